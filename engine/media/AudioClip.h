@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A sound asset. Only its format and length are known; the headless engine plays silence for that long.
+struct AudioClip {
+    std::string name;
+    float length = 0;  // seconds
+    int frequency = 0;
+    int channels = 0;
+    int samples = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A data file from the resource store, as text.
+struct TextAsset {
+    std::string name;
+    std::string text;
+};
+
+}  // namespace engine
