@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "net/protocol/APIError.h"
+#include "net/protocol/APIRequestFunc.h"
+
+// Builders of envelope texts, shared by the game server and tests.
+struct APIString {
+    static constexpr std::array<std::string_view, 1> D1{"$"};
+    static constexpr std::array<std::string_view, 1> D2{"#"};
+
+    // "1$" + number, then "$" + args when args is not empty.
+    static std::string SuccessResponse(APIRequestFunc func, std::string_view args);
+    // "2$" + number + "$" + error number, then "$" + args when args is not empty.
+    static std::string ErrorResponse(APIRequestFunc func, ::APIError error, std::string_view args);
+    // A request text's first "$" field, the name of its request number and its further fields joined
+    // by "$", concatenated without separators; a log aid. The caller redacts secrets first.
+    static std::string RequestMeaning(std::string_view request);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::string EnumToNumStr(E value) {
+        return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+    }
+};

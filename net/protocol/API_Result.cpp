@@ -1,0 +1,57 @@
+#include "net/protocol/API_Result.h"
+
+#include "engine/Log.h"
+#include "net/protocol/LogRedaction.h"
+#include "net/protocol/TextFields.h"
+
+std::string_view EnumName(ResultEnum result) {
+    switch (result) {
+        case ResultEnum::None: return "None";
+        case ResultEnum::Success: return "Success";
+        case ResultEnum::Fail: return "Fail";
+    }
+    return {};
+}
+
+std::string EnumText(ResultEnum result) {
+    auto name = EnumName(result);
+    return name.empty() ? std::to_string(static_cast<std::int32_t>(result)) : std::string(name);
+}
+
+std::string API_Result::APIMsgMeaning() const { return EnumText(Result) + "$" + EnumText(Func) + "$" + Msg; }
+
+std::string API_Result::APIErrorMeaning() const {
+    return EnumText(Result) + "$" + EnumText(Func) + "$" + EnumText(APIError) + "$" + Error;
+}
+
+bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete, std::string_view transportError,
+               std::string_view message) {
+    result.Error = std::string(transportError);
+    result.Msg = std::string(message);
+    if (!transportComplete) return false;
+
+    engine::Log::debug(RedactReplyForLog(sent, result.Msg));
+    auto fields = textfields::Split(result.Msg, '$');
+    auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view{}; };
+    result.Result = static_cast<ResultEnum>(textfields::ReadIntOr(field(0), 0));
+    result.Func = static_cast<APIRequestFunc>(textfields::ReadIntOr(field(1), 0));
+
+    if (fields.size() < 2) {
+        // Not even a request number: whatever the first field says, this is no answer to act on.
+        result.Result = ResultEnum::None;
+        return false;
+    }
+    if (result.Result == ResultEnum::Success) {
+        result.Msg = std::string(field(2));
+        API_Result logged = result;
+        logged.Msg = RedactReplyDataForLog(sent, result.Msg);
+        engine::Log::debug(logged.APIMsgMeaning());
+        return true;
+    }
+    if (result.Result == ResultEnum::Fail) {
+        result.APIError = static_cast<::APIError>(textfields::ReadIntOr(field(2), 0));
+        result.Error = std::string(field(3));
+        engine::Log::debug(result.APIErrorMeaning());
+    }
+    return false;
+}

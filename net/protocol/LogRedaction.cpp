@@ -1,0 +1,75 @@
+#include "net/protocol/LogRedaction.h"
+
+#include <vector>
+
+#include "net/protocol/TextFields.h"
+
+namespace {
+
+constexpr std::size_t kPasswordField = 2;
+
+// Empties every field from `first` on, keeping the separators so the shape stays readable.
+void emptyFrom(std::vector<std::string_view>& fields, std::size_t first) {
+    for (std::size_t i = first; i < fields.size(); ++i) fields[i] = {};
+}
+
+std::size_t firstSecretParameter(APIRequestFunc func) {
+    switch (func) {
+        case APIRequestFunc::NewVersion_Login: return 1;
+        case APIRequestFunc::TransferAccount: return 1;
+        default: return std::string_view::npos;
+    }
+}
+
+}  // namespace
+
+std::string RedactRequestForLog(std::string_view request) {
+    auto fields = textfields::Split(request, '$');
+    auto verify = textfields::Split(fields[0], '#');
+    if (verify.size() > kPasswordField) verify[kPasswordField] = {};
+    std::string verifyText = textfields::Join(verify, '#');
+    fields[0] = verifyText;
+
+    std::string parametersText;
+    if (fields.size() > 2) {
+        auto func = static_cast<APIRequestFunc>(textfields::ReadIntOr(fields[1], 0));
+        if (auto first = firstSecretParameter(func); first != std::string_view::npos) {
+            auto parameters = textfields::Split(fields[2], '#');
+            emptyFrom(parameters, first);
+            parametersText = textfields::Join(parameters, '#');
+            fields[2] = parametersText;
+        }
+        // Fields after the parameters belong to no request; they could only be a misplaced secret.
+        emptyFrom(fields, 3);
+    }
+    return textfields::Join(fields, '$');
+}
+
+std::string RedactReplyDataForLog(APIRequestFunc sent, std::string_view data) {
+    switch (sent) {
+        case APIRequestFunc::NewVersion_Login: {
+            constexpr std::size_t kPassword = 2;
+            constexpr std::size_t kPort = 3;
+            auto parts = textfields::Split(data, '&');
+            if (parts.size() > kPassword) parts[kPassword] = {};
+            emptyFrom(parts, kPort + 1);
+            return textfields::Join(parts, '&');
+        }
+        case APIRequestFunc::UpdateRandomPassword:
+        case APIRequestFunc::GenTransferCode:
+        case APIRequestFunc::TransferAccount:
+            return {};
+        default:
+            return std::string(data);
+    }
+}
+
+std::string RedactReplyForLog(APIRequestFunc sent, std::string_view reply) {
+    auto fields = textfields::Split(reply, '$');
+    if (fields.size() < 3 || fields[0] != "1") return std::string(reply);
+    std::string data = RedactReplyDataForLog(sent, fields[2]);
+    if (data == fields[2]) return std::string(reply);
+    fields[2] = data;
+    emptyFrom(fields, 3);
+    return textfields::Join(fields, '$');
+}

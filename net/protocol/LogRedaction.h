@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "net/protocol/APIRequestFunc.h"
+
+// Log forms of plain (unscrambled) request and reply texts with their secrets emptied, for the
+// client and the game server alike. A scrambled text is as good as plain to anyone holding the key
+// table, so it is never logged either.
+//
+// Emptied in a request: the session password (third "#" field of the verify string); for login
+// (3000) every parameter after the device model (the device secret); for the account transfer
+// (1501) every parameter after the player id (the transfer code).
+// Emptied in a success reply: for login (3000) data part 2 (the session password) and every part
+// after the port (the device secret); the whole data of 713 (a new session password), 1500 (a
+// transfer code) and 1501 (the taken-over account's device secret).
+std::string RedactRequestForLog(std::string_view request);
+std::string RedactReplyForLog(APIRequestFunc sent, std::string_view reply);
+// The same for the data field of a success reply alone.
+std::string RedactReplyDataForLog(APIRequestFunc sent, std::string_view data);
