@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#include <cstdlib>
+
+#include "engine/Log.h"
+
 namespace engine {
 namespace {
 
@@ -13,6 +17,16 @@ Folders& folders() {
     return instance;
 }
 
+struct PlatformSlot {
+    std::shared_ptr<ApplicationPlatform> platform;
+    int targetFrameRate = -1;
+};
+
+PlatformSlot& slot() {
+    static PlatformSlot instance;
+    return instance;
+}
+
 }  // namespace
 
 const std::filesystem::path& Application::persistentDataPath() { return folders().data; }
@@ -20,5 +34,47 @@ void Application::setPersistentDataPath(std::filesystem::path folder) { folders(
 
 const std::filesystem::path& Application::resourceRoot() { return folders().resources; }
 void Application::setResourceRoot(std::filesystem::path folder) { folders().resources = std::move(folder); }
+
+ApplicationPlatform& Application::platform() {
+    auto& s = slot();
+    if (!s.platform) s.platform = std::make_shared<LocalApplicationPlatform>();
+    return *s.platform;
+}
+
+void Application::setPlatform(std::shared_ptr<ApplicationPlatform> platform) { slot().platform = std::move(platform); }
+
+std::string Application::deviceModel() { return platform().deviceModel(); }
+SystemLanguage Application::systemLanguage() { return platform().systemLanguage(); }
+void Application::OpenURL(std::string_view url) { platform().openURL(url); }
+void Application::Quit() { platform().quit(); }
+
+bool Application::quitRequested() {
+    auto* local = dynamic_cast<LocalApplicationPlatform*>(&platform());
+    return local && local->quitRequested;
+}
+
+int Application::targetFrameRate() { return slot().targetFrameRate; }
+void Application::setTargetFrameRate(int framesPerSecond) { slot().targetFrameRate = framesPerSecond; }
+
+SystemLanguage systemLanguageFromLocale(std::string_view locale) {
+    const auto starts = [&](std::string_view prefix) { return locale.substr(0, prefix.size()) == prefix; };
+    if (starts("zh_CN") || starts("zh_SG") || starts("zh-Hans")) return SystemLanguage::ChineseSimplified;
+    if (starts("zh_TW") || starts("zh_HK") || starts("zh_MO") || starts("zh-Hant"))
+        return SystemLanguage::ChineseTraditional;
+    if (starts("zh")) return SystemLanguage::Chinese;
+    if (starts("ja")) return SystemLanguage::Japanese;
+    if (starts("en")) return SystemLanguage::English;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage LocalApplicationPlatform::systemLanguage() const {
+    const char* lang = std::getenv("LANG");
+    return systemLanguageFromLocale(lang ? lang : "");
+}
+
+void LocalApplicationPlatform::openURL(std::string_view url) {
+    // Never handed to a shell: the link may come from data or the server.
+    Log::info("open URL: " + std::string(url));
+}
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/services/RuntimePermissions.h"
+
+#include "engine/services/MainThreadQueue.h"
+
+namespace engine {
+
+void RuntimePermissions::answerLater(std::string permission, PermissionAnswer answer, PermissionCallbacks callbacks) {
+    MainThreadQueue::post([weak = weak_from_this(), permission = std::move(permission), answer,
+                           callbacks = std::move(callbacks)] {
+        if (!weak.lock()) return;
+        const auto& callback = answer == PermissionAnswer::Granted  ? callbacks.granted
+                               : answer == PermissionAnswer::Denied ? callbacks.denied
+                                                                    : callbacks.deniedForGood;
+        if (callback) callback(permission);
+    });
+}
+
+void LocalRuntimePermissions::request(std::span<const std::string> permissions, PermissionCallbacks callbacks) {
+    for (const auto& p : permissions) answerLater(p, PermissionAnswer::Granted, callbacks);
+}
+
+bool ScriptedRuntimePermissions::isGranted(std::string_view permission) const {
+    auto it = granted.find(permission);
+    return it != granted.end() && it->second;
+}
+
+void ScriptedRuntimePermissions::request(std::span<const std::string> permissions, PermissionCallbacks callbacks) {
+    requests.emplace_back(permissions.begin(), permissions.end());
+    for (const auto& p : permissions) {
+        auto it = answers.find(p);
+        const auto answer = it == answers.end() ? PermissionAnswer::Granted : it->second;
+        if (answer == PermissionAnswer::Granted) granted[p] = true;
+        answerLater(p, answer, callbacks);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+using namespace engine;
+
+// Records every ads event as text, in arrival order.
+std::vector<std::string> recordAds(RewardedVideoAds& ads, std::vector<std::string>& out) {
+    ads.opened.AddListener([&] { out.push_back("opened"); });
+    ads.started.AddListener([&] { out.push_back("started"); });
+    ads.ended.AddListener([&] { out.push_back("ended"); });
+    ads.rewarded.AddListener([&](const AdPlacementInfo& p) { out.push_back("rewarded:" + p.placementName); });
+    ads.closed.AddListener([&] { out.push_back("closed"); });
+    ads.showFailed.AddListener([&](const AdError& e) { out.push_back("failed:" + e.description); });
+    ads.availabilityChanged.AddListener([&](bool a) { out.push_back(a ? "available" : "unavailable"); });
+    return out;
+}
+
+TEST(ServicesAds, DoubleDeliversScriptedOrderOnTheMainThreadOnly) {
+    auto ads = Services::installDouble<ScriptedRewardedVideoAds>();
+    std::vector<std::string> events;
+    recordAds(Services::ads(), events);
+
+    ads->script = std::vector<AdEvent>{AdEvent::showFailed({520, "no fill"}), AdEvent::opened(),
+                                       AdEvent::rewarded({"replay", "key", 1}), AdEvent::closed(), AdEvent::closed()};
+    Services::ads().showRewardedVideo("replay");
+    EXPECT_TRUE(events.empty()) << "events never arrive inside the call";
+    MainThreadQueue::drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"failed:no fill", "opened", "rewarded:replay", "closed", "closed"}));
+    ASSERT_EQ(ads->shows.size(), 1u);
+    EXPECT_EQ(ads->shows[0], "replay");
+}
+
+TEST(ServicesAds, DefaultScriptIsAWatchedVideoAndDefaultPlacementHasNoName) {
+    auto ads = Services::installDouble<ScriptedRewardedVideoAds>();
+    std::vector<std::string> events;
+    recordAds(*ads, events);
+    ads->showRewardedVideo(std::nullopt);
+    MainThreadQueue::drain();
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "started", "ended", "rewarded:DefaultRewardedVideo", "closed"}));
+    EXPECT_FALSE(ads->shows.at(0).has_value());
+
+    ads->throwOnShow = true;
+    EXPECT_THROW(ads->showRewardedVideo("event"), std::runtime_error);
+}
+
+TEST(ServicesAds, EventsForAReplacedProviderAreDropped) {
+    auto ads = Services::installDouble<ScriptedRewardedVideoAds>();
+    std::vector<std::string> events;
+    recordAds(*ads, events);
+    ads->showRewardedVideo("x");
+    ads.reset();
+    Services::resetAll();
+    EXPECT_NO_FATAL_FAILURE(MainThreadQueue::drain());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(ServicesAds, LocalDefaultHasNoVideoAndFailsAShow) {
+    Services::resetAll();
+    std::vector<std::string> events;
+    recordAds(Services::ads(), events);
+    EXPECT_FALSE(Services::ads().isRewardedVideoAvailable());
+    Services::ads().showRewardedVideo("free_key");
+    MainThreadQueue::drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("failed:", 0), 0u);
+}
+
+TEST(ServicesStore, AnswersCollectOnePerProduct) {
+    auto store = Services::installDouble<ScriptedStoreProducts>();
+    store->prices = {{"key_1", "HK$8.00"}, {"crystal_5", "HK$15.00"}};
+    for (const char* id : {"key_1", "unknown", "crystal_5", "key_1"}) Services::store().queryProduct(id);
+    EXPECT_TRUE(store->products().empty());
+    MainThreadQueue::drain();
+    ASSERT_EQ(store->products().size(), 2u);
+    EXPECT_EQ(store->products()[0].productId, "key_1");
+    EXPECT_EQ(store->products()[1].price, "HK$15.00");
+
+    store->clearProducts();
+    store->unavailable = true;
+    store->queryProduct("key_1");
+    MainThreadQueue::drain();
+    EXPECT_TRUE(store->products().empty());
+    EXPECT_EQ(store->queries.size(), 5u);
+}
+
+TEST(ServicesPermissions, EachPermissionGetsItsScriptedAnswer) {
+    auto perms = Services::installDouble<ScriptedRuntimePermissions>();
+    perms->answers["android.permission.WRITE_EXTERNAL_STORAGE"] = PermissionAnswer::DeniedForGood;
+    std::vector<std::string> got;
+    const std::vector<std::string> asked{"android.permission.READ_EXTERNAL_STORAGE",
+                                         "android.permission.WRITE_EXTERNAL_STORAGE"};
+    Services::permissions().request(asked, {[&](const std::string& p) { got.push_back("granted " + p); },
+                                            [&](const std::string& p) { got.push_back("denied " + p); },
+                                            [&](const std::string& p) { got.push_back("never " + p); }});
+    MainThreadQueue::drain();
+    EXPECT_EQ(got, (std::vector<std::string>{"granted android.permission.READ_EXTERNAL_STORAGE",
+                                             "never android.permission.WRITE_EXTERNAL_STORAGE"}));
+    EXPECT_TRUE(perms->isGranted("android.permission.READ_EXTERNAL_STORAGE"));
+    EXPECT_FALSE(perms->isGranted("android.permission.WRITE_EXTERNAL_STORAGE"));
+}
+
+TEST(ServicesSocialLogin, FailedInitLeavesLoginUnavailable) {
+    auto social = Services::installDouble<ScriptedSocialLogin>();
+    social->initSucceeds = false;
+    int initDone = 0;
+    std::vector<bool> shown;
+    social->init([&] { ++initDone; }, [&](bool s) { shown.push_back(s); });
+    MainThreadQueue::drain();
+    EXPECT_EQ(initDone, 1);
+    EXPECT_FALSE(social->isInitialized());
+
+    std::string error;
+    const std::vector<std::string> perms{"public_profile", "email"};
+    social->logIn(perms, [&](const SocialLoginResult& r) { error = r.error; });
+    social->showGame(false);
+    MainThreadQueue::drain();
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(social->isLoggedIn());
+    EXPECT_EQ(shown, std::vector<bool>{false});
+
+    social->initSucceeds = true;
+    social->init(nullptr, nullptr);
+    social->logIn(perms, [&](const SocialLoginResult& r) { error = r.error; });
+    MainThreadQueue::drain();
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(social->userId(), "10001");
+}
+
+TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {
+    auto app = std::make_shared<ScriptedApplicationPlatform>();
+    app->language = SystemLanguage::ChineseSimplified;
+    Application::setPlatform(app);
+    EXPECT_EQ(Application::systemLanguage(), SystemLanguage::ChineseSimplified);
+    Application::OpenURL("market://details?id=x");
+    Application::Quit();
+    EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=x"});
+    EXPECT_EQ(app->quitCount, 1);
+    EXPECT_FALSE(Application::quitRequested());
+
+    Application::setPlatform(nullptr);
+    Application::Quit();
+    EXPECT_TRUE(Application::quitRequested());
+
+    struct Case { const char* locale; SystemLanguage language; } cases[] = {
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_HK", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese}, {"ja_JP", SystemLanguage::Japanese}, {"C", SystemLanguage::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(systemLanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST(ServicesVibration, RecordsAndCanFail) {
+    auto vib = Services::installDouble<RecordedVibration>();
+    EXPECT_TRUE(Services::vibration().vibrate());
+    vib->fails = true;
+    EXPECT_FALSE(Services::vibration().vibrate());
+    EXPECT_EQ(vib->count, 1);
+}
+
+}  // namespace
