@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ColorOps.h"
+
 namespace engine {
 
 PixelBuffer::PixelBuffer(int width, int height, Color fill)
@@ -42,9 +44,9 @@ Color PixelBuffer::sample(float u, float v, FilterMode filter, TextureWrapMode w
     const int y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - x0;
     const float ty = fy - y0;
-    const Color bottom = Color::lerp(fetch(x0, y0, wrap), fetch(x0 + 1, y0, wrap), tx);
-    const Color top = Color::lerp(fetch(x0, y0 + 1, wrap), fetch(x0 + 1, y0 + 1, wrap), tx);
-    return Color::lerp(bottom, top, ty);
+    const Color bottom = colors::lerp(fetch(x0, y0, wrap), fetch(x0 + 1, y0, wrap), tx);
+    const Color top = colors::lerp(fetch(x0, y0 + 1, wrap), fetch(x0 + 1, y0 + 1, wrap), tx);
+    return colors::lerp(bottom, top, ty);
 }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
