@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "net/protocol/APIRequestFunc.h"
+
+// State of one transport. Once it leaves None it keeps its value.
+enum class NetClientStatus : std::int32_t {
+    None = 0,             // made, or still working
+    ConnectionError = 1,  // no connection within the connect time-out
+    SendError = 2,        // failed while writing or reading, or a time-out there
+    ReceiveError = 3,     // never set
+    Complete = 4,         // the reply was read to its end byte
+    UnknownError = 5,     // never set
+};
+
+// Limits of one request beyond the `timeout` handed to Send.
+struct NetClientLimits {
+    // The whole reply must have ended this long after the request was written.
+    int replyLimitMs = 30000;
+};
+
+// The plain transport: one TCP connection per request, never reused. Send writes the request as
+// ASCII with nothing after it and a worker thread reads the reply up to the end byte 0x04.
+// Encrypt/Decrypt return the text unchanged here; NetClient_Sallowmark scrambles.
+//
+// Use from the main thread, once per request:
+//   client.Send(host, port, text, timeoutMs, true);
+//   each frame: if (!client.Finished()) wait for the next frame;     // the WaitForServer routine
+//   then read client.Status(), client.Error(), client.Message();
+//   client.Reset();                                                  // also done by the destructor
+//
+// `timeoutMs` bounds the connect, each write and each wait for reply data; the reply as a whole is
+// bounded by NetClientLimits::replyLimitMs. A peer that closes before the end byte fails at once.
+// Log lines go to engine::Log with the session password and other secrets left out.
+class NetClient {
+public:
+    static constexpr int Buffer_Length = 4096;
+    static constexpr char bufferRead_Endsign = '\x04';
+
+    explicit NetClient(NetClientLimits limits = {});
+    virtual ~NetClient();
+    NetClient(const NetClient&) = delete;
+    NetClient& operator=(const NetClient&) = delete;
+
+    // Starts the request and returns at once. `address` may be a host name or a numeric address.
+    // A second Send on the same transport is refused (logged).
+    void Send(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt);
+
+    // True once Status has left None: the per-frame check of waiting for the server.
+    bool Finished() const { return Status() != NetClientStatus::None; }
+    NetClientStatus Status() const { return status_.load(std::memory_order_acquire); }
+    // "" while working or after success; "Not Connected" or the failure's text otherwise.
+    std::string Error() const;
+    // The reply without its end byte, passed through Decrypt and logged; "" while working.
+    std::string Message() const;
+    // The reply as received, without its end byte; "" while working.
+    std::string None_Decrypt_Message() const;
+
+    // Closes the connection and stops the worker; runs once, later calls do nothing.
+    void Reset();
+
+protected:
+    virtual std::string Encrypt(std::string_view text) const { return std::string(text); }
+    virtual std::string Decrypt(std::string_view text) const { return std::string(text); }
+
+private:
+    enum class Stage { Connecting, Talking };
+
+    void work(std::string host, int port, std::string bytes, int timeoutMs);
+    int connectTo(const std::string& host, int port, int timeoutMs);
+    bool writeAll(int socket, std::string_view bytes, int timeoutMs);
+    void readReply(int socket, int timeoutMs);
+    // Waits until `socket` is ready for `events` or the wake pipe fires; 1 ready, 0 time-out, -1 woken.
+    int waitFor(int socket, short events, int timeoutMs) const;
+    void finish(NetClientStatus status, std::string error);
+    void fail(Stage stage, std::string error);
+    bool stopping() const { return stop_.load(std::memory_order_acquire); }
+
+    NetClientLimits limits_;
+    APIRequestFunc sent_ = APIRequestFunc::Unknown;  // for the log's redaction of the reply
+    std::thread worker_;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> reset_{false};
+    bool started_ = false;  // Send ran
+
+    // Written by the worker before it publishes Status; read by the main thread after.
+    std::string CompleteMessage;
+    std::string error_;
+    std::atomic<NetClientStatus> status_{NetClientStatus::None};
+};

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+#include "net/protocol/PubF.h"
+#include "net/transport/NetClient.h"
+#include "net/transport/NetClient_Sallowmark.h"
+#include "tests/net/LoopbackPeer.h"
+#include "tests/net/ProtocolFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::LoopbackPeer;
+using nettest::PeerStep;
+
+constexpr int kGenerousMs = 60000;  // limits that must not be what ends a test
+
+// Bounded poll for real I/O: the transport must finish well within this.
+bool waitUntilFinished(const NetClient& client, std::chrono::seconds limit = 10s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!client.Finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return client.Finished();
+}
+
+auto receivedExactly(std::string expected) {
+    return [expected](const std::string& got) { return got.size() >= expected.size(); };
+}
+
+std::vector<PeerStep> chunks(const std::vector<std::string>& parts) {
+    std::vector<PeerStep> script;
+    for (const auto& part : parts) {
+        script.push_back(PeerStep::write(part));
+        script.push_back(PeerStep::pauseFor(15ms));
+    }
+    script.push_back(PeerStep::holdOpen());
+    return script;
+}
+
+struct FramingCase {
+    const char* name;
+    std::vector<std::string> replyChunks;
+    std::string message;
+};
+
+TEST(NetClient, ReadsTheReplyUpToTheEndByte) {
+    const FramingCase cases[] = {
+        {"split over three writes", {"ab", "cd", "ef\x04"}, "abcdef"},
+        {"end byte inside a chunk", {"ab\x04" "cd", "\x04"}, "ab\x04" "cd"},
+        {"only the end byte", {"\x04"}, ""},
+        {"one end byte stripped", {"ab\x04\x04"}, "ab\x04"},
+        {"bytes above 127", {"a\xff" "b\x80\x04"}, "a?b?"},
+    };
+    const std::string request = "1.040#7##abcdefg$707$-1";
+    for (const auto& c : cases) {
+        LoopbackPeer peer(chunks(c.replyChunks), receivedExactly(request));
+        NetClient client;
+        client.Send("127.0.0.1", peer.port(), request, kGenerousMs, false);
+        ASSERT_TRUE(waitUntilFinished(client)) << c.name;
+        EXPECT_EQ(client.Status(), NetClientStatus::Complete) << c.name;
+        EXPECT_EQ(client.Error(), "") << c.name;
+        EXPECT_EQ(client.None_Decrypt_Message(), c.message) << c.name;
+        EXPECT_EQ(client.Message(), c.message) << c.name;
+        client.Reset();
+        EXPECT_EQ(peer.received(), request) << c.name;  // nothing added: no terminator, no length
+    }
+}
+
+TEST(NetClient_Sallowmark, ScramblesTheRequestAndUnscramblesTheReply) {
+    nettest::useTestKeys();
+    engine::Log::clear();
+    const std::string request = "1.040#25#SESSIONPW#abcdefg$3000$Pixel 7#DEVICESECRET";
+    const std::string reply = "1$3000$25;a&1,1,0,0,5&NEWPASSWORD&15001&NEWSECRET";
+    const std::string wireReply = PubF::EncodeStr(reply);
+    LoopbackPeer peer(chunks({wireReply.substr(0, 10), wireReply.substr(10) + "\x04"}),
+                      [](const std::string& got) { return !PubF::DecodeStr(got).empty(); });
+    NetClient_Sallowmark client;
+    client.Send("localhost", peer.port(), request, kGenerousMs, true);
+    ASSERT_TRUE(waitUntilFinished(client));
+    ASSERT_EQ(client.Status(), NetClientStatus::Complete);
+    EXPECT_EQ(client.Message(), reply);
+    EXPECT_EQ(client.None_Decrypt_Message(), wireReply);
+    client.Reset();
+    EXPECT_EQ(PubF::DecodeStr(peer.received()), request);
+
+    EXPECT_TRUE(engine::Log::contains("  -> 1.040#25##abcdefg$3000$Pixel 7#"));
+    for (const auto& line : engine::Log::lines())
+        for (std::string secret : {"SESSIONPW", "DEVICESECRET", "NEWPASSWORD", "NEWSECRET", wireReply.c_str()})
+            EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+TEST(NetClient_Sallowmark, DamagedReplyReadsAsEmpty) {
+    nettest::useTestKeys();
+    LoopbackPeer peer(chunks({"M not a scrambled text\x04"}), [](const std::string& got) { return !got.empty(); });
+    NetClient_Sallowmark client;
+    client.Send("127.0.0.1", peer.port(), "1.040#1##w$707$-1", kGenerousMs, true);
+    ASSERT_TRUE(waitUntilFinished(client));
+    EXPECT_EQ(client.Status(), NetClientStatus::Complete);
+    EXPECT_EQ(client.Message(), "");
+}
+
+TEST(NetClient_Sallowmark, EmptyRequestIsWrittenAsNothing) {
+    LoopbackPeer peer({PeerStep::write("\x04"), PeerStep::holdOpen()}, nullptr);
+    {
+        NetClient_Sallowmark client;
+        client.Send("127.0.0.1", peer.port(), "", kGenerousMs, true);
+        ASSERT_TRUE(waitUntilFinished(client));
+        EXPECT_EQ(client.Status(), NetClientStatus::Complete);
+        EXPECT_EQ(client.Message(), "");
+    }  // the client closes; the peer sees the end of the stream
+    std::this_thread::yield();
+    EXPECT_EQ(peer.received(), "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<PeerStep> script;
+    int timeoutMs;
+    int replyLimitMs;
+    NetClientStatus status;
+    std::string errorFragment;
+    std::string logFragment;
+};
+
+TEST(NetClient, FailuresEndWithTheirStatus) {
+    std::vector<PeerStep> trickle;
+    for (int i = 0; i < 200; ++i) {
+        trickle.push_back(PeerStep::write("x"));
+        trickle.push_back(PeerStep::pauseFor(10ms));
+    }
+    const FailureCase cases[] = {
+        {"silent peer", {PeerStep::holdOpen()}, 200, kGenerousMs, NetClientStatus::SendError, "read timed out",
+         "error in send: read timed out"},
+        // Without the end byte nothing more can come: fail at once, not at a time-out.
+        {"peer closes early", {PeerStep::write("partial"), PeerStep::close()}, kGenerousMs, kGenerousMs,
+         NetClientStatus::SendError, "closed before the end", "error in send: connection closed"},
+        {"reply never ends", trickle, kGenerousMs, 300, NetClientStatus::SendError, "not complete within 300 ms",
+         "_Stream.Read:Morethan"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::clear();
+        LoopbackPeer peer(c.script, receivedExactly("req"));
+        NetClient client(NetClientLimits{.replyLimitMs = c.replyLimitMs});
+        client.Send("127.0.0.1", peer.port(), "req", c.timeoutMs, false);
+        ASSERT_TRUE(waitUntilFinished(client)) << c.name;
+        EXPECT_EQ(client.Status(), c.status) << c.name;
+        EXPECT_NE(client.Error().find(c.errorFragment), std::string::npos) << c.name << ": " << client.Error();
+        EXPECT_TRUE(engine::Log::contains(c.logFragment)) << c.name;
+        EXPECT_EQ(client.Message(), "") << c.name;
+        client.Reset();
+    }
+}
+
+TEST(NetClient, RefusedConnectionIsAConnectionError) {
+    NetClient_Sallowmark client;
+    client.Send("127.0.0.1", LoopbackPeer::closedPort(), "1.040#1##w$707$-1", 5000, true);
+    ASSERT_TRUE(waitUntilFinished(client));
+    EXPECT_EQ(client.Status(), NetClientStatus::ConnectionError);
+    EXPECT_EQ(client.Error(), "Not Connected");
+    EXPECT_TRUE(engine::Log::contains("Catch in connection: "));
+}
+
+TEST(NetClient, ConnectThatNeverCompletesTimesOut) {
+    nettest::StalledListener listener;
+    NetClient client;
+    client.Send("127.0.0.1", listener.port(), "req", 200, false);
+    ASSERT_TRUE(waitUntilFinished(client));
+    EXPECT_EQ(client.Status(), NetClientStatus::ConnectionError);
+    EXPECT_EQ(client.Error(), "Not Connected");
+    EXPECT_TRUE(engine::Log::contains("connect timed out after 200 ms"));
+}
+
+TEST(NetClient, ResetStopsABusyTransportOnceAndForAll) {
+    LoopbackPeer peer({PeerStep::holdOpen()}, receivedExactly("req"));
+    NetClient client;
+    EXPECT_FALSE(client.Finished());
+    client.Send("127.0.0.1", peer.port(), "req", kGenerousMs, false);
+    client.Reset();  // must not wait for the minute-long time-outs
+    client.Reset();
+    EXPECT_NE(client.Status(), NetClientStatus::Complete);
+    client.Send("127.0.0.1", peer.port(), "again", kGenerousMs, false);
+    EXPECT_TRUE(engine::Log::contains("serves one request only"));
+}
+
+}  // namespace
