@@ -69,6 +69,12 @@ void NetClient::Send(std::string_view address, int port, std::string_view msg, i
     sent_ = requestNumberOf(msg);
     engine::Log::warning(std::string(address) + ":" + std::to_string(port) + "  -> " + RedactRequestForLog(msg));
     std::string bytes = encrypt ? Encrypt(msg) : std::string(msg);
+    if (bytes.empty() && !msg.empty()) {
+        // Sending nothing would only wait for a reply that cannot come.
+        engine::Log::error("error in send: the request could not be scrambled");
+        finish(NetClientStatus::SendError, "the request could not be scrambled");
+        return;
+    }
     worker_ = std::thread(&NetClient::work, this, std::string(address), port, std::move(bytes), timeoutMs);
 }
 
@@ -96,7 +102,6 @@ void NetClient::Reset() {
     }
     // The worker closes its own socket; waking it ends any wait at once.
     if (worker_.joinable()) worker_.join();
-    CompleteMessage.shrink_to_fit();
 }
 
 void NetClient::finish(NetClientStatus status, std::string error) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "net/protocol/PubF.h"
 #include "net/transport/NetClient.h"
@@ -116,6 +118,15 @@ TEST(NetClient_Sallowmark, EmptyRequestIsWrittenAsNothing) {
     EXPECT_EQ(peer.received(), "");
 }
 
+TEST(NetClient_Sallowmark, RequestThatCannotBeScrambledFailsAtOnce) {
+    engine::Application::setResourceRoot(std::filesystem::temp_directory_path() / "no-such-resources");
+    PubF::ForgetKeys();
+    NetClient_Sallowmark client;
+    client.Send("127.0.0.1", LoopbackPeer::closedPort(), "1.040#1##w$707$-1", kGenerousMs, true);
+    EXPECT_EQ(client.Status(), NetClientStatus::SendError);
+    EXPECT_EQ(client.Error(), "the request could not be scrambled");
+}
+
 struct FailureCase {
     const char* name;
     std::vector<PeerStep> script;
@@ -156,6 +167,7 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
 }
 
 TEST(NetClient, RefusedConnectionIsAConnectionError) {
+    nettest::useTestKeys();
     NetClient_Sallowmark client;
     client.Send("127.0.0.1", LoopbackPeer::closedPort(), "1.040#1##w$707$-1", 5000, true);
     ASSERT_TRUE(waitUntilFinished(client));
