@@ -1,11 +1,125 @@
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+#include <iostream>
+
 #include "engine/Log.h"
+#include "server/Admin.h"
+#include "server/GameServer.h"
+
+namespace {
+
+// Blocks until SIGINT or SIGTERM; the signals are masked first so no worker thread takes them.
+class StopSignal {
+public:
+    StopSignal() {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGINT);
+        sigaddset(&set_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+    }
+    void wait() {
+        int received = 0;
+        sigwait(&set_, &received);
+    }
+
+private:
+    sigset_t set_{};
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"The game server"};
+    std::string resources = "resources";
+    std::string settingsFile;
+    app.add_option("--resources", resources, "Folder of the built-in resources");
+    app.add_option("--settings", settingsFile, "Settings file (default: <resources>/server/settings.json)");
+
+    // Overrides of the settings file.
+    std::optional<std::string> address, database, rules, keys;
+    std::optional<std::uint16_t> port, noticePort;
+    std::optional<std::size_t> threads;
+    app.add_option("--address", address, "Address to listen on");
+    app.add_option("--port", port, "Port of ordinary requests");
+    app.add_option("--notice-port", noticePort, "Port of the notice request");
+    app.add_option("--database", database, "SQLite file");
+    app.add_option("--rules", rules, "Rules file");
+    app.add_option("--protocol-keys", keys, "Scrambler key table and fixed word");
+    app.add_option("--threads", threads, "Worker threads")->check(CLI::Range(1, 256));
+
+    auto* admin = app.add_subcommand("admin", "Seed or inspect an account in the database");
+    admin->require_subcommand(1);
+    std::int64_t playerId = 0;
+    auto* show = admin->add_subcommand("show", "Show a player's account");
+    show->add_option("player", playerId, "Player id")->required();
+    auto* grant = admin->add_subcommand("grant", "Add to (or, negative, take from) a player's currency");
+    std::string currencyName;
+    int amount = 0;
+    bool paid = false;
+    grant->add_option("player", playerId, "Player id")->required();
+    grant->add_option("currency", currencyName, "diamond, key or skip_ticket")
+        ->required()
+        ->check(CLI::IsMember({"diamond", "key", "skip_ticket"}));
+    grant->add_option("amount", amount, "Amount")->required();
+    grant->add_flag("--paid", paid, "Change the paid part instead of the free part");
+    auto* create = admin->add_subcommand("create", "Create an account; prints its id and device secret once");
+    std::string device = "admin";
+    create->add_option("--device", device, "Device name to record");
+
     CLI11_PARSE(app, argc, argv);
     engine::Log::setEcho(true);
-    engine::Log::info("gameserver: nothing to serve yet");
+
+    try {
+        server::Settings settings;
+        settings.resourceRoot = resources;
+        settings = server::Settings::load(settingsFile.empty() ? settings.resolve("server/settings.json")
+                                                               : std::filesystem::path(settingsFile),
+                                          settings);
+        settings.resourceRoot = resources;
+        if (address) settings.address = *address;
+        if (port) settings.port = *port;
+        if (noticePort) settings.noticePort = *noticePort;
+        if (database) settings.database = *database;
+        if (rules) settings.rules = *rules;
+        if (keys) settings.protocolKeys = *keys;
+        if (threads) settings.threads = *threads;
+
+        if (admin->parsed()) {
+            const server::Rules ruleSet = server::Rules::load(settings.resolve(settings.rules));
+            server::Database db(settings.database.string(), 1);
+            server::prepareDatabase(db);
+            server::SystemClock clock;
+            server::Admin tool(db, ruleSet, clock);
+            if (show->parsed()) {
+                const auto text = tool.show(playerId);
+                if (!text) {
+                    std::cerr << "no player " << playerId << "\n";
+                    return 1;
+                }
+                std::cout << *text;
+            } else if (grant->parsed()) {
+                if (!tool.grant(playerId, *server::currencyNamed(currencyName), paid, amount)) {
+                    std::cerr << "refused: no player " << playerId << " or the balance would fall below 0\n";
+                    return 1;
+                }
+                std::cout << *tool.show(playerId);
+            } else if (create->parsed()) {
+                const auto created = tool.create(device);
+                std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";
+            }
+            return 0;
+        }
+
+        StopSignal stopSignal;
+        server::GameServer gameServer(settings);
+        gameServer.start();
+        stopSignal.wait();
+        engine::Log::info("gameserver: stopping");
+        gameServer.stop();
+    } catch (const std::exception& error) {
+        engine::Log::error(std::string("gameserver: ") + error.what());
+        return 1;
+    }
     return 0;
 }

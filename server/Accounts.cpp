@@ -1,0 +1,169 @@
+#include "server/Accounts.h"
+
+#include "server/Secrets.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::int64_t kFirstPlayerId = 100000000;  // ids have nine digits
+constexpr std::int64_t kLastPlayerId = 999999999;
+constexpr std::size_t kSessionPasswordLength = 16;
+constexpr std::size_t kDeviceSecretLength = 32;
+
+bool playerExists(Connection& db, std::int64_t playerId) {
+    auto query = db.prepare("SELECT 1 FROM players WHERE id = ?");
+    query.bind(1, playerId);
+    return query.step();
+}
+
+}  // namespace
+
+std::string_view storageName(Currency currency) {
+    switch (currency) {
+        case Currency::Diamond: return "diamond";
+        case Currency::Key: return "key";
+        case Currency::SkipTicket: return "skip_ticket";
+    }
+    return "diamond";
+}
+
+std::optional<Currency> currencyNamed(std::string_view name) {
+    for (Currency c : {Currency::Diamond, Currency::Key, Currency::SkipTicket})
+        if (storageName(c) == name) return c;
+    return std::nullopt;
+}
+
+Accounts::Created Accounts::create(Connection& db, std::string_view deviceName) const {
+    Created created;
+    do {
+        created.playerId = randomBetween(kFirstPlayerId, kLastPlayerId);
+    } while (playerExists(db, created.playerId));
+    created.deviceSecret = randomToken(kDeviceSecretLength);
+
+    const std::int64_t now = clock_.now();
+    db.prepare(
+          "INSERT INTO players (id, device_secret, device_name, register_date, last_login_date, last_login_day) "
+          "VALUES (?, ?, ?, ?, ?, '')")
+        .bind(1, created.playerId)
+        .bind(2, sha256Hex(created.deviceSecret))
+        .bind(3, deviceName)
+        .bind(4, gameDateTime(now))
+        .bind(5, gameDateTime(now))
+        .run();
+
+    const auto& grants = rules_.newAccount;
+    for (auto [currency, amount] : {std::pair{Currency::Diamond, grants.diamonds}, std::pair{Currency::Key, grants.keys},
+                                    std::pair{Currency::SkipTicket, grants.skipTickets}})
+        db.prepare("INSERT INTO currencies (player_id, kind, free, paid) VALUES (?, ?, ?, 0)")
+            .bind(1, created.playerId)
+            .bind(2, storageName(currency))
+            .bind(3, amount)
+            .run();
+    db.prepare("INSERT INTO free_keys (player_id, amount) VALUES (?, ?)")
+        .bind(1, created.playerId)
+        .bind(2, grants.freeKey)
+        .run();
+    for (const auto& story : rules_.stories)
+        db.prepare(
+              "INSERT INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES (?, ?, ?, ?)")
+            .bind(1, created.playerId)
+            .bind(2, story.id)
+            .bind(3, grants.currentBranch)
+            .bind(4, grants.unlockBranch)
+            .run();
+    return created;
+}
+
+std::variant<Accounts::LoggedIn, APIError> Accounts::login(Connection& db, std::int64_t playerId,
+                                                           std::string_view deviceName,
+                                                           std::string_view deviceSecret) const {
+    LoggedIn result;
+    if (playerId == -1) {
+        Created created = create(db, deviceName);
+        playerId = created.playerId;
+        result.deviceSecret = std::move(created.deviceSecret);
+    } else {
+        auto query = db.prepare("SELECT device_secret FROM players WHERE id = ?");
+        query.bind(1, playerId);
+        if (!query.step()) return APIError::WrongPlayerId;
+        if (!equalConstantTime(query.text(0), sha256Hex(deviceSecret))) return APIError::WrongPassword;
+    }
+
+    const std::int64_t now = clock_.now();
+    db.prepare(
+          "UPDATE players SET device_name = ?, last_login_date = ?, total_login_times = total_login_times + 1, "
+          "total_login_days = total_login_days + (last_login_day <> ?), last_login_day = ? WHERE id = ?")
+        .bind(1, deviceName)
+        .bind(2, gameDateTime(now))
+        .bind(3, gameDay(now))
+        .bind(4, gameDay(now))
+        .bind(5, playerId)
+        .run();
+    result.password = openSession(db, playerId);
+    result.row = *row(db, playerId);
+    return result;
+}
+
+std::string Accounts::openSession(Connection& db, std::int64_t playerId) const {
+    std::string password = randomToken(kSessionPasswordLength);
+    db.prepare("INSERT OR REPLACE INTO sessions (player_id, password, issued_at) VALUES (?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, sha256Hex(password))
+        .bind(3, gameDateTime(clock_.now()))
+        .run();
+    return password;
+}
+
+APIError Accounts::checkSession(Connection& db, std::int64_t playerId, std::string_view password) const {
+    auto query = db.prepare("SELECT password FROM sessions WHERE player_id = ?");
+    query.bind(1, playerId);
+    if (!query.step()) return playerExists(db, playerId) ? APIError::IncorrectRAPassword : APIError::WrongPlayerId;
+    return equalConstantTime(query.text(0), sha256Hex(password)) ? APIError::NoError : APIError::IncorrectRAPassword;
+}
+
+std::optional<PlayerRow> Accounts::row(Connection& db, std::int64_t playerId) const {
+    auto query = db.prepare(
+        "SELECT register_date, last_login_date, total_login_times, total_login_days FROM players WHERE id = ?");
+    query.bind(1, playerId);
+    if (!query.step()) return std::nullopt;
+    PlayerRow r;
+    r.playerId = playerId;
+    r.registerDate = query.text(0);
+    r.lastLoginDate = query.text(1);
+    r.totalLoginTimes = static_cast<int>(query.integer(2));
+    r.totalLoginDays = static_cast<int>(query.integer(3));
+
+    auto money = db.prepare("SELECT kind, free, paid FROM currencies WHERE player_id = ?");
+    money.bind(1, playerId);
+    while (money.step()) {
+        const auto currency = currencyNamed(money.text(0));
+        const int free = static_cast<int>(money.integer(1));
+        const int paid = static_cast<int>(money.integer(2));
+        if (currency == Currency::Diamond) {
+            r.diamondFree = free;
+            r.diamondPay = paid;
+        } else if (currency == Currency::Key) {
+            r.keyFree = free;
+            r.keyPay = paid;
+        } else if (currency == Currency::SkipTicket) {
+            r.skipTicketFree = free;
+            r.skipTicketPay = paid;
+        }
+    }
+    return r;
+}
+
+bool Accounts::grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, int amount) const {
+    if (!playerExists(db, playerId)) return false;
+    db.prepare("INSERT OR IGNORE INTO currencies (player_id, kind) VALUES (?, ?)")
+        .bind(1, playerId)
+        .bind(2, storageName(currency))
+        .run();
+    const char* sql = paid ? "UPDATE currencies SET paid = paid + ?3 WHERE player_id = ?1 AND kind = ?2 AND paid + ?3 >= 0"
+                           : "UPDATE currencies SET free = free + ?3 WHERE player_id = ?1 AND kind = ?2 AND free + ?3 >= 0";
+    db.prepare(sql).bind(1, playerId).bind(2, storageName(currency)).bind(3, amount).run();
+    return db.changes() == 1;
+}
+
+}  // namespace server

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "net/protocol/APIError.h"
+#include "server/Clock.h"
+#include "server/Database.h"
+#include "server/RecordTexts.h"
+#include "server/Rules.h"
+
+namespace server {
+
+enum class Currency { Diamond, Key, SkipTicket };
+std::string_view storageName(Currency currency);
+std::optional<Currency> currencyNamed(std::string_view name);  // "diamond", "key", "skip_ticket"
+
+// Players, their device secrets, sessions and currencies. Every operation runs inside the
+// caller's transaction on `db`; secrets are kept only as SHA-256 hashes.
+class Accounts {
+public:
+    Accounts(const Rules& rules, const Clock& clock) : rules_(rules), clock_(clock) {}
+
+    struct Created {
+        std::int64_t playerId = 0;
+        std::string deviceSecret;  // shown once, to the device that asked; never stored in the clear
+    };
+    // A new player with the rules' grants, story records and free key.
+    Created create(Connection& db, std::string_view deviceName) const;
+
+    struct LoggedIn {
+        PlayerRow row;
+        std::string password;      // the fresh session password; replaces any earlier one
+        std::string deviceSecret;  // only for an account created by this login, else ""
+    };
+    // Player id -1 creates an account; any other id must exist and come with its device secret.
+    std::variant<LoggedIn, APIError> login(Connection& db, std::int64_t playerId, std::string_view deviceName,
+                                           std::string_view deviceSecret) const;
+
+    // NoError when `password` is the player's current session password.
+    APIError checkSession(Connection& db, std::int64_t playerId, std::string_view password) const;
+
+    std::optional<PlayerRow> row(Connection& db, std::int64_t playerId) const;
+
+    // Adds `amount` (may be negative) to the free or paid part of a currency. Refused (false) when
+    // the player does not exist or the part would fall below 0.
+    bool grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, int amount) const;
+
+private:
+    std::string openSession(Connection& db, std::int64_t playerId) const;
+
+    const Rules& rules_;
+    const Clock& clock_;
+};
+
+}  // namespace server

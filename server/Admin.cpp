@@ -1,0 +1,49 @@
+#include "server/Admin.h"
+
+#include "server/StoryProgress.h"
+
+namespace server {
+
+std::optional<std::string> Admin::show(std::int64_t playerId) {
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, Transaction::Kind::Read);
+    const auto row = accounts_.row(*lease, playerId);
+    if (!row) return std::nullopt;
+    std::string out = "player " + std::to_string(row->playerId) + "\n";
+    out += "registered " + row->registerDate + ", last login " + row->lastLoginDate + "\n";
+    out += "logins " + std::to_string(row->totalLoginTimes) + " on " + std::to_string(row->totalLoginDays) + " days\n";
+    auto line = [&out](const char* name, int free, int paid) {
+        out += std::string(name) + " free " + std::to_string(free) + " paid " + std::to_string(paid) + " total " +
+               std::to_string(free + paid) + "\n";
+    };
+    line("diamonds", row->diamondFree, row->diamondPay);
+    line("keys", row->keyFree, row->keyPay);
+    line("skip tickets", row->skipTicketFree, row->skipTicketPay);
+    auto key = lease->prepare("SELECT amount FROM free_keys WHERE player_id = ?");
+    key.bind(1, playerId);
+    if (key.step()) out += "free key " + std::to_string(key.integer(0)) + "\n";
+    const StoryProgress story(rules_);
+    for (const auto& s : rules_.stories)
+        if (const auto record = story.record(*lease, playerId, s.id))
+            out += "story " + std::to_string(s.id) + ": last cleared branch " + std::to_string(record->currentBranch) +
+                   ", unlocked up to " + std::to_string(record->unlockBranch) + "\n";
+    return out;
+}
+
+bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, int amount) {
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, Transaction::Kind::Write);
+    if (!accounts_.grant(*lease, playerId, currency, paid, amount)) return false;
+    transaction.commit();
+    return true;
+}
+
+Accounts::Created Admin::create(std::string_view deviceName) {
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, Transaction::Kind::Write);
+    auto created = accounts_.create(*lease, deviceName);
+    transaction.commit();
+    return created;
+}
+
+}  // namespace server

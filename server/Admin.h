@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/Accounts.h"
+#include "server/Database.h"
+#include "server/Rules.h"
+
+namespace server {
+
+// Operator commands on the database file, each one transaction; safe beside a running server.
+class Admin {
+public:
+    Admin(Database& database, const Rules& rules, const Clock& clock)
+        : database_(database), rules_(rules), accounts_(rules, clock) {}
+
+    // A readable account summary without secrets; nothing when there is no such player.
+    std::optional<std::string> show(std::int64_t playerId);
+    // False when the player does not exist or the balance would fall below 0.
+    bool grant(std::int64_t playerId, Currency currency, bool paid, int amount);
+    // A new account as a first login would make it, with no session yet.
+    Accounts::Created create(std::string_view deviceName);
+
+private:
+    Database& database_;
+    const Rules& rules_;
+    Accounts accounts_;
+};
+
+}  // namespace server

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+// Any SQLite failure; caught at the request boundary and turned into a failure reply.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view value);
+
+    // True while a row is available; false once done.
+    bool step();
+    void run();  // step to completion, for statements without rows
+
+    std::int64_t integer(int column) const;
+    std::string text(int column) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Connection {
+public:
+    explicit Connection(const std::string& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(std::string_view sql);
+    Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+    std::int64_t changes() const { return sqlite3_changes64(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One transaction; rolled back unless committed. Writers take the write lock at the start so
+// two writers never dead-lock on a lock upgrade.
+class Transaction {
+public:
+    enum class Kind { Read, Write };
+    Transaction(Connection& connection, Kind kind);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    Connection& connection() { return connection_; }
+
+private:
+    Connection& connection_;
+    bool open_ = true;
+};
+
+// A fixed set of connections to one file, lent out one per request.
+class Database {
+public:
+    Database(std::string path, std::size_t connections);
+
+    class Lease {
+    public:
+        Lease(Database& owner, std::unique_ptr<Connection> connection);
+        ~Lease();
+        Lease(Lease&&) = default;
+        Connection& operator*() { return *connection_; }
+        Connection* operator->() { return connection_.get(); }
+
+    private:
+        Database* owner_;
+        std::unique_ptr<Connection> connection_;
+    };
+
+    Lease acquire();
+    const std::string& path() const { return path_; }
+
+private:
+    void release(std::unique_ptr<Connection> connection);
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace server

@@ -1,0 +1,122 @@
+#include "server/Listener.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/Log.h"
+#include "net/protocol/PubF.h"
+
+namespace server {
+
+namespace {
+
+using asio::ip::tcp;
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, Endpoint kind, RequestHandler& handler, Listener::Limits limits)
+        : socket_(std::move(socket)), deadline_(socket_.get_executor()), kind_(kind), handler_(handler), limits_(limits) {}
+
+    void start() {
+        deadline_.expires_after(limits_.timeout);
+        deadline_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+            if (!error) self->answer(RequestHandler::garbageReply());
+        });
+        read();
+    }
+
+private:
+    void read() {
+        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error,
+                                                                                  std::size_t size) {
+            self->onRead(error, size);
+        });
+    }
+
+    void onRead(const asio::error_code& error, std::size_t size) {
+        if (answered_) return;
+        if (error) {
+            // The peer stopped sending before the request was whole; it may still read.
+            if (error != asio::error::operation_aborted) answer(RequestHandler::garbageReply());
+            return;
+        }
+        received_.append(buffer_.data(), size);
+        std::string decoded;
+        switch (frame(received_, limits_.cap, decoded)) {
+            case Framing::Incomplete: read(); return;
+            case Framing::Garbage: answer(RequestHandler::garbageReply()); return;
+            case Framing::Complete: answer(handler_.handle(decoded, kind_)); return;
+        }
+    }
+
+    void answer(const std::string& reply) {
+        if (answered_) return;
+        answered_ = true;
+        deadline_.cancel();
+        out_ = PubF::EncodeStr(reply);
+        out_ += PubF::gInd;
+        // Stop reading; the write below still goes out.
+        asio::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_receive, ignored);
+        asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code&, std::size_t) {
+            asio::error_code ignore;
+            self->socket_.shutdown(tcp::socket::shutdown_both, ignore);
+            self->socket_.close(ignore);
+        });
+    }
+
+    tcp::socket socket_;
+    asio::steady_timer deadline_;
+    Endpoint kind_;
+    RequestHandler& handler_;
+    Listener::Limits limits_;
+    std::array<char, 4096> buffer_{};
+    std::string received_;
+    std::string out_;
+    bool answered_ = false;
+};
+
+}  // namespace
+
+Framing frame(std::string_view received, std::size_t cap, std::string& decoded) {
+    static constexpr std::string_view kMarker = "M ";
+    const std::size_t head = std::min(received.size(), kMarker.size());
+    if (received.substr(0, head) != kMarker.substr(0, head)) return Framing::Garbage;
+    for (char c : received.substr(head))
+        if (c < 28 || c > 126) return Framing::Garbage;  // no scrambled text holds these
+    // A scrambled text ends in its start position, two digits.
+    const std::size_t n = received.size();
+    if (n >= 7 && received[n - 1] >= '0' && received[n - 1] <= '9' && received[n - 2] >= '0' && received[n - 2] <= '9') {
+        decoded = PubF::DecodeStr(received);
+        if (!decoded.empty()) return Framing::Complete;
+    }
+    return n >= cap ? Framing::Garbage : Framing::Incomplete;
+}
+
+Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestHandler& handler, Limits limits)
+    : io_(io), acceptor_(io, at), kind_(kind), handler_(handler), limits_(limits) {
+    port_ = acceptor_.local_endpoint().port();
+}
+
+void Listener::start() { acceptNext(); }
+
+void Listener::stop() {
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+}
+
+void Listener::acceptNext() {
+    acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
+        if (!error) {
+            asio::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<Session>(std::move(socket), kind_, handler_, limits_)->start();
+        } else {
+            engine::Log::warning("gameserver: accept failed: " + error.message());
+        }
+        acceptNext();
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,170 @@
+#include "server/RequestHandler.h"
+
+#include "engine/Log.h"
+#include "net/protocol/APIString.h"
+#include "server/FreeKeys.h"
+#include "server/Notices.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kDeviceNameCap = 128;
+
+std::string failure(int number, APIError error) {
+    return APIString::ErrorResponse(static_cast<APIRequestFunc>(number), error, EnumName(error));
+}
+
+std::string success(int number, std::string_view data) {
+    // Always three fields, so an empty data field reads the same as the client's "no data".
+    return "1$" + std::to_string(number) + "$" + std::string(data);
+}
+
+// Requests whose parameters are whole numbers; nothing when one is missing or not a number.
+template <std::size_t N>
+std::optional<std::array<int, N>> intParams(const Request& request) {
+    std::array<int, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto value = request.intParam(i);
+        if (!value) return std::nullopt;
+        out[i] = *value;
+    }
+    return out;
+}
+
+}  // namespace
+
+RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity)
+    : database_(database),
+      rules_(rules),
+      clock_(clock),
+      identity_(std::move(identity)),
+      accounts_(rules, clock),
+      story_(rules) {
+    addRoutes();
+}
+
+std::string RequestHandler::garbageReply() {
+    return failure(static_cast<int>(APIRequestFunc::Unknown), APIError::DataError);
+}
+
+std::string RequestHandler::handle(std::string_view decoded, Endpoint endpoint) {
+    const auto request = Request::parse(decoded);
+    if (!request) return garbageReply();
+    try {
+        return dispatch(*request, endpoint);
+    } catch (const DatabaseError& error) {
+        engine::Log::warning("gameserver: request " + std::to_string(request->number) + " failed: " + error.what());
+        return failure(request->number, APIError::ServerBusy);
+    } catch (const std::exception& error) {
+        engine::Log::error("gameserver: request " + std::to_string(request->number) + " failed: " + error.what());
+        return failure(request->number, APIError::Unknown);
+    }
+}
+
+std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) {
+    if (request.version != identity_.versionText) return failure(request.number, APIError::WrongVersion);
+    if (request.fixedWord != identity_.fixedWord) return failure(request.number, APIError::WrongSessionKey);
+
+    const bool notice = request.number == static_cast<int>(APIRequestFunc::GetLastestNotice);
+    if (notice != (endpoint == Endpoint::Notice)) return failure(request.number, APIError::FuncNotExist);
+
+    auto lease = database_.acquire();
+    Connection& db = *lease;
+    if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) {
+        Transaction transaction(db, Transaction::Kind::Write);
+        Outcome outcome = login(db, request);
+        if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
+        transaction.commit();
+        return success(request.number, outcome.data);
+    }
+
+    const auto route = routes_.find(request.number);
+    if (route == routes_.end()) return failure(request.number, APIError::UnknownFuction);
+    Transaction transaction(db, route->second.kind);
+    if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
+        session != APIError::NoError)
+        return failure(request.number, session);
+    Outcome outcome = route->second.run(db, request);
+    if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
+    transaction.commit();
+    return success(request.number, outcome.data);
+}
+
+RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& request) {
+    // Parameters: the device model, then (for an existing account) its device secret. A model
+    // may itself hold "#", so the secret is the last parameter.
+    std::string device;
+    std::string secret;
+    const std::size_t modelParts =
+        request.playerId == -1 || request.params.size() < 2 ? request.params.size() : request.params.size() - 1;
+    for (std::size_t i = 0; i < modelParts; ++i) device += (i ? "#" : "") + request.params[i];
+    if (modelParts < request.params.size()) secret = request.params.back();
+    if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
+
+    auto result = accounts_.login(db, request.playerId, device, secret);
+    if (auto* error = std::get_if<APIError>(&result)) {
+        engine::Log::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
+                             std::string(EnumName(*error)));
+        return {*error, {}};
+    }
+    auto& in = std::get<Accounts::LoggedIn>(result);
+    // Player row & configuration record & session password & port & device secret (new accounts only).
+    return {APIError::NoError, toText(in.row) + '&' + toText(rules_.configRecord) + '&' + in.password + '&' +
+                                   std::to_string(ordinaryPort_.load()) + '&' + in.deviceSecret};
+}
+
+void RequestHandler::addRoutes() {
+    using Kind = Transaction::Kind;
+    auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
+    const Outcome badArguments{APIError::WrongArguments, {}};
+
+    routes_[number(APIRequestFunc::Get_ply_info)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto id = intParams<1>(r);
+        if (!id) return badArguments;
+        // A player reads only their own row.
+        if ((*id)[0] != r.playerId) return {APIError::WrongPlayerId, {}};
+        return {APIError::NoError, toText(*accounts_.row(db, r.playerId))};
+    }};
+    routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
+        const auto key = freeKey(db, r.playerId, clock_.now());
+        return {APIError::NoError, std::to_string(key.value_or(0))};
+    }};
+    routes_[number(APIRequestFunc::GetLastestNotice)] = {Kind::Read, [badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto lang = intParams<1>(r);
+        if (!lang) return badArguments;
+        return {APIError::NoError, noticesText(db, (*lang)[0])};
+    }};
+    routes_[number(APIRequestFunc::CheckPlayerRecord)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto story = intParams<1>(r);
+        const auto record = story ? story_.record(db, r.playerId, (*story)[0]) : std::nullopt;
+        if (!record) return badArguments;
+        return {APIError::NoError, toText(*record)};
+    }};
+    routes_[number(APIRequestFunc::GetChapterKeyState)] = {Kind::Read, [this, badArguments](Connection&, const Request& r) -> Outcome {
+        const auto story = intParams<1>(r);
+        const auto text = story ? story_.chapterKeyState((*story)[0]) : std::nullopt;
+        if (!text) return badArguments;
+        return {APIError::NoError, *text};
+    }};
+    routes_[number(APIRequestFunc::GetPlayerDivergenceRecord)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto story = intParams<1>(r);
+        const auto text = story ? story_.divergence(db, r.playerId, (*story)[0]) : std::nullopt;
+        if (!text) return badArguments;
+        return {APIError::NoError, *text};
+    }};
+    routes_[number(APIRequestFunc::Connection_GetPlayerState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto args = intParams<2>(r);
+        const auto text = args ? story_.playerState(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
+        if (!text) return badArguments;
+        return {APIError::NoError, *text};
+    }};
+    routes_[number(APIRequestFunc::Connection_GetPlayerState_Continue)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto args = intParams<2>(r);
+        const auto text = args ? story_.playerStateContinue(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
+        if (!text) return badArguments;
+        return {APIError::NoError, *text};
+    }};
+}
+
+}  // namespace server

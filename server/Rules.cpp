@@ -1,0 +1,139 @@
+#include "server/Rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+
+using nlohmann::json;
+
+int number(const json& object, const char* key, int fallback, const std::string& where) {
+    if (!object.contains(key)) return fallback;
+    const json& value = object.at(key);
+    if (!value.is_number_integer()) throw std::runtime_error(where + "." + key + " must be a whole number");
+    return value.get<int>();
+}
+
+int count(const json& object, const char* key, int fallback, const std::string& where) {
+    const int value = number(object, key, fallback, where);
+    if (value < 0) throw std::runtime_error(where + "." + key + " must not be negative");
+    return value;
+}
+
+const json& section(const json& root, const char* key) {
+    static const json empty = json::object();
+    if (!root.contains(key)) return empty;
+    return root.at(key);
+}
+
+StoryRule parseStory(const json& node, const std::string& where) {
+    if (!node.is_object()) throw std::runtime_error(where + " must be an object");
+    StoryRule story;
+    story.id = number(node, "id", 1, where);
+    if (!node.contains("branches") || !node.at("branches").is_array())
+        throw std::runtime_error(where + ".branches must be a list");
+    std::set<int> seen;
+    for (std::size_t i = 0; i < node.at("branches").size(); ++i) {
+        const json& b = node.at("branches").at(i);
+        const std::string at = where + ".branches[" + std::to_string(i) + "]";
+        if (!b.is_object() || !b.contains("id")) throw std::runtime_error(at + " needs an id");
+        BranchRule branch;
+        branch.id = count(b, "id", 0, at);
+        branch.unlockKeys = count(b, "unlock_keys", 0, at);
+        branch.replayKeys = count(b, "replay_keys", 0, at);
+        if (b.contains("forks")) {
+            if (!b.at("forks").is_array()) throw std::runtime_error(at + ".forks must be a list");
+            for (const json& fork : b.at("forks")) {
+                if (!fork.is_number_integer() || fork.get<int>() < 0)
+                    throw std::runtime_error(at + ".forks must hold whole numbers");
+                branch.forks.push_back(fork.get<int>());
+            }
+        }
+        if (!seen.insert(branch.id).second) throw std::runtime_error(at + " repeats branch " + std::to_string(branch.id));
+        story.branches.push_back(std::move(branch));
+    }
+    return story;
+}
+
+}  // namespace
+
+const BranchRule* StoryRule::branch(int branchId) const {
+    for (const auto& b : branches)
+        if (b.id == branchId) return &b;
+    return nullptr;
+}
+
+const StoryRule* Rules::story(int storyId) const {
+    for (const auto& s : stories)
+        if (s.id == storyId) return &s;
+    return nullptr;
+}
+
+Rules Rules::parse(std::string_view text) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& error) {
+        throw std::runtime_error(std::string("rules: not JSON: ") + error.what());
+    }
+    if (!root.is_object()) throw std::runtime_error("rules: the file must hold one object");
+
+    Rules rules;
+    const json& account = section(root, "new_account");
+    rules.newAccount.diamonds = count(account, "diamonds", 0, "new_account");
+    rules.newAccount.keys = count(account, "keys", 0, "new_account");
+    rules.newAccount.skipTickets = count(account, "skip_tickets", 0, "new_account");
+    rules.newAccount.freeKey = count(account, "free_key", 1, "new_account");
+    if (rules.newAccount.freeKey > 1) throw std::runtime_error("new_account.free_key must be 0 or 1");
+    rules.newAccount.currentBranch = count(account, "current_branch", 0, "new_account");
+    rules.newAccount.unlockBranch = count(account, "unlock_branch", 0, "new_account");
+
+    const json& config = section(root, "config_record");
+    rules.configRecord.defaultKey = number(config, "default_key", 1, "config_record");
+    rules.configRecord.defaultDiamond = number(config, "default_diamond", 1, "config_record");
+    rules.configRecord.unlockStory = number(config, "unlockstory", 0, "config_record");
+    rules.configRecord.freeKeyClaimAmount = number(config, "freekey_claimamount", 0, "config_record");
+    rules.configRecord.freeKeyCooldown = number(config, "freekey_cooldown", 5, "config_record");
+
+    if (root.contains("stories")) {
+        if (!root.at("stories").is_array()) throw std::runtime_error("rules: stories must be a list");
+        std::set<int> seen;
+        for (std::size_t i = 0; i < root.at("stories").size(); ++i) {
+            StoryRule story = parseStory(root.at("stories").at(i), "stories[" + std::to_string(i) + "]");
+            if (!seen.insert(story.id).second) throw std::runtime_error("rules: story " + std::to_string(story.id) + " repeats");
+            rules.stories.push_back(std::move(story));
+        }
+    }
+
+    if (root.contains("notices")) {
+        if (!root.at("notices").is_array()) throw std::runtime_error("rules: notices must be a list");
+        for (std::size_t i = 0; i < root.at("notices").size(); ++i) {
+            const json& n = root.at("notices").at(i);
+            const std::string at = "notices[" + std::to_string(i) + "]";
+            if (!n.is_object() || !n.contains("text") || !n.at("text").is_string())
+                throw std::runtime_error(at + " needs a text");
+            rules.notices.push_back({count(n, "lang", 0, at), n.at("text").get<std::string>()});
+        }
+    }
+    return rules;
+}
+
+Rules Rules::load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("rules: cannot read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return parse(text.str());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(path.string() + ": " + error.what());
+    }
+}
+
+}  // namespace server

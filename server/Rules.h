@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+struct BranchRule {
+    int id = 0;           // chapter * 10 + branch index
+    int unlockKeys = 0;   // keys to unlock
+    int replayKeys = 0;   // keys to replay
+    std::vector<int> forks;  // start value of each fork's state; empty for a branch without forks
+};
+
+struct StoryRule {
+    int id = 0;
+    std::vector<BranchRule> branches;  // in story order
+    const BranchRule* branch(int branchId) const;
+};
+
+struct NewAccountRule {
+    int diamonds = 0;
+    int keys = 0;
+    int skipTickets = 0;
+    int freeKey = 1;
+    int currentBranch = 0;  // story record of a new account: last cleared branch
+    int unlockBranch = 0;   // and highest unlocked branch
+};
+
+// The five numbers of the configuration record sent with every login.
+struct ConfigRecordRule {
+    int defaultKey = 1;
+    int defaultDiamond = 1;
+    int unlockStory = 0;
+    int freeKeyClaimAmount = 0;
+    int freeKeyCooldown = 5;
+};
+
+struct NoticeRule {
+    int lang = 0;
+    std::string text;  // UTF-8
+};
+
+// The economy and content rules, read from one JSON file. A file that is not entirely valid is
+// refused as a whole with a message naming what is wrong.
+struct Rules {
+    NewAccountRule newAccount;
+    ConfigRecordRule configRecord;
+    std::vector<StoryRule> stories;
+    std::vector<NoticeRule> notices;
+
+    const StoryRule* story(int storyId) const;
+
+    static Rules parse(std::string_view json);           // throws std::runtime_error
+    static Rules load(const std::filesystem::path& path);  // throws std::runtime_error
+};
+
+}  // namespace server

@@ -1,0 +1,71 @@
+#include "server/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+
+using nlohmann::json;
+
+std::int64_t wholeNumber(const json& root, const char* key, std::int64_t low, std::int64_t high) {
+    const json& value = root.at(key);
+    if (!value.is_number_integer()) throw std::runtime_error(std::string("settings: ") + key + " must be a whole number");
+    const auto n = value.get<std::int64_t>();
+    if (n < low || n > high)
+        throw std::runtime_error(std::string("settings: ") + key + " must lie in " + std::to_string(low) + ".." +
+                                 std::to_string(high));
+    return n;
+}
+
+std::string text(const json& root, const char* key) {
+    const json& value = root.at(key);
+    if (!value.is_string()) throw std::runtime_error(std::string("settings: ") + key + " must be a text");
+    return value.get<std::string>();
+}
+
+}  // namespace
+
+Settings Settings::parse(std::string_view source, Settings s) {
+    json root;
+    try {
+        root = json::parse(source);
+    } catch (const json::parse_error& error) {
+        throw std::runtime_error(std::string("settings: not JSON: ") + error.what());
+    }
+    if (!root.is_object()) throw std::runtime_error("settings: the file must hold one object");
+    if (root.contains("address")) s.address = text(root, "address");
+    if (root.contains("port")) s.port = static_cast<std::uint16_t>(wholeNumber(root, "port", 0, 65535));
+    if (root.contains("notice_port")) s.noticePort = static_cast<std::uint16_t>(wholeNumber(root, "notice_port", 0, 65535));
+    if (root.contains("database")) s.database = text(root, "database");
+    if (root.contains("rules")) s.rules = text(root, "rules");
+    if (root.contains("threads")) s.threads = static_cast<std::size_t>(wholeNumber(root, "threads", 1, 256));
+    if (root.contains("database_connections"))
+        s.databaseConnections = static_cast<std::size_t>(wholeNumber(root, "database_connections", 1, 256));
+    if (root.contains("request_timeout_ms"))
+        s.requestTimeout = std::chrono::milliseconds(wholeNumber(root, "request_timeout_ms", 1, 600000));
+    if (root.contains("request_cap_bytes"))
+        s.requestCap = static_cast<std::size_t>(wholeNumber(root, "request_cap_bytes", 16, 16 * 1024 * 1024));
+    if (root.contains("version_text")) s.versionText = text(root, "version_text");
+    if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
+    return s;
+}
+
+Settings Settings::load(const std::filesystem::path& path, Settings defaults) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("settings: cannot read " + path.string());
+    std::ostringstream source;
+    source << in.rdbuf();
+    try {
+        return parse(source.str(), std::move(defaults));
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(path.string() + ": " + error.what());
+    }
+}
+
+}  // namespace server

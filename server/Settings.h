@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// What the operator may set. Defaults stand in resources/server/settings.json; the program
+// takes overrides on its command line, tests set fields directly (port 0 = any free port).
+struct Settings {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 15000;        // ordinary requests; the login reply names it
+    std::uint16_t noticePort = 15030;  // request 1700 only
+    std::filesystem::path database = "gameserver.sqlite";
+    std::filesystem::path resourceRoot = "resources";
+    // Relative paths below are read from the resource root.
+    std::filesystem::path rules = "server/rules.json";
+    std::filesystem::path protocolKeys = "settings/protocol_keys.json";  // key table and fixed word
+    std::size_t threads = 4;
+    std::size_t databaseConnections = 8;
+    std::chrono::milliseconds requestTimeout{3000};  // a request must be complete this soon after connecting
+    std::size_t requestCap = 64 * 1024;              // bytes; a longer request is refused
+    std::string versionText = "1.040";               // the client version the server accepts
+
+    // Reads the fields present in a JSON object; anything of the wrong type is an error.
+    // Fields the file leaves out keep their values in `defaults`.
+    static Settings parse(std::string_view json, Settings defaults);               // throws std::runtime_error
+    static Settings load(const std::filesystem::path& path, Settings defaults);    // throws std::runtime_error
+
+    std::filesystem::path resolve(const std::filesystem::path& path) const {
+        return path.is_absolute() ? path : resourceRoot / path;
+    }
+};
+
+}  // namespace server

@@ -1,0 +1,144 @@
+#include "server/StoryProgress.h"
+
+#include <map>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+// Runs a query bound to (player, story[, extra]) and joins each row's text with `separator`;
+// "-1" when there is no row.
+std::string joinRows(Statement& query, char separator, std::string none = "-1") {
+    std::string out;
+    bool any = false;
+    while (query.step()) {
+        if (any) out += separator;
+        out += query.text(0);
+        any = true;
+    }
+    return any ? out : none;
+}
+
+}  // namespace
+
+std::optional<StoryRecord> StoryProgress::record(Connection& db, std::int64_t playerId, int storyId) const {
+    if (!rules_.story(storyId)) return std::nullopt;
+    StoryRecord r;
+    r.playerId = playerId;
+    r.storyId = storyId;
+    auto query = db.prepare(
+        "SELECT current_branch, unlock_branch, wait_time, season_pass FROM story_records "
+        "WHERE player_id = ? AND story_id = ?");
+    query.bind(1, playerId).bind(2, storyId);
+    if (query.step()) {
+        r.currentBranch = static_cast<int>(query.integer(0));
+        r.unlockBranch = static_cast<int>(query.integer(1));
+        r.waitTime = query.text(2);
+        r.seasonPass = static_cast<int>(query.integer(3));
+    } else {
+        r.currentBranch = rules_.newAccount.currentBranch;
+        r.unlockBranch = rules_.newAccount.unlockBranch;
+    }
+    return r;
+}
+
+std::optional<std::string> StoryProgress::chapterKeyState(int storyId) const {
+    const StoryRule* story = rules_.story(storyId);
+    if (!story) return std::nullopt;
+    std::string out;
+    for (const auto& b : story->branches) {
+        if (!out.empty()) out += '#';
+        out += std::to_string(b.id) + ";" + std::to_string(b.unlockKeys) + ";0;" + std::to_string(b.replayKeys);
+    }
+    return out;
+}
+
+std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId, int storyId) const {
+    const StoryRule* story = rules_.story(storyId);
+    if (!story) return std::nullopt;
+    std::map<std::pair<int, int>, int> stored;
+    auto query = db.prepare("SELECT branch_id, fork_index, value FROM divergence WHERE player_id = ? AND story_id = ?");
+    query.bind(1, playerId).bind(2, storyId);
+    while (query.step())
+        stored[{static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))}] =
+            static_cast<int>(query.integer(2));
+
+    std::string out;
+    for (const auto& b : story->branches) {
+        if (b.forks.empty()) continue;
+        if (!out.empty()) out += '%';
+        out += std::to_string(b.id);
+        for (std::size_t fork = 0; fork < b.forks.size(); ++fork) {
+            auto found = stored.find({b.id, static_cast<int>(fork)});
+            out += ';' + std::to_string(found != stored.end() ? found->second : b.forks[fork]);
+        }
+    }
+    return out.empty() ? "-1" : out;
+}
+
+std::string StoryProgress::paidAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
+    auto query = db.prepare(
+        "SELECT chat_part || '_' || answer FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? "
+        "ORDER BY chat_part, answer");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId);
+    return joinRows(query, ';');
+}
+
+std::string StoryProgress::favourability(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT branch_id || '^' || pairs FROM favourability WHERE player_id = ? AND story_id = ? ORDER BY branch_id");
+    query.bind(1, playerId).bind(2, storyId);
+    // The client re-reads favourability only from a non-empty text, so "none" is empty here.
+    return joinRows(query, '%', "");
+}
+
+std::string StoryProgress::wallet(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT branch_id || ';' || cash FROM wallets WHERE player_id = ? AND story_id = ? ORDER BY branch_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return joinRows(query, '%');
+}
+
+std::string StoryProgress::fragments(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT side_story_id || ';' || flags FROM side_story_fragments WHERE player_id = ? AND story_id = ? "
+        "ORDER BY side_story_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return joinRows(query, '%');
+}
+
+std::string StoryProgress::achievements(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT type || ';' || achievement_id FROM achievements WHERE player_id = ? AND story_id = ? "
+        "ORDER BY achievement_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return joinRows(query, '%');
+}
+
+std::string StoryProgress::chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
+    // The flag tells whether the player holds an unlock record of any branch of the chapter.
+    auto query = db.prepare(
+        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id / 10 = ? LIMIT 1");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId);
+    return query.step() ? "1" : "0";
+}
+
+std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,
+                                                      int chapterId) const {
+    if (!rules_.story(storyId)) return std::nullopt;
+    return paidAnswers(db, playerId, storyId, chapterId) + '&' + favourability(db, playerId, storyId) + "&-1&" +
+           fragments(db, playerId, storyId) + '&' + achievements(db, playerId, storyId) + "&-1&" +
+           chapterUnlocked(db, playerId, storyId, chapterId) + '&' + wallet(db, playerId, storyId);
+}
+
+std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, std::int64_t playerId, int storyId,
+                                                              int chapterId) const {
+    const auto story = record(db, playerId, storyId);
+    if (!story) return std::nullopt;
+    return paidAnswers(db, playerId, storyId, chapterId) + '&' + toText(*story) + "&-1&" +
+           fragments(db, playerId, storyId) + '&' + achievements(db, playerId, storyId) + "&-1&" +
+           chapterUnlocked(db, playerId, storyId, chapterId);
+}
+
+}  // namespace server

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/Database.h"
+#include "server/RecordTexts.h"
+#include "server/Rules.h"
+
+namespace server {
+
+// The player's progress in a story and the record texts the client reads for it. Every
+// operation runs inside the caller's transaction; "-1" is the protocol's "no record".
+class StoryProgress {
+public:
+    explicit StoryProgress(const Rules& rules) : rules_(rules) {}
+
+    // The stored record, or the new-account record when the player has none for a known story.
+    std::optional<StoryRecord> record(Connection& db, std::int64_t playerId, int storyId) const;
+
+    // Request 1100: branch;unlock keys;0;replay keys per branch, in story order, joined by "#".
+    std::optional<std::string> chapterKeyState(int storyId) const;
+
+    // Request 918: branch;fork value;... per branch with forks, joined by "%"; stored values
+    // override the rules' start values.
+    std::optional<std::string> divergence(Connection& db, std::int64_t playerId, int storyId) const;
+
+    // Request 3001: paid answers & favourability & - & fragments & achievements & - & unlock flag & wallet.
+    std::optional<std::string> playerState(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    // Request 3002: paid answers & story record & - & fragments & achievements & - & unlock flag.
+    std::optional<std::string> playerStateContinue(Connection& db, std::int64_t playerId, int storyId,
+                                                   int chapterId) const;
+
+private:
+    std::string paidAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    std::string favourability(Connection& db, std::int64_t playerId, int storyId) const;
+    std::string wallet(Connection& db, std::int64_t playerId, int storyId) const;
+    std::string fragments(Connection& db, std::int64_t playerId, int storyId) const;
+    std::string achievements(Connection& db, std::int64_t playerId, int storyId) const;
+    std::string chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+
+    const Rules& rules_;
+};
+
+}  // namespace server

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "server/RecordTexts.h"
+#include "server/Rules.h"
+#include "server/Secrets.h"
+#include "server/Settings.h"
+
+namespace {
+
+TEST(Rules, TheShippedFileFollowsTheDemoStory) {
+    const auto rules = server::Rules::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/rules.json");
+    const server::StoryRule* story = rules.story(1);
+    ASSERT_NE(story, nullptr);
+    std::vector<int> order;
+    for (const auto& b : story->branches) order.push_back(b.id);
+    EXPECT_EQ(order, (std::vector<int>{0, 11, 12}));
+    EXPECT_EQ(server::toText(rules.configRecord), "1,1,0,1,5");
+}
+
+TEST(Rules, AFileWithAnyFaultIsRefusedWhole) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"not json", "not JSON"},
+        {"[]", "one object"},
+        {R"({"new_account": {"keys": -1}})", "new_account.keys must not be negative"},
+        {R"({"new_account": {"free_key": 2}})", "free_key must be 0 or 1"},
+        {R"({"stories": [{"id": 1}]})", "branches must be a list"},
+        {R"({"stories": [{"id": 1, "branches": [{"id": 11}, {"id": 11}]}]})", "repeats branch 11"},
+        {R"({"stories": [{"id": 1, "branches": [{"id": 11, "unlock_keys": "2"}]}]})", "whole number"},
+        {R"({"notices": [{"lang": 0}]})", "needs a text"},
+    };
+    for (const auto& [json, message] : cases) {
+        try {
+            server::Rules::parse(json);
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
+    server::Settings defaults;
+    defaults.threads = 2;
+    const auto s = server::Settings::parse(R"({"port": 0, "request_timeout_ms": 250})", defaults);
+    EXPECT_EQ(s.port, 0);
+    EXPECT_EQ(s.requestTimeout.count(), 250);
+    EXPECT_EQ(s.threads, 2u);
+    EXPECT_EQ(s.noticePort, 15030);
+    EXPECT_THROW(server::Settings::parse(R"({"port": 70000})", defaults), std::runtime_error);
+    EXPECT_THROW(server::Settings::parse(R"({"address": 1})", defaults), std::runtime_error);
+    EXPECT_NO_THROW(server::Settings::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json",
+                                           defaults));
+}
+
+TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {
+    EXPECT_EQ(server::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(server::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits the first padded block.
+    EXPECT_EQ(server::sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    std::set<std::string> tokens;
+    for (int i = 0; i < 100; ++i) {
+        const auto token = server::randomToken(16);
+        EXPECT_EQ(token.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                  std::string::npos);
+        tokens.insert(token);
+    }
+    EXPECT_EQ(tokens.size(), 100u);
+    EXPECT_TRUE(server::equalConstantTime("abc", "abc"));
+    EXPECT_FALSE(server::equalConstantTime("abc", "abd"));
+    EXPECT_FALSE(server::equalConstantTime("abc", "ab"));
+}
+
+TEST(RecordTexts, RowAndHexForms) {
+    server::PlayerRow row;
+    row.playerId = 123;
+    row.registerDate = "2020-01-01";
+    row.lastLoginDate = "2020-02-02";
+    row.totalLoginTimes = 5;
+    row.totalLoginDays = 3;
+    row.diamondFree = 10;
+    row.diamondPay = 20;
+    row.keyFree = 1;
+    row.keyPay = 2;
+    EXPECT_EQ(server::toText(row), "123;2020-01-01;2020-02-02;5;3;10;20;30;1;2;3;0;0;0");
+    EXPECT_EQ(server::hexUtf8("A夜"), "41-E5-A4-9C");
+    EXPECT_EQ(server::hexUtf8(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "tests/server/ServerFixture.h"
+
+#include "server/Asio.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "net/protocol/ProtocolKeys.h"
+#include "net/transport/NetClient_Sallowmark.h"
+
+namespace servertest {
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = text.find(separator, start);
+        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
+}
+
+void ServerFixture::SetUp() {
+    std::random_device seed;
+    folder_ = std::filesystem::temp_directory_path() / ("gameserver-test-" + std::to_string(seed()));
+    std::filesystem::create_directories(folder_);
+    auto keys = ProtocolKeys::Load(settings().resolve(settings().protocolKeys));
+    ASSERT_TRUE(keys);
+    fixedWord_ = keys->verifyWord;
+    startServer();
+}
+
+void ServerFixture::TearDown() {
+    stopServer();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+server::Settings ServerFixture::settings() const {
+    server::Settings s;
+    s.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
+    s.port = 0;
+    s.noticePort = 0;
+    s.database = folder_ / "game.sqlite";
+    s.threads = 4;
+    s.requestTimeout = std::chrono::milliseconds(300);
+    s.requestCap = 4096;
+    return s;
+}
+
+void ServerFixture::startServer() {
+    stopServer();
+    if (rulesJson_.empty())
+        server_ = std::make_unique<server::GameServer>(settings(), &clock_);
+    else
+        server_ = std::make_unique<server::GameServer>(settings(), server::Rules::parse(rulesJson_), &clock_);
+    server_->start();
+}
+
+void ServerFixture::stopServer() { server_.reset(); }
+
+std::string ServerFixture::send(const std::string& plain, std::uint16_t port) {
+    NetClient_Sallowmark client;
+    client.Send("127.0.0.1", port, plain, 5000, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client.Finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(client.Status(), NetClientStatus::Complete) << client.Error();
+    std::string reply = client.Message();
+    client.Reset();
+    return reply;
+}
+
+std::string ServerFixture::sendRaw(std::string_view bytes, bool keepOpen) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+    asio::write(socket, asio::buffer(bytes.data(), bytes.size()));
+    if (!keepOpen) socket.shutdown(asio::ip::tcp::socket::shutdown_send);
+    std::string received;
+    std::array<char, 4096> buffer{};
+    asio::error_code error;
+    while (received.empty() || received.back() != '\x04') {
+        const std::size_t n = socket.read_some(asio::buffer(buffer), error);
+        if (error) break;
+        received.append(buffer.data(), n);
+    }
+    if (received.empty() || received.back() != '\x04') return "<no end byte>";
+    received.pop_back();
+    return PubF::DecodeStr(received);
+}
+
+std::string ServerFixture::request(std::int64_t playerId, std::string_view password, int number,
+                                   std::string_view params, std::string_view version) const {
+    return std::string(version) + "#" + std::to_string(playerId) + "#" + std::string(password) + "#" + fixedWord_ +
+           "$" + std::to_string(number) + "$" + std::string(params);
+}
+
+LoginReply ServerFixture::login(std::int64_t playerId, std::string_view secret) {
+    std::string params = "TestPhone";
+    if (!secret.empty()) params += "#" + std::string(secret);
+    const std::string reply = send(request(playerId, "", 3000, params));
+    const auto fields = split(reply, '$');
+    LoginReply out;
+    EXPECT_EQ(fields.size(), 3u) << reply;
+    if (fields.size() != 3 || fields[0] != "1") {
+        ADD_FAILURE() << "login failed: " << reply;
+        return out;
+    }
+    const auto parts = split(fields[2], '&');
+    EXPECT_EQ(parts.size(), 5u) << fields[2];
+    if (parts.size() != 5) return out;
+    out.row = split(parts[0], ';');
+    out.config = parts[1];
+    out.password = parts[2];
+    out.port = std::stoi(parts[3]);
+    out.deviceSecret = parts[4];
+    return out;
+}
+
+}  // namespace servertest

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Clock.h"
+#include "server/GameServer.h"
+
+namespace servertest {
+
+// Splits at every separator, keeping empty fields.
+std::vector<std::string> split(std::string_view text, char separator);
+
+// The reply texts a client reads.
+struct LoginReply {
+    std::vector<std::string> row;  // the 14 player-row fields
+    std::string config;
+    std::string password;
+    int port = 0;
+    std::string deviceSecret;
+};
+
+// A real server on ephemeral loopback ports with a database in a temporary folder, and a client
+// that talks to it through the game's own transport.
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    server::Settings settings() const;
+    void startServer();  // (re)starts on the same database file
+    void stopServer();
+
+    // Sends a plain request text through the client transport; the decoded reply.
+    std::string send(const std::string& plain, std::uint16_t port);
+    std::string send(const std::string& plain) { return send(plain, server_->port()); }
+    // Writes raw bytes on a fresh connection and reads until the end byte or the peer closes;
+    // `keepOpen` leaves the writing side open (a half-sent request).
+    std::string sendRaw(std::string_view bytes, bool keepOpen = false);
+
+    // version#player#password#fixed word$number$params
+    std::string request(std::int64_t playerId, std::string_view password, int number, std::string_view params,
+                        std::string_view version = "1.040") const;
+    std::string fixedWord() const { return fixedWord_; }
+
+    // Logs in (creating an account for id -1); fails the test unless the reply is a success.
+    LoginReply login(std::int64_t playerId = -1, std::string_view secret = "");
+
+    std::filesystem::path folder_;
+    server::ManualClock clock_{1'800'000'000};  // 2027-01-15, game time 16:00
+    std::unique_ptr<server::GameServer> server_;
+    std::string rulesJson_;  // empty: the shipped rules file
+    std::string fixedWord_;
+};
+
+}  // namespace servertest

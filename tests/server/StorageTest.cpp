@@ -1,0 +1,122 @@
+#include "tests/server/ServerFixture.h"
+
+#include <array>
+#include <set>
+#include <thread>
+
+#include "server/Admin.h"
+#include "server/Migrations.h"
+
+namespace servertest {
+namespace {
+
+class StorageTest : public ServerFixture {
+protected:
+    server::Admin admin() { return server::Admin(server_->database(), server_->rules(), clock_); }
+};
+
+TEST_F(StorageTest, AccountsSessionsAndBalancesSurviveARestart) {
+    const LoginReply reply = login();
+    const std::int64_t id = std::stoll(reply.row[0]);
+    ASSERT_TRUE(admin().grant(id, server::Currency::Diamond, /*paid=*/true, 7));
+
+    startServer();  // a new server on the same file
+    // The session of the last login still holds, and the row shows the grant.
+    const auto info = split(send(request(id, reply.password, 707, std::to_string(id))), '$');
+    ASSERT_EQ(info.size(), 3u);
+    const auto row = split(info[2], ';');
+    EXPECT_EQ(row[5], "20");
+    EXPECT_EQ(row[6], "7");
+    EXPECT_EQ(row[7], "27");
+    EXPECT_EQ(login(id, reply.deviceSecret).row[0], reply.row[0]);
+}
+
+TEST_F(StorageTest, ConcurrentLoginsOfOnePlayerCountEveryLoginAndLeaveOneSession) {
+    const LoginReply first = login();
+    const std::int64_t id = std::stoll(first.row[0]);
+    constexpr int kClients = 32;
+    std::array<std::string, kClients> passwords;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] { passwords[i] = login(id, first.deviceSecret).password; });
+    for (auto& c : clients) c.join();
+
+    int valid = 0;
+    for (const auto& password : passwords) {
+        ASSERT_FALSE(password.empty());
+        const auto info = split(send(request(id, password, 707, std::to_string(id))), '$');
+        if (info[0] == "1") {
+            ++valid;
+            EXPECT_EQ(split(info[2], ';')[3], std::to_string(kClients + 1));
+        }
+    }
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(std::set<std::string>(passwords.begin(), passwords.end()).size(), std::size_t{kClients});
+}
+
+TEST_F(StorageTest, ConcurrentGrantsKeepTheBalanceAndNeverGoBelowZero) {
+    const std::int64_t id = std::stoll(login().row[0]);
+    // 32 writers at once: 16 add 5 keys, 16 try to take 1; the 3 starting keys never go negative.
+    std::vector<std::thread> writers;
+    std::atomic<int> taken{0};
+    for (int i = 0; i < 32; ++i)
+        writers.emplace_back([&, i] {
+            server::Admin tool = admin();
+            if (i % 2 == 0)
+                EXPECT_TRUE(tool.grant(id, server::Currency::Key, false, 5));
+            else if (tool.grant(id, server::Currency::Key, false, -1))
+                ++taken;
+        });
+    for (auto& w : writers) w.join();
+    const auto text = admin().show(id);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("keys free " + std::to_string(3 + 16 * 5 - taken.load()) + " "), std::string::npos) << *text;
+    EXPECT_FALSE(admin().grant(id, server::Currency::Key, false, -1000));
+    EXPECT_FALSE(admin().grant(999999998, server::Currency::Key, false, 1));
+}
+
+TEST_F(StorageTest, AdminShowsNoSecretsAndCreatesUsableAccounts) {
+    server::Admin tool = admin();
+    const auto created = tool.create("Ops");
+    const auto text = tool.show(created.playerId);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find(created.deviceSecret), std::string::npos);
+    EXPECT_NE(text->find("story 1: last cleared branch 0, unlocked up to 11"), std::string::npos) << *text;
+    EXPECT_FALSE(tool.show(999999998));
+
+    const LoginReply reply = login(created.playerId, created.deviceSecret);
+    EXPECT_EQ(reply.row[3], "1");
+}
+
+TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
+    const auto file = std::filesystem::temp_directory_path() / ("migrations-" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        server::Connection db(file.string());
+        const std::array<std::string_view, 1> v1{"CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);"};
+        server::migrate(db, v1);
+        server::migrate(db, v1);  // nothing to do the second time
+        const std::array<std::string_view, 2> v2{v1[0], "ALTER TABLE t ADD COLUMN b INTEGER DEFAULT 2;"};
+        server::migrate(db, v2);
+        EXPECT_EQ(server::schemaVersion(db), 2);
+        auto row = db.prepare("SELECT count(*), sum(a), sum(b) FROM t");
+        ASSERT_TRUE(row.step());
+        EXPECT_EQ(row.integer(0), 1);
+        EXPECT_EQ(row.integer(1), 1);
+        EXPECT_EQ(row.integer(2), 2);
+        EXPECT_THROW(server::migrate(db, v1), server::DatabaseError);
+    }
+    {
+        // A failing step leaves the file at the version before it.
+        server::Connection db(file.string());
+        const std::array<std::string_view, 3> broken{"SELECT 1;", "SELECT 1;", "CREATE TABLE t (a INTEGER);"};
+        EXPECT_THROW(server::migrate(db, broken), server::DatabaseError);
+        EXPECT_EQ(server::schemaVersion(db), 2);
+    }
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+}
+
+}  // namespace
+}  // namespace servertest
