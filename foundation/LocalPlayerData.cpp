@@ -1,0 +1,3 @@
+#include "foundation/LocalPlayerData.h"
+
+std::optional<LocalPlayerData> LocalPlayerData::personalData;
