@@ -36,6 +36,8 @@ struct NetClientLimits {
 //
 // `timeoutMs` bounds the connect, each write and each wait for reply data; the reply as a whole is
 // bounded by NetClientLimits::replyLimitMs. A peer that closes before the end byte fails at once.
+// A host name is resolved on the worker by the system resolver, which neither the connect time-out
+// nor Reset can cut short (a numeric address or "localhost" resolves at once).
 // Log lines go to engine::Log with the session password and other secrets left out.
 class NetClient {
 public:
