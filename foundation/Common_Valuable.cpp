@@ -40,7 +40,7 @@ void Common_Valuable::EnsureStaticInit() {
 LocalPlayerData& Common_Valuable::LocalPD() {
     EnsureStaticInit();
     if (LocalPlayerData::personalData) return *LocalPlayerData::personalData;
-    bool existed = Save_Load::have_saved_obpd();
+    bool existed = Save_Load::have_saved_obpd() || Save_Load::have_prefs_backup();
     if (!existed || !Save_Load::LoadPrefs_OB()) {
         if (existed) engine::Log::error("Profile and its backup unreadable: starting a fresh profile");
         LocalPlayerData::personalData = NewProfile();

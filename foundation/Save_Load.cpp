@@ -161,16 +161,19 @@ bool Save_Load::SavePrefs() {
 }
 
 bool Save_Load::LoadPrefs_OB() {
-    if (!have_saved_obpd()) return false;
-    if (auto profile = ReadRecord<LocalPlayerData>(kPrefs)) {
-        LocalPlayerData::personalData = std::move(*profile);
-        return true;
+    if (have_saved_obpd()) {
+        if (auto profile = ReadRecord<LocalPlayerData>(kPrefs)) {
+            LocalPlayerData::personalData = std::move(*profile);
+            return true;
+        }
     }
-    if (auto profile = ReadRecord<LocalPlayerData>(kPrefsBackup)) {
-        engine::Log::warning("Profile unreadable: restored from its backup copy");
-        LocalPlayerData::personalData = std::move(*profile);
-        SavePrefs();
-        return true;
+    if (have_prefs_backup()) {
+        if (auto profile = ReadRecord<LocalPlayerData>(kPrefsBackup)) {
+            engine::Log::warning("Profile unreadable: restored from its backup copy");
+            LocalPlayerData::personalData = std::move(*profile);
+            SavePrefs();
+            return true;
+        }
     }
     return false;
 }
@@ -180,4 +183,5 @@ bool Save_Load::have_backupsave_data() { return std::filesystem::exists(PathOf(k
 bool Save_Load::have_milestone_data() { return std::filesystem::exists(PathOf(kMileStone)); }
 bool Save_Load::have_checkpoint_data() { return std::filesystem::exists(PathOf(kCheckpoint)); }
 bool Save_Load::have_saved_obpd() { return std::filesystem::exists(PathOf(kPrefs)); }
+bool Save_Load::have_prefs_backup() { return std::filesystem::exists(PathOf(kPrefsBackup)); }
 bool Save_Load::have_saved_pd() { return std::filesystem::exists(PathOf(kOldPrefs)); }

@@ -50,8 +50,8 @@ struct Save_Load {
     static void LoadCheckpoint();
 
     static bool SavePrefs();
-    // Reads the profile into LocalPlayerData::personalData, falling back to its backup copy. False
-    // when neither can be read.
+    // Reads the profile into LocalPlayerData::personalData, falling back to its backup copy (which
+    // then rewrites the profile). False when neither can be read.
     static bool LoadPrefs_OB();
 
     static bool have_saved_data();
@@ -59,6 +59,7 @@ struct Save_Load {
     static bool have_milestone_data();
     static bool have_checkpoint_data();
     static bool have_saved_obpd();
+    static bool have_prefs_backup();
     static bool have_saved_pd();
 
     static std::filesystem::path PathOf(std::string_view file);

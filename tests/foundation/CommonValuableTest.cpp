@@ -90,28 +90,49 @@ TEST_F(SharedState, StartTakesTheLanguageAndOptionsFromAStoredProfile) {
     EXPECT_EQ(Common_Valuable::ply_cur_GPState().ply_id, 88);
 }
 
-TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopy) {
-    LocalPlayerData profile;
-    profile.player.player_id = 5;
-    writeProfile(Save_Load::kPrefsBackup, profile);
-    writeBytes(Save_Load::kPrefs, "damaged");
-
-    EXPECT_EQ(Common_Valuable::player().player_id, 5);
-    EXPECT_TRUE(engine::Log::contains("restored from its backup copy"));
-    auto rewritten = readProfile();
-    ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->player.player_id, 5);
-}
-
-TEST_F(SharedState, AProfileWithoutAReadableCopyStartsFresh) {
-    writeBytes(Save_Load::kPrefs, "damaged");
-    writeBytes(Save_Load::kPrefsBackup, "damaged too");
+TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
+    enum class Copy { Missing, Damaged, Good };
+    struct Case {
+        const char* name;
+        Copy main, backup;
+        int expectedId;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"main damaged", Copy::Damaged, Copy::Good, 5, "restored from its backup copy"},
+        {"main missing", Copy::Missing, Copy::Good, 5, "restored from its backup copy"},
+        {"both damaged", Copy::Damaged, Copy::Damaged, -1, "starting a fresh profile"},
+        {"no backup", Copy::Damaged, Copy::Missing, -1, "starting a fresh profile"},
+    };
+    LocalPlayerData stored;
+    stored.player.player_id = 5;
     SetDeviceLanguage(engine::SystemLanguage::ChineseSimplified);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file(Save_Load::kPrefs));
+        std::filesystem::remove(file(Save_Load::kPrefsBackup));
+        LocalPlayerData::personalData.reset();
+        engine::Log::clear();
+        auto place = [&](std::string_view name, Copy copy) {
+            if (copy == Copy::Damaged) writeBytes(name, "damaged");
+            if (copy == Copy::Good) writeProfile(name, stored);
+        };
+        place(Save_Load::kPrefs, c.main);
+        place(Save_Load::kPrefsBackup, c.backup);
 
-    EXPECT_EQ(Common_Valuable::player().player_id, -1);
-    EXPECT_EQ(Common_Valuable::choose_Lan, Language::zh_cn);
-    EXPECT_TRUE(engine::Log::contains("starting a fresh profile"));
-    EXPECT_TRUE(readProfile());
+        EXPECT_EQ(Common_Valuable::player().player_id, c.expectedId);
+        EXPECT_TRUE(engine::Log::contains(c.logged));
+        // The profile is readable again, and its backup agrees.
+        auto rewritten = readProfile();
+        ASSERT_TRUE(rewritten);
+        EXPECT_EQ(rewritten->player.player_id, c.expectedId);
+        if (c.expectedId == -1) {
+            EXPECT_EQ(rewritten->ply_op_set.ply_set_Language, Language::zh_cn);
+        }
+        auto backup = AtomicFile::Read(file(Save_Load::kPrefsBackup));
+        ASSERT_TRUE(backup);
+        EXPECT_EQ(save_archive::Decode<LocalPlayerData>(*backup)->player.player_id, c.expectedId);
+    }
 }
 
 TEST_F(SharedState, SavingTheProfileKeepsABackupCopy) {
