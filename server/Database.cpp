@@ -17,7 +17,19 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
         fail(db_, "prepare");
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse) : db_(db), stmt_(kept), inUse_(inUse) {
+    *inUse_ = true;
+}
+
+Statement::~Statement() {
+    if (inUse_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *inUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
 
 Statement& Statement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail(db_, "bind");
@@ -53,6 +65,9 @@ std::string Statement::text(int column) const {
 }
 
 Connection::Connection(const std::string& path) {
+    // Memory statistics cost a process-wide lock on every allocation; nothing here reads them.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -65,7 +80,24 @@ Connection::Connection(const std::string& path) {
     exec("PRAGMA foreign_keys=ON");
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() {
+    for (auto& [sql, kept] : kept_) sqlite3_finalize(kept.stmt);
+    sqlite3_close(db_);
+}
+
+Statement Connection::prepare(std::string_view sql) {
+    auto found = kept_.find(sql);
+    if (found == kept_.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
+            fail(db_, "prepare");
+        found = kept_.emplace(std::string(sql), Kept{stmt, false}).first;
+    }
+    // The same text still running further up the stack gets a statement of its own.
+    if (found->second.inUse) return Statement(db_, sql);
+    return Statement(db_, found->second.stmt, &found->second.inUse);
+}
 
 void Connection::exec(std::string_view sql) {
     char* message = nullptr;
@@ -77,20 +109,20 @@ void Connection::exec(std::string_view sql) {
 }
 
 Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
-    connection_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    connection_.prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
 }
 
 Transaction::~Transaction() {
     if (!open_) return;
     try {
-        connection_.exec("ROLLBACK");
+        connection_.prepare("ROLLBACK").run();
     } catch (const DatabaseError&) {
         // Already rolled back by SQLite after the error that brought us here.
     }
 }
 
 void Transaction::commit() {
-    connection_.exec("COMMIT");
+    connection_.prepare("COMMIT").run();
     open_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ public:
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql);
+    // Runs a statement kept by its connection; it is reset, not finalised, when done.
+    Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -40,6 +43,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* inUse_ = nullptr;  // set for a kept statement
 };
 
 class Connection {
@@ -50,11 +54,17 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void exec(std::string_view sql);
-    Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+    // Statements are compiled once per connection and kept for the next use.
+    Statement prepare(std::string_view sql);
     std::int64_t changes() const { return sqlite3_changes64(db_); }
 
 private:
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
     sqlite3* db_ = nullptr;
+    std::map<std::string, Kept, std::less<>> kept_;
 };
 
 // One transaction; rolled back unless committed. Writers take the write lock at the start so

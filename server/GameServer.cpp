@@ -69,10 +69,8 @@ void GameServer::start() {
 
 void GameServer::stop() {
     if (threads_.empty()) return;
-    asio::post(io_, [this] {
-        ordinary_->stop();
-        notice_->stop();
-    });
+    // Requests in flight are dropped; their clients retry. The acceptors close with the listeners,
+    // once no thread runs their handlers any more.
     work_.reset();
     io_.stop();
     for (auto& thread : threads_) thread.join();

@@ -76,6 +76,21 @@ private:
     bool answered_ = false;
 };
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A scrambled text ends in: checksum (d digits), d (one digit, 1..9), start (two digits). Checked
+// before the full decode, so a request trickling in byte by byte is not decoded at every byte.
+bool mayBeWhole(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n < 7 || !isDigit(text[n - 1]) || !isDigit(text[n - 2]) || !isDigit(text[n - 3]) || text[n - 3] == '0')
+        return false;
+    const std::size_t d = static_cast<std::size_t>(text[n - 3] - '0');
+    if (n < 3 + d + 2) return false;
+    for (std::size_t i = n - 3 - d; i < n - 3; ++i)
+        if (!isDigit(text[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 Framing frame(std::string_view received, std::size_t cap, std::string& decoded) {
@@ -84,13 +99,11 @@ Framing frame(std::string_view received, std::size_t cap, std::string& decoded) 
     if (received.substr(0, head) != kMarker.substr(0, head)) return Framing::Garbage;
     for (char c : received.substr(head))
         if (c < 28 || c > 126) return Framing::Garbage;  // no scrambled text holds these
-    // A scrambled text ends in its start position, two digits.
-    const std::size_t n = received.size();
-    if (n >= 7 && received[n - 1] >= '0' && received[n - 1] <= '9' && received[n - 2] >= '0' && received[n - 2] <= '9') {
+    if (mayBeWhole(received)) {
         decoded = PubF::DecodeStr(received);
         if (!decoded.empty()) return Framing::Complete;
     }
-    return n >= cap ? Framing::Garbage : Framing::Incomplete;
+    return received.size() >= cap ? Framing::Garbage : Framing::Incomplete;
 }
 
 Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestHandler& handler, Limits limits)
@@ -99,11 +112,6 @@ Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind,
 }
 
 void Listener::start() { acceptNext(); }
-
-void Listener::stop() {
-    asio::error_code ignored;
-    acceptor_.close(ignored);
-}
 
 void Listener::acceptNext() {
     acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& error, tcp::socket socket) {

@@ -25,7 +25,6 @@ public:
              Limits limits);
 
     void start();
-    void stop();
     std::uint16_t port() const { return port_; }
 
 private:
