@@ -277,12 +277,15 @@ TEST_F(SaveStore, BackupHoldsTheMainListAtTheTimeOfTheBackup) {
     EXPECT_EQ(Cash(*readGames(Save_Load::kSavedGames)), std::vector<int>{2});
 }
 
-TEST_F(SaveStore, AWriteFailingHalfWayLeavesTheOldFileIntact) {
+TEST_F(SaveStore, AWriteFailingHalfWayLeavesTheOldFileReadable) {
+    Common_Valuable::game().walletCash = 11;
+    ASSERT_TRUE(Save_Load::Save());
     const auto path = file(Save_Load::kSavedGames);
-    const std::vector<std::uint8_t> oldBytes{1, 2, 3, 4};
-    ASSERT_TRUE(AtomicFile::Write(path, oldBytes));
+    const auto oldBytes = AtomicFile::Read(path);
 
-    const std::vector<std::uint8_t> newBytes(4096, 7);
+    Game::current->walletCash = 12;
+    Game::current->ply_cur_plystate.current_chapterstate = std::string(4096, 'x');
+    const auto newBytes = save_archive::Encode(std::vector<Game>{*Game::current});
     std::size_t allowed = newBytes.size() / 2;
     auto failHalfWay = [&](int fd, const void* data, std::size_t count) -> ssize_t {
         if (allowed == 0) {
@@ -296,8 +299,12 @@ TEST_F(SaveStore, AWriteFailingHalfWayLeavesTheOldFileIntact) {
     std::string error;
     EXPECT_FALSE(AtomicFile::WriteWith(path, newBytes, failHalfWay, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_EQ(allowed, 0u);  // it did fail half-way, not before writing
+
     EXPECT_EQ(AtomicFile::Read(path), oldBytes);
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(path)));
+    ForgetLoadedState();
+    EXPECT_EQ(Common_Valuable::game().walletCash, 11);
 }
 
 TEST_F(SaveStore, AFailedSaveIsReportedAndTheOldGameStillLoads) {
