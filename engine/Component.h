@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Reflect.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a GameObject. Components are created by GameObject::AddComponent or by a
+// template; the object owns them.
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    // Lists the configured fields once: serves template loading, Instantiate and inspection.
+    // Overrides call their base class's reflect first.
+    virtual void reflect(Reflector&) {}
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    bool CompareTag(std::string_view tag) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    // Called once, right after the component is attached (before any lifecycle call).
+    virtual void attached() {}
+    // Called once when the component is torn down (end-of-frame destroy or engine shut-down).
+    virtual void detaching() {}
+
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

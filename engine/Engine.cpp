@@ -1,0 +1,281 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+namespace detail {
+std::string describe(const Component& c);
+}
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kFixedEpsilon = 1e-6;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+template <class Fn>
+void guardedCall(Behaviour& b, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::error(std::string(what) + " of " + detail::describe(b) + " threw: " + e.what());
+    } catch (...) {
+        Log::error(std::string(what) + " of " + detail::describe(b) + " threw");
+    }
+}
+}  // namespace
+
+Engine::Engine() : scenes_(std::make_unique<Scenes>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_current) {
+        std::fputs("engine: no running Engine (make one before using objects, time or scenes)\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::tryCurrent() { return g_current; }
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+std::size_t Engine::behaviourCount() const { return behaviours_.size() - holes_; }
+
+// ---- registration
+
+void Engine::registerBehaviour(Behaviour& b) {
+    b.slot_ = behaviours_.size();
+    behaviours_.push_back(&b);
+}
+
+void Engine::unregisterBehaviour(Behaviour& b) {
+    if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_] != &b) return;
+    behaviours_[b.slot_] = nullptr;
+    b.slot_ = kNoSlot;
+    ++holes_;
+}
+
+void Engine::compactBehaviours() {
+    if (holes_ == 0 || holes_ * 4 < behaviours_.size()) return;
+    std::size_t out = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->slot_ = out;
+        behaviours_[out++] = b;
+    }
+    behaviours_.resize(out);
+    holes_ = 0;
+}
+
+void Engine::queueStart(Behaviour& b) { pendingStart_.emplace_back(&b); }
+
+void Engine::queueDestroy(Object& o) {
+    if (auto* go = dynamic_cast<GameObject*>(&o)) {
+        if (go->destroyPending_ || go->tornDown_) return;
+        go->destroyPending_ = true;
+    } else if (dynamic_cast<Transform*>(&o)) {
+        Log::error("Destroy: a Transform cannot be destroyed; destroy its GameObject");
+        return;
+    }
+    pendingDestroy_.emplace_back(Ref<Object>(&o), &o);
+}
+
+void Engine::addRoot(std::unique_ptr<GameObject> go, int index) {
+    go->parent_ = nullptr;
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        roots_.push_back(std::move(go));
+    else
+        roots_.insert(roots_.begin() + index, std::move(go));
+}
+
+std::unique_ptr<GameObject> Engine::removeRoot(GameObject& go) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &go; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+// ---- the frame
+
+template <class Fn>
+void Engine::forEachLiveBehaviour(Fn&& fn) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy_) fn(*b);
+    }
+}
+
+void Engine::runStarts() {
+    std::vector<Ref<Behaviour>> due;
+    due.swap(pendingStart_);
+    for (const auto& ref : due) {
+        Behaviour* b = ref.get();
+        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        guardedCall(*b, "Start", [b] { b->Start(); });
+    }
+}
+
+void Engine::runFixedSteps() {
+    auto& c = clock_;
+    c.fixedAccumulator += c.deltaTime;
+    while (c.fixedAccumulator + kFixedEpsilon >= c.fixedDeltaTime) {
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        ++c.fixedStepCount;
+        c.fixedTime += c.fixedDeltaTime;
+        c.inFixedStep = true;
+        forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->fixedStep();
+        routines_.afterFixedStep();
+        c.inFixedStep = false;
+    }
+    if (c.fixedAccumulator < 0) c.fixedAccumulator = 0;
+}
+
+void Engine::step(float dt) {
+    if (inFrame_) {
+        Log::error("Engine::step called from inside a frame; ignored");
+        return;
+    }
+    if (!(dt >= 0)) dt = 0;
+    inFrame_ = true;
+    auto& c = clock_;
+    ++c.frameCount;
+    c.unscaledDeltaTime = dt;
+    c.deltaTime = static_cast<double>(dt) * c.timeScale;
+    c.time += c.deltaTime;
+    c.unscaledTime += dt;
+    c.realtime += dt;
+
+    runStarts();
+    runFixedSteps();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->beforeUpdate();
+    forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "Update", [&b] { b.Update(); }); });
+    routines_.afterUpdate();
+    invokes_.run(c.time);
+    forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->afterLateUpdate();
+    scenes_->runDue();
+    routines_.endOfFrame();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->endOfFrame();
+    processDestroys();
+    compactBehaviours();
+    inFrame_ = false;
+}
+
+void Engine::setApplicationFocus(bool hasFocus) {
+    forEachLiveBehaviour(
+        [hasFocus](Behaviour& b) { guardedCall(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
+}
+
+void Engine::setApplicationPause(bool paused) {
+    forEachLiveBehaviour(
+        [paused](Behaviour& b) { guardedCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+}
+
+// ---- destruction
+
+void Engine::processDestroys() {
+    // OnDestroy may destroy more; bounded so a destroy loop cannot hang the frame.
+    for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
+        auto due = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& [ref, raw] : due) {
+            if (!ref.get()) continue;
+            if (auto* go = dynamic_cast<GameObject*>(raw)) {
+                destroyNow(*go);
+            } else if (auto* comp = dynamic_cast<Component*>(raw)) {
+                GameObject* owner = comp->gameObject();
+                teardownComponent(*comp);
+                auto& list = owner->components_;
+                auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == comp; });
+                if (it != list.end()) {
+                    std::unique_ptr<Component> doomed = std::move(*it);
+                    list.erase(it);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+void disableSubtree(GameObject& go, std::vector<Ref<GameObject>>& order) {
+    order.emplace_back(&go);
+    for (GameObject* child : go.children()) disableSubtree(*child, order);
+}
+}  // namespace
+
+void Engine::teardown(GameObject& root) {
+    // OnDisable over the whole subtree first, then OnDestroy, parents before children.
+    std::vector<Ref<GameObject>> order;
+    disableSubtree(root, order);
+    for (const auto& ref : order) {
+        GameObject* go = ref.get();
+        if (!go || go->tornDown_) continue;
+        go->tornDown_ = true;
+        go->activeInHierarchy_ = false;
+        for (const auto& c : go->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (b->enableCalled_) {
+                    b->enableCalled_ = false;
+                    guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });
+                }
+                routines_.stopAllOf(*b);
+            }
+        }
+    }
+    for (const auto& ref : order) {
+        GameObject* go = ref.get();
+        if (!go) continue;
+        std::vector<Component*> comps;
+        for (const auto& c : go->components_) comps.push_back(c.get());
+        for (Component* c : comps) teardownComponent(*c);
+    }
+}
+
+void Engine::teardownComponent(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->enableCalled_) {
+            b->enableCalled_ = false;
+            guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        routines_.stopAllOf(*b);
+        invokes_.forget(*b);
+        if (b->awoken_) {
+            b->awoken_ = false;
+            guardedCall(*b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+    }
+    c.detaching();
+}
+
+void Engine::destroyNow(GameObject& go) {
+    teardown(go);
+    std::unique_ptr<GameObject> doomed = go.detachFromParent();
+    // The subtree is freed here.
+}
+
+}  // namespace engine

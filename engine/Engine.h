@@ -1,0 +1,144 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/InvokeScheduler.h"
+#include "engine/RoutineScheduler.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class SceneManager;
+class Scenes;
+
+// A per-engine service with optional frame hooks (event system, physics, resource cache, ...).
+// Made on first use by Engine::subsystem<T>() and destroyed with the engine, so every test that makes
+// a fresh engine gets fresh subsystems.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void beforeUpdate() {}  // each frame, after Start calls, before Update
+    virtual void fixedStep() {}     // each fixed step, after FixedUpdate
+    virtual void afterLateUpdate() {}
+    virtual void endOfFrame() {}    // after end-of-frame routines, before destroys
+};
+
+// The running engine: object tree, frame loop, clock, routines, delayed calls and scenes.
+//
+// Game code reaches "the running engine" through Engine::current(): constructing an Engine makes it
+// current, destroying it restores the one before (none, normally). The static facades (Time,
+// SceneManager, FindObjectOfType, GameObject::Create, Destroy) all go through it, so each test owns
+// its world by making one Engine, and nothing survives it.
+//
+// One frame, step(dt):
+//   time advances; pending Start calls; fixed steps (FixedUpdate, subsystem fixed hooks, fixed-step
+//   waits) while the accumulated scaled time allows; subsystem beforeUpdate; Update; routine waits
+//   (next frame, seconds, real seconds, predicates); delayed calls; LateUpdate; subsystem
+//   afterLateUpdate; scene loads due; end-of-frame waits; subsystem endOfFrame; destroys.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; aborts with a message when there is none (a programming error).
+    static Engine& current();
+    static Engine* tryCurrent();
+
+    // Runs one frame of `dt` seconds of real time.
+    void step(float dt);
+    bool inFrame() const { return inFrame_; }
+
+    // Focus and pause of the application, delivered to every active behaviour.
+    void setApplicationFocus(bool hasFocus);
+    void setApplicationPause(bool paused);
+
+    template <class T> T& subsystem();
+
+    // ---- object tree
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    std::vector<GameObject*> rootObjects() const;
+    std::size_t behaviourCount() const;
+
+    RoutineScheduler& routines() { return routines_; }
+    InvokeScheduler& invokes() { return invokes_; }
+    Scenes& scenes() { return *scenes_; }
+
+    // ---- clock (read through engine::Time)
+    struct Clock {
+        double deltaTime = 0;
+        double unscaledDeltaTime = 0;
+        double time = 0;
+        double unscaledTime = 0;
+        double fixedTime = 0;
+        double realtime = 0;
+        float timeScale = 1;
+        float fixedDeltaTime = 0.02f;
+        std::int64_t frameCount = 0;
+        std::int64_t fixedStepCount = 0;
+        bool inFixedStep = false;
+        double fixedAccumulator = 0;
+        std::optional<std::chrono::system_clock::time_point> utcBase;
+        double utcBaseRealtime = 0;
+    };
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Scenes;
+    friend class TemplateBuilder;
+    friend void Destroy(Object* object);
+
+    void registerBehaviour(Behaviour& b);
+    void unregisterBehaviour(Behaviour& b);
+    void queueStart(Behaviour& b);
+    void queueDestroy(Object& o);
+    void runStarts();
+    void runFixedSteps();
+    template <class Fn> void forEachLiveBehaviour(Fn&& fn);
+    void processDestroys();
+    void compactBehaviours();
+    // Tears an object down now: callbacks, routines, calls; then frees it.
+    void destroyNow(GameObject& go);
+    void teardown(GameObject& go);
+    void teardownComponent(Component& c);
+    void addRoot(std::unique_ptr<GameObject> go, int index = -1);
+    std::unique_ptr<GameObject> removeRoot(GameObject& go);
+
+    Engine* previous_ = nullptr;
+    bool inFrame_ = false;
+    Clock clock_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null holes compacted after the frame
+    std::size_t holes_ = 0;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<std::pair<Ref<Object>, Object*>> pendingDestroy_;
+    RoutineScheduler routines_;
+    InvokeScheduler invokes_;
+    std::unique_ptr<Scenes> scenes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T& Engine::subsystem() {
+    static_assert(std::is_base_of_v<Subsystem, T>);
+    for (auto& [type, s] : subsystems_)
+        if (type == std::type_index(typeid(T))) return static_cast<T&>(*s);
+    subsystems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>());
+    return static_cast<T&>(*subsystems_.back().second);
+}
+
+}  // namespace engine

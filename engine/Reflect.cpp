@@ -1,0 +1,63 @@
+#include "engine/Reflect.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Reflector Reflector::reader(const Json& source, Context& context) {
+    Reflector r(Mode::Read, context);
+    r.source_ = &source;
+    return r;
+}
+
+Reflector Reflector::writer(Json& target, Context& context) {
+    Reflector r(Mode::Write, context);
+    if (!target.is_object()) target = Json::object();
+    r.target_ = &target;
+    return r;
+}
+
+std::vector<std::string> Reflector::unvisited(std::initializer_list<std::string_view> ignore) const {
+    std::vector<std::string> out;
+    if (!source_ || !source_->is_object()) return out;
+    for (auto it = source_->begin(); it != source_->end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
+        if (std::find(visited_.begin(), visited_.end(), key) != visited_.end()) continue;
+        out.push_back(key);
+    }
+    return out;
+}
+
+void Reflector::warnField(std::string_view name, std::string_view what) const {
+    Log::warning("template " + context_->origin + ": field '" + std::string(name) + "' not read (" +
+                 std::string(what) + ")");
+}
+
+namespace detail {
+
+void readFloats(const Json& j, float* out, std::size_t count, std::size_t minCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > count)
+        throw std::invalid_argument("expected a list of " + std::to_string(minCount) +
+                                    (minCount == count ? "" : " to " + std::to_string(count)) + " numbers");
+    for (const auto& v : j)
+        if (!v.is_number()) throw std::invalid_argument("expected numbers");
+    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+}
+
+std::vector<Component*> componentsOf(const GameObject& object) {
+    std::vector<Component*> out;
+    for (const auto& c : object.components()) out.push_back(c.get());
+    return out;
+}
+
+void warnRefType(std::string_view origin, std::string_view wanted) {
+    Log::warning("template " + std::string(origin) + ": a reference names something that is not a " +
+                 std::string(wanted));
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,246 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Reflector;
+using Json = nlohmann::json;
+
+// A path to an asset in the built-in resources, without extension ("CHARACTER/0002/normal").
+struct AssetPath {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    friend bool operator==(const AssetPath&, const AssetPath&) = default;
+};
+
+// How a field type is read from and written to the template format. Specialise it for new field
+// types (e.g. a sprite handle read from an asset path):
+//   template <> struct engine::FieldCodec<Sprite> {
+//       static void read(const Json& j, Sprite& v, Reflector& r);
+//       static Json write(const Sprite& v, Reflector& r);
+//   };
+// `read` may throw (json type errors, std::invalid_argument): the field keeps its value and the
+// loader logs a warning naming it.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+// What a reference to an object of the same template resolves to.
+struct RefTarget {
+    GameObject* object = nullptr;
+    Component* component = nullptr;  // null: the reference names the object itself
+};
+
+// Visits a component's configured fields, reading them from a template, or writing them out for
+// Instantiate and inspection. A component's reflect function lists each field once:
+//   void Chat_UI::reflect(engine::Reflector& r) {
+//       Behaviour::reflect(r);
+//       r("typeSpeed", typeSpeed);
+//       r("nameText", nameText);   // engine::Ref<engine::Text>, resolved once the tree is built
+//   }
+class Reflector {
+public:
+    enum class Mode { Read, Write };
+
+    // Hooks the template loader and writer provide for references and diagnostics.
+    struct Context {
+        std::string origin;  // where the template came from, for messages
+        // Reading: called once the whole tree is built, with what `value` names (or nothing).
+        std::function<void(const Json& value, std::function<void(RefTarget)> assign)> readRef;
+        // Writing: how to name `target` (null for none).
+        std::function<Json(const Object* target)> writeRef;
+    };
+
+    static Reflector reader(const Json& source, Context& context);
+    static Reflector writer(Json& target, Context& context);
+
+    bool reading() const { return mode_ == Mode::Read; }
+    bool writing() const { return mode_ == Mode::Write; }
+    Context& context() const { return *context_; }
+
+    template <class T>
+    void operator()(std::string_view name, T& field) {
+        if (mode_ == Mode::Read) {
+            auto it = source_->find(name);
+            if (it == source_->end()) return;
+            visited_.emplace_back(name);
+            try {
+                FieldCodec<T>::read(*it, field, *this);
+            } catch (const std::exception& e) {
+                warnField(name, e.what());
+            }
+        } else {
+            (*target_)[std::string(name)] = FieldCodec<T>::write(field, *this);
+        }
+    }
+
+    // Fields present in the source that no reflect call asked for (reading only).
+    std::vector<std::string> unvisited(std::initializer_list<std::string_view> ignore = {}) const;
+
+    // A reflector over a nested object value that shares this one's context.
+    Reflector nestedReader(const Json& source) const { return reader(source, *context_); }
+    Reflector nestedWriter(Json& target) const { return writer(target, *context_); }
+
+private:
+    Reflector(Mode mode, Context& context) : mode_(mode), context_(&context) {}
+    void warnField(std::string_view name, std::string_view what) const;
+
+    Mode mode_;
+    Context* context_;
+    const Json* source_ = nullptr;
+    Json* target_ = nullptr;
+    std::vector<std::string> visited_;
+};
+
+// ---- codecs for plain types
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+    static void read(const Json& j, T& v, Reflector&) {
+        if constexpr (std::is_same_v<T, bool>) {
+            v = j.get<bool>();
+        } else {
+            if (!j.is_number()) throw std::invalid_argument("expected a number");
+            v = j.get<T>();
+        }
+    }
+    static Json write(const T& v, Reflector&) { return v; }
+};
+
+// Enumerations travel as their integer.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void read(const Json& j, T& v, Reflector&) {
+        if (!j.is_number_integer()) throw std::invalid_argument("expected an integer");
+        v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    }
+    static Json write(const T& v, Reflector&) { return static_cast<std::underlying_type_t<T>>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void read(const Json& j, std::string& v, Reflector&) { v = j.get<std::string>(); }
+    static Json write(const std::string& v, Reflector&) { return v; }
+};
+
+template <>
+struct FieldCodec<AssetPath> {
+    static void read(const Json& j, AssetPath& v, Reflector&) { v.path = j.is_null() ? "" : j.get<std::string>(); }
+    static Json write(const AssetPath& v, Reflector&) { return v.path; }
+};
+
+namespace detail {
+std::vector<Component*> componentsOf(const GameObject& object);
+void warnRefType(std::string_view origin, std::string_view wanted);
+// Reads a fixed-size float array [a, b, ...]; `minCount` elements at least, the rest keep their value.
+void readFloats(const Json& j, float* out, std::size_t count, std::size_t minCount);
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vector2> {
+    static void read(const Json& j, Vector2& v, Reflector&) { detail::readFloats(j, &v.x, 2, 2); }
+    static Json write(const Vector2& v, Reflector&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void read(const Json& j, Vector3& v, Reflector&) { detail::readFloats(j, &v.x, 3, 2); }
+    static Json write(const Vector3& v, Reflector&) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vector4> {
+    static void read(const Json& j, Vector4& v, Reflector&) { detail::readFloats(j, &v.x, 4, 4); }
+    static Json write(const Vector4& v, Reflector&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Colours as [r, g, b] or [r, g, b, a], channels 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void read(const Json& j, Color& v, Reflector&) { detail::readFloats(j, &v.r, 4, 3); }
+    static Json write(const Color& v, Reflector&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+// Rectangles as [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static void read(const Json& j, Rect& v, Reflector&) { detail::readFloats(j, &v.x, 4, 4); }
+    static Json write(const Rect& v, Reflector&) { return Json::array({v.x, v.y, v.width, v.height}); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void read(const Json& j, std::vector<T>& v, Reflector& r) {
+        if (!j.is_array()) throw std::invalid_argument("expected a list");
+        std::vector<T> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], out[i], r);
+        v = std::move(out);
+    }
+    static Json write(const std::vector<T>& v, Reflector& r) {
+        Json out = Json::array();
+        for (const auto& e : v) out.push_back(FieldCodec<T>::write(e, r));
+        return out;
+    }
+};
+
+// A plain record with its own reflect function travels as a nested object.
+template <class T>
+concept Reflectable = requires(T& t, Reflector& r) { t.reflect(r); } && !std::is_base_of_v<Object, T>;
+
+template <Reflectable T>
+struct FieldCodec<T> {
+    static void read(const Json& j, T& v, Reflector& r) {
+        if (!j.is_object()) throw std::invalid_argument("expected an object");
+        Reflector nested = r.nestedReader(j);
+        v.reflect(nested);
+    }
+    static Json write(const T& v, Reflector& r) {
+        Json out = Json::object();
+        Reflector nested = r.nestedWriter(out);
+        const_cast<T&>(v).reflect(nested);
+        return out;
+    }
+};
+
+// A reference to an object or component of the same template: { "ref": "Child/Path#Type" }.
+// Without "#Type" a component reference takes the first component of the wanted type there.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void read(const Json& j, Ref<T>& v, Reflector& r) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        Ref<T>* field = &v;
+        r.context().readRef(j, [field, origin = r.context().origin](RefTarget target) {
+            T* found = cast(target);
+            if (!found && (target.object || target.component)) detail::warnRefType(origin, typeid(T).name());
+            *field = found;
+        });
+    }
+    static Json write(const Ref<T>& v, Reflector& r) { return r.context().writeRef(v.get()); }
+
+private:
+    static T* cast(RefTarget target);
+};
+
+template <class T>
+T* FieldCodec<Ref<T>>::cast(RefTarget target) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return target.object;
+    } else {
+        if (target.component) return dynamic_cast<T*>(target.component);
+        if (!target.object) return nullptr;
+        for (Component* c : detail::componentsOf(*target.object))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Reflect.h"
+
+namespace engine {
+
+class GameObject;
+
+// A parsed template document (the JSON format described in engine/TEMPLATES.md): one object tree,
+// or a scene file with a list of root objects.
+class Template {
+public:
+    // Reads <resource root>/<path>.json; null (logged) when missing or malformed.
+    static std::shared_ptr<const Template> Load(std::string_view resourcePath);
+    static std::shared_ptr<const Template> LoadFile(const std::string& filePath);
+    static std::shared_ptr<const Template> Parse(std::string_view text, std::string_view origin);
+    static std::shared_ptr<const Template> FromJson(Json document, std::string_view origin);
+
+    const Json& document() const { return document_; }
+    const std::string& origin() const { return origin_; }
+    bool isScene() const { return document_.contains("objects"); }
+
+private:
+    Template(Json document, std::string origin) : document_(std::move(document)), origin_(std::move(origin)) {}
+    Json document_;
+    std::string origin_;
+};
+
+// Builds the template's object tree under `parent` (null: a new root) and activates it: Awake and
+// OnEnable run in tree order once every reference is resolved. The root is named "<name>(Clone)".
+// Null (logged) for a scene file or a template without an object.
+GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+// A deep copy of `original`'s subtree; references into the subtree point into the copy, references
+// outside it stay as they are. The copy's root is named "<name>(Clone)".
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+// Copies the component's object and returns the copy's matching component.
+template <class T>
+T* Instantiate(const T& component, GameObject* parent = nullptr);
+
+// Builds every root object of a scene document (or the one object of an object template) as roots
+// of the running engine, activated together; returns the roots.
+std::vector<GameObject*> BuildRoots(const Template& source);
+
+// The subtree in the template format (references as paths), for inspection and tools.
+Json Serialize(const GameObject& object);
+// One component's configured fields as written by its reflect function.
+Json Inspect(const Component& component);
+
+namespace detail {
+Component* matchingComponent(const GameObject& original, const GameObject& copy, const Component& component);
+}
+
+template <class T>
+T* Instantiate(const T& component, GameObject* parent) {
+    GameObject* copy = Instantiate(*component.gameObject(), parent);
+    return copy ? static_cast<T*>(detail::matchingComponent(*component.gameObject(), *copy, component)) : nullptr;
+}
+
+}  // namespace engine

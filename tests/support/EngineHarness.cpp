@@ -1,0 +1,77 @@
+#include "tests/support/EngineHarness.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+#include "engine/Application.h"
+
+namespace support {
+
+namespace {
+std::filesystem::path makeTempFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0;; ++attempt) {
+        auto dir = base / ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                           std::to_string(rd() % 1000000));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir;
+        if (attempt > 100) throw std::runtime_error("cannot make a temporary data folder under " + base.string());
+    }
+}
+}  // namespace
+
+EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
+    engine::Log::clear();
+    engine::Application::setPersistentDataPath(dataDir_);
+    engine::Application::setResourceRoot(sourceDir() / "resources");
+    engine_ = std::make_unique<engine::Engine>();
+}
+
+EngineHarness::~EngineHarness() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+std::filesystem::path EngineHarness::sourceDir() { return GAME_SOURCE_DIR; }
+
+std::filesystem::path EngineHarness::testData(std::string_view relative) {
+    return sourceDir() / "tests" / std::filesystem::path(relative);
+}
+
+void EngineHarness::setResourceRoot(const std::filesystem::path& root) { engine::Application::setResourceRoot(root); }
+
+void EngineHarness::step(double seconds) {
+    double remaining = seconds;
+    while (remaining > 1e-6) {
+        const double dt = remaining < frameTime ? remaining : frameTime;
+        engine_->step(static_cast<float>(dt));
+        remaining -= dt;
+    }
+}
+
+void EngineHarness::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->step(frameTime);
+}
+
+bool EngineHarness::runUntil(const std::function<bool()>& done, double limitSeconds) {
+    double elapsed = 0;
+    while (!done()) {
+        if (elapsed >= limitSeconds - 1e-6) return false;
+        engine_->step(frameTime);
+        elapsed += frameTime;
+    }
+    return true;
+}
+
+std::vector<std::string> EngineHarness::logLines(engine::LogLevel atLeast) {
+    std::vector<std::string> out;
+    for (const auto& line : engine::Log::lines())
+        if (static_cast<int>(line.level) >= static_cast<int>(atLeast)) out.push_back(line.text);
+    return out;
+}
+
+}  // namespace support
