@@ -7,7 +7,7 @@
 
 namespace server {
 
-// Replaces the notices that came from the rules file with the file's current ones; notices an
+// Replaces the notices that came from the rules file when the file's list has changed; notices an
 // operator stored by other means stay.
 void seedNotices(Connection& db, const Rules& rules);
 

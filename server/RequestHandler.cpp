@@ -92,12 +92,11 @@ std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) 
 }
 
 RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& request) {
-    // Parameters: the device model, then (for an existing account) its device secret. A model
-    // may itself hold "#", so the secret is the last parameter.
+    // Parameters: the device model, then the device secret (empty or absent before the device has
+    // an account). A model may itself hold "#", so the secret is the last of two or more.
     std::string device;
     std::string secret;
-    const std::size_t modelParts =
-        request.playerId == -1 || request.params.size() < 2 ? request.params.size() : request.params.size() - 1;
+    const std::size_t modelParts = request.params.size() < 2 ? request.params.size() : request.params.size() - 1;
     for (std::size_t i = 0; i < modelParts; ++i) device += (i ? "#" : "") + request.params[i];
     if (modelParts < request.params.size()) secret = request.params.back();
     if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);

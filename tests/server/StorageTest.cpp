@@ -88,6 +88,23 @@ TEST_F(StorageTest, AdminShowsNoSecretsAndCreatesUsableAccounts) {
     EXPECT_EQ(reply.row[3], "1");
 }
 
+TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
+    server::Connection db(":memory:");
+    db.exec("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);");
+    std::vector<std::int64_t> pairs;
+    auto outer = db.prepare("SELECT a FROM t ORDER BY a");
+    while (outer.step()) {
+        auto inner = db.prepare("SELECT a FROM t ORDER BY a");
+        while (inner.step()) pairs.push_back(outer.integer(0) * 10 + inner.integer(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<std::int64_t>{11, 12, 21, 22}));
+    // Kept statements come back reset and unbound.
+    auto bound = db.prepare("SELECT count(*) FROM t WHERE a = ?");
+    bound.bind(1, std::int64_t{2});
+    ASSERT_TRUE(bound.step());
+    EXPECT_EQ(bound.integer(0), 1);
+}
+
 TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
     const auto file = std::filesystem::temp_directory_path() / ("migrations-" + std::to_string(::getpid()) + ".sqlite");
     std::filesystem::remove(file);

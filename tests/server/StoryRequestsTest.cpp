@@ -94,6 +94,12 @@ TEST_F(StoryRequestsTest, NoticesAnswerOnlyOnTheirOwnPort) {
     EXPECT_EQ(send(request(id_, account_.password, 707, std::to_string(id_)), server_->noticePort()),
               "2$707$810$FuncNotExist");
     EXPECT_EQ(send(request(id_, "stale", 1700, "0"), server_->noticePort()), "2$1700$1101$IncorrectRAPassword");
+
+    // A restart replaces the rules' notices without repeating them and keeps an operator's own.
+    exec("INSERT INTO notices (lang, text) VALUES (0, 'Maintenance')");
+    startServer();
+    EXPECT_EQ(notice("0", server_->noticePort()),
+              "1$1700$" + hello + ";" + server::hexUtf8("Bye") + ";" + server::hexUtf8("Maintenance"));
 }
 
 }  // namespace
