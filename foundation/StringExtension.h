@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,39 @@ struct StringExtension {
     static std::string ReplaceAny(std::string_view str, std::span<const std::string_view> oldValues,
                                   std::string_view newValue);
     static bool ContainsAny(std::string_view str, std::span<const std::string_view> values);
+
+    // `str` read as a value of T: flags, characters, integers and decimals (default 0), texts, dates,
+    // and an optional of any of these, for which "null" in any letter case reads as none.
+    template <class T>
+    static T StringToSpecificType(std::string_view str) {
+        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
+            if (str.size() == 4 && (str[0] | 0x20) == 'n' && (str[1] | 0x20) == 'u' && (str[2] | 0x20) == 'l' &&
+                (str[3] | 0x20) == 'l')
+                return std::nullopt;
+            return StringToSpecificType<typename T::value_type>(str);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return ToBool(str, false);
+        } else if constexpr (std::is_same_v<T, char>) {
+            return ToChar(str, '\0');
+        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+            return ToByte(str, 0);
+        } else if constexpr (std::is_same_v<T, std::int16_t>) {
+            return ToInt16(str, 0);
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            return ToInt32(str, 0);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return ToInt64(str, 0);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return ToFloat(str, 0);
+        } else if constexpr (std::is_same_v<T, double>) {
+            return ToDouble(str, 0);
+        } else if constexpr (std::is_same_v<T, DateTime>) {
+            return ToDateTime(str);
+        } else {
+            static_assert(std::is_same_v<T, std::string>, "no text form for this type");
+            return std::string(str);
+        }
+    }
 
     // The value named (exactly) or numbered by `str` in a caller-given name table.
     template <class E>

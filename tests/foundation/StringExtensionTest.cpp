@@ -159,6 +159,16 @@ TEST(StringExtensionTexts, DigestsAndReplacements) {
     EXPECT_TRUE(StringExtension::ContainsAny("table", olds));
 }
 
+TEST(StringExtensionValues, StringToSpecificTypeReadsByType) {
+    EXPECT_EQ(StringExtension::StringToSpecificType<int>("12"), 12);
+    EXPECT_EQ(StringExtension::StringToSpecificType<int>("12ab"), 0);
+    EXPECT_EQ(StringExtension::StringToSpecificType<double>("1,000.5"), 1000.5);
+    EXPECT_TRUE(StringExtension::StringToSpecificType<bool>("True"));
+    EXPECT_EQ(StringExtension::StringToSpecificType<std::string>("as is"), "as is");
+    EXPECT_EQ(StringExtension::StringToSpecificType<std::optional<int>>("NULL"), std::nullopt);
+    EXPECT_EQ(StringExtension::StringToSpecificType<std::optional<int>>("7"), 7);
+}
+
 enum class Colour { Red = 1, Blue = 4 };
 
 TEST(StringExtensionValues, ToEnumByNameOrNumber) {
