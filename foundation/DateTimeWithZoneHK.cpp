@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "engine/Time.h"
+
 namespace {
 
 constexpr std::int64_t kDeviceClock = -1;
@@ -21,7 +23,7 @@ void DateTimeWithZoneHK::SetUtcClock(std::optional<DateTime> utcNow) {
 DateTime DateTimeWithZoneHK::UtcNow() {
     auto ticks = fixedUtcTicks().load();
     if (ticks != kDeviceClock) return DateTime{ticks};
-    return DateTime::FromSystemTime(std::chrono::system_clock::now());
+    return DateTime::FromSystemTime(engine::Time::utcNow());
 }
 
 DateTime DateTimeWithZoneHK::Now() { return UtcNow() + kOffset; }

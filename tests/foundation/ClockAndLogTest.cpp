@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Time.h"
+#include "tests/support/EngineFixture.h"
+
 namespace {
 
 class GameClock : public ::testing::Test {
@@ -34,6 +37,21 @@ TEST_F(GameClock, FollowsTheDeviceClockWhenNotStood) {
     auto after = DateTime::FromSystemTime(std::chrono::system_clock::now());
     EXPECT_LE(before + TimeSpan::FromHours(8), now);
     EXPECT_LE(now, after + TimeSpan::FromHours(8));
+}
+
+class GameClockOnEngine : public support::EngineFixture {};
+
+TEST_F(GameClockOnEngine, FollowsTheEnginesWallClockAsItRuns) {
+    engine::Time::setUtcNow(std::chrono::sys_days{std::chrono::year{2025} / 12 / 31} + std::chrono::hours{15} +
+                            std::chrono::minutes{59} + std::chrono::seconds{59});
+    EXPECT_EQ(DateTimeWithZoneHK::Now(), DateTime::FromParts(2025, 12, 31, 23, 59, 59));
+    step(2.0);
+    EXPECT_EQ(DateTimeWithZoneHK::Now().Year(), 2026);
+    EXPECT_EQ(DateTimeWithZoneHK::Now().Second(), 1);
+    // A fixed instant wins over the engine's clock.
+    DateTimeWithZoneHK::SetUtcClock(DateTime::FromParts(2024, 6, 1));
+    EXPECT_EQ(DateTimeWithZoneHK::Now(), DateTime::FromParts(2024, 6, 1, 8, 0, 0));
+    DateTimeWithZoneHK::SetUtcClock(std::nullopt);
 }
 
 TEST(DateTimeTest, PartsTextAndLimits) {
