@@ -1,5 +1,9 @@
 #include "server/RequestHandler.h"
 
+#include <array>
+#include <optional>
+#include <variant>
+
 #include "engine/Log.h"
 #include "net/protocol/APIString.h"
 #include "server/FreeKeys.h"
