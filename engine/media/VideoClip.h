@@ -7,6 +7,7 @@ namespace engine {
 // A video asset: what its sidecar file says about it.
 struct VideoClip {
     std::string name;
+    std::string resourcePath;
     double length = 0;  // seconds
     int width = 0;
     int height = 0;

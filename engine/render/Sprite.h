@@ -18,6 +18,7 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
 
     std::string name;
+    std::string resourcePath;  // empty for a sprite made at run time
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const TextureRect& rect() const { return rect_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }

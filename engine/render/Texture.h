@@ -52,6 +52,7 @@ public:
     int height() const { return height_; }
 
     std::string name;
+    std::string resourcePath;  // empty for a texture made at run time
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 

@@ -82,6 +82,7 @@ std::shared_ptr<TextAsset> AssetLoader<TextAsset>::load(const std::filesystem::p
         if (!asset_files::exists(file) || !asset_files::readFile(file, text)) continue;
         auto asset = std::make_shared<TextAsset>();
         asset->name = Resources::lastSegment(path);
+        asset->resourcePath = std::string(path);
         asset->text = std::move(text);
         return asset;
     }
@@ -99,13 +100,20 @@ std::shared_ptr<Texture2D> AssetLoader<Texture2D>::load(const std::filesystem::p
     }
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->name = Resources::lastSegment(path);
+    texture->resourcePath = std::string(path);
     return texture;
+}
+
+std::shared_ptr<Texture> AssetLoader<Texture>::load(const std::filesystem::path&, std::string_view path) {
+    return Resources::Load<Texture2D>(path);
 }
 
 std::shared_ptr<Sprite> AssetLoader<Sprite>::load(const std::filesystem::path&, std::string_view path) {
     auto texture = Resources::Load<Texture2D>(path);
     if (!texture) return nullptr;
-    return Sprite::Create(texture);
+    auto sprite = Sprite::Create(texture);
+    sprite->resourcePath = std::string(path);
+    return sprite;
 }
 
 std::shared_ptr<PictureAsset> AssetLoader<PictureAsset>::load(const std::filesystem::path& base,
@@ -113,6 +121,7 @@ std::shared_ptr<PictureAsset> AssetLoader<PictureAsset>::load(const std::filesys
     const auto sidecar = asset_files::withExtension(base, ".picture.json");
     auto asset = std::make_shared<PictureAsset>();
     asset->name = Resources::lastSegment(path);
+    asset->resourcePath = std::string(path);
     if (asset_files::exists(sidecar)) {
         std::string text;
         if (!asset_files::readFile(sidecar, text)) return nullptr;
@@ -144,6 +153,7 @@ std::shared_ptr<AudioClip> AssetLoader<AudioClip>::load(const std::filesystem::p
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = Resources::lastSegment(path);
+    clip->resourcePath = std::string(path);
     clip->channels = format.channels;
     clip->frequency = format.sampleRate;
     clip->samples = static_cast<int>(format.dataBytes / static_cast<std::uint32_t>(format.blockAlign));
@@ -163,6 +173,7 @@ std::shared_ptr<VideoClip> AssetLoader<VideoClip>::load(const std::filesystem::p
     }
     auto clip = std::make_shared<VideoClip>();
     clip->name = Resources::lastSegment(path);
+    clip->resourcePath = std::string(path);
     clip->length = json["length"].get<double>();
     clip->width = json.value("width", 0);
     clip->height = json.value("height", 0);

@@ -10,6 +10,7 @@
 namespace engine {
 
 struct TextAsset;
+class Texture;
 class Texture2D;
 class Sprite;
 struct PictureAsset;
@@ -27,6 +28,7 @@ struct AssetLoader;
 
 ENGINE_DECLARE_ASSET_LOADER(TextAsset);
 ENGINE_DECLARE_ASSET_LOADER(Texture2D);
+ENGINE_DECLARE_ASSET_LOADER(Texture);  // a Texture2D
 ENGINE_DECLARE_ASSET_LOADER(Sprite);
 ENGINE_DECLARE_ASSET_LOADER(PictureAsset);
 ENGINE_DECLARE_ASSET_LOADER(AudioClip);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+
+namespace engine {
+
+// Emits for `duration` seconds of game time (forever when looping); its last particles live
+// `startLifetime` longer. No particles are simulated.
+class ParticleSystem : public Behaviour {
+public:
+    float duration = 5;
+    float startLifetime = 5;
+    bool loop = true;
+    bool playOnAwake = true;
+
+    void Play();
+    // Stops emitting and clears what was emitted.
+    void Stop();
+    void Pause();
+    void Clear() {}
+    bool isPlaying() const;
+    bool isPaused() const { return paused_; }
+    bool isStopped() const { return !isPlaying() && !paused_; }
+    bool isEmitting() const;
+
+    void reflect(Reflector& r) override;
+    void OnEnable() override;
+
+private:
+    bool started_ = false;
+    bool paused_ = false;
+    float startAt_ = 0;
+    float pausedAt_ = 0;
+};
+
+ENGINE_REGISTER_COMPONENT(ParticleSystem);
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Size {
+    int width = 1080;
+    int height = 1920;
+};
+
+Size& size() {
+    static Size s;
+    return s;
+}
+
+}  // namespace
+
+int Screen::width() { return size().width; }
+int Screen::height() { return size().height; }
+void Screen::setResolution(int width, int height) { size() = {std::max(1, width), std::max(1, height)}; }
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/GameObject.h"
+#include "engine/Reflect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
+void Graphic::reflect(Reflector& r) {
+    Behaviour::reflect(r);
+    r("color", color);
+    r("raycastTarget", raycastTarget);
+}
+
+void Graphic::OnEnable() {
+    UiSystem::ensure();
+    dirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// Base of the controls that show something (pictures, raw pictures, texts). It holds state only;
+// with raycastTarget set, its rectangle catches the pointer (see EventSystem). UI objects carry a
+// RectTransform (templates give them one; code calls GameObject::UseRectTransform).
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    std::shared_ptr<Material> material;
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas above (or on) this object.
+    Canvas* canvas() const;
+    // Asks the control to rebuild what it shows before the next frame is drawn.
+    void SetVerticesDirty() { dirty_ = true; }
+    void SetAllDirty() { dirty_ = true; }
+
+    void reflect(Reflector& r) override;
+    void OnEnable() override;
+
+protected:
+    bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/InputDriver.h"
+
+namespace {
+
+using namespace engine;
+
+// A 1080 × 1920 screen with one overlay canvas "UI"; children are placed in canvas units.
+class UiEvents : public support::EngineFixture {
+protected:
+    UiEvents() {
+        Screen::setResolution(1080, 1920);
+        canvas = GameObject::Create("UI");
+        canvas->UseRectTransform();
+        canvas->AddComponent<Canvas>();
+    }
+
+    GameObject* box(std::string name, GameObject* parent, Vector2 position, Vector2 size) {
+        GameObject* go = GameObject::Create(std::move(name), parent);
+        auto* rt = go->UseRectTransform();
+        rt->setAnchoredPosition(position);
+        rt->setSizeDelta(size);
+        go->AddComponent<Image>();
+        return go;
+    }
+
+    Button* button(std::string name, GameObject* parent, Vector2 position, int& clicks) {
+        GameObject* go = box(std::move(name), parent, position, {200, 100});
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+
+    GameObject* canvas;
+    support::InputDriver input{*this};
+};
+
+TEST_F(UiEvents, ClickReachesAButtonUntilACoveringPanelBlocksIt) {
+    int clicks = 0;
+    button("OK", canvas, {0, 0}, clicks);
+    stepFrames(1);
+    EXPECT_TRUE(input.click("UI/OK"));
+    EXPECT_EQ(clicks, 1);
+
+    GameObject* panel = box("Modal", canvas, {0, 0}, {1080, 1920});
+    EXPECT_FALSE(input.click("UI/OK"));
+    EXPECT_EQ(clicks, 1) << "the later sibling covers the button";
+
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_TRUE(input.click("UI/OK")) << "a group that lets rays through uncovers it";
+    EXPECT_EQ(clicks, 2);
+
+    group->blocksRaycasts = true;
+    panel->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_TRUE(input.click("UI/OK")) << "a picture that is no raycast target does not block";
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiEvents, HigherCanvasOrderDrawsOverLaterObjects) {
+    int clicks = 0;
+    GameObject* popup = GameObject::Create("Popup");
+    popup->UseRectTransform();
+    popup->AddComponent<Canvas>()->sortingOrder = -1;
+    box("Cover", popup, {0, 0}, {1080, 1920});
+    button("OK", canvas, {0, 0}, clicks);
+    EXPECT_TRUE(input.click("UI/OK"));
+    popup->GetComponent<Canvas>()->sortingOrder = 5;
+    EXPECT_FALSE(input.click("UI/OK"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEvents, NonInteractableButtonsAndGroupsIgnoreClicks) {
+    int clicks = 0;
+    GameObject* panel = box("Panel", canvas, {0, 0}, {600, 600});
+    auto* b = button("OK", panel, {0, 0}, clicks);
+    b->interactable = false;
+    input.click("UI/Panel/OK");
+    b->interactable = true;
+    panel->AddComponent<CanvasGroup>()->interactable = false;
+    input.click("UI/Panel/OK");
+    EXPECT_EQ(clicks, 0);
+    panel->GetComponent<CanvasGroup>()->interactable = true;
+    input.click("UI/Panel/OK");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEvents, ClickGoesToTheNearestHandlerUpTheTreeAndNeedsReleaseOnIt) {
+    int clicks = 0;
+    auto* b = button("Card", canvas, {0, -400}, clicks);
+    box("Icon", b->gameObject(), {0, 0}, {50, 50});
+    EXPECT_TRUE(input.click("UI/Card/Icon"));
+    EXPECT_EQ(clicks, 1) << "the icon has no handler, its button takes the click";
+
+    // Released elsewhere: no click.
+    EXPECT_TRUE(input.drag("UI/Card", {540, 1500}, 1));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEvents, PointerEventsArriveInOrder) {
+    GameObject* piece = box("Piece", canvas, {0, 0}, {200, 200});
+    auto* trigger = piece->AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    for (auto [type, name] : std::vector<std::pair<EventTriggerType, std::string>>{
+             {EventTriggerType::PointerEnter, "enter"}, {EventTriggerType::PointerDown, "down"},
+             {EventTriggerType::BeginDrag, "begin"}, {EventTriggerType::Drag, "drag"},
+             {EventTriggerType::PointerUp, "up"}, {EventTriggerType::PointerClick, "click"},
+             {EventTriggerType::Drop, "drop"}, {EventTriggerType::EndDrag, "end"},
+             {EventTriggerType::PointerExit, "exit"}}) {
+        trigger->AddListener(type, [&seen, name](PointerEventData&) { seen.push_back(name); });
+    }
+    const Vector2 centre = support::InputDriver::centreOf(*piece);
+    EXPECT_TRUE(input.drag("UI/Piece", centre, centre + Vector2{60, 0}, 3));
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "begin", "drag", "drag", "drag", "up", "click",
+                                              "drop", "end", "exit"}));
+    seen.clear();
+    input.drag("UI/Piece", centre, centre + Vector2{5, 0}, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "click", "exit"})) << "below the drag threshold";
+}
+
+TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {
+    std::vector<std::string> frames;
+    struct Probe : Behaviour {
+        std::vector<std::string>* out = nullptr;
+        void Update() override {
+            out->push_back(std::string(Input::GetKeyDown(KeyCode::Escape) ? "D" : "-") +
+                           (Input::GetKey(KeyCode::Escape) ? "H" : "-") + (Input::GetKeyUp(KeyCode::Escape) ? "U" : "-"));
+        }
+    };
+    GameObject::Create("Probe")->AddComponent<Probe>()->out = &frames;
+    stepFrames(1);
+    input.pressBack();
+    stepFrames(1);
+    EXPECT_EQ(frames, (std::vector<std::string>{"---", "DH-", "--U", "---"}));
+}
+
+TEST_F(UiEvents, CanvasScalerFitsTheReferenceResolution) {
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    scaler->matchWidthOrHeight = 0.5f;
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 2.0f);
+    EXPECT_EQ(canvas->rectTransform()->sizeDelta(), (Vector2{540, 960}));
+    // Half width, full height: halfway in log space is 1/sqrt(2).
+    Screen::setResolution(540, 1920);
+    scaler->referenceResolution = {1080, 1920};
+    stepFrames(1);
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), 0.70710678f, 1e-5f);
+
+    // A button placed in canvas units is still hit where it shows.
+    Screen::setResolution(1080, 1920);
+    int clicks = 0;
+    button("OK", canvas, {0, 300}, clicks);
+    stepFrames(1);
+    EXPECT_TRUE(input.click("UI/OK"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEvents, SliderAndInputFieldFollowThePlayer) {
+    GameObject* go = box("Volume", canvas, {0, 0}, {1000, 50});
+    auto* slider = go->AddComponent<Slider>();
+    std::vector<float> values;
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    const Vector2 c = support::InputDriver::centreOf(*go);
+    input.drag("UI/Volume", {c.x - 250, c.y}, {c.x + 500, c.y}, 1);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_FLOAT_EQ(values[0], 0.25f);
+
+    GameObject* code = box("Code", canvas, {0, -300}, {400, 80});
+    auto* field = code->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->characterLimit = 6;
+    std::string ended;
+    field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+    EXPECT_EQ(field->keyboardType(), InputField::KeyboardType::NumberPad);
+    EXPECT_TRUE(input.type("UI/Code", "12a34-5678"));
+    EXPECT_EQ(ended, "123456");
+    EXPECT_FALSE(field->isFocused());
+}
+
+}  // namespace
