@@ -58,6 +58,7 @@ StoryRule parseStory(const json& node, const std::string& where) {
         if (!seen.insert(branch.id).second) throw std::runtime_error(at + " repeats branch " + std::to_string(branch.id));
         story.branches.push_back(std::move(branch));
     }
+    if (story.branches.empty()) throw std::runtime_error(where + ".branches must name at least one branch");
     return story;
 }
 

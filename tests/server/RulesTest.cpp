@@ -26,6 +26,7 @@ TEST(Rules, AFileWithAnyFaultIsRefusedWhole) {
         {R"({"new_account": {"keys": -1}})", "new_account.keys must not be negative"},
         {R"({"new_account": {"free_key": 2}})", "free_key must be 0 or 1"},
         {R"({"stories": [{"id": 1}]})", "branches must be a list"},
+        {R"({"stories": [{"id": 1, "branches": []}]})", "at least one branch"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}, {"id": 11}]}]})", "repeats branch 11"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11, "unlock_keys": "2"}]}]})", "whole number"},
         {R"({"notices": [{"lang": 0}]})", "needs a text"},
