@@ -25,7 +25,10 @@ template <class T>
 std::optional<T> ReadRecord(std::string_view file) {
     auto path = Save_Load::PathOf(file);
     auto bytes = AtomicFile::Read(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        if (std::filesystem::exists(path)) Debug::LogError("Cannot read save file " + path.string());
+        return std::nullopt;
+    }
     std::string error;
     auto value = save_archive::Decode<T>(*bytes, &error);
     if (!value) Debug::LogError("Damaged save file " + path.string() + ": " + error);
