@@ -20,7 +20,7 @@ void Image::SetNativeSize() {
 void Image::reflect(Reflector& r) {
     Graphic::reflect(r);
     r("sprite", sprite);
-    r("type", type);
+    r("imageType", type);  // "type" names the component itself
     r("fillMethod", fillMethod);
     r("fillOrigin", fillOrigin);
     r("fillClockwise", fillClockwise);
