@@ -18,23 +18,38 @@ public:
         : socket_(std::move(socket)), deadline_(socket_.get_executor()), kind_(kind), handler_(handler), limits_(limits) {}
 
     void start() {
-        deadline_.expires_after(limits_.timeout);
-        deadline_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-            if (!error) self->answer(RequestHandler::garbageReply());
-        });
+        arm([](Session& s) { s.answer(RequestHandler::garbageReply()); });
         read();
     }
 
 private:
+    // One deadline at a time; a newer one makes the older one's handler a no-op.
+    template <class OnExpiry>
+    void arm(OnExpiry onExpiry) {
+        const unsigned phase = ++timerPhase_;
+        deadline_.expires_after(limits_.timeout);
+        deadline_.async_wait([self = shared_from_this(), phase, onExpiry](const asio::error_code& error) {
+            if (!error && phase == self->timerPhase_) onExpiry(*self);
+        });
+    }
+
     void read() {
+        reading_ = true;
         socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error,
                                                                                   std::size_t size) {
+            self->reading_ = false;
             self->onRead(error, size);
         });
     }
 
     void onRead(const asio::error_code& error, std::size_t size) {
-        if (answered_) return;
+        if (answered_) {
+            // Draining what the peer still sends, so closing does not reset the connection
+            // before the reply was read.
+            if (error) close();
+            else read();
+            return;
+        }
         if (error) {
             // The peer stopped sending before the request was whole; it may still read.
             if (error != asio::error::operation_aborted) answer(RequestHandler::garbageReply());
@@ -52,17 +67,24 @@ private:
     void answer(const std::string& reply) {
         if (answered_) return;
         answered_ = true;
-        deadline_.cancel();
+        received_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
-        // Stop reading; the write below still goes out.
-        asio::error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_receive, ignored);
-        asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code&, std::size_t) {
-            asio::error_code ignore;
-            self->socket_.shutdown(tcp::socket::shutdown_both, ignore);
-            self->socket_.close(ignore);
+        arm([](Session& s) { s.close(); });  // bounds the write and the drain after it
+        asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code& error,
+                                                                                  std::size_t) {
+            if (error) return self->close();
+            asio::error_code ignored;
+            self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+            if (!self->reading_) self->read();
         });
+    }
+
+    void close() {
+        ++timerPhase_;
+        deadline_.cancel();
+        asio::error_code ignored;
+        socket_.close(ignored);
     }
 
     tcp::socket socket_;
@@ -74,6 +96,8 @@ private:
     std::string received_;
     std::string out_;
     bool answered_ = false;
+    bool reading_ = false;
+    unsigned timerPhase_ = 0;
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
