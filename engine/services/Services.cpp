@@ -1,5 +1,7 @@
 #include "engine/services/Services.h"
 
+#include "engine/services/ServicePump.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,7 @@ Installed& installed() {
 
 template <class Local, class Base>
 Base& orLocal(std::shared_ptr<Base>& slot) {
+    ServicePump::ensure();
     if (!slot) slot = std::make_shared<Local>();
     return *slot;
 }
@@ -36,13 +39,19 @@ StoreProducts& Services::store() { return orLocal<LocalStoreProducts>(installed(
 RuntimePermissions& Services::permissions() { return orLocal<LocalRuntimePermissions>(installed().permissions); }
 Vibration& Services::vibration() { return orLocal<RecordedVibration>(installed().vibration); }
 
-void Services::setAds(std::shared_ptr<RewardedVideoAds> s) { installed().ads = std::move(s); }
-void Services::setAnalytics(std::shared_ptr<Analytics> s) { installed().analytics = std::move(s); }
-void Services::setNotifications(std::shared_ptr<LocalNotifications> s) { installed().notifications = std::move(s); }
-void Services::setSocialLogin(std::shared_ptr<SocialLogin> s) { installed().socialLogin = std::move(s); }
-void Services::setStore(std::shared_ptr<StoreProducts> s) { installed().store = std::move(s); }
-void Services::setPermissions(std::shared_ptr<RuntimePermissions> s) { installed().permissions = std::move(s); }
-void Services::setVibration(std::shared_ptr<Vibration> s) { installed().vibration = std::move(s); }
+template <class Base>
+void install(std::shared_ptr<Base>& slot, std::shared_ptr<Base> service) {
+    ServicePump::ensure();
+    slot = std::move(service);
+}
+
+void Services::setAds(std::shared_ptr<RewardedVideoAds> s) { install(installed().ads, std::move(s)); }
+void Services::setAnalytics(std::shared_ptr<Analytics> s) { install(installed().analytics, std::move(s)); }
+void Services::setNotifications(std::shared_ptr<LocalNotifications> s) { install(installed().notifications, std::move(s)); }
+void Services::setSocialLogin(std::shared_ptr<SocialLogin> s) { install(installed().socialLogin, std::move(s)); }
+void Services::setStore(std::shared_ptr<StoreProducts> s) { install(installed().store, std::move(s)); }
+void Services::setPermissions(std::shared_ptr<RuntimePermissions> s) { install(installed().permissions, std::move(s)); }
+void Services::setVibration(std::shared_ptr<Vibration> s) { install(installed().vibration, std::move(s)); }
 
 void Services::resetAll() { installed() = Installed{}; }
 

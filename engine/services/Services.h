@@ -13,7 +13,9 @@ class RuntimePermissions;
 class Vibration;
 
 // The outside services the running game talks to. Each starts as its local default; tests (and a
-// real platform layer) install their own. Installing none restores the local default.
+// real platform layer) install their own; installing none restores the local default. Answers and
+// events come back on the main thread, before Update of the frame after they were posted (without a
+// running engine, whoever drives the loop calls MainThreadQueue::drain).
 class Services {
 public:
     static RewardedVideoAds& ads();

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -162,6 +163,22 @@ TEST(ServicesVibration, RecordsAndCanFail) {
     vib->fails = true;
     EXPECT_FALSE(Services::vibration().vibrate());
     EXPECT_EQ(vib->count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ServicesInTheFrame : public support::EngineFixture {};
+
+TEST_F(ServicesInTheFrame, EventsArriveBeforeTheNextUpdate) {
+    auto ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
+    int closed = 0;
+    ads->closed.AddListener([&] { ++closed; });
+    engine::Services::ads().showRewardedVideo("event");
+    EXPECT_EQ(closed, 0);
+    stepFrames(1);
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
