@@ -39,6 +39,27 @@ Behaviour::~Behaviour() {
     if (slot_ != static_cast<std::size_t>(-1) && gameObject()) gameObject()->engine_->unregisterBehaviour(*this);
 }
 
+// Reached only through the engine's per-frame calls, for behaviours that do not override them.
+void Behaviour::Update() {
+    if (gameObject()) gameObject()->engine_->skipPerFrame(*this, Engine::kSkipUpdate);
+}
+void Behaviour::LateUpdate() {
+    if (gameObject()) gameObject()->engine_->skipPerFrame(*this, Engine::kSkipLateUpdate);
+}
+void Behaviour::FixedUpdate() {
+    if (gameObject()) gameObject()->engine_->skipPerFrame(*this, Engine::kSkipFixedUpdate);
+}
+
+void Behaviour::markEnabled(bool called) {
+    enableCalled_ = called;
+    if (gameObject()) gameObject()->engine_->refreshSlot(*this);
+}
+
+void Behaviour::markStarted() {
+    started_ = true;
+    if (gameObject()) gameObject()->engine_->refreshSlot(*this);
+}
+
 const MethodTable& Behaviour::methods() const { return MethodRegistry::of(*this); }
 
 void Behaviour::attached() { gameObject()->engine_->registerBehaviour(*this); }
@@ -69,7 +90,7 @@ void Behaviour::becameActive() {
         guarded(*this, "Awake", [this] { Awake(); });
     }
     if (enabled_ && !enableCalled_ && gameObject()->activeInHierarchy()) {
-        enableCalled_ = true;
+        markEnabled(true);
         guarded(*this, "OnEnable", [this] { OnEnable(); });
         if (!started_) gameObject()->engine_->queueStart(*this);
     }
@@ -77,7 +98,7 @@ void Behaviour::becameActive() {
 
 void Behaviour::becameInactive() {
     if (enableCalled_) {
-        enableCalled_ = false;
+        markEnabled(false);
         guarded(*this, "OnDisable", [this] { OnDisable(); });
     }
     gameObject()->engine_->routines().stopAllOf(*this);
@@ -90,7 +111,7 @@ void Behaviour::setEnabled(bool enabled) {
     if (enabled) {
         becameActive();
     } else if (enableCalled_) {
-        enableCalled_ = false;
+        markEnabled(false);
         guarded(*this, "OnDisable", [this] { OnDisable(); });
     }
 }

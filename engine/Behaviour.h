@@ -53,13 +53,17 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    // Per-frame callbacks: override them (in any section). They are private here so that no
+    // override calls the empty base, which lets the engine stop calling behaviours that lack them.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
 
 protected:
     Behaviour() = default;
@@ -77,6 +81,9 @@ private:
     // Activity changes of the object or of `enabled`, applied by the engine.
     void becameActive();
     void becameInactive();
+    // Keeps the engine's per-frame list in step with "started and enabled".
+    void markEnabled(bool called);
+    void markStarted();
     void scheduleCall(std::string_view method, float delay, float repeatRate);
 
     bool enabled_ = true;

@@ -66,23 +66,28 @@ std::size_t Engine::behaviourCount() const { return behaviours_.size() - holes_;
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.slot_ = behaviours_.size();
-    behaviours_.push_back(&b);
+    behaviours_.push_back({&b, false});
 }
 
 void Engine::unregisterBehaviour(Behaviour& b) {
-    if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_] != &b) return;
-    behaviours_[b.slot_] = nullptr;
+    if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
+    behaviours_[b.slot_] = {nullptr, false};
     b.slot_ = kNoSlot;
     ++holes_;
+}
+
+void Engine::refreshSlot(Behaviour& b) {
+    if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
+    behaviours_[b.slot_].live = b.started_ && b.enableCalled_;
 }
 
 void Engine::compactBehaviours() {
     if (holes_ == 0 || holes_ * 4 < behaviours_.size()) return;
     std::size_t out = 0;
-    for (Behaviour* b : behaviours_) {
-        if (!b) continue;
-        b->slot_ = out;
-        behaviours_[out++] = b;
+    for (const Slot& s : behaviours_) {
+        if (!s.behaviour) continue;
+        s.behaviour->slot_ = out;
+        behaviours_[out++] = s;
     }
     behaviours_.resize(out);
     holes_ = 0;
@@ -110,22 +115,41 @@ void Engine::addRoot(std::unique_ptr<GameObject> go, int index) {
 }
 
 std::unique_ptr<GameObject> Engine::removeRoot(GameObject& go) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &go; });
-    if (it == roots_.end()) return nullptr;
+    // From the back: tear-downs and scene loads remove the newest roots first.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& p) { return p.get() == &go; });
+    if (it == roots_.rend()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return out;
 }
 
 // ---- the frame
 
 template <class Fn>
-void Engine::forEachLiveBehaviour(Fn&& fn) {
+void Engine::forEachLiveBehaviour(std::uint8_t callback, Fn&& fn) {
+    // Index loop: callbacks may add behaviours (they join next frame) or clear slots.
+    // Behaviours lie scattered on the heap; fetching a few ahead hides most of the memory latency.
+    constexpr std::size_t kAhead = 8;
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy_) fn(*b);
+        if (i + kAhead < n) {
+            const Slot& ahead = behaviours_[i + kAhead];
+            if (ahead.live && !(ahead.skip & callback)) __builtin_prefetch(ahead.behaviour);
+        }
+        const Slot& s = behaviours_[i];
+        if (s.live && !(s.skip & callback)) fn(*s.behaviour);
     }
+}
+
+void Engine::skipPerFrame(Behaviour& b, std::uint8_t callback) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b) behaviours_[b.slot_].skip |= callback;
+}
+
+template <class Fn>
+void Engine::forEachActiveBehaviour(Fn&& fn) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = behaviours_[i].behaviour; b && b->isActiveAndEnabled()) fn(*b);
 }
 
 void Engine::runStarts() {
@@ -134,7 +158,7 @@ void Engine::runStarts() {
     for (const auto& ref : due) {
         Behaviour* b = ref.get();
         if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
-        b->started_ = true;
+        b->markStarted();
         guardedCall(*b, "Start", [b] { b->Start(); });
     }
 }
@@ -147,7 +171,7 @@ void Engine::runFixedSteps() {
         ++c.fixedStepCount;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
+        forEachLiveBehaviour(kSkipFixedUpdate, [](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->fixedStep();
         routines_.afterFixedStep();
         c.inFixedStep = false;
@@ -173,10 +197,10 @@ void Engine::step(float dt) {
     runStarts();
     runFixedSteps();
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->beforeUpdate();
-    forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "Update", [&b] { b.Update(); }); });
+    forEachLiveBehaviour(kSkipUpdate, [](Behaviour& b) { guardedCall(b, "Update", [&b] { b.Update(); }); });
     routines_.afterUpdate();
     invokes_.run(c.time);
-    forEachLiveBehaviour([](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
+    forEachLiveBehaviour(kSkipLateUpdate, [](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->afterLateUpdate();
     scenes_->runDue();
     routines_.endOfFrame();
@@ -187,12 +211,12 @@ void Engine::step(float dt) {
 }
 
 void Engine::setApplicationFocus(bool hasFocus) {
-    forEachLiveBehaviour(
+    forEachActiveBehaviour(
         [hasFocus](Behaviour& b) { guardedCall(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
 }
 
 void Engine::setApplicationPause(bool paused) {
-    forEachLiveBehaviour(
+    forEachActiveBehaviour(
         [paused](Behaviour& b) { guardedCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
@@ -240,7 +264,7 @@ void Engine::teardown(GameObject& root) {
         for (const auto& c : go->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 if (b->enableCalled_) {
-                    b->enableCalled_ = false;
+                    b->markEnabled(false);
                     guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });
                 }
                 routines_.stopAllOf(*b);
@@ -259,7 +283,7 @@ void Engine::teardown(GameObject& root) {
 void Engine::teardownComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->enableCalled_) {
-            b->enableCalled_ = false;
+            b->markEnabled(false);
             guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });
         }
         routines_.stopAllOf(*b);

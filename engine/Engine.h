@@ -107,7 +107,9 @@ private:
     void queueDestroy(Object& o);
     void runStarts();
     void runFixedSteps();
-    template <class Fn> void forEachLiveBehaviour(Fn&& fn);
+    template <class Fn> void forEachLiveBehaviour(std::uint8_t callback, Fn&& fn);
+    template <class Fn> void forEachActiveBehaviour(Fn&& fn);
+    void refreshSlot(Behaviour& b);
     void processDestroys();
     void compactBehaviours();
     // Tears an object down now: callbacks, routines, calls; then frees it.
@@ -121,7 +123,14 @@ private:
     bool inFrame_ = false;
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null holes compacted after the frame
+    struct Slot {
+        Behaviour* behaviour;
+        bool live;              // started and enabled in an active object: gets the per-frame calls
+        std::uint8_t skip = 0;  // per-frame callbacks the behaviour's class does not override
+    };
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+    void skipPerFrame(Behaviour& b, std::uint8_t callback);
+    std::vector<Slot> behaviours_;  // creation order; empty slots compacted after the frame
     std::size_t holes_ = 0;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::pair<Ref<Object>, Object*>> pendingDestroy_;
