@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
+#include "foundation/Customer_XML_Process.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/Save_Load.h"
 
@@ -29,6 +30,7 @@ LocalPlayerData NewProfile() {
 void Common_Valuable::EnsureStaticInit() {
     if (staticInitDone()) return;
     staticInitDone() = true;
+    if (!textTables.keyTexts && !textTables.tips) textTables = Customer_XML_Process::TextTableHooks();
     const auto& options = ply_op_set();
     choose_Lan = options.ply_set_Language;
     BGM_Volume = options.ply_set_BGM_Volume;

@@ -111,7 +111,7 @@ struct Common_Valuable {
     static inline std::string temp_id;
     static inline std::vector<int> runtimeEnabledTipsID;
 
-    // Installed by the data-file loader.
+    // The key-text and tips tables: the data-file loader's unless set before start-up (tests).
     static inline TextTables textTables;
 
     static void EnsureStaticInit();

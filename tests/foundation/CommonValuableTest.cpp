@@ -195,9 +195,15 @@ TEST_F(SharedState, GetNextBranchIdWalksTheServersOrder) {
     EXPECT_EQ(Common_Valuable::GetNextBranchID(-1), 11);
 }
 
+TEST_F(SharedState, KeyTextsComeFromTheDataFilesByDefault) {
+    engine::Application::setResourceRoot(std::filesystem::path(GAME_SOURCE_DIR) / "resources");
+    Common_Valuable::choose_Lan = Language::zh_tw;
+    EXPECT_NE(Common_Valuable::GetTextByKey("exitgame"), "exitgame");
+    EXPECT_EQ(Common_Valuable::GetTextByKey("no such key"), "no such key");
+    EXPECT_TRUE(engine::Log::contains("Missing key text \"no such key\""));
+}
+
 TEST_F(SharedState, KeyTextsAndTipsComeFromTheCurrentLanguagesTable) {
-    EXPECT_EQ(Common_Valuable::GetTextByKey("exitgame"), "exitgame");
-    EXPECT_TRUE(engine::Log::contains("Missing key text \"exitgame\""));
 
     static const TextTables::KeyTexts traditional{{"exitgame", "trad"}};
     static const TextTables::KeyTexts simplified{{"exitgame", "simp"}};
