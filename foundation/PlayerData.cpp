@@ -1,0 +1,104 @@
+#include "foundation/PlayerData.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/Save_Load.h"
+#include "foundation/StringExtension.h"
+#include "net/protocol/TextFields.h"
+
+namespace {
+
+engine::Ref<PlayerData>& stored() {
+    static engine::Ref<PlayerData> instance;
+    return instance;
+}
+
+}  // namespace
+
+PlayerData* PlayerData::Share() {
+    auto& instance = stored();
+    if (!instance) instance.reset(engine::FindObjectOfType<PlayerData>());
+    return instance.get();
+}
+
+void PlayerData::Reset_Share() {
+    stored().reset();
+}
+
+void PlayerData::Awake() {
+    auto& instance = stored();
+    if (instance && instance.get() != this) {
+        setEnabled(false);
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance.reset(this);
+    engine::DontDestroyOnLoad(gameObject());
+    gameObject()->name = "PlayerData";
+}
+
+void PlayerData::OnDestroy() {
+    if (stored().get() == this) stored().reset();
+}
+
+void PlayerData::Parse_PlayerData(std::string_view returndata) {
+    auto fields = textfields::Split(returndata, ';');
+    if (fields.size() < kPlayerRowFields) {
+        engine::Log::warning("Player row of " + std::to_string(fields.size()) + " fields ignored: \"" +
+                             std::string(returndata) + "\"");
+        return;
+    }
+    auto number = [&fields](std::size_t i) { return StringExtension::ToInt32(fields[i], 0); };
+    player_id = number(0);
+    registerDate = std::string(fields[1]);
+    lastLoginDate = std::string(fields[2]);
+    totalLoginTimes = number(3);
+    totalLoginDays = number(4);
+    Diamond_Free = number(5);
+    Diamond_Pay = number(6);
+    Diamond_Total = number(7);
+    Key_Free = number(8);
+    Key_Pay = number(9);
+    Key_Total = number(10);
+    SkipTicket_Free = number(11);
+    SkipTicket_Pay = number(12);
+    SkipTicket_Total = number(13);
+}
+
+void PlayerData::Save_ServerPlayerInformationState() {
+    Common_Valuable::player().player_id = player_id;
+    Save_Load::SavePrefs();
+}
+
+std::optional<std::int32_t> PlayerData::VictimNumberAt(std::int32_t currentChapter) {
+    if (currentChapter >= 64) return 4;
+    if (currentChapter > 40) return 3;
+    if (currentChapter > 30) return 2;
+    if (currentChapter > 13) return 1;
+    return std::nullopt;
+}
+
+void PlayerData::Parse_Storyrecord(std::string_view data) {
+    auto record = dbPlayerStoryRecord::Parse(data);
+    if (!record) {
+        engine::Log::warning("Story record ignored, the previous one is kept: \"" + std::string(data) + "\"");
+        return;
+    }
+    playercurrentstoryrecord = std::move(record);
+    if (auto reached = VictimNumberAt(playercurrentstoryrecord->CurrentChapter_ID)) {
+        auto& victimNumber = Common_Valuable::player().victimNumber;
+        // A higher number earned on the device (from a clue) stays.
+        victimNumber = std::max(victimNumber, *reached);
+    }
+}
+
+void PlayerData::GoldFreeKey(std::int32_t value) {
+    goldFreeKey = std::clamp(value, 0, 1);
+}
+
+bool PlayerData::MainStoryEnded() const {
+    return playercurrentstoryrecord && playercurrentstoryrecord->CurrentChapter_ID > 103;
+}

@@ -1,0 +1,93 @@
+// Achievement, shop-text and event-item records.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/ServerRecord_Reading.h"
+
+using AltDebug::Debug;
+using namespace server_record;
+
+namespace {
+
+using Entries = std::vector<std::pair<int, std::string>>;
+
+// Entries joined by `separator`, each keyed by its number field `keyField` and kept whole. Every
+// field before the key must be a number too.
+std::optional<Entries> ParseKeyedEntries(std::string_view kind, std::string_view text, char separator,
+                                         std::size_t keyField) {
+    Entries entries;
+    for (auto entry : Split(text, separator)) {
+        auto fields = Split(entry, ';');
+        bool numbers = fields.size() > keyField;
+        for (std::size_t i = 0; numbers && i <= keyField; ++i) numbers = Strict(fields[i]).has_value();
+        if (!numbers) return Malformed(kind, text, "entry \"" + std::string(entry) + "\"");
+        entries.emplace_back(*Strict(fields[keyField]), std::string(entry));
+    }
+    return entries;
+}
+
+// "number;text" entries joined by "#"; a number may appear once.
+std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text) {
+    constexpr std::string_view kind = "shop item text list";
+    std::map<int, std::string> texts;
+    for (auto entry : Split(text, '#')) {
+        auto fields = Split(entry, ';');
+        auto id = Strict(fields[0]);
+        if (!id || fields.size() < 2) return Malformed(kind, text, "entry \"" + std::string(entry) + "\"");
+        if (!texts.emplace(*id, std::string(fields[1])).second)
+            return Malformed(kind, text, "item " + std::to_string(*id) + " repeated");
+    }
+    return texts;
+}
+
+}  // namespace
+
+void Common_Valuable::ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord) {
+    // Field 0 is the type, field 1 the achievement number; later entries replace earlier ones.
+    auto entries = ParseKeyedEntries("achievement record", playerachievementrecord, '%', 1);
+    if (!entries) return;
+    if (!PlayerAchievementRecord) PlayerAchievementRecord.emplace();
+    auto& table = (*PlayerAchievementRecord)[story];
+    for (auto& [id, entry] : *entries) table[id] = std::move(entry);
+}
+
+bool Common_Valuable::CheckPlayerAchievement(Story story, int achievementid) {
+    const auto* table = GetPlayerAchievementRecord(story);
+    return table && table->contains(achievementid);
+}
+
+void Common_Valuable::AddPlayerGetAchievement(Story storyid, int achievementid,
+                                              std::string_view achievementContent) {
+    if (!PlayerAchievementRecord || !PlayerAchievementRecord->contains(storyid)) {
+        ParsePlayerAchievementRecord(storyid, achievementContent);
+        return;
+    }
+    auto& table = PlayerAchievementRecord->at(storyid);
+    if (!table.emplace(achievementid, std::string(achievementContent)).second)
+        Debug::LogError("Achievement " + std::to_string(achievementid) +
+                        " is recorded already: kept as it was");
+}
+
+const std::map<int, std::string>* Common_Valuable::GetPlayerAchievementRecord(Story storyid) {
+    if (!PlayerAchievementRecord) return nullptr;
+    auto table = PlayerAchievementRecord->find(storyid);
+    return table == PlayerAchievementRecord->end() ? nullptr : &table->second;
+}
+
+void Common_Valuable::Parseshopitemtextlist(std::string_view textlist) {
+    // Texts are taken once per language and run.
+    if (shopitemtextlist.contains(choose_Lan)) return;
+    if (auto texts = ParseShopTexts(textlist)) shopitemtextlist.emplace(choose_Lan, std::move(*texts));
+}
+
+void Common_Valuable::ParseEventitem(std::string_view msg) {
+    auto entries = ParseKeyedEntries("event item list", msg, '#', 0);
+    if (!entries) return;
+    if (!_eventitem) _eventitem.emplace();
+    // The first entry of a number wins, here and across replies.
+    for (auto& [id, entry] : *entries) _eventitem->emplace(id, std::move(entry));
+}
