@@ -59,7 +59,8 @@ void Physics2D::fixedStep() {
             if (!colliders[i]->isTrigger && !colliders[j]->isTrigger) continue;
             if (colliders[i]->gameObject() == colliders[j]->gameObject()) continue;
             if (!overlaps(boxes[i], boxes[j])) continue;
-            auto key = std::minmax(colliders[i]->instanceId(), colliders[j]->instanceId());
+            const std::uint64_t idA = colliders[i]->instanceId(), idB = colliders[j]->instanceId();
+            const std::pair<std::uint64_t, std::uint64_t> key{std::min(idA, idB), std::max(idA, idB)};
             auto old = contacts_.find(key);
             Contact contact{colliders[i], colliders[j], old != contacts_.end() ? old->second.order : ++nextOrder_};
             now.emplace(key, contact);
