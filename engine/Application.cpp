@@ -5,7 +5,15 @@
 #include "engine/Log.h"
 
 namespace engine {
+
+namespace detail {
+void linkBuiltInComponents();
+}  // namespace detail
+
 namespace {
+
+// Pulls the UI, media, physics and render components into every program, so templates can name them.
+[[maybe_unused]] const bool builtInComponentsLinked = (detail::linkBuiltInComponents(), true);
 
 struct Folders {
     std::filesystem::path data = ".";

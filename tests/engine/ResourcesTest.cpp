@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/PictureAsset.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/resources/TextAsset.h"
 #include "tests/engine/ResourcesTestFiles.h"
 
@@ -114,6 +115,20 @@ TEST(Resources, PathsThatLeaveTheRootAreRejected) {
         EXPECT_EQ(Resources::Load<TextAsset>(path), nullptr) << path;
     }
     EXPECT_NE(Resources::Load<TextAsset>("inside"), nullptr);
+}
+
+TEST(Resources, TemplatesLoadOnceAndScenesAreNotTemplates) {
+    ResourceFolder folder;
+    folder.write("Prefab/Chapter/story01/Chapter05.json", R"({"name": "Chapter05"})");
+    folder.write("Scenes/Title.json", R"({"objects": []})");
+    Log::clear();
+    EXPECT_EQ(Resources::Load<Template>("Prefab/Chapter/story01/Chapter99"), nullptr);
+    EXPECT_EQ(Log::lines().size(), 0u) << "a missing template is no error";
+    auto chapter = Resources::Load<Template>("Prefab/Chapter/story01/Chapter05");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->document()["name"], "Chapter05");
+    EXPECT_EQ(Resources::Load<Template>("Prefab/Chapter/story01/Chapter05"), chapter);
+    EXPECT_EQ(Resources::Load<Template>("Scenes/Title"), nullptr);
 }
 
 }  // namespace

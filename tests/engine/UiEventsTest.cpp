@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "tests/support/EngineFixture.h"
@@ -131,6 +132,20 @@ TEST_F(UiEvents, PointerEventsArriveInOrder) {
     seen.clear();
     input.drag("UI/Piece", centre, centre + Vector2{5, 0}, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "click", "exit"})) << "below the drag threshold";
+}
+
+TEST_F(UiEvents, ScreenPointsToLocalPointsOfAScaledCanvas) {
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    GameObject* area = box("Area", canvas, {100, 0}, {200, 200});
+    stepFrames(1);
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(area->rectTransform(), {740, 1060}, nullptr, local));
+    EXPECT_FLOAT_EQ(local.x, 0);  // the area's centre is 200 px right of the screen centre
+    EXPECT_FLOAT_EQ(local.y, 50);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(area->rectTransform(), {740, 1060}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(area->rectTransform(), {500, 960}));
 }
 
 TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {
