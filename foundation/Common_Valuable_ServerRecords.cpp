@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kBranchNotFound = "ERROR WARNING : BRANCH ID NOT FOUND IN RECORD.";
 
-// Branch -> character number (as the record writes it) -> points.
+// Branch -> character id text -> points. Only the branch and the points must be numbers.
 using FavorabilityTables = std::map<int, std::map<std::string, std::int32_t>>;
 
 std::optional<FavorabilityTables> ParseFavorability(std::string_view text) {
@@ -30,7 +30,7 @@ std::optional<FavorabilityTables> ParseFavorability(std::string_view text) {
         for (auto pair : Split(halves[1], '_')) {
             auto fields = Split(pair, ';');
             auto points = fields.size() >= 2 ? Strict(fields[1]) : std::nullopt;
-            if (!Strict(fields[0]) || !points)
+            if (fields[0].empty() || !points)
                 return Malformed(kind, text, "pair \"" + std::string(pair) + "\"");
             if (!table.emplace(std::string(fields[0]), *points).second)
                 return Malformed(kind, text,

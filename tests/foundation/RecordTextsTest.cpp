@@ -42,6 +42,7 @@ TEST_F(RecordTexts, FavourabilityStartsFromTheNearestEarlierBranchAndSaves) {
         {"0^1;0%10^1;5_2;-3", 11, {{"1", 5}, {"2", -3}}},
         {"10^1;5%10^2;3%20^1;9", 15, {{"1", 5}, {"2", 3}}},  // one branch in two entries merges
         {"0^1;0%10^1;5", 99, {{"1", 5}}},
+        {"10^Ming;4", 11, {{"Ming", 4}}},  // the character is a text key
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record + std::string(" at ") + std::to_string(c.branch));
