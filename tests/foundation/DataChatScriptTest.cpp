@@ -185,3 +185,14 @@ TEST_F(ChatScripts, SideStoriesHaveTheirOwnFilesAndTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChatScripts, DocumentTypesDefineNoEntities) {
+    put("TextAsset/zh_tw/story01/Chapter05.xml",
+        R"(<!DOCTYPE Chapter [<!ENTITY boom "expanded">]>
+<Chapter><Part part_ID="1" chat_type="1"><L chat_ID="1">&boom; &amp; &#x41;</L></Part></Chapter>)");
+    EXPECT_EQ(Load(5).at(5).at(1).at(1)->chat_text, "&boom; & A");
+}
+
+}  // namespace
