@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "tests/support/EngineFixture.h"
@@ -146,6 +147,28 @@ TEST_F(UiEvents, ScreenPointsToLocalPointsOfAScaledCanvas) {
     EXPECT_FLOAT_EQ(local.y, 50);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(area->rectTransform(), {740, 1060}));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(area->rectTransform(), {500, 960}));
+}
+
+TEST_F(UiEvents, ScrollRectDragsContentWithinItsViewport) {
+    GameObject* view = box("List", canvas, {0, 0}, {400, 400});
+    GameObject* content = box("Content", view, {0, 0}, {400, 1200});
+    content->GetComponent<Image>()->raycastTarget = false;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content->rectTransform();
+    scroll->horizontal = false;
+    std::vector<Vector2> changes;
+    scroll->onValueChanged.AddListener([&](Vector2 p) { changes.push_back(p); });
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
+
+    scroll->setVerticalNormalizedPosition(1);  // top edge shows
+    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().max().y, view->rectTransform()->worldRect().max().y);
+    const Vector2 c = support::InputDriver::centreOf(*view);
+    input.drag("UI/List", c, c + Vector2{0, 200}, 4);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.75f);
+    input.drag("UI/List", c, c + Vector2{300, 5000}, 4);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f) << "kept within the viewport";
+    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().x, view->rectTransform()->worldRect().x) << "horizontal is off";
+    EXPECT_FALSE(changes.empty());
 }
 
 TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {
