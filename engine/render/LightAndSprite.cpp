@@ -34,6 +34,7 @@ void SpriteRenderer::reflect(Reflector& r) {
     r("flipY", flipY);
     r("sortingOrder", sortingOrder);
     r("sortingLayerName", sortingLayerName);
+    r("material", material);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
     Material& operator=(const Material&) = default;
 
     std::string name;
+    std::string resourcePath;  // empty for a material made at run time
     HideFlags hideFlags = HideFlags::None;
 
     const std::shared_ptr<Shader>& shader() const { return shader_; }
@@ -81,6 +83,17 @@ private:
 
     std::shared_ptr<Shader> shader_;
     std::map<std::string, Value, std::less<>> properties_;
+};
+
+// Materials in the resources: a .mat.json file
+//   {"shader": "Hidden/Eraser", "floats": {"_Cutoff": 0.5}, "colors": {"_Color": [1, 1, 1, 1]},
+//    "vectors": {"_Drop1": [0, 0, 0, 0]}, "textures": {"_MainTex": "Camera_Effect_Texture/0203"}}
+// A loaded material is shared by everyone who loads it.
+template <class T>
+struct AssetLoader;
+template <>
+struct AssetLoader<Material> {
+    static std::shared_ptr<Material> load(const std::filesystem::path& base, std::string_view path);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -15,6 +16,7 @@ void Graphic::reflect(Reflector& r) {
     Behaviour::reflect(r);
     r("color", color);
     r("raycastTarget", raycastTarget);
+    r("material", material);
 }
 
 void Graphic::OnEnable() {

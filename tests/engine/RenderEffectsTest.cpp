@@ -6,6 +6,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
+#include "engine/resources/Resources.h"
+#include "tests/engine/ResourcesTestFiles.h"
 
 namespace {
 
@@ -76,6 +78,22 @@ TEST(RenderEffects, MaterialIsAPropertyBagWithZeroDefaults) {
     Material copy = m;
     copy.SetFloat("_LocalTime", 1);
     EXPECT_FLOAT_EQ(m.GetFloat("_LocalTime"), -0.3f) << "a copy has its own properties";
+}
+
+TEST(RenderEffects, MaterialAssetsLoadTheirProperties) {
+    engine_test::ResourceFolder folder;
+    folder.png("Camera_Effect_Texture/0203", 8, 8);
+    folder.write("Materials/eraser.mat.json", R"({"shader": "Hidden/Eraser", "floats": {"_Cutoff": 0.5},
+        "colors": {"_Color": [1, 0, 0]}, "textures": {"_MainTex": "Camera_Effect_Texture/0203"}})");
+    folder.write("Materials/broken.mat.json", R"({"floats": {}})");
+    auto eraser = Resources::Load<Material>("Materials/eraser");
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->shaderName(), "Hidden/Eraser");
+    EXPECT_FLOAT_EQ(eraser->GetFloat("_Cutoff"), 0.5f);
+    EXPECT_EQ(eraser->color(), (Color{1, 0, 0, 1}));
+    ASSERT_NE(eraser->mainTexture(), nullptr);
+    EXPECT_EQ(eraser->mainTexture()->width(), 8);
+    EXPECT_EQ(Resources::Load<Material>("Materials/broken"), nullptr) << "a material needs its shader";
 }
 
 TEST(RenderEffects, QuadsAreRecordedAndRasterisedIntoTheActiveTarget) {
