@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,19 +26,44 @@ int Canvas::effectiveSortingOrder() const {
     return gameObject()->parent()->GetComponentInParent<Canvas>()->effectiveSortingOrder();
 }
 
+Camera* Canvas::eventCamera() {
+    Canvas* root = rootCanvas();
+    if (root->renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    return root->worldCamera.get();
+}
+
+Vector2 Canvas::ScreenToCanvasWorld(Vector2 screen) {
+    Camera* cam = eventCamera();
+    return cam ? cam->ScreenToWorldPoint(Vector3(screen)).xy() : screen;
+}
+
+Vector2 Canvas::CanvasWorldToScreen(Vector3 world) {
+    Camera* cam = eventCamera();
+    return cam ? cam->WorldToScreenPoint(world).xy() : world.xy();
+}
+
 void Canvas::FitToScreen() {
     if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     auto* rt = gameObject()->rectTransform();
     if (!rt) rt = gameObject()->UseRectTransform();
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Camera* cam = eventCamera();
+    const float w = static_cast<float>(cam ? cam->pixelWidth() : Screen::width());
+    const float h = static_cast<float>(cam ? cam->pixelHeight() : Screen::height());
     const auto* scaler = GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(w, h) : 1.0f;
+    // World units per screen pixel: 1 on the screen, the camera's view height over the screen's in a camera.
+    const float unit = cam && h > 0 ? 2 * cam->orthographicSize / h : 1.0f;
     rt->setAnchorMin({0, 0});
     rt->setAnchorMax({0, 0});
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta({w / scaleFactor_, h / scaleFactor_});
-    rt->setLocalScale({scaleFactor_, scaleFactor_, 1});
-    rt->setPosition({w / 2, h / 2, 0});
+    rt->setLocalScale({scaleFactor_ * unit, scaleFactor_ * unit, 1});
+    if (cam) {
+        const Vector3 eye = cam->transform()->position();
+        rt->setPosition({eye.x, eye.y, eye.z + planeDistance});
+    } else {
+        rt->setPosition({w / 2, h / 2, 0});
+    }
 }
 
 void Canvas::reflect(Reflector& r) {
@@ -45,6 +71,8 @@ void Canvas::reflect(Reflector& r) {
     r("renderMode", renderMode);
     r("sortingOrder", sortingOrder);
     r("overrideSorting", overrideSorting);
+    r("worldCamera", worldCamera);
+    r("planeDistance", planeDistance);
 }
 
 void Canvas::OnEnable() {

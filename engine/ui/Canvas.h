@@ -3,19 +3,32 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
+class Camera;
+
 // The root of a user interface. A root canvas covers the screen: its rectangle is the screen in
-// canvas units (the screen divided by the scale factor of its CanvasScaler) and its world space is
-// screen pixels, so hit tests compare pointer positions directly. Canvases draw in sortingOrder;
-// a nested canvas keeps its parent's order unless it overrides sorting.
+// canvas units (the screen divided by the scale factor of its CanvasScaler). An overlay canvas
+// (or a camera canvas without a camera) lies in screen pixels; a camera canvas lies in its
+// camera's view, planeDistance in front of it, so the camera's screen/world conversion maps
+// pointer positions onto it. Canvases draw in sortingOrder; a nested canvas keeps its parent's
+// order unless it overrides sorting.
 class Canvas : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
+    Ref<Camera> worldCamera;
+    float planeDistance = 100;
+
+    // The camera whose view this canvas's root lies in; null for screen pixels.
+    Camera* eventCamera();
+    // A screen point in the world space of this canvas's root, and back.
+    Vector2 ScreenToCanvasWorld(Vector2 screen);
+    Vector2 CanvasWorldToScreen(Vector3 world);
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();

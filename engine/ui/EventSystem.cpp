@@ -18,7 +18,7 @@ struct Candidate {
     int treeIndex;
 };
 
-void collect(GameObject& o, int& index, std::vector<Candidate>& out, Vector2 p) {
+void collect(GameObject& o, int& index, std::vector<Candidate>& out, Vector2 screen) {
     if (!o.activeInHierarchy()) return;
     const int mine = index++;
     for (auto* g : o.GetComponents<Graphic>()) {
@@ -26,11 +26,11 @@ void collect(GameObject& o, int& index, std::vector<Candidate>& out, Vector2 p) 
         auto* canvas = g->canvas();
         auto* rt = g->rectTransform();
         if (!canvas || !canvas->isActiveAndEnabled() || !rt) continue;
-        if (!rt->worldRect().Contains(p)) continue;
+        if (!rt->worldRect().Contains(canvas->ScreenToCanvasWorld(screen))) continue;
         if (!ui::groupsBlockRaycasts(o)) continue;
         out.push_back({g, canvas->effectiveSortingOrder(), mine});
     }
-    for (GameObject* child : o.children()) collect(*child, index, out, p);
+    for (GameObject* child : o.children()) collect(*child, index, out, screen);
 }
 
 bool inChain(GameObject* leaf, GameObject* o) {

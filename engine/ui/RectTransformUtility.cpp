@@ -8,9 +8,15 @@
 namespace engine {
 namespace {
 
+// An overlay canvas lies in screen pixels whatever camera is named; otherwise the given camera
+// (or the canvas's own) maps the point.
 Vector3 toWorld(const RectTransform& rect, Vector2 screen, const Camera* camera) {
-    const bool inCanvas = rect.gameObject() && rect.gameObject()->GetComponentInParent<Canvas>();
-    if (inCanvas || !camera) return Vector3(screen);
+    Canvas* canvas = rect.gameObject() ? rect.gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    if (canvas) {
+        if (!canvas->eventCamera()) return Vector3(screen);
+        if (!camera) camera = canvas->eventCamera();
+    }
+    if (!camera) return Vector3(screen);
     return camera->ScreenToWorldPoint(Vector3(screen));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -169,6 +170,30 @@ TEST_F(UiEvents, ScrollRectDragsContentWithinItsViewport) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f) << "kept within the viewport";
     EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().x, view->rectTransform()->worldRect().x) << "horizontal is off";
     EXPECT_FALSE(changes.empty());
+}
+
+TEST_F(UiEvents, CameraCanvasLiesInTheCameraViewAndStillTakesClicks) {
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->setPosition({3, 0, -10});
+    auto* cam = camObject->AddComponent<Camera>();
+    auto* c = canvas->GetComponent<Canvas>();
+    c->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = cam;
+    int clicks = 0;
+    auto* piece = button("Piece", canvas, {270, 480}, clicks);  // a quarter screen right and up
+    stepFrames(1);
+    const Vector3 world = piece->transform()->position();
+    EXPECT_NEAR(world.x, 3 + 5 * 1080.0f / 1920 / 2, 1e-4f);
+    EXPECT_NEAR(world.y, 2.5f, 1e-4f);
+    // The pointer over the piece, taken into the world by the main camera, is the piece's position.
+    const Vector2 screen = support::InputDriver::centreOf(*piece->gameObject());
+    EXPECT_NEAR(screen.x, 810, 1e-2f);
+    const Vector3 pointer = Camera::main()->ScreenToWorldPoint(Vector3(screen));
+    EXPECT_NEAR(pointer.x, world.x, 1e-4f);
+    EXPECT_NEAR(pointer.y, world.y, 1e-4f);
+    EXPECT_TRUE(input.click("UI/Piece"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {

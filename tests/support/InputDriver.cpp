@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
@@ -23,7 +24,11 @@ GameObject* InputDriver::find(std::string_view path) {
 }
 
 Vector2 InputDriver::centreOf(const GameObject& object) {
-    if (auto* rt = object.rectTransform()) return rt->worldRect().center();
+    if (auto* rt = object.rectTransform()) {
+        const Vector2 centre = rt->worldRect().center();
+        if (auto* canvas = object.GetComponentInParent<engine::Canvas>()) return canvas->CanvasWorldToScreen(centre);
+        return centre;
+    }
     return object.transform()->position().xy();
 }
 
