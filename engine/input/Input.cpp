@@ -49,7 +49,7 @@ void InputSystem::beforeUpdate() {
                 touch_.deltaPosition = e.position - pointer_;
                 pointer_ = e.position;
                 touch_.position = e.position;
-                if (pointerHeld_ && touch_.phase != TouchPhase::Began) touch_.phase = TouchPhase::Moved;
+                if (pointerHeld_ && !pointerDown_) touch_.phase = TouchPhase::Moved;
                 break;
             case InputEvent::Kind::PointerUp:
                 pointer_ = e.position;

@@ -196,6 +196,32 @@ TEST_F(UiEvents, CameraCanvasLiesInTheCameraViewAndStillTakesClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiEvents, TogglesInAGroupAndScrollbarSteps) {
+    GameObject* groupObject = GameObject::Create("Tabs");
+    auto* group = groupObject->AddComponent<ToggleGroup>();
+    Toggle* tabs[3];
+    for (int i = 0; i < 3; ++i) {
+        tabs[i] = box("Tab" + std::to_string(i), canvas, {-300.0f + 300 * i, 0}, {200, 100})->AddComponent<Toggle>();
+        tabs[i]->SetIsOnWithoutNotify(i == 0);
+        tabs[i]->group = group;
+    }
+    std::vector<bool> changes;
+    tabs[1]->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    input.click("UI/Tab1");
+    EXPECT_TRUE(tabs[1]->isOn());
+    EXPECT_FALSE(tabs[0]->isOn()) << "the group switched the other one off";
+    input.click("UI/Tab1");
+    EXPECT_TRUE(tabs[1]->isOn()) << "the group keeps one on";
+    EXPECT_EQ(changes, std::vector<bool>{true});
+
+    GameObject* bar = box("Bar", canvas, {0, -500}, {1000, 40});
+    auto* scrollbar = bar->AddComponent<Scrollbar>();
+    scrollbar->numberOfSteps = 3;
+    const Vector2 c = support::InputDriver::centreOf(*bar);
+    input.drag("UI/Bar", {c.x + 200, c.y}, {c.x + 200, c.y}, 1);
+    EXPECT_FLOAT_EQ(scrollbar->value(), 0.5f) << "0.7 snaps to the middle step";
+}
+
 TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {
     std::vector<std::string> frames;
     struct Probe : Behaviour {
