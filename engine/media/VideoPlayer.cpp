@@ -24,9 +24,6 @@ void VideoPlayer::Play() {
     loopsReported_ = 0;
     if (!texture_ || texture_->width() != clip->width || texture_->height() != clip->height)
         texture_ = std::make_shared<RenderTexture>(std::max(1, clip->width), std::max(1, clip->height));
-    if (auto* source = GetTargetAudioSource(0); source && audioOutputMode == AudioOutputMode::AudioSource) {
-        source->Stop();
-    }
     started.Invoke(*this);
 }
 
