@@ -261,8 +261,10 @@ void Engine::teardown(GameObject& root) {
         if (!go || go->tornDown_) continue;
         go->tornDown_ = true;
         go->activeInHierarchy_ = false;
-        for (const auto& c : go->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        std::vector<Component*> comps;  // callbacks may add components
+        for (const auto& c : go->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (b->enableCalled_) {
                     b->markEnabled(false);
                     guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });

@@ -7,16 +7,18 @@ namespace engine {
 
 namespace {
 detail::RoutineTask& taskOf(Routine::Handle h) { return *h.promise().task; }
+// A negative or NaN wait counts as none (the routine still yields until a later frame).
+double waitLength(float seconds) { return seconds > 0 ? seconds : 0.0; }
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     auto& t = taskOf(h);
-    t.scheduler->suspend(t, h, detail::WaitKind::ScaledTime, seconds);
+    t.scheduler->suspend(t, h, detail::WaitKind::ScaledTime, waitLength(seconds));
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     auto& t = taskOf(h);
-    t.scheduler->suspend(t, h, detail::WaitKind::RealTime, seconds);
+    t.scheduler->suspend(t, h, detail::WaitKind::RealTime, waitLength(seconds));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

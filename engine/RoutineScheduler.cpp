@@ -50,8 +50,10 @@ Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     return handle;
 }
 
-void RoutineScheduler::stop(const Coroutine& c) {
-    detail::RoutineTask* t = find(c.id());
+void RoutineScheduler::stop(const Coroutine& c) { stopId(c.id()); }
+
+void RoutineScheduler::stopId(std::uint64_t id) {
+    detail::RoutineTask* t = find(id);
     if (!t) return;
     if (t->running)
         t->stopRequested = true;  // its frame is on the stack; it ends when it next suspends
@@ -63,7 +65,7 @@ void RoutineScheduler::stopAllOf(const Behaviour& owner) {
     auto it = byOwner_.find(&owner);
     if (it == byOwner_.end()) return;
     const std::vector<std::uint64_t> ids = it->second;
-    for (std::uint64_t id : ids) stop(Coroutine(std::make_shared<Coroutine::State>(Coroutine::State{false, id})));
+    for (std::uint64_t id : ids) stopId(id);
 }
 
 std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {

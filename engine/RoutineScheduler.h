@@ -79,6 +79,7 @@ private:
     using TimedQueue = std::priority_queue<Timed, std::vector<Timed>, std::greater<>>;
 
     void resume(detail::RoutineTask& task);
+    void stopId(std::uint64_t id);
     void finish(std::uint64_t id);
     void drainList(std::vector<std::uint64_t>& list, detail::WaitKind kind);
     void drainTimed(TimedQueue& queue, double now, detail::WaitKind kind);

@@ -135,4 +135,26 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "a.Update"), calls.end());
 }
 
+TEST_F(Lifecycle, CallbacksMayReshapeTheTreeWhileItIsTornDown) {
+    struct Messy : engine::Behaviour {
+        engine::GameObject* victim = nullptr;
+        void OnDisable() override {
+            for (int i = 0; i < 8; ++i) gameObject()->AddComponent<Recorder>();  // grows the list being walked
+        }
+        void OnDestroy() override {
+            engine::Destroy(victim);
+            engine::GameObject::Create("Successor");
+        }
+    };
+    engine::GameObject* victim = engine::GameObject::Create("Victim");
+    engine::GameObject* go = engine::GameObject::Create("Messy");
+    go->AddComponent<Messy>()->victim = victim;
+    engine::GameObject::Create("Child", go)->AddComponent<Recorder>();
+    engine::Destroy(go);
+    stepFrames(1);
+    EXPECT_EQ(engine::GameObject::Find("Messy"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("Victim"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Successor"), nullptr);
+}
+
 }  // namespace

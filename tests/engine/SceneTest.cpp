@@ -126,3 +126,16 @@ TEST_F(Scenes, OnlyRootsCanBeKept) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShippedScenes : public support::EngineFixture {};
+
+// The boot scene the game app starts on loads cleanly from the real resources.
+TEST_F(ShippedScenes, BootSceneLoadsWithoutWarnings) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+    EXPECT_NE(engine::GameObject::Find("Canvas/Title"), nullptr);
+    EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
+}  // namespace
