@@ -36,7 +36,8 @@ public:
 };
 
 Behaviour::~Behaviour() {
-    if (slot_ != static_cast<std::size_t>(-1) && gameObject()) gameObject()->engine_->unregisterBehaviour(*this);
+    if (slot_ != static_cast<std::size_t>(-1) && gameObject())
+        gameObject()->engine_->unregisterBehaviour(*this);
 }
 
 // Reached only through the engine's per-frame calls, for behaviours that do not override them.
@@ -60,9 +61,13 @@ void Behaviour::markStarted() {
     if (gameObject()) gameObject()->engine_->refreshSlot(*this);
 }
 
-const MethodTable& Behaviour::methods() const { return MethodRegistry::of(*this); }
+const MethodTable& Behaviour::methods() const {
+    return MethodRegistry::of(*this);
+}
 
-void Behaviour::attached() { gameObject()->engine_->registerBehaviour(*this); }
+void Behaviour::attached() {
+    gameObject()->engine_->registerBehaviour(*this);
+}
 
 void Behaviour::detaching() {
     Engine& e = *gameObject()->engine_;
@@ -71,7 +76,9 @@ void Behaviour::detaching() {
     e.unregisterBehaviour(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
 
 template <class Fn>
 static void guarded(Behaviour& b, const char* what, Fn&& fn) {
@@ -119,7 +126,8 @@ void Behaviour::setEnabled(bool enabled) {
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!routine) return {};
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Log::error("StartCoroutine: " + detail::describe(*this) + " is not active; the routine does not start");
+        Log::error("StartCoroutine: " + detail::describe(*this) +
+                   " is not active; the routine does not start");
         return {};
     }
     return gameObject()->engine_->routines().start(*this, std::move(routine));
@@ -133,7 +141,9 @@ void Behaviour::StopAllCoroutines() {
     if (gameObject()) gameObject()->engine_->routines().stopAllOf(*this);
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) { scheduleCall(method, delay, 0); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    scheduleCall(method, delay, 0);
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     if (!(repeatRate > 0)) {
@@ -156,15 +166,21 @@ void Behaviour::scheduleCall(std::string_view method, float delay, float repeatR
     e.invokes().add(*this, method, at, repeatRate);
 }
 
-void Behaviour::CancelInvoke() { gameObject()->engine_->invokes().cancel(*this, {}); }
+void Behaviour::CancelInvoke() {
+    gameObject()->engine_->invokes().cancel(*this, {});
+}
 void Behaviour::CancelInvoke(std::string_view method) {
     if (!method.empty()) gameObject()->engine_->invokes().cancel(*this, method);
 }
-bool Behaviour::IsInvoking() const { return gameObject()->engine_->invokes().isInvoking(*this, {}); }
+bool Behaviour::IsInvoking() const {
+    return gameObject()->engine_->invokes().isInvoking(*this, {});
+}
 bool Behaviour::IsInvoking(std::string_view method) const {
     return !method.empty() && gameObject()->engine_->invokes().isInvoking(*this, method);
 }
 
-bool Behaviour::SendMessage(std::string_view method) { return gameObject()->SendMessage(method); }
+bool Behaviour::SendMessage(std::string_view method) {
+    return gameObject()->SendMessage(method);
+}
 
 }  // namespace engine

@@ -44,7 +44,8 @@ public:
 
     // ---- messages by name, to this object's behaviours
     bool SendMessage(std::string_view method);
-    template <class Arg> bool SendMessage(std::string_view method, const Arg& arg);
+    template <class Arg>
+    bool SendMessage(std::string_view method, const Arg& arg);
 
     // The names bound for this class (built once per class through bindMethods).
     const MethodTable& methods() const;

@@ -20,7 +20,8 @@ public:
 
     template <class T>
     static bool add(std::string_view name) {
-        return addType(name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        return addType(name, std::type_index(typeid(T)),
+                       [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
     }
     static bool addType(std::string_view name, std::type_index type, Factory factory);
 

@@ -52,7 +52,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::tryCurrent() { return g_current; }
+Engine* Engine::tryCurrent() {
+    return g_current;
+}
 
 std::vector<GameObject*> Engine::rootObjects() const {
     std::vector<GameObject*> out;
@@ -60,7 +62,9 @@ std::vector<GameObject*> Engine::rootObjects() const {
     return out;
 }
 
-std::size_t Engine::behaviourCount() const { return behaviours_.size() - holes_; }
+std::size_t Engine::behaviourCount() const {
+    return behaviours_.size() - holes_;
+}
 
 // ---- registration
 
@@ -93,7 +97,9 @@ void Engine::compactBehaviours() {
     holes_ = 0;
 }
 
-void Engine::queueStart(Behaviour& b) { pendingStart_.emplace_back(&b); }
+void Engine::queueStart(Behaviour& b) {
+    pendingStart_.emplace_back(&b);
+}
 
 void Engine::queueDestroy(Object& o) {
     if (auto* go = dynamic_cast<GameObject*>(&o)) {
@@ -142,7 +148,8 @@ void Engine::forEachLiveBehaviour(std::uint8_t callback, Fn&& fn) {
 }
 
 void Engine::skipPerFrame(Behaviour& b, std::uint8_t callback) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b) behaviours_[b.slot_].skip |= callback;
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b)
+        behaviours_[b.slot_].skip |= callback;
 }
 
 template <class Fn>
@@ -171,7 +178,8 @@ void Engine::runFixedSteps() {
         ++c.fixedStepCount;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        forEachLiveBehaviour(kSkipFixedUpdate, [](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
+        forEachLiveBehaviour(kSkipFixedUpdate,
+                             [](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->fixedStep();
         routines_.afterFixedStep();
         c.inFixedStep = false;
@@ -200,7 +208,8 @@ void Engine::step(float dt) {
     forEachLiveBehaviour(kSkipUpdate, [](Behaviour& b) { guardedCall(b, "Update", [&b] { b.Update(); }); });
     routines_.afterUpdate();
     invokes_.run(c.time);
-    forEachLiveBehaviour(kSkipLateUpdate, [](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
+    forEachLiveBehaviour(kSkipLateUpdate,
+                         [](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->afterLateUpdate();
     scenes_->runDue();
     routines_.endOfFrame();
@@ -211,13 +220,15 @@ void Engine::step(float dt) {
 }
 
 void Engine::setApplicationFocus(bool hasFocus) {
-    forEachActiveBehaviour(
-        [hasFocus](Behaviour& b) { guardedCall(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
+    forEachActiveBehaviour([hasFocus](Behaviour& b) {
+        guardedCall(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); });
+    });
 }
 
 void Engine::setApplicationPause(bool paused) {
-    forEachActiveBehaviour(
-        [paused](Behaviour& b) { guardedCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+    forEachActiveBehaviour([paused](Behaviour& b) {
+        guardedCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    });
 }
 
 // ---- destruction
@@ -235,7 +246,8 @@ void Engine::processDestroys() {
                 GameObject* owner = comp->gameObject();
                 teardownComponent(*comp);
                 auto& list = owner->components_;
-                auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == comp; });
+                auto it =
+                    std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == comp; });
                 if (it != list.end()) {
                     std::unique_ptr<Component> doomed = std::move(*it);
                     list.erase(it);

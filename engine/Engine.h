@@ -29,7 +29,7 @@ public:
     virtual void beforeUpdate() {}  // each frame, after Start calls, before Update
     virtual void fixedStep() {}     // each fixed step, after FixedUpdate
     virtual void afterLateUpdate() {}
-    virtual void endOfFrame() {}    // after end-of-frame routines, before destroys
+    virtual void endOfFrame() {}  // after end-of-frame routines, before destroys
 };
 
 // The running engine: object tree, frame loop, clock, routines, delayed calls and scenes.
@@ -63,7 +63,8 @@ public:
     void setApplicationFocus(bool hasFocus);
     void setApplicationPause(bool paused);
 
-    template <class T> T& subsystem();
+    template <class T>
+    T& subsystem();
 
     // ---- object tree
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -107,8 +108,10 @@ private:
     void queueDestroy(Object& o);
     void runStarts();
     void runFixedSteps();
-    template <class Fn> void forEachLiveBehaviour(std::uint8_t callback, Fn&& fn);
-    template <class Fn> void forEachActiveBehaviour(Fn&& fn);
+    template <class Fn>
+    void forEachLiveBehaviour(std::uint8_t callback, Fn&& fn);
+    template <class Fn>
+    void forEachActiveBehaviour(Fn&& fn);
     void refreshSlot(Behaviour& b);
     void processDestroys();
     void compactBehaviours();

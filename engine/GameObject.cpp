@@ -45,7 +45,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
                 stack.pop_back();
                 if (!go->activeInHierarchy_) continue;
                 if (go->name == nameOrPath) return go;
-                for (auto it = go->children_.rbegin(); it != go->children_.rend(); ++it) stack.push_back(it->get());
+                for (auto it = go->children_.rbegin(); it != go->children_.rend(); ++it)
+                    stack.push_back(it->get());
             }
         } else if (root->activeInHierarchy_ && root->name == first) {
             GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
@@ -125,7 +126,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
     if (!parent_) return engine_->removeRoot(*this);
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -200,7 +202,9 @@ std::string GameObject::path() const {
     return out;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 RectTransform* GameObject::UseRectTransform() {
     if (auto* rt = rectTransform()) return rt;
@@ -249,7 +253,8 @@ bool GameObject::sendMessageAny(std::string_view method, const void* arg, const 
         if (it == table.end()) continue;
         const BoundMethod& m = it->second;
         if (m.argType && (!argType || *m.argType != *argType)) {
-            Log::error("SendMessage '" + std::string(method) + "' on '" + name + "': argument type does not match");
+            Log::error("SendMessage '" + std::string(method) + "' on '" + name +
+                       "': argument type does not match");
             continue;
         }
         taken = true;
@@ -258,7 +263,9 @@ bool GameObject::sendMessageAny(std::string_view method, const void* arg, const 
     return taken;
 }
 
-bool GameObject::SendMessage(std::string_view method) { return sendMessageAny(method, nullptr, nullptr); }
+bool GameObject::SendMessage(std::string_view method) {
+    return sendMessageAny(method, nullptr, nullptr);
+}
 
 bool GameObject::broadcastAny(std::string_view method, const void* arg, const std::type_info* argType) {
     if (!activeInHierarchy_) return false;
@@ -270,7 +277,9 @@ bool GameObject::broadcastAny(std::string_view method, const void* arg, const st
     return taken;
 }
 
-bool GameObject::BroadcastMessage(std::string_view method) { return broadcastAny(method, nullptr, nullptr); }
+bool GameObject::BroadcastMessage(std::string_view method) {
+    return broadcastAny(method, nullptr, nullptr);
+}
 
 void Destroy(Object* object) {
     if (!object) return;
@@ -280,7 +289,8 @@ void Destroy(Object* object) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->parent_) {
-        Log::warning("DontDestroyOnLoad: '" + object->path() + "' is not a root object; it stays with its scene");
+        Log::warning("DontDestroyOnLoad: '" + object->path() +
+                     "' is not a root object; it stays with its scene");
         return;
     }
     object->keptAcrossLoads_ = true;
@@ -288,7 +298,11 @@ void DontDestroyOnLoad(GameObject* object) {
 
 // ---- Component
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->tag == tag; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_ && gameObject_->tag == tag;
+}
 
 }  // namespace engine

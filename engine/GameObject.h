@@ -15,8 +15,10 @@ class Behaviour;
 class Engine;
 
 // The first active component of type T in the running scenes, in tree order; null when none.
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 // A node of the object tree: name, tag, active flag, ordered children and components.
 // Root objects belong to the running Engine; children belong to their parent. Create objects with
@@ -62,14 +64,20 @@ public:
     Transform* transform() const { return transform_; }
     RectTransform* rectTransform() const;
 
-    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
     // Adds a component made elsewhere (e.g. by the component registry).
     Component* AddComponent(std::unique_ptr<Component> component);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Swaps the plain Transform for a RectTransform keeping position, scale and rotation.
     RectTransform* UseRectTransform();
@@ -77,10 +85,12 @@ public:
     // ---- messages by name (to the behaviours that bound a handler)
     // True when at least one behaviour took the message.
     bool SendMessage(std::string_view method);
-    template <class Arg> bool SendMessage(std::string_view method, const Arg& arg);
+    template <class Arg>
+    bool SendMessage(std::string_view method, const Arg& arg);
     // The same over this object and every active descendant.
     bool BroadcastMessage(std::string_view method);
-    template <class Arg> bool BroadcastMessage(std::string_view method, const Arg& arg);
+    template <class Arg>
+    bool BroadcastMessage(std::string_view method, const Arg& arg);
 
     // ---- lifetime
     bool keptAcrossLoads() const { return keptAcrossLoads_; }
@@ -91,8 +101,10 @@ private:
     friend class Behaviour;
     friend class TemplateBuilder;
     friend void DontDestroyOnLoad(GameObject* object);
-    template <class T> friend T* FindObjectOfType(bool);
-    template <class T> friend std::vector<T*> FindObjectsOfType(bool);
+    template <class T>
+    friend T* FindObjectOfType(bool);
+    template <class T>
+    friend std::vector<T*> FindObjectsOfType(bool);
 
     GameObject(Engine& engine, std::string name);
 
@@ -104,7 +116,8 @@ private:
     void attach(Component& c);
     std::unique_ptr<GameObject> detachFromParent();
     void adopt(std::unique_ptr<GameObject> child, int index);
-    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Engine* engine_;
     GameObject* parent_ = nullptr;

@@ -36,9 +36,8 @@ public:
 
     template <class C>
     void operator()(std::string_view name, void (C::*method)()) {
-        table_[std::string(name)] = {nullptr, [method](Behaviour& self, const void*) {
-                                         (static_cast<C&>(self).*method)();
-                                     }};
+        table_[std::string(name)] = {
+            nullptr, [method](Behaviour& self, const void*) { (static_cast<C&>(self).*method)(); }};
     }
 
     template <class C, class A>

@@ -29,11 +29,10 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: like a pointer
+    Ref(std::nullptr_t) {}             // NOLINT: like a pointer
     Ref(T* target) { reset(target); }  // NOLINT: like a pointer
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {  // NOLINT: like a pointer
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {  // NOLINT: like a pointer
         reset(other.get());
     }
 

@@ -1,8 +1,8 @@
 #include "engine/Reflect.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 
 #include "engine/GameObject.h"
@@ -60,8 +60,8 @@ std::vector<Component*> componentsOf(const GameObject& object) {
 void warnRefType(std::string_view origin, std::string_view wanted) {
     const std::string mangled(wanted);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     Log::warning("template " + std::string(origin) + ": a reference names something that is not a " +
                  (status == 0 && readable ? std::string(readable.get()) : mangled));
 }

@@ -135,7 +135,9 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<AssetPath> {
-    static void read(const Json& j, AssetPath& v, Reflector&) { v.path = j.is_null() ? "" : j.get<std::string>(); }
+    static void read(const Json& j, AssetPath& v, Reflector&) {
+        v.path = j.is_null() ? "" : j.get<std::string>();
+    }
     static Json write(const AssetPath& v, Reflector&) { return v.path; }
 };
 
@@ -191,7 +193,10 @@ struct FieldCodec<std::vector<T>> {
 
 // A plain record with its own reflect function travels as a nested object.
 template <class T>
-concept Reflectable = requires(T& t, Reflector& r) { t.reflect(r); } && !std::is_base_of_v<Object, T>;
+concept Reflectable = requires(T& t, Reflector& r) {
+    t.reflect(r);
+}
+&&!std::is_base_of_v<Object, T>;
 
 template <Reflectable T>
 struct FieldCodec<T> {

@@ -6,9 +6,13 @@
 namespace engine {
 
 namespace {
-detail::RoutineTask& taskOf(Routine::Handle h) { return *h.promise().task; }
+detail::RoutineTask& taskOf(Routine::Handle h) {
+    return *h.promise().task;
+}
 // A negative or NaN wait counts as none (the routine still yields until a later frame).
-double waitLength(float seconds) { return seconds > 0 ? seconds : 0.0; }
+double waitLength(float seconds) {
+    return seconds > 0 ? seconds : 0.0;
+}
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {

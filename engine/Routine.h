@@ -31,8 +31,8 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        detail::RoutineTask* task = nullptr;        // the started routine this frame runs in
-        std::coroutine_handle<> parent;             // the routine awaiting this one, if any
+        detail::RoutineTask* task = nullptr;  // the started routine this frame runs in
+        std::coroutine_handle<> parent;       // the routine awaiting this one, if any
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -16,7 +16,9 @@ std::string describe(const Component& c);
 namespace {
 // Float frame times summed in doubles land a hair short of round marks; this absorbs it.
 constexpr double kEpsilon = 1e-5;
-const Engine::Clock& clock() { return Engine::current().clock(); }
+const Engine::Clock& clock() {
+    return Engine::current().clock();
+}
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() = default;
@@ -50,7 +52,9 @@ Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     return handle;
 }
 
-void RoutineScheduler::stop(const Coroutine& c) { stopId(c.id()); }
+void RoutineScheduler::stop(const Coroutine& c) {
+    stopId(c.id());
+}
 
 void RoutineScheduler::stopId(std::uint64_t id) {
     detail::RoutineTask* t = find(id);
@@ -84,7 +88,8 @@ void RoutineScheduler::resume(detail::RoutineTask& task) {
     task.running = false;
     if (task.root.done()) {
         if (auto error = task.root.handle().promise().error) {
-            std::string owner = task.ownerRef ? detail::describe(*task.owner) : std::string("a destroyed behaviour");
+            std::string owner =
+                task.ownerRef ? detail::describe(*task.owner) : std::string("a destroyed behaviour");
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -124,9 +129,15 @@ void RoutineScheduler::suspend(detail::RoutineTask& task, std::coroutine_handle<
     task.queuedFrame = c.frameCount;
     task.queuedFixedStep = c.fixedStepCount;
     switch (kind) {
-        case detail::WaitKind::NextFrame: nextFrame_.push_back(task.id); break;
-        case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(task.id); break;
-        case detail::WaitKind::FixedStep: fixedStep_.push_back(task.id); break;
+        case detail::WaitKind::NextFrame:
+            nextFrame_.push_back(task.id);
+            break;
+        case detail::WaitKind::EndOfFrame:
+            endOfFrame_.push_back(task.id);
+            break;
+        case detail::WaitKind::FixedStep:
+            fixedStep_.push_back(task.id);
+            break;
         case detail::WaitKind::ScaledTime:
             task.wakeAt = c.time + seconds;
             scaled_.push({task.wakeAt, seq_++, task.id});
@@ -136,7 +147,8 @@ void RoutineScheduler::suspend(detail::RoutineTask& task, std::coroutine_handle<
             real_.push({task.wakeAt, seq_++, task.id});
             break;
         case detail::WaitKind::Predicate:
-        case detail::WaitKind::None: break;
+        case detail::WaitKind::None:
+            break;
     }
 }
 
@@ -217,8 +229,12 @@ void RoutineScheduler::afterUpdate() {
     predicates_.insert(predicates_.begin(), keep.begin(), keep.end());
 }
 
-void RoutineScheduler::afterFixedStep() { drainList(fixedStep_, detail::WaitKind::FixedStep); }
+void RoutineScheduler::afterFixedStep() {
+    drainList(fixedStep_, detail::WaitKind::FixedStep);
+}
 
-void RoutineScheduler::endOfFrame() { drainList(endOfFrame_, detail::WaitKind::EndOfFrame); }
+void RoutineScheduler::endOfFrame() {
+    drainList(endOfFrame_, detail::WaitKind::EndOfFrame);
+}
 
 }  // namespace engine

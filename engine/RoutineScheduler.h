@@ -31,8 +31,8 @@ struct RoutineTask {
     std::shared_ptr<Coroutine::State> state;
 
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;                // ScaledTime / RealTime
-    std::int64_t queuedFrame = 0;     // waits resume on a later frame than the one they began in
+    double wakeAt = 0;             // ScaledTime / RealTime
+    std::int64_t queuedFrame = 0;  // waits resume on a later frame than the one they began in
     std::int64_t queuedFixedStep = 0;
     std::function<bool()> predicate;
 
@@ -66,7 +66,8 @@ public:
     std::size_t countOf(const Behaviour& owner) const;
 
     // Called by the awaitables from inside a running routine.
-    void suspend(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds);
+    void suspend(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind,
+                 double seconds);
     void suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf, std::function<bool()> predicate);
 
 private:

@@ -77,19 +77,22 @@ public:
         ++depth_;
 
         if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->tag = it->get<std::string>();
-        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->activeSelf_ = it->get<bool>();
+        if (auto it = node.find("active"); it != node.end() && it->is_boolean())
+            go->activeSelf_ = it->get<bool>();
         if (auto it = node.find("components"); it != node.end()) {
             if (it->is_array()) {
                 for (const auto& entry : *it) addComponent(*go, entry);
             } else {
-                Log::warning("template " + context_.origin + ": 'components' of '" + go->path() + "' is not a list");
+                Log::warning("template " + context_.origin + ": 'components' of '" + go->path() +
+                             "' is not a list");
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (it->is_array()) {
                 for (const auto& child : *it) build(child, go);
             } else {
-                Log::warning("template " + context_.origin + ": 'children' of '" + go->path() + "' is not a list");
+                Log::warning("template " + context_.origin + ": 'children' of '" + go->path() +
+                             "' is not a list");
             }
         }
         --depth_;
@@ -119,7 +122,8 @@ private:
     void addComponent(GameObject& go, const Json& entry) {
         auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
-            Log::error("template " + context_.origin + ": a component of '" + go.path() + "' has no type; skipped");
+            Log::error("template " + context_.origin + ": a component of '" + go.path() +
+                       "' has no type; skipped");
             return;
         }
         const std::string type = typeIt->get<std::string>();
@@ -138,13 +142,14 @@ private:
             target = go.AddComponent(std::move(made));
         }
         if (auto* b = dynamic_cast<Behaviour*>(target)) {
-            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) b->setEnabled(it->get<bool>());
+            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean())
+                b->setEnabled(it->get<bool>());
         }
         Reflector r = Reflector::reader(entry, context_);
         target->reflect(r);
         for (const auto& key : r.unvisited({"type", "enabled"}))
-            Log::warning("template " + context_.origin + ": " + type + " on '" + go.path() + "' has no field '" +
-                         key + "'");
+            Log::warning("template " + context_.origin + ": " + type + " on '" + go.path() +
+                         "' has no field '" + key + "'");
     }
 
     RefTarget resolve(const Json& value) const {
@@ -179,13 +184,15 @@ private:
         const std::string typeName = hash == std::string::npos ? "" : path.substr(hash + 1);
         GameObject* go = findByPath(objectPath);
         if (!go) {
-            Log::warning("template " + context_.origin + ": reference '" + path + "' names no object; left empty");
+            Log::warning("template " + context_.origin + ": reference '" + path +
+                         "' names no object; left empty");
             return {};
         }
         if (typeName.empty()) return {go, nullptr};
         Component* c = nthOfType(*go, typeName, 0);
         if (!c) {
-            Log::warning("template " + context_.origin + ": reference '" + path + "' names no component; left empty");
+            Log::warning("template " + context_.origin + ": reference '" + path +
+                         "' names no component; left empty");
             return {};
         }
         return {go, c};
@@ -198,7 +205,8 @@ private:
         const auto slash = path.find('/');
         const std::string first = path.substr(0, slash);
         for (GameObject* root : roots_)
-            if (root->name == first) return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+            if (root->name == first)
+                return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
         return nullptr;
     }
 
@@ -368,7 +376,9 @@ std::vector<GameObject*> BuildRoots(const Template& source) {
     return out;
 }
 
-Json Serialize(const GameObject& object) { return TreeWriter(object, false).write(object); }
+Json Serialize(const GameObject& object) {
+    return TreeWriter(object, false).write(object);
+}
 
 Json Inspect(const Component& component) {
     Reflector::Context context;

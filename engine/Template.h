@@ -26,7 +26,8 @@ public:
     bool isScene() const { return document_.contains("objects"); }
 
 private:
-    Template(Json document, std::string origin) : document_(std::move(document)), origin_(std::move(origin)) {}
+    Template(Json document, std::string origin)
+        : document_(std::move(document)), origin_(std::move(origin)) {}
     Json document_;
     std::string origin_;
 };
@@ -58,7 +59,8 @@ Component* matchingComponent(const GameObject& original, const GameObject& copy,
 template <class T>
 T* Instantiate(const T& component, GameObject* parent) {
     GameObject* copy = Instantiate(*component.gameObject(), parent);
-    return copy ? static_cast<T*>(detail::matchingComponent(*component.gameObject(), *copy, component)) : nullptr;
+    return copy ? static_cast<T*>(detail::matchingComponent(*component.gameObject(), *copy, component))
+                : nullptr;
 }
 
 }  // namespace engine

@@ -67,6 +67,8 @@ void Time::setUtcNow(Clock::time_point now) {
     c.utcBase = now;
     c.utcBaseRealtime = c.realtime;
 }
-void Time::useSystemClock() { Engine::current().clock().utcBase.reset(); }
+void Time::useSystemClock() {
+    Engine::current().clock().utcBase.reset();
+}
 
 }  // namespace engine

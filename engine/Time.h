@@ -9,9 +9,9 @@ namespace engine {
 // unscaled and "real" time advance by the frame time the engine is stepped with, so a headless run
 // is fully deterministic. Without a running engine the readers return zero (utcNow the system clock).
 struct Time {
-    static float deltaTime();          // inside FixedUpdate: fixedDeltaTime
+    static float deltaTime();  // inside FixedUpdate: fixedDeltaTime
     static float unscaledDeltaTime();
-    static float time();               // scaled seconds since start (inside FixedUpdate: fixed time)
+    static float time();  // scaled seconds since start (inside FixedUpdate: fixed time)
     static float unscaledTime();
     static float fixedTime();
     static float realtimeSinceStartup();

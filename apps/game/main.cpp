@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     std::string scene = "Boot";
     double seconds = 3.0;
     int fps = 60;
-    app.add_option("--resources", resources, "Folder of the built-in resources")->check(CLI::ExistingDirectory);
+    app.add_option("--resources", resources, "Folder of the built-in resources")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--scene", scene, "Scene to load (a file under <resources>/scenes)");
     app.add_option("--seconds", seconds, "How long to run, in game seconds")->check(CLI::NonNegativeNumber);
     app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     const auto frames = static_cast<long>(std::llround(seconds * fps));
     const float dt = 1.0f / static_cast<float>(fps);
     for (long i = 0; i < frames; ++i) engine.step(dt);
-    std::cout << "ran " << engine::Time::frameCount() << " frames, " << engine::Time::time() << " s of game time, "
-              << engine.behaviourCount() << " behaviours\n";
+    std::cout << "ran " << engine::Time::frameCount() << " frames, " << engine::Time::time()
+              << " s of game time, " << engine.behaviourCount() << " behaviours\n";
     return 0;
 }

@@ -139,7 +139,8 @@ TEST_F(Lifecycle, CallbacksMayReshapeTheTreeWhileItIsTornDown) {
     struct Messy : engine::Behaviour {
         engine::GameObject* victim = nullptr;
         void OnDisable() override {
-            for (int i = 0; i < 8; ++i) gameObject()->AddComponent<Recorder>();  // grows the list being walked
+            for (int i = 0; i < 8; ++i)
+                gameObject()->AddComponent<Recorder>();  // grows the list being walked
         }
         void OnDestroy() override {
             engine::Destroy(victim);

@@ -146,7 +146,8 @@ TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
 
 TEST_F(Routines, AwaitingAStartedRoutineHandle) {
     bool after = false;
-    engine::Coroutine first = host->StartCoroutine([]() -> engine::Routine { co_await engine::WaitForSeconds(0.3f); }());
+    engine::Coroutine first =
+        host->StartCoroutine([]() -> engine::Routine { co_await engine::WaitForSeconds(0.3f); }());
     host->StartCoroutine([](engine::Coroutine c, bool& a) -> engine::Routine {
         co_await c;
         a = true;

@@ -6,8 +6,8 @@
 
 namespace {
 
-using enginetest::Door;
 using engine::GameObject;
+using enginetest::Door;
 
 class Scenes : public support::EngineFixture {
 protected:

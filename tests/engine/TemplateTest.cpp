@@ -6,9 +6,9 @@
 
 namespace {
 
+using engine::GameObject;
 using enginetest::Door;
 using enginetest::Lamp;
-using engine::GameObject;
 
 class Templates : public support::EngineFixture {
 protected:

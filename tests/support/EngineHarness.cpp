@@ -1,8 +1,8 @@
 #include "tests/support/EngineHarness.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 #include "engine/Application.h"
 
@@ -18,7 +18,8 @@ std::filesystem::path makeTempFolder() {
                            std::to_string(rd() % 1000000));
         std::error_code ec;
         if (std::filesystem::create_directory(dir, ec)) return dir;
-        if (attempt > 100) throw std::runtime_error("cannot make a temporary data folder under " + base.string());
+        if (attempt > 100)
+            throw std::runtime_error("cannot make a temporary data folder under " + base.string());
     }
 }
 }  // namespace
@@ -36,13 +37,17 @@ EngineHarness::~EngineHarness() {
     std::filesystem::remove_all(dataDir_, ec);
 }
 
-std::filesystem::path EngineHarness::sourceDir() { return GAME_SOURCE_DIR; }
+std::filesystem::path EngineHarness::sourceDir() {
+    return GAME_SOURCE_DIR;
+}
 
 std::filesystem::path EngineHarness::testData(std::string_view relative) {
     return sourceDir() / "tests" / std::filesystem::path(relative);
 }
 
-void EngineHarness::setResourceRoot(const std::filesystem::path& root) { engine::Application::setResourceRoot(root); }
+void EngineHarness::setResourceRoot(const std::filesystem::path& root) {
+    engine::Application::setResourceRoot(root);
+}
 
 void EngineHarness::step(double seconds) {
     double remaining = seconds;
