@@ -24,6 +24,8 @@ public:
     bool reviewed = false;
     bool haveRabbitCard = false;
     bool haveXmasCard = false;
+    // The secret the server gave this device with its account; sent with every login.
+    std::string deviceSecret;
 
     // The caller writes the profile afterwards.
     void SetPlayerID(std::int32_t playerid) { player_id = playerid; }
@@ -43,6 +45,7 @@ public:
         a("reviewed", s.reviewed);
         a("haveRabbitCard", s.haveRabbitCard);
         a("haveXmasCard", s.haveXmasCard);
+        a("deviceSecret", s.deviceSecret);
     }
 
     friend bool operator==(const Player&, const Player&) = default;

@@ -1,0 +1,121 @@
+#include "net/catalogue/API_Vantor2.h"
+
+#include <random>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "net/catalogue/ServerLinkSettings.h"
+#include "net/protocol/API_Result.h"
+#include "net/protocol/LogRedaction.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/transport/NetClient_Sallowmark.h"
+
+namespace {
+
+engine::Ref<API_Vantor2>& stored() {
+    static engine::Ref<API_Vantor2> instance;
+    return instance;
+}
+
+// A success reply the routine will not act on: the step fails and the runner retries it.
+void reject(API_Result& result, APIRequestFunc sent, std::string_view why) {
+    engine::Log::warning("request " + EnumText(sent) + ": " + std::string(why) + "; nothing applied");
+    result.Result = ResultEnum::None;
+    result.Msg.clear();
+}
+
+}  // namespace
+
+API_Vantor2* API_Vantor2::Share() {
+    auto& instance = stored();
+    if (!instance) instance.reset(engine::FindObjectOfType<API_Vantor2>());
+    return instance.get();
+}
+
+void API_Vantor2::Reset_Share() { stored().reset(); }
+
+void API_Vantor2::Awake() {
+    auto& instance = stored();
+    if (instance && instance.get() != this) {
+        setEnabled(false);
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance.reset(this);
+    engine::DontDestroyOnLoad(gameObject());
+    gameObject()->name = "API_Vantor2";
+
+    const auto& settings = ServerLinkSettings::Current();
+    _Host = settings.host;
+    _BasePort = settings.basePort;
+    _PortRange = settings.portRange;
+    _NoticePort = settings.noticePort;
+    _Timeout = settings.timeoutMs;
+    int offset = 0;
+    if (_PortRange > 0) {
+        std::random_device seed;
+        offset = std::uniform_int_distribution<int>(0, _PortRange - 1)(seed);
+    }
+    _CurrentPort = _BasePort + offset;
+}
+
+void API_Vantor2::OnDestroy() {
+    if (stored().get() == this) stored().reset();
+}
+
+std::string API_Vantor2::verifyStringFor(int playerId, std::string_view password) const {
+    return std::string(Common_Valuable::gameversion) + A + std::to_string(playerId) + A + std::string(password) + A +
+           ServerLinkSettings::Current().verifyWord;
+}
+
+std::string API_Vantor2::GetBasicVerifyString() const {
+    return verifyStringFor(Common_Valuable::player().player_id, Common_Valuable::password);
+}
+
+int API_Vantor2::GetPort(APIRequestFunc Func) const {
+    return Func == APIRequestFunc::GetLastestNotice ? _NoticePort : _CurrentPort;
+}
+
+void API_Vantor2::SetupPort(int port) {
+    if (!localhost) _CurrentPort = port;
+}
+
+void API_Vantor2::SetHostDotmainToIP() { _Host = ServerLinkSettings::Current().host; }
+
+engine::Routine API_Vantor2::Request(RequestSpec spec) {
+    const APIRequestFunc func = spec.func;
+    NetClient_Sallowmark client;
+    const std::string request = (spec.verify ? *spec.verify : GetBasicVerifyString()) + "$" +
+                                std::to_string(static_cast<int>(func)) + "$" + spec.params;
+    if (spec.logRequest) AltDebug::Debug::Log("Login: " + RedactRequestForLog(request));
+    client.Send(_Host, GetPort(func), request, _Timeout, true);
+    co_await engine::WaitUntil([&client] { return client.Finished(); });
+
+    auto* runner = ConnectionManager::Share();
+    if (!runner) {
+        engine::Log::error("request " + EnumText(func) + ": no request runner to take the reply");
+        client.Reset();
+        co_return;
+    }
+    API_Result& result = runner->result();
+    const bool complete = client.Status() == NetClientStatus::Complete;
+    const std::string message = complete ? client.Message() : std::string{};
+    if (complete && spec.logFailure && message.starts_with("2$")) AltDebug::Debug::Log("LoginFail");
+    const bool isSuccess = ReadReply(result, func, complete, client.Error(), message);
+    if (isSuccess) {
+        if (result.Func != func) {
+            reject(result, func, "the reply answers request " + EnumText(result.Func));
+        } else if (spec.apply) {
+            bool applied = false;
+            try {
+                applied = spec.apply(result.Msg);
+            } catch (const std::exception& error) {
+                engine::Log::error(std::string("reply data could not be applied: ") + error.what());
+            }
+            if (!applied) reject(result, func, "the reply data cannot be read");
+        }
+    }
+    client.Reset();
+}

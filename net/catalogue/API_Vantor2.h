@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Routine.h"
+#include "net/protocol/APIRequestFunc.h"
+
+// An empty base for scene objects that talk to the server.
+class API_Client : public engine::Behaviour {};
+
+// The request catalogue: the one object that knows where the game server is and how a request is
+// framed. Each entry method returns the request's routine, which sends nothing until a runner step
+// starts it. A routine builds the request text, sends it on a new transport, waits frame by frame
+// for the transport, reads the reply envelope into the runner's current result and, on a success
+// reply, checks the whole data and only then applies it. A reply that answers another request, or
+// whose data cannot be read, fails the step with nothing applied.
+//
+// The first instance is kept across scene loads; a later one destroys itself.
+class API_Vantor2 : public API_Client {
+public:
+    static inline const std::string A = "#";
+    static constexpr int LOCALPORT = 5000;
+    static constexpr int Testing_Server_host_port = 13000;
+
+    bool localhost = false;  // set: the login reply's port is ignored
+    int _PortRange = 0;
+    int _BasePort = 15000;
+    int _NoticePort = 15030;
+    std::string _Host;
+    int _CurrentPort = LOCALPORT;
+    int _Timeout = 5000;
+    std::string _RerouteServer;
+    int _ReroutePort = 5000;
+
+    static API_Vantor2* Share();
+    static void Reset_Share();
+
+    bool BeforeSetConfigServer() const { return _BeforeSetConfigServer; }
+
+    // version#player id#session password#fixed word, built anew for every request.
+    std::string GetBasicVerifyString() const;
+    int GetPort(APIRequestFunc Func) const;
+    void SetupPort(int port);
+    // Puts the host back to the configured one.
+    void SetHostDotmainToIP();
+
+    // ---- account (login, session, device, transfer, outside accounts)
+    engine::Routine Login_NewVersion(std::string Devicename);
+    engine::Routine UpdatePassword();
+    engine::Routine UpdateLastloginDevice(std::string DeviceName);
+    engine::Routine TransferAccount(int inputip, std::string inputtransfercode);
+    engine::Routine PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id);
+    engine::Routine PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id);
+    engine::Routine PlayerThirdPartyLogin_UpdateRecord(int logintype, std::string login_id);
+    engine::Routine Get_Ply_info(int ply_id);
+    engine::Routine GetConfig_Game();
+    engine::Routine GenTransferCode();
+
+    // ---- player state
+    engine::Routine Connection_GetPlayerState(int story_id, int chapter_id);
+    engine::Routine Connection_GetPlayerStateContinue(int story_id, int chapter_id);
+    engine::Routine GetPlayerSideStoryState(int storyid);
+    engine::Routine Check_PlayerStoryState(int story_id);
+    engine::Routine GetNotice(int lang);
+    engine::Routine CheckPlayerMainStoryEnded();
+    engine::Routine GetPlayerGoldFreeKeyUsageRecord();
+
+    // The account a transfer on this device has taken over, until the device has switched to it:
+    // its id, its new device secret and a session for it.
+    struct TakenOver {
+        int playerId = -1;
+        std::string deviceSecret;
+        std::string password;
+    };
+    const std::optional<TakenOver>& takenOver() const { return takenOver_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // What a request routine needs beyond the common course.
+    struct RequestSpec {
+        RequestSpec(APIRequestFunc f, std::string p) : func(f), params(std::move(p)) {}
+        APIRequestFunc func = APIRequestFunc::Unknown;
+        std::string params;
+        // Logs "Login: " and the request text (password left out) before sending.
+        bool logRequest = false;
+        // Logs "LoginFail" on a failure reply.
+        bool logFailure = false;
+        // Replaces the verify string (the taken-over account's own one).
+        std::optional<std::string> verify;
+        // Checks the data of a success reply and applies it; false (or a throw) when the data cannot
+        // be read, which must leave nothing applied.
+        std::function<bool(std::string_view data)> apply;
+    };
+    // The common course of every request routine.
+    engine::Routine Request(RequestSpec spec);
+
+private:
+    std::string verifyStringFor(int playerId, std::string_view password) const;
+
+    bool _BeforeSetConfigServer = true;
+    std::optional<TakenOver> takenOver_;
+};
+
+ENGINE_REGISTER_COMPONENT(API_Vantor2);

@@ -1,0 +1,138 @@
+#include <memory>
+
+#include "engine/Log.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/PlayerData.h"
+#include "net/catalogue/API_Vantor2.h"
+#include "net/catalogue/RequestParams.h"
+#include "net/protocol/TextFields.h"
+#include "net/protocol/records/dbConfigGame.h"
+
+namespace {
+
+using requestparams::Int;
+using requestparams::Join;
+using requestparams::SafeText;
+
+bool isPlayerRow(std::string_view row) { return textfields::Split(row, ';').size() >= PlayerData::kPlayerRowFields; }
+
+PlayerData* playerData() {
+    auto* data = PlayerData::Share();
+    if (!data) engine::Log::error("no PlayerData to take the player row");
+    return data;
+}
+
+}  // namespace
+
+engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
+    // Parameters: the device model, then this device's secret ("" before it has an account).
+    RequestSpec spec{APIRequestFunc::NewVersion_Login,
+                     Join({SafeText(Devicename), SafeText(Common_Valuable::player().deviceSecret)})};
+    spec.logRequest = true;
+    spec.logFailure = true;
+    spec.apply = [this](std::string_view data) {
+        // Player row & configuration & session password & port [& device secret of a new account]
+        const auto parts = textfields::Split(data, '&');
+        if (parts.size() < 4 || !isPlayerRow(parts[0])) return false;
+        const auto port = textfields::ReadInt(parts[3]);
+        auto* account = playerData();
+        if (!port || !account) return false;
+
+        account->Parse_PlayerData(parts[0]);
+        Common_Valuable::logined = true;
+        if (Common_Valuable::player().player_id == -1) {
+            if (parts.size() > 4) Common_Valuable::player().deviceSecret = std::string(parts[4]);
+            account->Save_ServerPlayerInformationState();
+        }
+        Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(parts[1]));
+        Common_Valuable::password = std::string(parts[2]);
+        SetupPort(*port);
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::UpdatePassword() {
+    RequestSpec spec{APIRequestFunc::UpdateRandomPassword, ""};
+    spec.apply = [](std::string_view data) {
+        Common_Valuable::password = std::string(data);
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::UpdateLastloginDevice(std::string DeviceName) {
+    return Request({APIRequestFunc::UpdateLastLoginDevice, SafeText(DeviceName)});
+}
+
+engine::Routine API_Vantor2::TransferAccount(int inputip, std::string inputtransfercode) {
+    RequestSpec spec{APIRequestFunc::TransferAccount, Join({Int(inputip), SafeText(inputtransfercode)})};
+    // The taken-over account's new device secret & a session for it. Kept until the device switches
+    // to that account (the player information request for it), so nothing is written yet.
+    spec.apply = [this, inputip](std::string_view data) {
+        const auto parts = textfields::Split(data, '&');
+        if (parts.size() < 2 || parts[0].empty()) return false;
+        takenOver_ = TakenOver{inputip, std::string(parts[0]), std::string(parts[1])};
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id) {
+    RequestSpec spec{APIRequestFunc::PlayerThirdPartyLoginRecord, Join({Int(logintype), SafeText(login_id)})};
+    spec.apply = [](std::string_view data) {
+        Common_Valuable::temp_id = std::string(data);
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id) {
+    return Request({APIRequestFunc::PlayerThirdPartyLoginInsert, Join({Int(logintype), SafeText(login_id)})});
+}
+
+engine::Routine API_Vantor2::PlayerThirdPartyLogin_UpdateRecord(int logintype, std::string login_id) {
+    return Request({APIRequestFunc::PlayerThirdPartyLoginUpdate, Join({Int(logintype), SafeText(login_id)})});
+}
+
+engine::Routine API_Vantor2::Get_Ply_info(int ply_id) {
+    const int asked = ply_id == -1 ? Common_Valuable::player().player_id : ply_id;
+    RequestSpec spec{APIRequestFunc::Get_ply_info, Int(asked)};
+    // The account just taken over is asked for with its own session, not this device's old one.
+    const bool takenOver = ply_id != -1 && takenOver_ && takenOver_->playerId == ply_id;
+    if (takenOver) spec.verify = verifyStringFor(takenOver_->playerId, takenOver_->password);
+    spec.apply = [this, ply_id](std::string_view data) {
+        auto* account = playerData();
+        if (!isPlayerRow(data) || !account) return false;
+        account->Parse_PlayerData(data);
+        if (ply_id != -1) {
+            // The device now plays as that account.
+            if (takenOver_ && takenOver_->playerId == account->player_id) {
+                Common_Valuable::player().deviceSecret = takenOver_->deviceSecret;
+                Common_Valuable::password = takenOver_->password;
+                takenOver_.reset();
+            }
+            account->Save_ServerPlayerInformationState();
+        }
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::GetConfig_Game() {
+    RequestSpec spec{APIRequestFunc::Get_Config_Game, ""};
+    spec.apply = [](std::string_view data) {
+        Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(data));
+        return true;
+    };
+    return Request(std::move(spec));
+}
+
+engine::Routine API_Vantor2::GenTransferCode() {
+    RequestSpec spec{APIRequestFunc::GenTransferCode, ""};
+    spec.apply = [](std::string_view data) {
+        Common_Valuable::transfercode = std::string(data);
+        return true;
+    };
+    return Request(std::move(spec));
+}

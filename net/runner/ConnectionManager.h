@@ -1,0 +1,116 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "net/protocol/API_Result.h"
+#include "net/runner/ConnectionBatch.h"
+#include "net/runner/RunnerDialogs.h"
+
+// The game's only way to the server. Callers hand it a ConnectionBatch and a completion; it shows
+// the loading box, runs the steps one after another, each with a fresh `result`, and checks the
+// result after every step:
+//   all succeeded           -> loading box closed, isconnecting cleared, completion(true)
+//   a listed server error   -> that error's message, isconnecting cleared, no completion
+//   any other failure       -> retried from the failed step on the next copy, at most twice; then
+//                              completion(false) and the back-to-title message
+// A batch handed over while another runs waits and runs after it, with its own outcome, retries
+// and completion. The first instance is kept across scene loads; a later one destroys itself.
+class ConnectionManager : public engine::Behaviour {
+public:
+    using CallBack = std::function<void(bool)>;
+    using Action = std::function<void()>;
+
+    static constexpr int ConnectionRetryLimit = 2;
+
+    // Where giving up leads once the player presses OK: from the title scene back to the splash
+    // scene (a routine run on the runner, which outlives the title scene), elsewhere to the title
+    // scene. The scene hosts install theirs; the defaults load the scenes by name.
+    struct ReturnPaths {
+        std::function<engine::Routine()> LoadingToSplashScene;
+        Action LoadTitleScene;
+    };
+
+    static ConnectionManager* Share();
+    static void Reset_Share();
+
+    void SetConnectionMethod(ConnectionBatch Connections, CallBack callBack, int index = 0,
+                             bool CloseLoadingAtFinish = true);
+    // Quiet: no message, no retry, isconnecting untouched. The completion gets the real outcome.
+    void SetConnectionMethod_ForNONInternet(ConnectionBatch Connections, CallBack callBack, int index = 0,
+                                            bool CloseLoadingAtFinish = true);
+    // Kept and never run: giving up always leads back to the title.
+    void SetRetryAction(Action retry) { r = std::move(retry); }
+
+    API_Result& result() { return _result; }
+    int retryCount() const { return Retry_Count; }
+    // True while a batch runs or waits.
+    bool busy() const { return running_ || !queue_.empty(); }
+
+    void SetDialogs(std::unique_ptr<RunnerDialogs> dialogs);
+    RunnerDialogs& dialogs() { return *dialogs_; }
+    void SetReturnPaths(ReturnPaths paths) { returnPaths_ = std::move(paths); }
+
+    // ---- runner steps: each makes a new, unstarted step; nothing is sent until the runner runs it
+    std::shared_ptr<RunnerStep> _ConnectServer_Login_NewVersion(std::string Device);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePassword();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateLastloginDevice(std::string DeviceName);
+    std::shared_ptr<RunnerStep> _ConnectServer_TransferAccount(int ip, std::string code);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerThirdPartyRecord(int logintype, std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_InsertPlayerThirdPartyRecord(int logintype, std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerThirdPartyRecord(int logintype, std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_Get_PlayerInformation(int resetid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetConfigGame();
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckPlayerStoryState(int story_Id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GenTransferCode();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetNotice(int lang);
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckMainEnded();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetGoldFreeKeyUsageRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerState(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerStateContinue(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerSideStoryState(int story_id);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    struct Batch {
+        ConnectionBatch connections;
+        CallBack callBack;
+        int index = 0;
+        bool closeLoadingAtFinish = true;
+        bool quiet = false;
+    };
+
+    void enqueue(Batch batch);
+    void startNext();
+    engine::Routine RunBatch(Batch batch);
+    engine::Routine RunQuiet(Batch batch);
+    // Runs steps[from..] with a fresh result each; the position of the first that failed, or -1.
+    engine::Routine RunSteps(const StepList& steps, int from, int& failedAt);
+    engine::Routine ShowLoadingUI();
+    engine::Routine CloseLoadingUI();
+    // The error's message; false when the error has none (the failure is retried).
+    bool ShowListedError();
+    void ShowMaintenanceIfDue();
+    void GameRestart();
+    void returnToTitle();
+    void finished(const CallBack& callBack, bool outcome);
+
+    API_Result _result;
+    ConnectionBatch Remain_Methods;
+    CallBack _CallBack;
+    int Retry_Count = 0;
+    Action r;
+
+    std::unique_ptr<RunnerDialogs> dialogs_ = std::make_unique<SceneDialogs>();
+    ReturnPaths returnPaths_;
+    std::deque<Batch> queue_;
+    bool running_ = false;
+};
+
+ENGINE_REGISTER_COMPONENT(ConnectionManager);

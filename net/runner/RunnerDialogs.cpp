@@ -1,0 +1,23 @@
+#include "net/runner/RunnerDialogs.h"
+
+#include "engine/Log.h"
+#include "foundation/LoadingMessageBox.h"
+#include "foundation/MessageBox.h"
+
+void SceneDialogs::ShowLoading(std::string_view text) {
+    if (auto* box = LoadingMessageBox::Share())
+        box->Show(text);
+    else
+        engine::Log::warning("request runner: no loading box in the scene");
+}
+
+void SceneDialogs::CloseLoading() {
+    if (auto* box = LoadingMessageBox::Share()) box->Close();
+}
+
+void SceneDialogs::ShowOK(std::string_view text, Action onOk) {
+    if (auto* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, text, std::move(onOk));
+    else
+        engine::Log::warning("request runner: no message box in the scene for \"" + std::string(text) + "\"");
+}

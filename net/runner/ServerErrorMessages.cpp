@@ -1,0 +1,35 @@
+#include "net/runner/ServerErrorMessages.h"
+
+#include "foundation/StringExtension.h"
+#include "net/protocol/TextFields.h"
+
+std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
+    using A = ServerErrorOkAction;
+    switch (error) {
+        case APIError::WrongVersion: return ServerErrorMessage{"WrongGameVersionGoogle", A::OpenStorePage};
+        case APIError::TargetShopItemNotEabled: return ServerErrorMessage{"ShopItem_Invalid_Text"};
+        case APIError::NotEnoughDiamond: return ServerErrorMessage{"NotEnoughDiamond"};
+        case APIError::NotEnoughKey: return ServerErrorMessage{"NotEnoughKey"};
+        case APIError::NotEnoughSkipTicket: return ServerErrorMessage{"SkipCouponNotEnough_Text"};
+        case APIError::NotEnoughSideStoryFragment: return ServerErrorMessage{"NotEnoughSideStoryTicket_Text"};
+        case APIError::AlreadyGetDailyReward: return ServerErrorMessage{"DailyRewardTakenError_Text"};
+        case APIError::ChapterCoolDown: return ServerErrorMessage{"ChapterCoolDown"};
+        case APIError::IncorrectRAPassword: return ServerErrorMessage{"Concurrent_Login_WarningText", A::Quit};
+        case APIError::IncorrectTransferCode: return ServerErrorMessage{"TransferCode_ErrorText"};
+        case APIError::PlayerAccountlock: return ServerErrorMessage{"AccountLockError_Message_Text"};
+        case APIError::CustomServerlock: return ServerErrorMessage{"", A::BackToTitleOutsideTitleScene};
+        case APIError::SideStoryUnlocked: return ServerErrorMessage{"SideStoryChapterHasAlreadyUnlockedError_Text"};
+        case APIError::PlayerNotEnding: return ServerErrorMessage{"ChapterUnlimitUnlockRequirement_Text"};
+        case APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage:
+            return ServerErrorMessage{"ChapterUnlimitAlreadyUnlock_Text"};
+        default: return std::nullopt;
+    }
+}
+
+std::string CustomLockText(std::string_view reply) {
+    auto fields = textfields::Split(reply, '$');
+    if (fields.size() < 4) return {};
+    auto parts = textfields::Split(fields[3], ';');
+    if (parts.size() < 3) return {};
+    return StringExtension::UTF8Decode(parts[2]);
+}
