@@ -45,13 +45,15 @@ public:
 
     std::optional<PlayerRow> row(Connection& db, std::int64_t playerId) const;
 
+    // A fresh session password for the player; replaces any earlier one, so other devices' next
+    // requests are refused.
+    std::string openSession(Connection& db, std::int64_t playerId) const;
+
     // Adds `amount` (may be negative) to the free or paid part of a currency. Refused (false) when
     // the player does not exist or the part would fall below 0.
     bool grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, int amount) const;
 
 private:
-    std::string openSession(Connection& db, std::int64_t playerId) const;
-
     const Rules& rules_;
     const Clock& clock_;
 };

@@ -8,7 +8,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 1> kSteps{
+constexpr std::array<std::string_view, 2> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -103,6 +103,21 @@ CREATE TABLE notices (
     lang       INTEGER NOT NULL,
     text       TEXT NOT NULL,                 -- UTF-8
     from_rules INTEGER NOT NULL DEFAULT 0     -- 1: replaced from the rules file at every start
+);
+)sql",
+    // Account transfer codes and outside-account links.
+    R"sql(
+CREATE TABLE transfer_codes (
+    player_id INTEGER PRIMARY KEY REFERENCES players(id),
+    code      TEXT NOT NULL,                  -- SHA-256 of the transfer code, hex
+    issued_at TEXT NOT NULL
+);
+CREATE TABLE outside_accounts (
+    login_type INTEGER NOT NULL,
+    login_id   TEXT NOT NULL,
+    player_id  INTEGER NOT NULL REFERENCES players(id),
+    linked_at  INTEGER NOT NULL,              -- unix seconds
+    PRIMARY KEY (login_type, login_id)
 );
 )sql",
 };

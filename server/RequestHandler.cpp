@@ -44,8 +44,10 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       clock_(clock),
       identity_(std::move(identity)),
       accounts_(rules, clock),
-      story_(rules) {
+      story_(rules),
+      transfer_(accounts_, clock_) {
     addRoutes();
+    addAccountRoutes();
 }
 
 std::string RequestHandler::garbageReply() {
@@ -86,9 +88,10 @@ std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) 
     const auto route = routes_.find(request.number);
     if (route == routes_.end()) return failure(request.number, APIError::UnknownFuction);
     Transaction transaction(db, route->second.kind);
-    if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
-        session != APIError::NoError)
-        return failure(request.number, session);
+    if (route->second.needsSession)
+        if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
+            session != APIError::NoError)
+            return failure(request.number, session);
     Outcome outcome = route->second.run(db, request);
     if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
     transaction.commit();

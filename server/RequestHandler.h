@@ -15,6 +15,7 @@
 #include "server/Request.h"
 #include "server/Rules.h"
 #include "server/StoryProgress.h"
+#include "server/Transfer.h"
 
 namespace server {
 
@@ -47,11 +48,14 @@ private:
     struct Route {
         Transaction::Kind kind;
         Handler run;
+        // False only where the parameters themselves are the credential (the account transfer).
+        bool needsSession = true;
     };
 
     std::string dispatch(const Request& request, Endpoint endpoint);
     Outcome login(Connection& db, const Request& request);
     void addRoutes();
+    void addAccountRoutes();
 
     Database& database_;
     const Rules& rules_;
@@ -59,6 +63,7 @@ private:
     Identity identity_;
     Accounts accounts_;
     StoryProgress story_;
+    Transfer transfer_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};
 };

@@ -141,4 +141,10 @@ std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, st
            chapterUnlocked(db, playerId, storyId, chapterId);
 }
 
+std::optional<std::string> StoryProgress::sideStoryState(Connection& db, std::int64_t playerId, int storyId) const {
+    const auto story = record(db, playerId, storyId);
+    if (!story) return std::nullopt;
+    return fragments(db, playerId, storyId) + "&-1&" + toText(*story) + '&';
+}
+
 }  // namespace server

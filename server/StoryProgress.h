@@ -31,6 +31,9 @@ public:
     // Request 3002: paid answers & story record & - & fragments & achievements & - & unlock flag.
     std::optional<std::string> playerStateContinue(Connection& db, std::int64_t playerId, int storyId,
                                                    int chapterId) const;
+    // Request 3003: fragments & side-story states & story record & shop list. No side story has a
+    // state of its own yet, and the shop list travels with the shop's requests.
+    std::optional<std::string> sideStoryState(Connection& db, std::int64_t playerId, int storyId) const;
 
 private:
     std::string paidAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;

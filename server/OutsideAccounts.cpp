@@ -1,0 +1,41 @@
+#include "server/OutsideAccounts.h"
+
+#include "server/Clock.h"
+
+namespace server {
+
+namespace {
+// 2050-12-30 23:59:59 of the game clock, in unix seconds.
+constexpr std::int64_t kFarEnd = 2556057599 - kGameZoneSeconds;
+}  // namespace
+
+std::string OutsideAccounts::record(Connection& db, int loginType, std::string_view loginId) {
+    auto query = db.prepare("SELECT player_id, linked_at FROM outside_accounts WHERE login_type = ? AND login_id = ?");
+    query.bind(1, std::int64_t{loginType});
+    query.bind(2, loginId);
+    if (!query.step()) return "-1";
+    return std::to_string(query.integer(0)) + ";" + std::to_string(kFarEnd - query.integer(1));
+}
+
+APIError OutsideAccounts::insert(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
+                                 std::int64_t now) {
+    db.prepare("INSERT OR IGNORE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
+        .bind(1, std::int64_t{loginType})
+        .bind(2, loginId)
+        .bind(3, playerId)
+        .bind(4, now)
+        .run();
+    return db.changes() == 1 ? APIError::NoError : APIError::AlreadyBinded;
+}
+
+void OutsideAccounts::update(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
+                             std::int64_t now) {
+    db.prepare("INSERT OR REPLACE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
+        .bind(1, std::int64_t{loginType})
+        .bind(2, loginId)
+        .bind(3, playerId)
+        .bind(4, now)
+        .run();
+}
+
+}  // namespace server

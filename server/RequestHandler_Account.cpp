@@ -1,0 +1,97 @@
+#include "server/RequestHandler.h"
+
+#include "server/OutsideAccounts.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kDeviceNameCap = 128;
+constexpr int kMainStory = 1;
+constexpr int kLastMainBranch = 103;
+
+// The parameters after `first`, joined again: free text may itself hold "#".
+std::string textFrom(const Request& r, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < r.params.size(); ++i) text += (i > first ? "#" : "") + r.params[i];
+    return text;
+}
+
+}  // namespace
+
+void RequestHandler::addAccountRoutes() {
+    using Kind = Transaction::Kind;
+    auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
+    const Outcome badArguments{APIError::WrongArguments, {}};
+
+    routes_[number(APIRequestFunc::Get_Config_Game)] = {Kind::Read, [this](Connection&, const Request&) -> Outcome {
+        return {APIError::NoError, toText(rules_.configRecord)};
+    }};
+    routes_[number(APIRequestFunc::UpdateRandomPassword)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
+        return {APIError::NoError, accounts_.openSession(db, r.playerId)};
+    }};
+    routes_[number(APIRequestFunc::UpdateLastLoginDevice)] = {Kind::Write, [](Connection& db, const Request& r) -> Outcome {
+        std::string device = textFrom(r, 0);
+        if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
+        db.prepare("UPDATE players SET device_name = ? WHERE id = ?").bind(1, device).bind(2, r.playerId).run();
+        return {APIError::NoError, {}};
+    }};
+    routes_[number(APIRequestFunc::CheckPlayerEnding)] = {Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
+        const auto record = story_.record(db, r.playerId, kMainStory);
+        const bool ended = record && record->currentBranch > kLastMainBranch;
+        return {APIError::NoError, ended ? "0" : "1"};
+    }};
+    routes_[number(APIRequestFunc::Connection_GetPlayerSideStoryState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto story = r.intParam(0);
+        const auto text = story ? story_.sideStoryState(db, r.playerId, *story) : std::nullopt;
+        if (!text) return badArguments;
+        return {APIError::NoError, *text};
+    }};
+
+    // ---- transfer
+    routes_[number(APIRequestFunc::GenTransferCode)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
+        return {APIError::NoError, transfer_.issueCode(db, r.playerId)};
+    }};
+    // The code is the credential: the new device may have no account, or one of its own.
+    Route takeOver{Kind::Write, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto target = r.intParam(0);
+        const std::string* code = r.param(1);
+        if (!target || !code || r.params.size() != 2) return badArguments;
+        auto result = transfer_.takeOver(db, *target, *code);
+        if (auto* error = std::get_if<APIError>(&result)) return {*error, {}};
+        auto& taken = std::get<Transfer::TakenOver>(result);
+        return {APIError::NoError, taken.deviceSecret + '&' + taken.password};
+    }};
+    takeOver.needsSession = false;
+    routes_[number(APIRequestFunc::TransferAccount)] = std::move(takeOver);
+
+    // ---- outside accounts: login type, then the outside account's id
+    struct OutsideId {
+        int type;
+        std::string id;
+    };
+    auto outsideId = [](const Request& r) -> std::optional<OutsideId> {
+        const auto type = r.intParam(0);
+        std::string id = textFrom(r, 1);
+        if (!type || id.empty() || id.size() > OutsideAccounts::kLoginIdCap) return std::nullopt;
+        return OutsideId{*type, std::move(id)};
+    };
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginRecord)] = {Kind::Read, [outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto id = outsideId(r);
+        if (!id) return badArguments;
+        return {APIError::NoError, OutsideAccounts::record(db, id->type, id->id)};
+    }};
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)] = {Kind::Write, [this, outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto id = outsideId(r);
+        if (!id) return badArguments;
+        return {OutsideAccounts::insert(db, r.playerId, id->type, id->id, clock_.now()), {}};
+    }};
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)] = {Kind::Write, [this, outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
+        const auto id = outsideId(r);
+        if (!id) return badArguments;
+        OutsideAccounts::update(db, r.playerId, id->type, id->id, clock_.now());
+        return {APIError::NoError, {}};
+    }};
+}
+
+}  // namespace server

@@ -1,0 +1,59 @@
+#include "tests/server/ServerFixture.h"
+
+namespace servertest {
+namespace {
+
+class TransferTest : public ServerFixture {
+protected:
+    std::string code(std::int64_t id, const std::string& password) {
+        const auto fields = split(send(request(id, password, 1500, "")), '$');
+        EXPECT_EQ(fields.size(), 3u);
+        return fields.size() == 3 ? fields[2] : std::string{};
+    }
+    std::string takeOver(std::int64_t caller, std::int64_t target, const std::string& transferCode) {
+        return send(request(caller, "", 1501, std::to_string(target) + "#" + transferCode));
+    }
+};
+
+TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDeviceOnce) {
+    const LoginReply old = login();
+    const std::int64_t id = std::stoll(old.row[0]);
+    const std::string first = code(id, old.password);
+    const std::string second = code(id, old.password);
+    EXPECT_EQ(second.size(), 16u);
+    EXPECT_NE(first, second);
+
+    // Only the latest code of that account, and no other account, opens it.
+    const LoginReply other = login();
+    EXPECT_EQ(takeOver(-1, id, first), "2$1501$1102$IncorrectTransferCode");
+    EXPECT_EQ(takeOver(-1, std::stoll(other.row[0]), second), "2$1501$1102$IncorrectTransferCode");
+    EXPECT_EQ(takeOver(-1, 999999999, second), "2$1501$1102$IncorrectTransferCode");
+
+    const auto accepted = split(takeOver(-1, id, second), '$');
+    ASSERT_EQ(accepted.size(), 3u);
+    ASSERT_EQ(accepted[0], "1");
+    const auto parts = split(accepted[2], '&');
+    ASSERT_EQ(parts.size(), 2u);
+    const std::string newSecret = parts[0];
+    EXPECT_EQ(newSecret.size(), 32u);
+    // The session that came with it serves the account at once; the old device's does not.
+    EXPECT_EQ(split(send(request(id, parts[1], 707, std::to_string(id))), '$')[0], "1");
+    EXPECT_EQ(send(request(id, old.password, 707, std::to_string(id))), "2$707$1101$IncorrectRAPassword");
+
+    // The code served once; the old device's secret no longer logs in, the new one does.
+    EXPECT_EQ(takeOver(-1, id, second), "2$1501$1102$IncorrectTransferCode");
+    EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
+    const LoginReply moved = login(id, newSecret);
+    EXPECT_EQ(moved.row[0], old.row[0]);
+}
+
+TEST_F(TransferTest, IssuingACodeNeedsTheAccountsSession) {
+    const LoginReply player = login();
+    const std::int64_t id = std::stoll(player.row[0]);
+    EXPECT_EQ(send(request(id, "wrong", 1500, "")), "2$1500$1101$IncorrectRAPassword");
+    EXPECT_EQ(send(request(id, "", 1501, "123")), "2$1501$813$WrongArguments");
+    EXPECT_EQ(send(request(id, "", 1501, "x#ABCDEFGHIJKLMNOP")), "2$1501$813$WrongArguments");
+}
+
+}  // namespace
+}  // namespace servertest
