@@ -54,8 +54,9 @@ private:
 
 class RunnerFixture : public ::testing::Test {
 protected:
-    // Installs the server link settings and builds the runner's object.
-    void startClient(int port, int noticePort) {
+    // Installs the server link settings and builds the runner's object; `record` puts the
+    // recording dialogs in place of the scene's boxes.
+    void startClient(int port, int noticePort, bool record = true) {
         ServerLinkSettings link;
         link.host = "127.0.0.1";
         link.basePort = port;
@@ -68,7 +69,7 @@ protected:
         runner = object->AddComponent<ConnectionManager>();
         api = object->AddComponent<API_Vantor2>();
         account = object->AddComponent<PlayerData>();
-        runner->SetDialogs(std::make_unique<RecordingDialogs>(dialogs));
+        if (record) runner->SetDialogs(std::make_unique<RecordingDialogs>(dialogs));
     }
 
     // Steps frames until `done` holds; real I/O is waited for with a short pause between frames,

@@ -1,0 +1,103 @@
+#pragma once
+
+// The client's request runner against the real game server, in-process on ephemeral loopback ports
+// with a database in a temporary folder.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/LoadingMessageBox.h"
+#include "foundation/MessageBox.h"
+#include "server/Asio.h"
+#include "server/Clock.h"
+#include "server/GameServer.h"
+#include "tests/net/RunnerFixture.h"
+
+namespace scenario {
+
+class ServerLinkFixture : public runnertest::RunnerFixture {
+protected:
+    // `sceneBoxes`: the shipped message and loading boxes in the scene, not the recording dialogs.
+    void start(bool sceneBoxes = false) {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        server::Settings settings;
+        settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
+        settings.port = 0;
+        settings.noticePort = 0;
+        settings.database = folder_ / "game.sqlite";
+        settings.requestTimeout = std::chrono::milliseconds(2000);
+        server_ = std::make_unique<server::GameServer>(settings, &clock_);
+        server_->start();
+        // Game time 12:00, away from the daily maintenance window.
+        standAt(4, 0);
+        if (sceneBoxes) buildBoxes();
+        startClient(server_->port(), server_->noticePort(), !sceneBoxes);
+    }
+
+    void TearDown() override {
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Stands the client's wall clock at hh:mm UTC of the server's day.
+    static void standAt(int utcHour, int minute) {
+        const auto day = std::chrono::sys_days{std::chrono::year{2027} / 1 / 15};
+        engine::Time::setUtcNow(day + std::chrono::hours(utcHour) + std::chrono::minutes(minute));
+    }
+
+    void buildBoxes() {
+        engine::Screen::setResolution(1080, 1920);
+        auto* canvas = engine::GameObject::Create("Canvas");
+        canvas->UseRectTransform();
+        canvas->AddComponent<engine::Canvas>();
+        for (const char* name : {"MessageBox", "LoadingMessageBox"}) {
+            auto source = engine::Template::Load(std::string("templates/ui/") + name);
+            ASSERT_TRUE(source) << name;
+            engine::Instantiate(*source, canvas);
+        }
+        harness.stepFrames(1);
+        messageBox = MessageBox::Share();
+        loadingBox = LoadingMessageBox::Share();
+        ASSERT_NE(messageBox, nullptr);
+        ASSERT_NE(loadingBox, nullptr);
+    }
+
+    // How many requests of `number` the client sent.
+    static std::size_t sent(int number) {
+        std::size_t count = 0;
+        const std::string mark = "$" + std::to_string(number) + "$";
+        for (const auto& line : support::EngineHarness::logLines(engine::LogLevel::Warning))
+            if (line.find("  -> ") != std::string::npos && line.find(mark) != std::string::npos) ++count;
+        return count;
+    }
+
+    // A loopback port that nothing listens on.
+    static int closedPort() {
+        asio::io_context io;
+        asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+        return acceptor.local_endpoint().port();
+    }
+
+    StepList login() {
+        return {runner->_ConnectServer_Login_NewVersion("TestPhone"), runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
+    }
+
+    std::filesystem::path folder_;
+    server::ManualClock clock_{1'800'000'000};  // 2027-01-15 08:00 UTC
+    std::unique_ptr<server::GameServer> server_;
+    MessageBox* messageBox = nullptr;
+    LoadingMessageBox* loadingBox = nullptr;
+};
+
+}  // namespace scenario
