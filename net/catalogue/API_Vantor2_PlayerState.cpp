@@ -118,7 +118,6 @@ engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
 
 engine::Routine API_Vantor2::Check_PlayerStoryState(int story_id) {
     RequestSpec spec{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
-    spec.logRequest = true;
     spec.apply = [](std::string_view data) {
         auto* account = PlayerData::Share();
         if (!account || !isStoryRecord(data)) return false;

@@ -230,3 +230,19 @@ TEST_F(RequestFrame, PlayerStateRepliesAreReadWholeBeforeAnythingIsApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RequestSettings, FieldsLeftOutKeepTheirDefaultsAndAWrongTypeIsRefused) {
+    auto parsed = ServerLinkSettings::Parse(R"({ "host": "127.0.0.1", "basePort": 16000 })");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->basePort, 16000);
+    EXPECT_EQ(parsed->noticePort, 15030);
+    EXPECT_EQ(parsed->timeoutMs, 5000);
+    std::string error;
+    EXPECT_FALSE(ServerLinkSettings::Parse(R"({ "basePort": "16000" })", &error));
+    EXPECT_NE(error.find("basePort"), std::string::npos);
+    EXPECT_FALSE(ServerLinkSettings::Parse("[1]"));
+}
+
+}  // namespace

@@ -57,3 +57,26 @@ TEST_F(RunnerSteps, RunOneAfterTheOtherEachWithAFreshResult) {
 }
 
 }  // namespace
+
+namespace {
+
+class RunnerLifetime : public runnertest::RunnerFixture {};
+
+TEST_F(RunnerLifetime, TheFirstRunnerAndCatalogueServeTheRunAndLaterCopiesGoAway) {
+    startClient(15000, 15030);
+    EXPECT_EQ(ConnectionManager::Share(), runner);
+    EXPECT_EQ(API_Vantor2::Share(), api);
+    EXPECT_TRUE(runner->gameObject()->keptAcrossLoads());
+
+    auto* copy = engine::GameObject::Create("Copy");
+    auto* secondRunner = copy->AddComponent<ConnectionManager>();
+    copy->AddComponent<API_Vantor2>();
+    EXPECT_FALSE(secondRunner->enabled());
+    harness.stepFrames(1);
+    EXPECT_EQ(engine::GameObject::Find("Copy"), nullptr);
+    EXPECT_EQ(ConnectionManager::Share(), runner);
+    EXPECT_EQ(API_Vantor2::Share(), api);
+    EXPECT_EQ(api->_CurrentPort, 15000);  // the start port: base port, no spread
+}
+
+}  // namespace
