@@ -23,7 +23,8 @@ template <class T>
 T* found(const engine::GameObject& root, std::string_view path) {
     engine::GameObject* child = root.FindChild(path);
     T* component = child ? child->GetComponent<T>() : nullptr;
-    if (!component) engine::Log::warning("MessageBox: no " + std::string(path) + " below '" + root.path() + "'");
+    if (!component)
+        engine::Log::warning("MessageBox: no " + std::string(path) + " below '" + root.path() + "'");
     return component;
 }
 
@@ -35,7 +36,9 @@ MessageBox* MessageBox::Share() {
     return stored.get();
 }
 
-void MessageBox::Reset_Share() { stored = nullptr; }
+void MessageBox::Reset_Share() {
+    stored = nullptr;
+}
 
 void MessageBox::Init() {
     const engine::GameObject& self = *gameObject();
@@ -60,10 +63,12 @@ void MessageBox::Init() {
     gameObject()->SetActive(false);
 }
 
-void MessageBox::Show() { transform()->setLocalPosition({0, 0, 0}); }
+void MessageBox::Show() {
+    transform()->setLocalPosition({0, 0, 0});
+}
 
-void MessageBox::Show(MessageBoxType type, std::string_view message, Action on_yes, Action on_no, Action on_special,
-                      std::shared_ptr<engine::Sprite> MessageBoxsprite) {
+void MessageBox::Show(MessageBoxType type, std::string_view message, Action on_yes, Action on_no,
+                      Action on_special, std::shared_ptr<engine::Sprite> MessageBoxsprite) {
     currentMessageType = type;
     if (SetSceneMessageBoxOnShow) SetSceneMessageBoxOnShow(true);
     // A self-closing routine of the message before must not close this one.
@@ -79,13 +84,16 @@ void MessageBox::Show(MessageBoxType type, std::string_view message, Action on_y
             break;
         case MessageBoxType::OK:
             setText(MessageBox_Message.get(), message);
-            enableButton(Middle_Button.get(), Middle_Label.get(), Common_Valuable::GetTextByKey("MessageBox_OK_Text"));
+            enableButton(Middle_Button.get(), Middle_Label.get(),
+                         Common_Valuable::GetTextByKey("MessageBox_OK_Text"));
             if (on_yes) Middle_Button_Action = std::move(on_yes);
             break;
         case MessageBoxType::OKCancel:
             setText(MessageBox_Message.get(), message);
-            enableButton(Right_Button.get(), Right_Label.get(), Common_Valuable::GetTextByKey("MessageBox_OK_Text"));
-            enableButton(Left_Button.get(), Left_Label.get(), Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"));
+            enableButton(Right_Button.get(), Right_Label.get(),
+                         Common_Valuable::GetTextByKey("MessageBox_OK_Text"));
+            enableButton(Left_Button.get(), Left_Label.get(),
+                         Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"));
             if (on_yes) RightButton_Action = std::move(on_yes);
             if (on_no) LeftButton_Action = std::move(on_no);
             break;
@@ -111,7 +119,8 @@ void MessageBox::Show(MessageBoxType type, std::string_view message, Action on_y
             setText(MessageBox_Message.get(), message);
             enableButton(Right_Button.get(), Right_Label.get(), "");
             enableButton(Middle_Button.get(), Middle_Label.get(), "");
-            enableButton(Left_Button.get(), Left_Label.get(), Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"));
+            enableButton(Left_Button.get(), Left_Label.get(),
+                         Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"));
             if (on_yes) RightButton_Action = std::move(on_yes);
             if (on_no) Middle_Button_Action = std::move(on_no);
             if (on_special) LeftButton_Action = std::move(on_special);
@@ -138,7 +147,8 @@ void MessageBox::reset() {
         if (auto* picture = button->GetComponent<engine::Image>()) picture->setEnabled(false);
     }
     if (Whole_Button) Whole_Button->gameObject()->SetActive(false);
-    for (engine::Text* text : {Left_Label.get(), Right_Label.get(), Middle_Label.get(), MessageBox_Message.get()})
+    for (engine::Text* text :
+         {Left_Label.get(), Right_Label.get(), Middle_Label.get(), MessageBox_Message.get()})
         setText(text, "");
     RightButton_Action = nullptr;
     LeftButton_Action = nullptr;
@@ -165,11 +175,18 @@ void MessageBox::EndShow() {
     // Only a message on show has a default button; a parked box keeps its old actions.
     if (!IsOpen()) return;
     switch (currentMessageType) {
-        case MessageBoxType::OK: MiddleButton_OnClick(); break;
+        case MessageBoxType::OK:
+            MiddleButton_OnClick();
+            break;
         case MessageBoxType::OKCancel:
-        case MessageBoxType::ThreeButton: LeftButton_OnClick(); break;
-        case MessageBoxType::ImageOnClick: WholeButton_OnClick(); break;
-        default: break;
+        case MessageBoxType::ThreeButton:
+            LeftButton_OnClick();
+            break;
+        case MessageBoxType::ImageOnClick:
+            WholeButton_OnClick();
+            break;
+        default:
+            break;
     }
 }
 
@@ -191,13 +208,21 @@ void MessageBox::SetMessageBoxFonts(int langID) {
     if (!fonts) return;
     std::shared_ptr<engine::Font> font;
     switch (langID) {
-        case 0: font = fonts->font_gl; break;
-        case static_cast<int>(Language::zh_tw): font = fonts->font_zh; break;
-        case static_cast<int>(Language::zh_cn): font = fonts->font_cn; break;
-        default: return;
+        case 0:
+            font = fonts->font_gl;
+            break;
+        case static_cast<int>(Language::zh_tw):
+            font = fonts->font_zh;
+            break;
+        case static_cast<int>(Language::zh_cn):
+            font = fonts->font_cn;
+            break;
+        default:
+            return;
     }
     if (!font) return;  // a font the scene lacks keeps the current ones
-    for (engine::Text* text : {Left_Label.get(), Right_Label.get(), Middle_Label.get(), MessageBox_Message.get()})
+    for (engine::Text* text :
+         {Left_Label.get(), Right_Label.get(), Middle_Label.get(), MessageBox_Message.get()})
         if (text) text->font = font;
 }
 
@@ -209,10 +234,18 @@ void MessageBox::press(const Action& action) {
     if (run) run();
 }
 
-void MessageBox::RightButton_OnClick() { press(RightButton_Action); }
-void MessageBox::LeftButton_OnClick() { press(LeftButton_Action); }
-void MessageBox::MiddleButton_OnClick() { press(Middle_Button_Action); }
-void MessageBox::WholeButton_OnClick() { press(WholeButton_Action); }
+void MessageBox::RightButton_OnClick() {
+    press(RightButton_Action);
+}
+void MessageBox::LeftButton_OnClick() {
+    press(LeftButton_Action);
+}
+void MessageBox::MiddleButton_OnClick() {
+    press(Middle_Button_Action);
+}
+void MessageBox::WholeButton_OnClick() {
+    press(WholeButton_Action);
+}
 
 void MessageBox::park() {
     transform()->setLocalPosition({closepos.x, closepos.y, 0});

@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 enum class MessageBoxType {
-    None = 0,          // text only; closes itself after 3 seconds
+    None = 0,  // text only; closes itself after 3 seconds
     OK = 1,
     OKCancel = 2,
     Loading = 3,       // text until other code closes the box
@@ -41,7 +41,8 @@ public:
     engine::Ref<engine::Button> Left_Button, Right_Button, Middle_Button, Whole_Button;
     engine::Ref<engine::Text> Left_Label, Right_Label, Middle_Label, MessageBox_Message;
     engine::Ref<engine::Image> MessageBox_MiddleImage;
-    Action RightButton_Action, LeftButton_Action, Middle_Button_Action, AfterMessage_Action, WholeButton_Action;
+    Action RightButton_Action, LeftButton_Action, Middle_Button_Action, AfterMessage_Action,
+        WholeButton_Action;
     MessageBoxType currentMessageType = MessageBoxType::None;
     engine::Ref<engine::RectTransform> rec_tra;
     engine::Vector2 closepos{32000, 0};

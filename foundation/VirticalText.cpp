@@ -24,7 +24,8 @@ void VirticalText::ModifyMesh(engine::VertexHelper& mesh) {
     for (int line = 0; line < lineCount; ++line) {
         const int start = layout.lines[line].startCharIdx;
         if (start >= layout.characterCountVisible) break;  // truncated lines are not shown
-        const bool last = line + 1 == lineCount || layout.lines[line + 1].startCharIdx >= layout.characterCountVisible;
+        const bool last =
+            line + 1 == lineCount || layout.lines[line + 1].startCharIdx >= layout.characterCountVisible;
         const int end = last ? layout.characterCountVisible : layout.lines[line + 1].startCharIdx - 1;
         for (int c = start; c < end; ++c) modifyText(mesh, c, c - start, line);
     }

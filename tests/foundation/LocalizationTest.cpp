@@ -25,7 +25,9 @@ using engine::GameObject;
 using engine::Text;
 using FontPtr = std::shared_ptr<engine::Font>;
 
-FontPtr font(const char* name) { return std::make_shared<engine::Font>(engine::Font{name, ""}); }
+FontPtr font(const char* name) {
+    return std::make_shared<engine::Font>(engine::Font{name, ""});
+}
 
 // A font collection, key texts in both Chinese languages, and a resource root of our own holding
 // localised pictures.
@@ -34,7 +36,8 @@ protected:
     Localization() {
         Common_Valuable::EnsureStaticInit();
         Common_Valuable::textTables.keyTexts = [](Language lan) -> const TextTables::KeyTexts* {
-            static const TextTables::KeyTexts tw{{"Start", "開始"}}, cn{{"Start", "开始"}}, en{{"Start", "Start"}};
+            static const TextTables::KeyTexts tw{{"Start", "開始"}}, cn{{"Start", "开始"}},
+                en{{"Start", "Start"}};
             return lan == Language::zh_tw ? &tw : lan == Language::zh_cn ? &cn : &en;
         };
         Common_Valuable::choose_Lan = Language::zh_tw;
@@ -52,7 +55,8 @@ protected:
     void picture(const std::string& pathWithoutExtension) const {
         const auto file = resources / (pathWithoutExtension + ".png");
         std::filesystem::create_directories(file.parent_path());
-        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0\0\0\0\0", 33);
+        const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0\0\0\0\0",
+                              33);
         std::ofstream(file, std::ios::binary) << png;
     }
 
@@ -93,13 +97,17 @@ TEST_F(Localization, EachLanguageTakesItsFontAndSize) {
         const char* font;
         int size;
     } cases[] = {
-        {"cn without key keeps text", Language::zh_cn, "", "Untagged", false, false, 28, 24, "unset", "cn", 24},
-        {"cn with its own font", Language::zh_cn, "Start", "Untagged", false, true, 28, 24, "开始", "altB", 24},
+        {"cn without key keeps text", Language::zh_cn, "", "Untagged", false, false, 28, 24, "unset", "cn",
+         24},
+        {"cn with its own font", Language::zh_cn, "Start", "Untagged", false, true, 28, 24, "开始", "altB",
+         24},
         {"cn title", Language::zh_cn, "Start", "Untagged", true, true, 28, 24, "开始", "cn_title", 24},
         {"tw size 0 keeps size", Language::zh_tw, "Start", "Untagged", false, false, 0, 24, "開始", "zh", 30},
-        {"tw with its own font", Language::zh_tw, "Start", "Untagged", false, true, 28, 24, "開始", "altA", 28},
+        {"tw with its own font", Language::zh_tw, "Start", "Untagged", false, true, 28, 24, "開始", "altA",
+         28},
         {"tw title", Language::zh_tw, "Start", "Untagged", true, false, 28, 24, "開始", "zh_title", 28},
-        {"jp untagged keeps font", Language::jp, "Start", "Untagged", false, false, 28, 24, "Start", "own", 28},
+        {"jp untagged keeps font", Language::jp, "Start", "Untagged", false, false, 28, 24, "Start", "own",
+         28},
         {"jp tagged UI", Language::jp, "Start", "UI", false, false, 28, 24, "Start", "jp", 28},
         {"en keeps font", Language::en, "Start", "Untagged", true, true, 28, 24, "Start", "own", 28},
     };

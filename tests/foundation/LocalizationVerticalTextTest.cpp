@@ -38,8 +38,8 @@ protected:
 
 TEST_F(VerticalText, EachLineBecomesAColumnFromTheRight) {
     make("AB\nCD\nEF");
-    const std::vector<std::pair<int, Vector2>> expected{
-        {0, {40, 40}}, {1, {40, 20}}, {3, {20, 40}}, {4, {20, 20}}, {6, {0, 40}}, {7, {0, 20}}};
+    const std::vector<std::pair<int, Vector2>> expected{{0, {40, 40}}, {1, {40, 20}}, {3, {20, 40}},
+                                                        {4, {20, 20}}, {6, {0, 40}},  {7, {0, 20}}};
     for (const auto& [index, at] : expected) {
         SCOPED_TRACE(index);
         EXPECT_EQ(centre(index), at);
@@ -61,7 +61,8 @@ TEST_F(VerticalText, StepsFollowSpacingAndOffsetsUseTheWholeHalfOfTheFontSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make(c.content, c.fontSize, c.spacing);
-        for (std::size_t i = 0; i < c.centres.size(); ++i) EXPECT_EQ(centre(static_cast<int>(i)), c.centres[i]);
+        for (std::size_t i = 0; i < c.centres.size(); ++i)
+            EXPECT_EQ(centre(static_cast<int>(i)), c.centres[i]);
     }
 }
 

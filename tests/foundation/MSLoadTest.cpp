@@ -33,7 +33,8 @@ protected:
 
     static std::vector<std::string> labels(const MSLoad& panel) {
         std::vector<std::string> out;
-        for (const auto& button : panel.msButtons) out.push_back(button->GetComponentInChildren<engine::Text>()->text);
+        for (const auto& button : panel.msButtons)
+            out.push_back(button->GetComponentInChildren<engine::Text>()->text);
         return out;
     }
 
@@ -58,7 +59,8 @@ TEST_F(MSLoadPanel, ListsTheMilestonesAndLoadsOneIntoTheGame) {
     EXPECT_EQ(continued, (std::vector<std::pair<int, int>>{{1, 2}}));
     Save_Load::savedGame.clear();
     Save_Load::Load();
-    EXPECT_EQ(Save_Load::savedGame.front().ply_cur_plystate.location_scene_no, 3) << "the loaded milestone was saved";
+    EXPECT_EQ(Save_Load::savedGame.front().ply_cur_plystate.location_scene_no, 3)
+        << "the loaded milestone was saved";
 }
 
 TEST_F(MSLoadPanel, ResetEmptiesEverySlot) {

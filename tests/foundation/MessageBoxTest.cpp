@@ -30,8 +30,9 @@ protected:
 
     // Shows a box whose three actions record "yes", "no" and "special".
     void show(Type type, std::string_view message = "Sure?") {
-        box->Show(type, message, [this] { ran.push_back("yes"); }, [this] { ran.push_back("no"); },
-                  [this] { ran.push_back("special"); });
+        box->Show(
+            type, message, [this] { ran.push_back("yes"); }, [this] { ran.push_back("no"); },
+            [this] { ran.push_back("special"); });
     }
     std::string label(const char* button) const {
         return GameObject::Find(kButtons + button + "/Text")->GetComponent<engine::Text>()->text;
@@ -116,9 +117,12 @@ TEST_F(MessageBoxTest, BackKeyPressesTheDefaultButton) {
         std::vector<std::string> runs;
         bool closes;
     } cases[] = {
-        {Type::OK, {"yes"}, true},          {Type::OKCancel, {"no"}, true},
-        {Type::ThreeButton, {"special"}, true}, {Type::ImageOnClick, {"yes"}, true},
-        {Type::None, {}, false},            {Type::Loading, {}, false},
+        {Type::OK, {"yes"}, true},
+        {Type::OKCancel, {"no"}, true},
+        {Type::ThreeButton, {"special"}, true},
+        {Type::ImageOnClick, {"yes"}, true},
+        {Type::None, {}, false},
+        {Type::Loading, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -183,7 +187,8 @@ TEST_F(MessageBoxTest, PictureBoxShowsItsPictureUntilPressed) {
     EXPECT_TRUE(input.click(kBox + "WholePageButton"));
 
     auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4));
-    box->Show(Type::ImageOnClick, "Found a key", [this] { ran.push_back("yes"); }, {}, {}, sprite);
+    box->Show(
+        Type::ImageOnClick, "Found a key", [this] { ran.push_back("yes"); }, {}, {}, sprite);
     EXPECT_TRUE(picture->activeSelf());
     EXPECT_EQ(box->MessageBox_MiddleImage->sprite, sprite);
     EXPECT_TRUE(input.click(kBox + "WholePageButton"));
@@ -196,7 +201,8 @@ TEST_F(MessageBoxTest, AButtonWithoutActionOnlyClosesAndAnActionMayShowTheNextBo
     EXPECT_TRUE(input.click(kButtons + "Left_Button"));
     EXPECT_TRUE(parked());
 
-    box->Show(Type::OK, "Step one", [this] { box->Show(Type::OK, "Step two", [this] { ran.push_back("two"); }); });
+    box->Show(Type::OK, "Step one",
+              [this] { box->Show(Type::OK, "Step two", [this] { ran.push_back("two"); }); });
     EXPECT_TRUE(input.click(kButtons + "Middle_Button"));
     EXPECT_TRUE(box->IsOpen());
     EXPECT_TRUE(onShow);

@@ -20,7 +20,8 @@ protected:
         engine::Screen::setResolution(1080, 1920);
         Common_Valuable::EnsureStaticInit();
         Common_Valuable::textTables.keyTexts = [](Language) -> const TextTables::KeyTexts* {
-            static const TextTables::KeyTexts texts{{"MessageBox_OK_Text", "OK"}, {"MessageBox_Cancel_Text", "Cancel"}};
+            static const TextTables::KeyTexts texts{{"MessageBox_OK_Text", "OK"},
+                                                    {"MessageBox_Cancel_Text", "Cancel"}};
             return &texts;
         };
         Common_Valuable::choose_Lan = Language::zh_tw;
