@@ -1,0 +1,18 @@
+#include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
+
+#include "engine/GameObject.h"
+#include "gameplay/ChapterSceneState.h"
+
+void Scene_Item_OnClick::Init() {
+    itemType = std::string(ChapterSceneState::ItemOnClickCode);
+    if (After_GetOnClick && DefaultActive) {
+        After_GetOnClick->gameObject()->SetActive(false);
+        gameObject()->SetActive(true);
+    }
+}
+
+void Scene_Item_OnClick::reflect(engine::Reflector& r) {
+    GamePlaySceneObjects::reflect(r);
+    r("After_GetOnClick", After_GetOnClick);
+    r("DefaultActive", DefaultActive);
+}

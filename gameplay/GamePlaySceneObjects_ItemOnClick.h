@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gameplay/GamePlaySceneObjects.h"
+
+// A pick-up object that is replaced by another one once clicked.
+class Scene_Item_OnClick : public GamePlaySceneObjects {
+public:
+    engine::Ref<Scene_Item_OnClick> After_GetOnClick;
+    // At build time this object shows and its replacement hides.
+    bool DefaultActive = false;
+
+    void Init() override;
+    std::string GetSaveData() override { return BaseRecord(); }
+    void ButtonOnClick() override { ClickNotBuiltYet("Scene_Item_OnClick"); }
+    void reflect(engine::Reflector& r) override;
+};
+
+ENGINE_REGISTER_COMPONENT(Scene_Item_OnClick);

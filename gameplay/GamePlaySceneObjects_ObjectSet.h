@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Reflect.h"
+#include "gameplay/GamePlaySceneObjects.h"
+
+namespace engine {
+class Sprite;
+}
+class GamePlayScene;
+
+enum class SceneObjectType : int { None = 0, Door = 1, ClickUsed = 2 };
+
+// One numbered state of an object set; authored with the chapter's template.
+struct GameObjectState {
+    std::string objectTitle = "Scene Object's Title";
+    SceneObjectType type = SceneObjectType::None;
+    bool objectEnabled = false;
+    int chatPartOnClick = -1;
+    std::string trigger_id = "-1";
+    int itemNotProcessedChat_id = -1;
+    int organNotProcessedChat_id = -1;
+    int bothNotProcessedChat_id = -1;
+    int nextSceneChat_id = -1;
+    std::string doorSoundTrigger_id = "-1";
+    int unlockingChat_id = -1;
+    int lockingChat_id = -1;
+    int usingItemID = -1;
+    // Index into the set's spriteList; -1 keeps the picture, past the end hides it.
+    int spriteID = -1;
+    // -1 keeps the flag, 0 sets it, anything else clears it.
+    int itemUsedState = -1;
+    int organProcessedState = -1;
+    std::vector<int> wrongItemID;
+    std::vector<int> wrongItemChatPart;
+
+    void reflect(engine::Reflector& r);
+};
+
+// An object with numbered states that reacts to the held bag item (doors among them).
+class GamePlayScene_ObjectSet : public GamePlaySceneObjects {
+public:
+    std::vector<GameObjectState> objectState;
+    // The current state; the authored value is the initial one.
+    int stateIndex = 0;
+    std::vector<std::shared_ptr<engine::Sprite>> spriteList;
+
+    // Copied from the current state by SwitchObjectState.
+    SceneObjectType myType = SceneObjectType::None;
+    int onClickChatPartID = -1;
+    std::string triggerID = "-1";
+    int itemNotProcessedChatPartID = -1;
+    int organNotProcessedChatPartID = -1;
+    int bothNotProcessedChatPartID = -1;
+    int nextChatPartID = -1;
+    std::string doorSoundID = "-1";
+    int unlockingChatPartID = -1;
+    int lockingChatPartID = -1;
+    int currentStateItemID = -1;
+    std::vector<int> wrongItemID;
+    std::vector<int> wrongItemChatPart;
+
+    // Doors: the view the door belongs to and the one it leads to.
+    engine::Ref<GamePlayScene> CurrentScene;
+    engine::Ref<GamePlayScene> NextScene;
+    int Next_Scene_no = -1;
+
+    bool itemUsed = false;
+    bool organProcessed = false;
+
+    void Init() override;
+    // "5"; id; state index; shown flag; item-used flag; processed flag.
+    std::string GetSaveData() override;
+    void ButtonOnClick() override { ClickNotBuiltYet("GamePlayScene_ObjectSet"); }
+
+    bool HasState(int stateNum) const { return stateNum >= 0 && stateNum < static_cast<int>(objectState.size()); }
+    // Makes state n current: shown flag, copied fields, picture and flags. A state the set does not
+    // have is logged and changes nothing.
+    void SwitchObjectState(int newStateNum);
+    // The restore: switches to the state, then the saved flags win over the state's.
+    void SetCurrentState(int objectStateIndex, bool isActive, bool isItemUsed, bool isOrganProcessed);
+    bool UsePermission() const { return itemUsed && organProcessed; }
+
+    void reflect(engine::Reflector& r) override;
+};
+
+ENGINE_REGISTER_COMPONENT(GamePlayScene_ObjectSet);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "gameplay/GamePlaySceneObjects.h"
+
+namespace engine {
+class GameObject;
+}
+
+// A puzzle hotspot: opens its puzzle panel until the puzzle is solved.
+class GamePlaySceneOrgan : public GamePlaySceneObjects {
+public:
+    // The puzzle panel's object (one of the chapter's organPanels).
+    engine::Ref<engine::GameObject> TheOrganPanel;
+    // The answer or set-up text handed to the panel.
+    std::string key;
+    int Process_Chat_part = -1;
+    int After_Process_Chat_part = -1;
+    bool organ_processed = false;
+
+    void Init() override;
+    // "3"; id; shown flag; processed flag.
+    std::string GetSaveData() override;
+    void ButtonOnClick() override { ClickNotBuiltYet("GamePlaySceneOrgan"); }
+    void SetCurrentState(bool isActive, bool isProcessed);
+    void reflect(engine::Reflector& r) override;
+};
+
+ENGINE_REGISTER_COMPONENT(GamePlaySceneOrgan);

@@ -1,0 +1,5 @@
+#include "gameplay/GamePlaySceneObjects_SingleClick.h"
+
+#include "gameplay/ChapterSceneState.h"
+
+void GamePlayScene_SingleClickObject::Init() { itemType = std::string(ChapterSceneState::SingleClickCode); }

@@ -1,0 +1,345 @@
+#include "story/ChapterTemplate.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySceneObjects.h"
+#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+using engine::Json;
+using Problems = std::vector<std::string>;
+
+std::optional<int> StrictInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// ---- references: every {"ref": path} of the template must have come out as something
+
+void CompareValue(const Json& authored, const Json& built, const std::string& field, const std::string& path,
+                  Problems& out) {
+    if (authored.is_object()) {
+        if (auto ref = authored.find("ref"); ref != authored.end()) {
+            if (ref->is_string() && built.is_null())
+                out.push_back("reference " + Quoted(ref->get<std::string>()) + " in " + field + " on " + Quoted(path) +
+                              " names nothing of the kind the field needs");
+            return;
+        }
+        if (!built.is_object()) return;
+        for (const auto& [key, value] : authored.items())
+            if (auto it = built.find(key); it != built.end()) CompareValue(value, *it, field + "." + key, path, out);
+        return;
+    }
+    if (authored.is_array() && built.is_array())
+        for (std::size_t i = 0; i < authored.size() && i < built.size(); ++i)
+            CompareValue(authored[i], built[i], field + "[" + std::to_string(i) + "]", path, out);
+}
+
+void CompareNode(const Json& authored, const Json& built, const std::string& path, Problems& out) {
+    std::map<std::string, std::size_t> seen;
+    const Json noComponents = Json::array();
+    const Json& builtComponents = built.contains("components") ? built["components"] : noComponents;
+    for (const Json& entry : authored.value("components", Json::array())) {
+        const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+        if (type == "Transform" || type == "RectTransform") continue;
+        const std::size_t nth = seen[type]++;
+        const Json* match = nullptr;
+        std::size_t count = 0;
+        for (const Json& candidate : builtComponents)
+            if (candidate.value("type", std::string()) == type && count++ == nth) match = &candidate;
+        if (!match) {
+            out.push_back("object " + Quoted(path) + ": component " + Quoted(type) + " could not be built");
+            continue;
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key == "type" || key == "enabled") continue;
+            if (auto it = match->find(key); it == match->end())
+                out.push_back("object " + Quoted(path) + ": " + type + " has no field " + Quoted(key));
+            else
+                CompareValue(value, *it, type + "." + key, path, out);
+        }
+    }
+    const Json authoredChildren = authored.value("children", Json::array());
+    const Json builtChildren = built.value("children", Json::array());
+    if (!authoredChildren.is_array()) return;
+    for (std::size_t i = 0; i < authoredChildren.size() && i < builtChildren.size(); ++i) {
+        const Json& child = authoredChildren[i];
+        if (!child.is_object()) {
+            out.push_back("object " + Quoted(path) + ": child " + std::to_string(i) + " is not an object");
+            return;  // the built children no longer line up
+        }
+        CompareNode(child, builtChildren[i], path + "/" + child.value("name", std::string("GameObject")), out);
+    }
+}
+
+// ---- the scene tree
+
+std::string ViewName(std::size_t index) { return "Scene" + std::to_string(index + 1); }
+
+// The root's name as the template writes it, without the copy's "(Clone)".
+std::string RootName(const engine::GameObject& root) {
+    constexpr std::string_view clone = "(Clone)";
+    std::string_view name = root.name;
+    if (name.ends_with(clone)) name.remove_suffix(clone.size());
+    return std::string(name);
+}
+
+// Names from the chapter's root down, as the template writes them.
+std::string PathIn(const engine::GameObject& object, const engine::GameObject& root) {
+    if (&object == &root) return RootName(root);
+    std::string path = object.name;
+    for (const engine::GameObject* at = object.parent(); at && at != &root; at = at->parent())
+        path = at->name + "/" + path;
+    return RootName(root) + "/" + path;
+}
+
+bool IsBelow(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::GameObject* at = object.parent(); at; at = at->parent())
+        if (at == &ancestor) return true;
+    return false;
+}
+
+void CheckObjectSet(const GamePlayScene_ObjectSet& set, const std::string& path, Problems& out) {
+    if (!set.HasState(set.stateIndex))
+        out.push_back("object set " + Quoted(path) + " starts in state " + std::to_string(set.stateIndex) +
+                      " of " + std::to_string(set.objectState.size()));
+    for (std::size_t i = 0; i < set.objectState.size(); ++i) {
+        const GameObjectState& state = set.objectState[i];
+        const std::string where = "object set " + Quoted(path) + " state " + std::to_string(i);
+        if (state.spriteID < -1) out.push_back(where + ": spriteID " + std::to_string(state.spriteID));
+        if (state.wrongItemChatPart.size() < state.wrongItemID.size())
+            out.push_back(where + ": a wrong item without its chat part");
+    }
+}
+
+void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameObject& root, Problems& out) {
+    const engine::GameObject& viewObject = *view.gameObject();
+    const std::string viewPath = PathIn(viewObject, root);
+    if (viewObject.parent() != &root || viewObject.name != ViewName(index))
+        out.push_back("view " + Quoted(viewPath) + " at Scenes[" + std::to_string(index) +
+                      "] must be the root's child " + Quoted(ViewName(index)));
+    std::map<std::string, std::string> ids;
+    for (std::size_t i = 0; i < view.sceneObjects.size(); ++i) {
+        const auto& object = view.sceneObjects[i];
+        if (!object) {
+            out.push_back("view " + Quoted(viewPath) + ": sceneObjects[" + std::to_string(i) + "] is empty");
+            continue;
+        }
+        const std::string path = PathIn(*object->gameObject(), root);
+        const std::string& id = object->sceneItemID;
+        if (!IsBelow(*object->gameObject(), viewObject))
+            out.push_back("object " + Quoted(path) + " is listed by view " + Quoted(viewPath) + " but lies outside it");
+        if (id.empty()) {
+            out.push_back("object " + Quoted(path) + " has no sceneItemID");
+            continue;
+        }
+        if (auto [at, fresh] = ids.emplace(id, path); !fresh)
+            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) + " twice: " + Quoted(at->second) +
+                          " and " + Quoted(path));
+        const auto fields = Split(id, '_');
+        const auto viewField = fields.size() > 1 ? StrictInt(fields[1]) : std::nullopt;
+        if (!viewField || *viewField != static_cast<int>(index) + 1)
+            out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
+                          std::to_string(index + 1));
+        if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get())) CheckObjectSet(*set, path, out);
+    }
+}
+
+// ---- what the trigger records name
+
+class TriggerCheck {
+public:
+    TriggerCheck(const ChapterSceneGroup& group, Problems& out) : group_(group), out_(out) {}
+
+    void Check(const SceneHandlerData& record) {
+        record_ = &record;
+        const std::string_view content = record.GetDataContent();
+        switch (static_cast<StoryTriggerType>(record.GetDatatype())) {
+            case StoryTriggerType::AnimationPanelSwitch:
+            case StoryTriggerType::AnimationPanelPlay:
+                Panel(Split(content, ';')[0], group_.animationPanels.size(), "cut-scene");
+                break;
+            case StoryTriggerType::OrganPanelOnOffSwitch02:
+            case StoryTriggerType::SetOrganPanel_Key:
+            case StoryTriggerType::OrganPanel_MakeAction:
+                Panel(Split(content, ';')[0], group_.organPanels.size(), "puzzle");
+                break;
+            case StoryTriggerType::SwitchToOtherScene: View(content); break;
+            case StoryTriggerType::SwitchToOtherSceneWithChat: View(Split(content, ';')[0]); break;
+            case StoryTriggerType::ChangeSceneBackGround:
+                if (const auto fields = Split(content, '$'); fields.size() > 1) View(fields[1]);
+                break;
+            case StoryTriggerType::ChangeGamePlaySceneObject:
+                if (content.empty()) break;
+                for (std::string_view item : Split(content, ';'))
+                    Object(item.size() >= 2 ? item.substr(0, item.size() - 2) : item, false);
+                break;
+            case StoryTriggerType::SceneObjectStateUpdate:
+            case StoryTriggerType::ObjectStateForward:
+            case StoryTriggerType::ObjectStateBack:
+                if (content.empty()) break;
+                for (std::string_view item : Split(content, ';')) Object(Split(item, ':')[0], true);
+                break;
+            case StoryTriggerType::StateToTrigger:
+            case StoryTriggerType::StateLargerToTrigger: Object(Split(content, ':')[0], true); break;
+            default: break;
+        }
+    }
+
+private:
+    void Fail(const std::string& what) {
+        out_.push_back("trigger " + std::to_string(record_->GetDataID()) + " (kind " +
+                       std::to_string(record_->GetDatatype()) + "): " + what);
+    }
+
+    void Panel(std::string_view field, std::size_t count, std::string_view kind) {
+        const auto index = StrictInt(field);
+        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= count)
+            Fail(std::string(kind) + " panel " + Quoted(field) + " is not one of the chapter's " +
+                 std::to_string(count));
+    }
+
+    const GamePlayScene* View(std::string_view field) {
+        const auto number = StrictInt(field);
+        if (!number || *number < 1 || static_cast<std::size_t>(*number) > group_.Scenes.size()) {
+            Fail("view " + Quoted(field) + " is not one of the chapter's " + std::to_string(group_.Scenes.size()));
+            return nullptr;
+        }
+        return group_.Scenes[static_cast<std::size_t>(*number - 1)].get();
+    }
+
+    void Object(std::string_view id, bool mustBeObjectSet) {
+        const auto fields = Split(id, '_');
+        const GamePlayScene* view = fields.size() > 1 ? View(fields[1]) : nullptr;
+        if (fields.size() < 2) Fail("object id " + Quoted(id) + " names no view");
+        if (!view) return;
+        for (const auto& object : view->sceneObjects) {
+            if (!object || object->sceneItemID != id) continue;
+            if (mustBeObjectSet && !dynamic_cast<const GamePlayScene_ObjectSet*>(object.get()))
+                Fail("object " + Quoted(id) + " is not an object set");
+            return;
+        }
+        Fail("object " + Quoted(id) + " is not in view " + std::string(fields[1]));
+    }
+
+    const ChapterSceneGroup& group_;
+    Problems& out_;
+    const SceneHandlerData* record_ = nullptr;
+};
+
+void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root, const SceneHandlerTable& triggers,
+               Problems& out) {
+    const std::string rootPath = RootName(root);
+    if (group.Scenes.empty()) out.push_back("chapter " + Quoted(rootPath) + " lists no views");
+    for (std::size_t i = 0; i < group.Scenes.size(); ++i) {
+        if (!group.Scenes[i]) {
+            out.push_back("chapter " + Quoted(rootPath) + ": Scenes[" + std::to_string(i) + "] is empty");
+            continue;
+        }
+        CheckView(*group.Scenes[i], i, root, out);
+    }
+    if (group.initial_scene_index < 0 || static_cast<std::size_t>(group.initial_scene_index) >= group.Scenes.size())
+        out.push_back("chapter " + Quoted(rootPath) + ": initial_scene_index " +
+                      std::to_string(group.initial_scene_index) + " is not one of its views");
+    auto panels = [&](const auto& list, std::string_view name) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!list[i])
+                out.push_back("chapter " + Quoted(rootPath) + ": " + std::string(name) + "[" + std::to_string(i) +
+                              "] is empty");
+    };
+    panels(group.animationPanels, "animationPanels");
+    panels(group.organPanels, "organPanels");
+
+    TriggerCheck check(group, out);
+    for (const auto& [id, record] : triggers) check.Check(record);
+}
+
+const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) {
+    static const SceneHandlerTable none;
+    const auto story = all.find(Common_Valuable::choose_Story);
+    if (story == all.end()) return none;
+    const auto table = story->second.find(number);
+    return table == story->second.end() ? none : table->second;
+}
+
+ChapterTemplate::Built Refuse(std::string error) {
+    engine::Log::error(error);
+    return {nullptr, std::move(error)};
+}
+
+}  // namespace
+
+std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source, const engine::GameObject& root,
+                                                   const SceneHandlerTable& triggers) {
+    ::Problems out;
+    const Json& document = source.document();
+    CompareNode(document, engine::Serialize(root), document.value("name", std::string("GameObject")), out);
+    const auto* group = root.GetComponent<ChapterSceneGroup>();
+    if (!group) {
+        out.push_back("the root " + Quoted(RootName(root)) + " has no ChapterSceneGroup");
+        return out;
+    }
+    CheckTree(*group, root, triggers, out);
+    return out;
+}
+
+ChapterTemplate::Built ChapterTemplate::Build(const engine::Template& source, const SceneHandlerTable& triggers,
+                                              engine::GameObject* parent) {
+    // Built under an inactive holder, so nothing in a refused template ever wakes up.
+    engine::GameObject* holder = engine::GameObject::Create("ChapterTemplate checks");
+    holder->SetActive(false);
+    engine::GameObject* root = engine::Instantiate(source, holder);
+    if (!root) {
+        engine::Destroy(holder);
+        return Refuse("chapter template " + source.origin() + " refused: it builds no object");
+    }
+    const auto problems = Problems(source, *root, triggers);
+    if (!problems.empty()) {
+        engine::Destroy(holder);
+        std::string error = "chapter template " + source.origin() + " refused:";
+        for (const auto& problem : problems) error += "\n  " + problem;
+        return Refuse(std::move(error));
+    }
+    root->SetParent(parent, false);
+    engine::Destroy(holder);
+    return {root->GetComponent<ChapterSceneGroup>(), {}};
+}
+
+ChapterTemplate::Built ChapterTemplate::BuildChapter(int chapter_id, engine::GameObject* parent) {
+    const auto source = Common_Resources::GetChapter(Common_Valuable::choose_Story, chapter_id);
+    if (!source) return Refuse("chapter " + std::to_string(chapter_id) + " has no object template");
+    return Build(*source, TableOf(Common_Resources::GetSceneHandleContent(chapter_id), chapter_id), parent);
+}
+
+ChapterTemplate::Built ChapterTemplate::BuildSideStory(int sidestoryid, engine::GameObject* parent) {
+    const auto source = Common_Resources::GetSideStoryObject(Common_Valuable::choose_Story, sidestoryid);
+    if (!source) return Refuse("side story " + std::to_string(sidestoryid) + " has no object template");
+    return Build(*source, TableOf(Common_Resources::GetSideStorySceneHandleContent(sidestoryid), sidestoryid), parent);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "story/SceneHandlerData.h"
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+class ChapterSceneGroup;
+
+// Builds a chapter's or side story's object template and checks it against its trigger table before
+// anything in it wakes up: unique object ids per view, each id's view field naming its view, every
+// reference resolved, the views and panels that triggers name present. A template that fails is
+// refused as a whole, with a message naming the object.
+struct ChapterTemplate {
+    struct Built {
+        ChapterSceneGroup* group = nullptr;
+        // Why the template was refused; empty when it was built.
+        std::string error;
+        explicit operator bool() const { return group != nullptr; }
+    };
+
+    // Builds under `parent` (null: a root of the running scene).
+    static Built Build(const engine::Template& source, const SceneHandlerTable& triggers, engine::GameObject* parent);
+    // The template and trigger table of a chapter, or of a side story, of the current story.
+    static Built BuildChapter(int chapter_id, engine::GameObject* parent);
+    static Built BuildSideStory(int sidestoryid, engine::GameObject* parent);
+
+    // Everything wrong with `root`, a tree just built from `source`.
+    static std::vector<std::string> Problems(const engine::Template& source, const engine::GameObject& root,
+                                             const SceneHandlerTable& triggers);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Routine.h"
+#include "story/SceneHandlerData.h"
+
+// The gameplay scene's story trigger interpreter: runs trigger lists (TriggerString) and executes
+// trigger records by their kind. One per gameplay scene, reached through Share.
+class GamePlay_StorySceneHandler : public engine::Behaviour {
+public:
+    // The scene's interpreter, found on first use; none outside the gameplay scene.
+    static GamePlay_StorySceneHandler* Share();
+    static void Reset_Share();
+
+    // The separators of the kinds' content formats, by index, and the same as one-element lists.
+    static inline const std::array<std::string, 7> S{"", "#", ";", "$", "_", ":", "%"};
+    static inline const std::array<std::vector<std::string>, 7> S2{
+        std::vector<std::string>{""}, {"#"}, {";"}, {"$"}, {"_"}, {":"}, {"%"}};
+
+    // The record being executed by HandleTrigger_ByChat; none outside that call.
+    const SceneHandlerData* sceneHandlerData = nullptr;
+    bool isLastBranchOfStory = false;
+    std::string ending_content;
+    // The wait between two groups of a list.
+    engine::WaitForSeconds second{1.0f};
+
+    // Runs a trigger list. The first group runs before this returns; later groups follow one second
+    // apart on a routine of this object, whose handle is returned. "" starts nothing.
+    engine::Coroutine DirectTriggerByID(std::string_view thisTriggerID);
+    // Runs one id at once: the media blocks play by number, other ids run their record of the
+    // current chapter's (or side story's) trigger table. False when the record's content was malformed.
+    bool HandleTrigger_ByChat(std::int32_t trigger_id);
+    // Executes one kind with its content; `id` is the record's trigger id, -1 without a record.
+    // False when the kind gave up on a malformed content (logged); a list that ran it ends there.
+    bool HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id);
+
+    // The routine behind DirectTriggerByID, and the runner of one group (false: the list ends).
+    engine::Routine HandleTriggerwholepart(std::string wholepart);
+    bool HandleTriggerpartbypart(std::string_view handlepart);
+
+    // "seconds:list": waits the seconds (0 when not a number), then runs the list.
+    engine::Routine DelayTrigger(std::string trigger_content);
+    void TestTheInt(int x);
+
+private:
+    // The table ids are looked up in: the side story's while one plays, else the chapter's.
+    const SceneHandlerTable* CurrentTable() const;
+    // Kinds whose operation is not part of the game yet say so in the log and do nothing.
+    bool RunKind(std::int32_t type, std::string_view content, std::int32_t id);
+};
+
+ENGINE_REGISTER_COMPONENT(GamePlay_StorySceneHandler);

@@ -1,0 +1,65 @@
+#include "story/TriggerString.h"
+
+#include <charconv>
+
+namespace {
+
+std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string_view> TriggerString::Groups(std::string_view list) {
+    if (list.empty()) return {};
+    return SplitKeepingEmpty(list, '#');
+}
+
+std::vector<std::string_view> TriggerString::Items(std::string_view group) { return SplitKeepingEmpty(group, ';'); }
+
+std::optional<std::int32_t> TriggerString::ParseId(std::string_view item) {
+    std::string_view digits = Trimmed(item);
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') return std::nullopt;
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+TriggerIdRange TriggerIdRanges::Of(std::int32_t id) {
+    if (id < SoundBase) return TriggerIdRange::Record;
+    if (id < MusicBase) return TriggerIdRange::Sound;
+    if (id < VoiceBase) return TriggerIdRange::Music;
+    if (id <= Highest) return TriggerIdRange::Voice;
+    return TriggerIdRange::OutOfRange;
+}
+
+std::int32_t TriggerIdRanges::MediaNumber(std::int32_t id) {
+    switch (Of(id)) {
+        case TriggerIdRange::Sound: return id - SoundBase;
+        case TriggerIdRange::Music: return id - MusicBase;
+        case TriggerIdRange::Voice: return id - VoiceBase;
+        default: return id;
+    }
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/Customer_XML_Process.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySceneObjects.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/ChapterTemplate.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Json;
+
+class ChapterTemplateTest : public support::EngineFixture {
+protected:
+    void SetUp() override {
+        Common_Valuable::EnsureStaticInit();
+        engine::Log::clear();
+    }
+
+    static std::vector<std::string> Problems() {
+        std::vector<std::string> out;
+        for (const auto& line : engine::Log::lines())
+            if (line.level >= engine::LogLevel::Warning) out.push_back(line.text);
+        return out;
+    }
+
+    static const SceneHandlerTable& Triggers(int chapter) {
+        return Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter);
+    }
+
+    static ChapterSceneGroup* Fresh(int chapter) {
+        auto built = ChapterTemplate::BuildChapter(chapter, nullptr);
+        EXPECT_TRUE(built) << built.error;
+        if (built) built.group->Init();
+        return built.group;
+    }
+
+    static BranchData Branch(int id) {
+        for (const auto& branch : Customer_XML_Process::GetBranchData())
+            if (branch.branchID == id) return branch;
+        ADD_FAILURE() << "no branch " << id;
+        return {};
+    }
+};
+
+TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
+    auto prologue = ChapterTemplate::BuildChapter(0, nullptr);
+    ASSERT_TRUE(prologue) << prologue.error;
+    EXPECT_EQ(prologue.group->Scenes.size(), 1u);
+    EXPECT_EQ(prologue.group->animationPanels.size(), 1u);
+
+    auto chapter = ChapterTemplate::BuildChapter(1, nullptr);
+    ASSERT_TRUE(chapter) << chapter.error;
+    ASSERT_EQ(chapter.group->Scenes.size(), 2u);
+    EXPECT_EQ(chapter.group->organPanels.size(), 2u);
+    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 4u);
+    EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
+}
+
+TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
+    // The prologue: the box starts hidden; shown by the story, it stays shown after a resume.
+    ChapterSceneGroup* prologue = Fresh(0);
+    ASSERT_TRUE(prologue);
+    EXPECT_EQ(prologue->ChapterStateText(), "2;0_1_01;1");
+    prologue->Scenes[0]->FindSceneObjectWithID("0_1_01")->Toggle_OnClick(true);
+    prologue->Save_playerScene_State();
+    EXPECT_EQ(Common_Valuable::ply_cur_GPState().current_chapterstate, "2;0_1_01;0");
+    ChapterSceneGroup* resumed = Fresh(0);
+    resumed->LoadPlayerScene_State();
+    EXPECT_EQ(resumed->ChapterStateText(), "2;0_1_01;0");
+
+    // Chapter 1: the template's own states, then branch 12's, which must come out as they went in.
+    ChapterSceneGroup* chapter = Fresh(1);
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->ChapterStateText(),
+              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_05;1;1");
+    Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
+    Common_Valuable::UpdateBranchVariables(12);
+    Common_Valuable::forkIndex = 0;
+    chapter->New_PlayerScene_State();
+    const std::string& stored = Common_Valuable::ply_cur_GPState().current_chapterstate;
+    EXPECT_EQ(stored, Branch(12).sceneObjectStates);
+    EXPECT_EQ(Common_Valuable::ply_cur_GPState().location_scene_no, Branch(12).startSceneNo[0] - 1);
+
+    ChapterSceneGroup* again = Fresh(1);
+    again->LoadPlayerScene_State();
+    EXPECT_EQ(again->ChapterStateText(), stored);
+}
+
+TEST_F(ChapterTemplateTest, NewBranchStartsFromTheTemplateOrTheHandedOnStatesOnce) {
+    ChapterSceneGroup* chapter = Fresh(1);
+    ASSERT_TRUE(chapter);
+    const std::string defaults = chapter->ChapterStateText();
+    Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
+    Common_Valuable::UpdateBranchVariables(11);
+    Common_Valuable::forkIndex = 0;
+    Common_Valuable::ply_cur_GPState().current_player_item_list = "1001_1";
+    chapter->New_PlayerScene_State();
+    auto& state = Common_Valuable::ply_cur_GPState();
+    EXPECT_EQ(state.current_chapterstate, defaults) << "\"-1\" keeps the template's states";
+    EXPECT_EQ(state.location_scene_no, 0) << "start view 1 of fork 0 is view 0";
+    EXPECT_EQ(state.current_player_item_list, "");
+    EXPECT_EQ(state.current_branch_no, 11);
+    EXPECT_EQ(state.current_chapter_no, 1);
+    EXPECT_TRUE(logged("BOS from text : -1"));
+
+    const std::string handedOn = "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0";
+    Common_Valuable::bosTransition = handedOn;
+    Fresh(1)->New_PlayerScene_State();
+    EXPECT_EQ(state.current_chapterstate, handedOn);
+    EXPECT_EQ(Common_Valuable::bosTransition, "");
+    Fresh(1)->New_PlayerScene_State();
+    EXPECT_EQ(state.current_chapterstate, defaults);
+}
+
+TEST_F(ChapterTemplateTest, SideStoryLeavesThePlayStateAlone) {
+    ChapterSceneGroup* chapter = Fresh(1);
+    ASSERT_TRUE(chapter);
+    Common_Valuable::ply_cur_GPState().current_chapterstate = "kept";
+    Common_Valuable::ISsidestory = true;
+    chapter->Save_playerScene_State();
+    EXPECT_EQ(Common_Valuable::ply_cur_GPState().current_chapterstate, "kept");
+}
+
+TEST_F(ChapterTemplateTest, ShortSavedStateRestoresWhatItHasAndSaysSo) {
+    ChapterSceneGroup* chapter = Fresh(1);
+    ASSERT_TRUE(chapter);
+    Common_Valuable::ply_cur_GPState().current_chapterstate = "2;1_1_01;0";
+    chapter->LoadPlayerScene_State();
+    EXPECT_TRUE(chapter->Scenes[0]->FindSceneObjectWithID("1_1_01")->IsShown());
+    EXPECT_TRUE(logged("1 sections for 2 views"));
+}
+
+// ---- broken templates
+
+Json* Node(Json& node, std::string_view path) {
+    if (path.empty()) return &node;
+    const auto slash = path.find('/');
+    const std::string name(path.substr(0, slash));
+    for (Json& child : node["children"])
+        if (child["name"] == name) return Node(child, slash == std::string_view::npos ? "" : path.substr(slash + 1));
+    return nullptr;
+}
+
+Json& Component(Json& node, std::string_view type) {
+    for (Json& component : node["components"])
+        if (component["type"] == type) return component;
+    throw std::runtime_error("no component " + std::string(type));
+}
+
+struct Breakage {
+    const char* what;
+    std::function<void(Json&)> breakIt;
+    std::vector<std::string> named;  // what the refusal must mention
+};
+
+TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
+    const std::string room = "Scene2/Viewport/Content/";
+    const std::vector<Breakage> cases{
+        {"duplicate id",
+         [&](Json& d) { Component(*Node(d, room + "1_2_02 bed"), "GamePlayScene_SingleClickObject")["sceneItemID"] = "1_2_01"; },
+         {"'1_2_01' twice", "1_2_01 desk", "1_2_02 bed"}},
+        {"id of another view",
+         [&](Json& d) { Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["sceneItemID"] = "1_1_09"; },
+         {"Chapter01/Scene2/Viewport/Content/1_2_01 desk", "'1_1_09' does not name its view 2"}},
+        {"dangling reference",
+         [&](Json& d) {
+             Component(*Node(d, "Scene1/Viewport/Content/1_1_02 door of 2B"), "GamePlayScene_ObjectSet")["NextScene"] =
+                 Json{{"ref", "Scene9"}};
+         },
+         {"'Scene9'", "GamePlayScene_ObjectSet.NextScene on 'Chapter01/Scene1/Viewport/Content/1_1_02 door of 2B'"}},
+        {"reference to the wrong kind",
+         [&](Json& d) { Component(d, "ChapterSceneGroup")["Scenes"][1] = Json{{"ref", "Panels"}}; },
+         {"'Panels' in ChapterSceneGroup.Scenes[1] on 'Chapter01'"}},
+        {"puzzle panel a trigger opens is missing",
+         [&](Json& d) { Component(d, "ChapterSceneGroup")["organPanels"].erase(1); },
+         {"trigger 1206 (kind 47)", "puzzle panel '1'"}},
+        {"object a trigger shows is missing",
+         [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(3); },
+         {"trigger 1202 (kind 2)", "'1_2_05' is not in view 2"}},
+        {"misspelt field",
+         [&](Json& d) { Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["partOnClik"] = 4; },
+         {"Chapter01/Scene2/Viewport/Content/1_2_01 desk", "'partOnClik'"}},
+        {"views out of order",
+         [&](Json& d) { std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0], Component(d, "ChapterSceneGroup")["Scenes"][1]); },
+         {"view 'Chapter01/Scene2' at Scenes[0] must be the root's child 'Scene1'"}},
+    };
+    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
+    ASSERT_TRUE(demo);
+    for (const Breakage& c : cases) {
+        Json document = demo->document();
+        c.breakIt(document);
+        const auto broken = engine::Template::FromJson(std::move(document), c.what);
+        engine::Log::clear();
+        const auto built = ChapterTemplate::Build(*broken, Triggers(1), nullptr);
+        EXPECT_FALSE(built) << c.what;
+        for (const std::string& fragment : c.named) EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+        EXPECT_TRUE(logged("refused")) << c.what;
+    }
+    stepFrames(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<ChapterSceneGroup>(true).empty()) << "refused trees are gone";
+}
+
+}  // namespace
