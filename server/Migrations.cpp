@@ -8,7 +8,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 2> kSteps{
+constexpr std::array<std::string_view, 3> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -119,6 +119,10 @@ CREATE TABLE outside_accounts (
     linked_at  INTEGER NOT NULL,              -- unix seconds
     PRIMARY KEY (login_type, login_id)
 );
+)sql",
+    // A claimed transfer code stays usable until the new device has logged in with its secret.
+    R"sql(
+ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
 )sql",
 };
 

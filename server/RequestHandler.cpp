@@ -115,6 +115,7 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
         return {*error, {}};
     }
     auto& in = std::get<Accounts::LoggedIn>(result);
+    transfer_.loggedIn(db, in.row.playerId);
     // Player row & configuration record & session password & port & device secret (new accounts only).
     return {APIError::NoError, toText(in.row) + '&' + toText(rules_.configRecord) + '&' + in.password + '&' +
                                    std::to_string(ordinaryPort_.load()) + '&' + in.deviceSecret};

@@ -32,9 +32,13 @@ std::variant<Transfer::TakenOver, APIError> Transfer::takeOver(Connection& db, s
         .bind(1, sha256Hex(taken.deviceSecret))
         .bind(2, playerId)
         .run();
-    db.prepare("DELETE FROM transfer_codes WHERE player_id = ?").bind(1, playerId).run();
+    db.prepare("UPDATE transfer_codes SET claimed = 1 WHERE player_id = ?").bind(1, playerId).run();
     taken.password = accounts_.openSession(db, playerId);
     return taken;
+}
+
+void Transfer::loggedIn(Connection& db, std::int64_t playerId) const {
+    db.prepare("DELETE FROM transfer_codes WHERE player_id = ? AND claimed = 1").bind(1, playerId).run();
 }
 
 }  // namespace server

@@ -15,7 +15,7 @@ protected:
     }
 };
 
-TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDeviceOnce) {
+TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDevice) {
     const LoginReply old = login();
     const std::int64_t id = std::stoll(old.row[0]);
     const std::string first = code(id, old.password);
@@ -23,6 +23,8 @@ TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDeviceOnce) {
     EXPECT_EQ(second.size(), 16u);
     EXPECT_NE(first, second);
 
+    // An unclaimed code outlives the owner's own logins.
+    const LoginReply owner = login(id, old.deviceSecret);
     // Only the latest code of that account, and no other account, opens it.
     const LoginReply other = login();
     EXPECT_EQ(takeOver(-1, id, first), "2$1501$1102$IncorrectTransferCode");
@@ -38,13 +40,21 @@ TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDeviceOnce) {
     EXPECT_EQ(newSecret.size(), 32u);
     // The session that came with it serves the account at once; the old device's does not.
     EXPECT_EQ(split(send(request(id, parts[1], 707, std::to_string(id))), '$')[0], "1");
-    EXPECT_EQ(send(request(id, old.password, 707, std::to_string(id))), "2$707$1101$IncorrectRAPassword");
+    EXPECT_EQ(send(request(id, owner.password, 707, std::to_string(id))), "2$707$1101$IncorrectRAPassword");
 
-    // The code served once; the old device's secret no longer logs in, the new one does.
-    EXPECT_EQ(takeOver(-1, id, second), "2$1501$1102$IncorrectTransferCode");
+    // The old device's secret no longer logs in.
     EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
-    const LoginReply moved = login(id, newSecret);
+
+    // A device that lost the reply claims again: a newer secret, the one before stops working.
+    const auto again = split(split(takeOver(-1, id, second), '$')[2], '&');
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_NE(again[0], newSecret);
+    EXPECT_EQ(send(request(id, "", 3000, "NewPhone#" + newSecret)), "2$3000$807$WrongPassword");
+
+    // The login with the secret ends the code.
+    const LoginReply moved = login(id, again[0]);
     EXPECT_EQ(moved.row[0], old.row[0]);
+    EXPECT_EQ(takeOver(-1, id, second), "2$1501$1102$IncorrectTransferCode");
 }
 
 TEST_F(TransferTest, IssuingACodeNeedsTheAccountsSession) {
