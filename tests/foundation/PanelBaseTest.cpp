@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/media/Animator.h"
+#include "engine/media/AnimatorController.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -144,6 +146,28 @@ TEST_F(PanelBase, ResizePanelBackgroundScalesToTheCanvasWidth) {
 
     p->ResizePanelBackground(picture);
     EXPECT_EQ(bg->transform()->localScale(), (Vector3{2, 2, 0}));
+}
+
+TEST_F(PanelBase, MenuButtonSlidesTheDrawerTheOtherWayUnlessClosing) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters.push_back({"open", AnimatorController::ParameterType::Bool, 0});
+    controller->states.push_back({"Closed"});
+    GameObject* go = GameObject::Create("Menu", canvas);
+    auto* anim = go->AddComponent<Animator>();
+    anim->setController(controller);
+    auto* menu = go->AddComponent<Menu_UI>();
+    menu->anim = anim;
+
+    menu->PanelButton_OnClick(false);
+    EXPECT_TRUE(anim->GetBool("open"));
+    menu->PanelButton_OnClick(true);
+    EXPECT_FALSE(anim->GetBool("open"));
+    EXPECT_TRUE(menu->opened);
+
+    menu->isClosing = true;
+    menu->PanelButton_OnClick(false);
+    EXPECT_FALSE(anim->GetBool("open"));
+    EXPECT_FALSE(menu->opened);
 }
 
 }  // namespace
