@@ -15,6 +15,10 @@ class ChapterSceneGroup;
 // anything in it wakes up: unique object ids per view, each id's view field naming its view, every
 // reference resolved, the views and panels that triggers name present. A template that fails is
 // refused as a whole, with a message naming the object.
+//
+// Layout the checks expect: the root carries the ChapterSceneGroup; view i of Scenes is the root's child
+// "Scene<i+1>"; a scene object's id ("1_2_03") has the view number as its second "_" field and lies
+// below its view; panels may sit anywhere in the tree.
 struct ChapterTemplate {
     struct Built {
         ChapterSceneGroup* group = nullptr;

@@ -174,3 +174,18 @@ TEST(ChapterSceneStateText, SectionsLoseOneFinalSeparatorAndJoinWithPercent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFixture, PickUpShowsAtBuildAndItsReplacementWaits) {
+    auto* replacement = Add<Scene_Item_OnClick>("1_1_02");
+    auto* pickUp = Add<Scene_Item_OnClick>("1_1_01", false);
+    pickUp->After_GetOnClick = replacement;
+    pickUp->DefaultActive = true;
+    view->Init();
+    EXPECT_TRUE(pickUp->IsShown());
+    EXPECT_FALSE(replacement->IsShown());
+    EXPECT_EQ(view->GetSceneStateData(), "1;1_1_02;1#1;1_1_01;0#");
+}
+
+}  // namespace
