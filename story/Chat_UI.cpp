@@ -93,6 +93,7 @@ bool Chat_UI::SkipHeld() const {
 void Chat_UI::SetChat_Message(std::shared_ptr<const ChatData> Chat_D) {
     if (!Chat_D) return;
     if (!IsOpen()) Open();
+    ++typing_;
     UI_CD = std::move(Chat_D);
     if (Chat_Text) Chat_Text->text.clear();
     SetChat_Effect();
@@ -222,6 +223,8 @@ void Chat_UI::ShowText(std::string_view text) {
 }
 
 engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
+    const unsigned mine = ++typing_;
+    const auto superseded = [this, mine] { return mine != typing_; };
     showing_effect = false;
     showing = true;
     std::string buffer;
@@ -244,6 +247,7 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
         if (!showing || SkipHeld()) {
             ShowText(display);
             co_await engine::WaitForEndOfFrame{};
+            if (superseded()) co_return;
             RefreshLayout();
             break;
         }
@@ -258,8 +262,10 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
             buffer.append(display, i, length);
             ShowText(buffer);
             co_await engine::WaitForEndOfFrame{};
+            if (superseded()) co_return;
             RefreshLayout();
             co_await engine::WaitForSeconds(me_sec);
+            if (superseded()) co_return;
             i += length;
             continue;
         }
@@ -270,14 +276,18 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
             buffer += pair->close;
             ShowText(buffer);
             co_await engine::WaitForEndOfFrame{};
+            if (superseded()) co_return;
             RefreshLayout();
             co_await engine::WaitForSeconds(me_sec);
+            if (superseded()) co_return;
             at += length;
         }
         i = pair->end;
         co_await engine::WaitForEndOfFrame{};
+        if (superseded()) co_return;
         RefreshLayout();
         co_await engine::WaitForSeconds(me_sec);
+        if (superseded()) co_return;
     }
 
     showing = false;
@@ -291,14 +301,19 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
     if (AutoButton) AutoButton->interactable = false;
     if (chatButton) chatButton->setEnabled(false);
     co_await engine::WaitForSeconds(slow_sec);
-    skipshow = false;
-    if (ChatSkipPress* press = SkipHandler()) press->Set_DownState(false);
-    co_await engine::WaitForSeconds(me_sec);
-    while (ChatHost* host = Host()) {
-        if (!host->IsVoicePlaying()) break;
+    if (!superseded()) {
+        skipshow = false;
+        if (ChatSkipPress* press = SkipHandler()) press->Set_DownState(false);
         co_await engine::WaitForSeconds(me_sec);
     }
-    co_await engine::WaitForSeconds(half_sec);
+    for (ChatHost* host = Host(); !superseded() && host && host->IsVoicePlaying(); host = Host())
+        co_await engine::WaitForSeconds(me_sec);
+    if (!superseded()) co_await engine::WaitForSeconds(half_sec);
+    if (superseded()) {
+        // Another line took over before the advance; auto mode stays usable.
+        if (AutoButton) AutoButton->interactable = true;
+        co_return;
+    }
     if ((chat = Chat::Share())) chat->Chat_Message_onClick();
     co_await engine::WaitForSeconds(fast_sec);
     if (AutoButton) AutoButton->interactable = true;

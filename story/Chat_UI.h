@@ -110,6 +110,9 @@ protected:
     void Init() override;
 
 private:
+    // Each line handed over starts a new typing; a typewriter of an earlier line stops at its next step.
+    unsigned typing_ = 0;
+
     void RefreshLayout();
     void ShowText(std::string_view text);
     // The character's record; none when the character table lacks it.

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/resources/Resources.h"
 #include "foundation/MessageBox.h"
+#include "story/ChatPosition.h"
 #include "tests/story/ChatFixture.h"
 
 namespace {
@@ -150,6 +151,26 @@ TEST_F(ChatEngineTest, ALastLineTriggerThatOpensAnotherPartKeepsThatPartsPositio
     EXPECT_EQ(Part(), 2);
 }
 
+// What story trigger kind 1 does while a line is still being typed: the new part's line replaces it
+// whole, and the earlier line's typewriter writes nothing more.
+TEST_F(ChatEngineTest, APartOpenedWhileALineIsTypedReplacesThatLine) {
+    Build(0);
+    Open(0, 1);
+    stepFrames(10);
+    ASSERT_TRUE(box->showing);
+    box->set_showing();
+    chat->isPreviousSavedByTrigger = true;
+    Open(0, 3);
+    FinishTyping();
+    EXPECT_EQ(Text(), "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
+                      "the camera.");
+    stepFrames(30);
+    EXPECT_EQ(Part(), 3);
+    EXPECT_EQ(Text(), "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
+                      "the camera.");
+    EXPECT_TRUE(box->chatButton->enabled());
+}
+
 TEST_F(ChatEngineTest, AutoModeAdvancesAboutOnePointSixSecondsAfterALineCompletes) {
     Build(0);
     chat->set_chat_part(0, 1);
@@ -236,6 +257,37 @@ TEST_F(ChatEngineTest, APositionNamingAnotherChapterEndsTheChatWithALogLine) {
 
     chat->Set_Chat_Part_By_LoadSave("0;x;1");
     EXPECT_TRUE(logged("is not chapter;part;line"));
+}
+
+TEST_F(ChatEngineTest, TheBeforeVoicePlaysOnlyInVoiceModeAndTheAfterVoiceAlways) {
+    Build(0);
+    ChatChapterTable table;
+    auto line = MakeLine(40, 1, "Hello?");
+    line->voiceBefore = 1;
+    line->voiceAfter = 2;
+    table[0][40][1] = line;
+    chat->CD = &table;
+    for (const bool voiceMode : {false, true}) {
+        SCOPED_TRACE(voiceMode);
+        story.calls.clear();
+        Common_Valuable::ply_cur_GPState().voiceMode = voiceMode;
+        Open(0, 40);
+        EXPECT_EQ(story.calls, voiceMode ? std::vector<std::string>{"voice 1"} : std::vector<std::string>{});
+        EXPECT_EQ(box->voiceLock->gameObject()->activeSelf(), !voiceMode);
+        FinishTyping();
+        chat->Chat_Message_onClick();
+        EXPECT_EQ(story.calls.back(), "voice 2");
+    }
+}
+
+TEST(ChatPositionTest, ReadsThreeIntegersAndNothingElse) {
+    EXPECT_EQ(ChatPosition::Parse("3;12;4"), (ChatPosition{3, 12, 4}));
+    EXPECT_EQ(ChatPosition::Parse(" 0; 1 ;2"), (ChatPosition{0, 1, 2}));
+    for (const char* bad : {"", "3;12", "3;12;4;5", "3;x;4", "3;;4", "3;12;4.5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ChatPosition::Parse(bad));
+    }
+    EXPECT_EQ((ChatPosition{3, 12, 4}).ToString(), "3;12;4");
 }
 
 TEST_F(ChatEngineTest, TheBacklogKeepsTheLatestThirtyEntries) {
