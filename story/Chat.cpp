@@ -12,6 +12,7 @@
 #include "foundation/PlayerData.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "foundation/StringExtension.h"
+#include "story/ChapterPlayLinks.h"
 #include "story/ChatPosition.h"
 #include "story/ChatStoryLink.h"
 #include "story/Chat_UI.h"
@@ -19,6 +20,8 @@
 namespace {
 
 engine::Ref<Chat> stored;
+// The dialogue that wired the chapter-play links, so that only it unwires them.
+const Chat* linkedBy = nullptr;
 
 constexpr std::int32_t kSwitchToOtherSceneWithChat = 16;
 
@@ -54,11 +57,29 @@ void Chat::reflect(engine::Reflector& r) {
 
 void Chat::Awake() {
     BindButtons();
+    LinkChapterPlay();
     StartCoroutine(GetChatdata(0, {}));
 }
 
 void Chat::OnDestroy() {
     if (stored.get() == this) Reset_Share();
+    if (linkedBy == this) {
+        ChapterPlayLinks::isChatRunning = nullptr;
+        ChapterPlayLinks::openChatPart = nullptr;
+        linkedBy = nullptr;
+    }
+}
+
+void Chat::LinkChapterPlay() {
+    // Scene objects and views open chat parts and ask whether one runs through these links.
+    engine::Ref<Chat> self(this);
+    ChapterPlayLinks::isChatRunning = [self] { return self && self->Click_Chat; };
+    ChapterPlayLinks::openChatPart = [self](int chapter, int part) {
+        if (!self) return;
+        self->set_chat_part(chapter, part);
+        self->Chat_Message_onClick();
+    };
+    linkedBy = this;
 }
 
 void Chat::BindButtons() {

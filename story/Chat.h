@@ -93,6 +93,7 @@ private:
     const ChatLineTable* FindPart(std::int32_t chapter, std::int32_t part) const;
     ChatStoryActions* story() const;
     void BindButtons();
+    void LinkChapterPlay();
 
     ChatHost* host_ = nullptr;
     ChatStoryActions* storyActions_ = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/resources/Resources.h"
 #include "foundation/MessageBox.h"
+#include "story/ChapterPlayLinks.h"
 #include "story/ChatPosition.h"
 #include "tests/story/ChatFixture.h"
 
@@ -288,6 +289,18 @@ TEST(ChatPositionTest, ReadsThreeIntegersAndNothingElse) {
         EXPECT_FALSE(ChatPosition::Parse(bad));
     }
     EXPECT_EQ((ChatPosition{3, 12, 4}).ToString(), "3;12;4");
+}
+
+TEST_F(ChatEngineTest, ScenesOpenChatPartsThroughTheChapterPlayLinksWhileTheDialogueLives) {
+    Build(0);
+    EXPECT_FALSE(ChapterPlayLinks::ChatRunning());
+    ChapterPlayLinks::OpenChatPart(0, 2);
+    EXPECT_TRUE(ChapterPlayLinks::ChatRunning());
+    EXPECT_EQ(Position(), "0;2;1");
+
+    engine::Destroy(root);
+    stepFrames(1);
+    EXPECT_FALSE(ChapterPlayLinks::openChatPart);
 }
 
 TEST_F(ChatEngineTest, TheBacklogKeepsTheLatestThirtyEntries) {
