@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/resources/Resources.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChatPosition.h"
 #include "tests/story/ChatFixture.h"
@@ -301,6 +302,37 @@ TEST_F(ChatEngineTest, ScenesOpenChatPartsThroughTheChapterPlayLinksWhileTheDial
     engine::Destroy(root);
     stepFrames(1);
     EXPECT_FALSE(ChapterPlayLinks::openChatPart);
+}
+
+TEST_F(ChatEngineTest, TheVoiceButtonOffersVoiceModeAndSendsAPlayerWithoutKeysToTheShopOrTheReward) {
+    engine::Instantiate(*engine::Template::Load("templates/ui/MessageBox"), canvas);
+    Build(0);
+    MessageBox* dialog = MessageBox::Share();
+    ASSERT_TRUE(dialog);
+
+    Common_Valuable::ply_cur_GPState().voiceMode = true;
+    chat->VoiceButton_OnClick();
+    EXPECT_EQ(dialog->currentMessageType, MessageBoxType::None);
+
+    Common_Valuable::ply_cur_GPState().voiceMode = false;
+    chat->VoiceButton_OnClick();
+    ASSERT_EQ(dialog->currentMessageType, MessageBoxType::OKCancel);
+    dialog->RightButton_OnClick();
+    ASSERT_TRUE(host.playerInfoDone);
+
+    host.playerInfoDone(false);
+    EXPECT_NE(dialog->currentMessageType, MessageBoxType::ThreeButton);
+    host.playerInfoDone(true);  // no keys
+    ASSERT_EQ(dialog->currentMessageType, MessageBoxType::ThreeButton);
+    dialog->RightButton_OnClick();
+    EXPECT_TRUE(host.called("shop"));
+    host.playerInfoDone(true);
+    dialog->MiddleButton_OnClick();
+    EXPECT_TRUE(host.called("reward"));
+
+    engine::GameObject::Create("Player")->AddComponent<PlayerData>()->Key_Total = 2;
+    host.playerInfoDone(true);
+    EXPECT_TRUE(host.called("enable voice"));
 }
 
 TEST_F(ChatEngineTest, TheBacklogKeepsTheLatestThirtyEntries) {
