@@ -1,0 +1,9 @@
+#include "story/SceneViewHost.h"
+
+namespace {
+SceneViewHost* registered = nullptr;
+}
+
+SceneViewHost* SceneViewHost::Get() { return registered; }
+
+void SceneViewHost::Set(SceneViewHost* host) { registered = host; }
