@@ -25,10 +25,13 @@ const Chat* linkedBy = nullptr;
 
 constexpr std::int32_t kSwitchToOtherSceneWithChat = 16;
 
-void NoHost(std::string_view call) { engine::Log::debug("Chat: no gameplay host; " + std::string(call) + " skipped"); }
+void NoHost(std::string_view call) {
+    engine::Log::debug("Chat: no gameplay host; " + std::string(call) + " skipped");
+}
 
 std::int32_t ChosenChapter() {
-    return Common_Valuable::ISsidestory ? Common_Valuable::choose_sidestoryid : Common_Valuable::choose_chapter_id;
+    return Common_Valuable::ISsidestory ? Common_Valuable::choose_sidestoryid
+                                        : Common_Valuable::choose_chapter_id;
 }
 
 std::string Numbers(std::int32_t a, std::int32_t b, std::int32_t c, std::string_view sep) {
@@ -47,7 +50,9 @@ Chat* Chat::Share() {
     return stored.get();
 }
 
-void Chat::Reset_Share() { stored = nullptr; }
+void Chat::Reset_Share() {
+    stored = nullptr;
+}
 
 void Chat::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);
@@ -109,7 +114,9 @@ void Chat::Update() {
     }
 }
 
-ChatStoryActions* Chat::story() const { return storyActions_ ? storyActions_ : &ChatStoryLink::SceneHandler(); }
+ChatStoryActions* Chat::story() const {
+    return storyActions_ ? storyActions_ : &ChatStoryLink::SceneHandler();
+}
 
 void Chat::set_chat_part(std::int32_t chapter_id, std::int32_t part_id) {
     chap = chapter_id;
@@ -151,15 +158,18 @@ void Chat::Abandon(std::string_view why) {
 }
 
 void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bool afterLoad) {
-    if (host_) host_->EnableSystemUIShow(false);
-    else NoHost("EnableSystemUIShow");
+    if (host_)
+        host_->EnableSystemUIShow(false);
+    else
+        NoHost("EnableSystemUIShow");
     AltDebug::Debug::Log("ShowChat: " + Numbers(chapter, part, line, ";"));
 
     if (!CD || !CD->contains(chapter)) {
         // A loaded table only ever gains the chosen chapter: one reload is all that can help.
         if (afterLoad) {
-            Abandon("chat position " + Numbers(chapter, part, line, ";") + " names chapter " + std::to_string(chapter) +
-                    ", which the loaded chat table (chapter " + std::to_string(ChosenChapter()) + ") lacks");
+            Abandon("chat position " + Numbers(chapter, part, line, ";") + " names chapter " +
+                    std::to_string(chapter) + ", which the loaded chat table (chapter " +
+                    std::to_string(ChosenChapter()) + ") lacks");
             return;
         }
         engine::Ref<Chat> self(this);
@@ -192,20 +202,27 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
         }
         const auto* question = dynamic_cast<const ChatQuestionData*>(first->second.get());
         if (!question) {
-            Abandon("question part " + std::to_string(chapter) + ";" + std::to_string(part) + " holds no question");
+            Abandon("question part " + std::to_string(chapter) + ";" + std::to_string(part) +
+                    " holds no question");
             return;
         }
-        if (chat_choose_ui) chat_choose_ui->Set_Up(*question);
-        else engine::Log::warning("Chat: no question panel; the question of part " + std::to_string(part) + " is not shown");
+        if (chat_choose_ui)
+            chat_choose_ui->Set_Up(*question);
+        else
+            engine::Log::warning("Chat: no question panel; the question of part " + std::to_string(part) +
+                                 " is not shown");
         SaveChatRecord(false, chapter, part, line);
         return;
     }
     if (first->second->chat_type != 1 && first->second->chat_type != 3) return;
 
-    if (const auto previous = lines->find(line - 1); previous != lines->end() && previous->second->effectAfter_id != -1) {
+    if (const auto previous = lines->find(line - 1);
+        previous != lines->end() && previous->second->effectAfter_id != -1) {
         if (chat_ui) chat_ui->showing_effect = true;
-        if (host_) host_->Camera_ImageEffect_Effect(previous->second->effectAfter_id, "", {});
-        else NoHost("Camera_ImageEffect_Effect");
+        if (host_)
+            host_->Camera_ImageEffect_Effect(previous->second->effectAfter_id, "", {});
+        else
+            NoHost("Camera_ImageEffect_Effect");
         if (chat_ui) chat_ui->showing_effect = false;
     }
     if (chat_choose_ui && chat_choose_ui->IsTimeLimit()) chat_choose_ui->SetFinishTimer();
@@ -225,8 +242,11 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     TriggerAfterChat(chapter, part, line - 1);
     TriggerBeforeChat(chapter, part, line);
     SaveChatRecord(false, chapter, part, line);
-    if (chat_ui) chat_ui->SetChat_Message(record);
-    else engine::Log::warning("Chat: no dialogue box; line " + Numbers(chapter, part, line, ";") + " is not shown");
+    if (chat_ui)
+        chat_ui->SetChat_Message(record);
+    else
+        engine::Log::warning("Chat: no dialogue box; line " + Numbers(chapter, part, line, ";") +
+                             " is not shown");
 }
 
 void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, const ChatLineTable& lines) {
@@ -234,7 +254,8 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
     isPreviousSavedByTrigger = false;
     const auto lastFound = lines.find(line - 1);
     // A position past the part's end reads the part's own last line.
-    const std::shared_ptr<const ChatData> last = lastFound != lines.end() ? lastFound->second : lines.rbegin()->second;
+    const std::shared_ptr<const ChatData> last =
+        lastFound != lines.end() ? lastFound->second : lines.rbegin()->second;
     TriggerAfterChat(chapter, part, line - 1);
 
     const std::string& next = last->next_part_id;
@@ -246,8 +267,10 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
         Click_Chat = false;
         if (host_ && (host_->SceneChangeRunning() || host_->AdvanceEffectRunning())) return;
         AltDebug::Debug::Log("SHOW UI HERE");
-        if (host_) host_->EnableSystemUIShow(true);
-        else NoHost("EnableSystemUIShow");
+        if (host_)
+            host_->EnableSystemUIShow(true);
+        else
+            NoHost("EnableSystemUIShow");
         return;
     }
     if (next.find(';') != std::string::npos) {
@@ -258,8 +281,8 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
     constexpr std::int32_t bad = -1;
     const std::int32_t nextPart = StringExtension::ToInt32(next, bad);
     if (nextPart == bad) {
-        Abandon("chat part " + std::to_string(chapter) + ";" + std::to_string(part) + " names the next part '" + next +
-                "', which is not a part number");
+        Abandon("chat part " + std::to_string(chapter) + ";" + std::to_string(part) +
+                " names the next part '" + next + "', which is not a part number");
         return;
     }
     chap = chapter;
@@ -281,7 +304,8 @@ void Chat::TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int3
     newBgmID = line->bgmBefore;
     if (newBgmID != -1) story()->PlayMusicByDirectID(newBgmID);
     newVoiceID = line->voiceBefore;
-    if (newVoiceID != -1 && Common_Valuable::ply_cur_GPState().voiceMode) story()->PlayVoiceByDirectID(newVoiceID);
+    if (newVoiceID != -1 && Common_Valuable::ply_cur_GPState().voiceMode)
+        story()->PlayVoiceByDirectID(newVoiceID);
 }
 
 void Chat::TriggerAfterChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum) {
@@ -331,9 +355,11 @@ void Chat::Reset_ChatData(int retrytime, std::function<void()> act) {
 engine::Routine Chat::GetChatdata(int retrytime, std::function<void()> act) {
     if (retrytime > 0) co_await engine::WaitForSeconds(retrysecond);
     const std::int32_t key = ChosenChapter();
-    const ChatChapterTable& table = Common_Valuable::ISsidestory ? Common_Resources::Get_SideStoryChatData(key)
-                                                                 : Common_Resources::Get_ChatData(key);
-    AltDebug::Debug::Log("Chat data: " + std::to_string(table.size()) + " chapters, looking for " + std::to_string(key));
+    const ChatChapterTable& table = Common_Valuable::ISsidestory
+                                        ? Common_Resources::Get_SideStoryChatData(key)
+                                        : Common_Resources::Get_ChatData(key);
+    AltDebug::Debug::Log("Chat data: " + std::to_string(table.size()) + " chapters, looking for " +
+                         std::to_string(key));
     if (table.contains(key)) {
         CD = &table;
         if (act) act();
@@ -343,7 +369,8 @@ engine::Routine Chat::GetChatdata(int retrytime, std::function<void()> act) {
         StartCoroutine(GetChatdata(retrytime + 1, std::move(act)));
         co_return;
     }
-    engine::Log::error("Chat: the chat table of " + std::string(Common_Valuable::ISsidestory ? "side story " : "chapter ") +
+    engine::Log::error("Chat: the chat table of " +
+                       std::string(Common_Valuable::ISsidestory ? "side story " : "chapter ") +
                        std::to_string(key) + " could not be read");
     MessageBox* box = MessageBox::Share();
     if (!box) {
@@ -353,8 +380,10 @@ engine::Routine Chat::GetChatdata(int retrytime, std::function<void()> act) {
     engine::Ref<Chat> self(this);
     box->Show(MessageBoxType::OK, "Read data failed, back to main.", [self] {
         Common_Valuable::ISsidestory = false;
-        if (self && self->host_) self->host_->LoadTitleScene(false);
-        else NoHost("LoadTitleScene");
+        if (self && self->host_)
+            self->host_->LoadTitleScene(false);
+        else
+            NoHost("LoadTitleScene");
     });
 }
 
@@ -382,8 +411,10 @@ void Chat::LogButton_OnClick() {
         engine::Log::warning("Chat: no backlog panel; the backlog is not shown");
         return;
     }
-    if (host_) host_->SetCurrentUI(panel);
-    else NoHost("SetCurrentUI");
+    if (host_)
+        host_->SetCurrentUI(panel);
+    else
+        NoHost("SetCurrentUI");
     chat_logUI->SetChatLog_UI_Panel3(Common_Valuable::CurrentLogChat());
     panel->Open();
 }
@@ -412,8 +443,10 @@ void Chat::InGameVoiceEnableCallback(bool success) {
     if (!success) return;
     const PlayerData* player = PlayerData::Share();
     if (player && player->Get_Key_Total() > 0) {
-        if (host_) host_->Connection_EnableVoiceModeInGame();
-        else NoHost("Connection_EnableVoiceModeInGame");
+        if (host_)
+            host_->Connection_EnableVoiceModeInGame();
+        else
+            NoHost("Connection_EnableVoiceModeInGame");
         return;
     }
     MessageBox* box = MessageBox::Share();
@@ -431,6 +464,7 @@ void Chat::InGameVoiceEnableCallback(bool success) {
             if (self && self->host_) self->host_->OpenRewardPanel();
         },
         [] {});
-    box->SetUpButtonText(Common_Valuable::GetTextByKey("Shop"), Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"),
+    box->SetUpButtonText(Common_Valuable::GetTextByKey("Shop"),
+                         Common_Valuable::GetTextByKey("MessageBox_Cancel_Text"),
                          Common_Valuable::GetTextByKey("Roulette_Name_Text"));
 }

@@ -10,30 +10,30 @@ namespace {
 class SceneHandlerActions final : public ChatStoryActions {
 public:
     void DirectTriggerByID(std::string_view triggerList) override {
-        if (auto* handler = Handler("trigger list '" + std::string(triggerList) + "'")) handler->DirectTriggerByID(triggerList);
+        if (auto* handler = Handler("trigger list '" + std::string(triggerList) + "'"))
+            handler->DirectTriggerByID(triggerList);
     }
     void PlaySoundByDirectID(std::string_view soundList) override {
         Pending("sound list '" + std::string(soundList) + "'");
     }
-    void PlayMusicByDirectID(std::int32_t bgmID) override {
-        Pending("music " + std::to_string(bgmID));
-    }
-    void PlayVoiceByDirectID(std::int32_t voiceID) override {
-        Pending("voice " + std::to_string(voiceID));
-    }
+    void PlayMusicByDirectID(std::int32_t bgmID) override { Pending("music " + std::to_string(bgmID)); }
+    void PlayVoiceByDirectID(std::int32_t voiceID) override { Pending("voice " + std::to_string(voiceID)); }
     void HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id) override {
-        if (auto* handler = Handler("trigger kind " + std::to_string(type) + " '" + std::string(content) + "'"))
+        if (auto* handler =
+                Handler("trigger kind " + std::to_string(type) + " '" + std::string(content) + "'"))
             handler->HandlerSwitcher(type, content, id);
     }
 
 private:
     // The trigger engine has no direct media entry points yet.
     static void Pending(const std::string& what) {
-        engine::Log::warning("Chat: the story trigger engine plays no direct media yet; " + what + " dropped");
+        engine::Log::warning("Chat: the story trigger engine plays no direct media yet; " + what +
+                             " dropped");
     }
     static GamePlay_StorySceneHandler* Handler(const std::string& what) {
         auto* handler = GamePlay_StorySceneHandler::Share();
-        if (!handler) engine::Log::warning("Chat: no story trigger engine in the scene; " + what + " dropped");
+        if (!handler)
+            engine::Log::warning("Chat: no story trigger engine in the scene; " + what + " dropped");
         return handler;
     }
 };

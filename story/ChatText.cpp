@@ -30,9 +30,12 @@ std::size_t ChatText::CharLength(std::string_view text, std::size_t at) {
     if (at >= text.size()) return 0;
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 1;
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = 3;
+    else if (lead >= 0xC0)
+        length = 2;
     // A cut-off sequence still advances to the end, never past it.
     length = std::min(length, text.size() - at);
     for (std::size_t k = 1; k < length; ++k)

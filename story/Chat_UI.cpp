@@ -44,7 +44,8 @@ ChatHost* Host() {
 
 std::string LineName(const ChatData* line) {
     if (!line) return "?";
-    return std::to_string(line->chapter_id) + ";" + std::to_string(line->part_id) + ";" + std::to_string(line->chat_id);
+    return std::to_string(line->chapter_id) + ";" + std::to_string(line->part_id) + ";" +
+           std::to_string(line->chat_id);
 }
 
 }  // namespace
@@ -119,9 +120,11 @@ bool Chat_UI::SetChat_Effect() {
     SetShown(Biggest_Focus_Box_Object.get(), false);
     if (Character_name) Character_name->setEnabled(true);
 
-    SetCharacterSprite(UI_CD->charMiddleID, UI_CD->charMiddleEmotion, UI_CD->charMiddleColor, Middle_Sprite.get());
+    SetCharacterSprite(UI_CD->charMiddleID, UI_CD->charMiddleEmotion, UI_CD->charMiddleColor,
+                       Middle_Sprite.get());
     SetCharacterSprite(UI_CD->charLeftID, UI_CD->charLeftEmotion, UI_CD->charLeftColor, Left_Sprite.get());
-    SetCharacterSprite(UI_CD->charRightID, UI_CD->charRightEmotion, UI_CD->charRightColor, Right_Sprite.get());
+    SetCharacterSprite(UI_CD->charRightID, UI_CD->charRightEmotion, UI_CD->charRightColor,
+                       Right_Sprite.get());
     SetPhoneCalling_Sprite(iscalling);
     SetShown(emotionsimage.get(), emotionshowing);
     SetShown(LogButton.get(), !Common_Valuable::ISsidestory);
@@ -134,8 +137,8 @@ bool Chat_UI::SetChat_Effect() {
     } else if (focus > 0) {
         auto picture = Common_Resources::Get_FocusType_Sprite(kFocusStory, focus);
         if (!picture) {
-            engine::Log::warning("Chat_UI: line " + LineName(UI_CD.get()) + " shows close-up " + std::to_string(focus) +
-                                 ", which has no picture; no close-up shown");
+            engine::Log::warning("Chat_UI: line " + LineName(UI_CD.get()) + " shows close-up " +
+                                 std::to_string(focus) + ", which has no picture; no close-up shown");
         } else {
             SetShown(Focus_Box_Object.get(), true);
             if (Focus_Box_Sprite) Focus_Box_Sprite->sprite = picture;
@@ -156,8 +159,8 @@ bool Chat_UI::SetChat_Effect() {
     return true;
 }
 
-void Chat_UI::SetCharacterSprite(std::int32_t character_id, std::int32_t character_emotion, std::int32_t sprite_color,
-                                 engine::Image* CharacterPositionImage) {
+void Chat_UI::SetCharacterSprite(std::int32_t character_id, std::int32_t character_emotion,
+                                 std::int32_t sprite_color, engine::Image* CharacterPositionImage) {
     if (!CharacterPositionImage || character_id == -1) return;
     // Character 1 has no portraits of its own.
     const std::int32_t drawn = character_id == 1 ? 6 : character_id;
@@ -186,19 +189,27 @@ void Chat_UI::SetCharacterSprite(std::int32_t character_id, std::int32_t charact
 
 engine::Color Chat_UI::AdjustColor(std::int32_t colorCode) {
     switch (colorCode) {
-        case 2: return black_color;
-        case 3: return Old_yellowlight_color;
-        case 4: return Old_yellowblack_color;
-        case 5: return engine::Color::black();
-        default: return light_color;
+        case 2:
+            return black_color;
+        case 3:
+            return Old_yellowlight_color;
+        case 4:
+            return Old_yellowblack_color;
+        case 5:
+            return engine::Color::black();
+        default:
+            return light_color;
     }
 }
 
 void Chat_UI::SetChatTextColor(std::int32_t text_type, std::string_view chatText) {
     if (Character_name) {
-        if (text_type == 0) Character_name->color = Orange;
-        else if (text_type == -1) Character_name->color = light_blue;
-        else Character_name->color = chatText.find('(') != std::string_view::npos ? light_color : Orange;
+        if (text_type == 0)
+            Character_name->color = Orange;
+        else if (text_type == -1)
+            Character_name->color = light_blue;
+        else
+            Character_name->color = chatText.find('(') != std::string_view::npos ? light_color : Orange;
     }
     if (Chat_Text) Chat_Text->color = light_color;
 }
@@ -231,8 +242,8 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
 
     const auto speaker = Speaker(charID);
     if (!speaker)
-        engine::Log::warning("Chat_UI: line " + LineName(UI_CD.get()) + ": speaker " + std::to_string(charID) +
-                             " is not in the character table; shown without a name");
+        engine::Log::warning("Chat_UI: line " + LineName(UI_CD.get()) + ": speaker " +
+                             std::to_string(charID) + " is not in the character table; shown without a name");
     const std::int32_t text_type = speaker ? speaker->GetTextType() : -1;
     const bool plate = speaker && text_type != -1 && !(UI_CD && UI_CD->chat_type == 3);
     SetShown(Character_name_background.get(), plate);
@@ -333,7 +344,9 @@ void Chat_UI::set_autoshow() {
         picture->color = AdjustColor(autoshow ? 1 : 2);
 }
 
-void Chat_UI::SetChatMessageSkipButtonOnOff(bool enable) { SetShown(SkipButton.get(), enable); }
+void Chat_UI::SetChatMessageSkipButtonOnOff(bool enable) {
+    SetShown(SkipButton.get(), enable);
+}
 
 void Chat_UI::SetPhoneCalling_Sprite(bool calling) {
     iscalling = calling;
@@ -345,13 +358,15 @@ void Chat_UI::SetFocusImageSize(float x, float y) {
     if (auto* rect = Focus_Box_Sprite->rectTransform()) rect->setSizeDelta({x, y});
 }
 
-engine::Routine Chat_UI::Handheld_Vibrate(int times, float next_effent_sec, bool chat_ui_Shock, bool isShowText) {
+engine::Routine Chat_UI::Handheld_Vibrate(int times, float next_effent_sec, bool chat_ui_Shock,
+                                          bool isShowText) {
     if (chat_ui_Shock && !skipshow) StartCoroutine(UI_Efferent_Shock(kShakeRounds));
     if (Common_Valuable::IsShock && !skipshow) {
         for (int round = 0; round < times; ++round) {
             if (!engine::Services::vibration().vibrate()) {
                 if (MessageBox* box = MessageBox::Share())
-                    box->Show(MessageBoxType::OK, "Handheld Vibrate exception : the device could not vibrate");
+                    box->Show(MessageBoxType::OK,
+                              "Handheld Vibrate exception : the device could not vibrate");
                 else
                     engine::Log::error("Handheld Vibrate exception : the device could not vibrate");
                 break;
@@ -359,8 +374,10 @@ engine::Routine Chat_UI::Handheld_Vibrate(int times, float next_effent_sec, bool
             co_await engine::WaitForSeconds(next_effent_sec);
         }
     }
-    if (isShowText && UI_CD) StartCoroutine(showtext(UI_CD->activeCharID, UI_CD->chat_text.value_or("")));
-    else showing_effect = false;
+    if (isShowText && UI_CD)
+        StartCoroutine(showtext(UI_CD->activeCharID, UI_CD->chat_text.value_or("")));
+    else
+        showing_effect = false;
 }
 
 engine::Routine Chat_UI::UI_Efferent_Shock(int times) {
@@ -382,8 +399,8 @@ engine::Routine Chat_UI::PlayEmotioneffect(bool isup, std::int32_t favChar) {
     isPlayingEmotionEffect = true;
     if (emotionsimage) {
         emotionsimage->color = engine::Color::white();
-        emotionsimage->sprite = Common_Resources::Get_CharacterSprite(static_cast<Character>(favChar),
-                                                                      static_cast<Character_Emotion>(isup ? kFavUp : kFavDown));
+        emotionsimage->sprite = Common_Resources::Get_CharacterSprite(
+            static_cast<Character>(favChar), static_cast<Character_Emotion>(isup ? kFavUp : kFavDown));
         SetShown(emotionsimage.get(), true);
     }
     if (ChatHost* host = Host()) host->Play_Sound(isup ? kFavUpSound : kFavDownSound);

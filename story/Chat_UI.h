@@ -95,8 +95,8 @@ public:
 
     bool SetChat_Effect();
     engine::Routine showtext(std::int32_t charID, std::string chattext);
-    void SetCharacterSprite(std::int32_t character_id, std::int32_t character_emotion, std::int32_t sprite_color,
-                            engine::Image* CharacterPositionImage);
+    void SetCharacterSprite(std::int32_t character_id, std::int32_t character_emotion,
+                            std::int32_t sprite_color, engine::Image* CharacterPositionImage);
     static engine::Color AdjustColor(std::int32_t colorCode);
     void SetChatTextColor(std::int32_t text_type, std::string_view chatText);
 

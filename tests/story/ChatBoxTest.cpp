@@ -75,11 +75,11 @@ TEST_F(ChatBoxTest, NamePlateFollowsTheSpeakersTextTypeAndThePartKind) {
         engine::Color colour;
     };
     const Case cases[] = {
-        {2, 1, "Hello.", true, Chat_UI::Orange},           // text type 0
-        {3, 1, "Rain.", false, Chat_UI::light_blue},       // text type -1: no plate
+        {2, 1, "Hello.", true, Chat_UI::Orange},                // text type 0
+        {3, 1, "Rain.", false, Chat_UI::light_blue},            // text type -1: no plate
         {4, 1, "(mutters) Fine.", true, Chat_UI::light_color},  // text type 1 with "(": white
         {4, 1, "Fine.", true, Chat_UI::Orange},
-        {2, 3, "Hello.", false, Chat_UI::Orange},          // a part without name plates
+        {2, 3, "Hello.", false, Chat_UI::Orange},  // a part without name plates
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -164,12 +164,14 @@ TEST_F(ChatEngineTest, APartOpenedWhileALineIsTypedReplacesThatLine) {
     chat->isPreviousSavedByTrigger = true;
     Open(0, 3);
     FinishTyping();
-    EXPECT_EQ(Text(), "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
-                      "the camera.");
+    EXPECT_EQ(Text(),
+              "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
+              "the camera.");
     stepFrames(30);
     EXPECT_EQ(Part(), 3);
-    EXPECT_EQ(Text(), "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
-                      "the camera.");
+    EXPECT_EQ(Text(),
+              "The box falls open. Inside is a stack of photos, and the woman in every one of them stares at "
+              "the camera.");
     EXPECT_TRUE(box->chatButton->enabled());
 }
 

@@ -45,7 +45,9 @@ public:
         if (effect_no != -1) calls.push_back("effect " + std::to_string(effect_no));
         if (followUp && box) box->StartCoroutine(std::move(followUp));
     }
-    void Add_Item_To_Player_Bag(std::int32_t item_id) override { calls.push_back("item " + std::to_string(item_id)); }
+    void Add_Item_To_Player_Bag(std::int32_t item_id) override {
+        calls.push_back("item " + std::to_string(item_id));
+    }
     void Play_Sound(std::int32_t sound_id) override { calls.push_back("sound " + std::to_string(sound_id)); }
     bool IsVoicePlaying() const override { return voicePlaying; }
     void StopVoice() override { calls.push_back("stop voice"); }
@@ -75,11 +77,14 @@ public:
         calls.push_back("trigger " + std::string(list));
         if (onTrigger) onTrigger(list);
     }
-    void PlaySoundByDirectID(std::string_view list) override { calls.push_back("sound " + std::string(list)); }
+    void PlaySoundByDirectID(std::string_view list) override {
+        calls.push_back("sound " + std::string(list));
+    }
     void PlayMusicByDirectID(std::int32_t id) override { calls.push_back("music " + std::to_string(id)); }
     void PlayVoiceByDirectID(std::int32_t id) override { calls.push_back("voice " + std::to_string(id)); }
     void HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id) override {
-        calls.push_back("kind " + std::to_string(type) + " " + std::string(content) + " " + std::to_string(id));
+        calls.push_back("kind " + std::to_string(type) + " " + std::string(content) + " " +
+                        std::to_string(id));
     }
 };
 
@@ -107,8 +112,10 @@ protected:
 
     // Builds the dialogue for `chapter` (the side story's number when one is chosen).
     void Build(int chapter) {
-        if (Common_Valuable::ISsidestory) Common_Valuable::choose_sidestoryid = chapter;
-        else Common_Valuable::choose_chapter_id = chapter;
+        if (Common_Valuable::ISsidestory)
+            Common_Valuable::choose_sidestoryid = chapter;
+        else
+            Common_Valuable::choose_chapter_id = chapter;
         auto source = engine::Template::Load("templates/ui/Chat_UI");
         ASSERT_TRUE(source);
         root = engine::Instantiate(*source, canvas);
@@ -128,7 +135,9 @@ protected:
     }
 
     // Steps until the line being typed is complete.
-    void FinishTyping() { ASSERT_TRUE(runUntil([&] { return !box->showing; }, 30)); }
+    void FinishTyping() {
+        ASSERT_TRUE(runUntil([&] { return !box->showing; }, 30));
+    }
     bool ClickBox() { return input.click(box->gameObject()->path()); }
 
     std::string Text() const { return box->Chat_Text->text; }
@@ -136,7 +145,8 @@ protected:
     int Part() const { return box->UI_CD ? box->UI_CD->part_id : 0; }
     static std::string& Position() { return Common_Valuable::ply_cur_GPState().current_chatdata; }
 
-    static std::shared_ptr<ChatData> MakeLine(int part, int id, std::string text, int speaker = 3, int type = 1) {
+    static std::shared_ptr<ChatData> MakeLine(int part, int id, std::string text, int speaker = 3,
+                                              int type = 1) {
         auto line = std::make_shared<ChatData>();
         line->part_id = part;
         line->chat_id = id;
