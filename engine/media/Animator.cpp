@@ -19,7 +19,9 @@ void Animator::Rebind() {
     stateTime_ = 0;
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_[p.name] = p.defaultValue;
-    enter(controller_->defaultState);
+    // A controller made in code may have no states yet: the animator then stays in none.
+    if (controller_->defaultState >= 0 && controller_->defaultState < static_cast<int>(controller_->states.size()))
+        enter(controller_->defaultState);
 }
 
 void Animator::enter(int state, float normalizedTime) {

@@ -143,6 +143,14 @@ TEST_F(MediaPlayers, AnimatorTriggerMovesToItsStateAndIsUsedUp) {
     EXPECT_TRUE(support::EngineHarness::logged("animator parameter does not exist: nope"));
 }
 
+TEST_F(MediaPlayers, AnAnimatorWithAStatelessControllerStaysInNoState) {
+    auto* animator = make<Animator>("Empty");
+    animator->setController(std::make_shared<AnimatorController>());
+    step(0.5f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 0.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).name.empty());
+}
+
 TEST_F(MediaPlayers, LegacyClipsAndParticlesRunOnGameTime) {
     auto* animation = make<Animation>("Flash");
     auto clip = std::make_shared<AnimationClip>();
