@@ -14,6 +14,11 @@ struct UIExtend {
     static constexpr std::string_view kOwnMaterialName = "cloneMat";
     static constexpr std::string_view kToneShader = "Custom/UI/Base";
 
+    template <class Picture>
+    static bool hasOwnMaterial(const Picture& img) {
+        return img.material && img.material->name == kOwnMaterialName;
+    }
+
     // Gives the picture a material of its own, once; a shader that is not supported leaves the
     // picture's material as it was.
     template <class Picture>
@@ -26,22 +31,24 @@ struct UIExtend {
         img.material = std::move(own);
     }
 
-    // The setters write whatever material the picture has; a picture without one is left alone.
+    // The setters write only a material of the picture's own: a shared one would tint every picture
+    // that uses it, so a picture whose own material could not be made stays untinted.
     template <class Picture>
     static void setToneIntensity(Picture& image, float _toneIntensity) {
-        if (image.material) image.material->SetFloat("_ToneIntensity", std::clamp(_toneIntensity, -1.0f, 1.0f));
+        if (hasOwnMaterial(image))
+            image.material->SetFloat("_ToneIntensity", std::clamp(_toneIntensity, -1.0f, 1.0f));
     }
     template <class Picture>
     static void setSaturation(Picture& image, float saturation) {
-        if (image.material) image.material->SetFloat("_Saturation", std::clamp(saturation, 0.0f, 1.0f));
+        if (hasOwnMaterial(image)) image.material->SetFloat("_Saturation", std::clamp(saturation, 0.0f, 1.0f));
     }
     template <class Picture>
     static void setContrast(Picture& image, float Contrast) {
-        if (image.material) image.material->SetFloat("_Contrast", Contrast);
+        if (hasOwnMaterial(image)) image.material->SetFloat("_Contrast", Contrast);
     }
     template <class Picture>
     static void setToneColor(Picture& image, engine::Color toneColor) {
-        if (image.material) image.material->SetColor("_ToneColor", toneColor);
+        if (hasOwnMaterial(image)) image.material->SetColor("_ToneColor", toneColor);
     }
     template <class Picture>
     static void resetDefaultImageEffect(Picture& image) {

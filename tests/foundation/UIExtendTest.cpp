@@ -34,15 +34,17 @@ TEST(UIExtend, ClonesOneOwnMaterialAndClampsTheTone) {
     EXPECT_EQ(own->GetColor("_ToneColor"), engine::Color::white());
 }
 
-TEST(UIExtend, AnUnsupportedShaderKeepsThePicturesMaterial) {
+TEST(UIExtend, APictureWithoutAnOwnMaterialStaysUntinted) {
     engine::Shader::Find("Custom/UI/Base")->isSupported = false;
     auto shared = std::make_shared<engine::Material>(engine::Shader::Find("UI/Default"));
     Picture picture{shared};
     UIExtend::cloneSelfMaterial(picture);
     EXPECT_EQ(picture.material, shared);
-    // The setters then write the material the picture has.
+    // The shared material is used by other pictures too: tinting it would tint them all.
     UIExtend::setSaturation(picture, 0.5f);
-    EXPECT_EQ(shared->GetFloat("_Saturation"), 0.5f);
+    UIExtend::setToneColor(picture, engine::Color::white());
+    EXPECT_FALSE(shared->HasProperty("_Saturation"));
+    EXPECT_FALSE(shared->HasProperty("_ToneColor"));
 }
 
 }  // namespace
