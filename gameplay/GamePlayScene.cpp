@@ -43,7 +43,9 @@ void GamePlayScene::reflect(engine::Reflector& r) {
     r("sceneObjects", sceneObjects);
 }
 
-std::string GamePlayScene::IdFromName(std::string_view name) { return std::string(name.substr(0, name.find(' '))); }
+std::string GamePlayScene::IdFromName(std::string_view name) {
+    return std::string(name.substr(0, name.find(' ')));
+}
 
 void GamePlayScene::Init() {
     for (const auto& object : sceneObjects)
@@ -69,8 +71,8 @@ void GamePlayScene::SetLoadingData(std::string_view sceneState) {
 void GamePlayScene::RestoreRecord(std::string_view record) {
     const auto fields = ChapterSceneState::Fields(record);
     auto skip = [&](std::string_view why) {
-        engine::Log::warning("view '" + gameObject()->name + "': saved record '" + std::string(record) + "' " +
-                             std::string(why) + "; skipped");
+        engine::Log::warning("view '" + gameObject()->name + "': saved record '" + std::string(record) +
+                             "' " + std::string(why) + "; skipped");
     };
     if (fields.size() < 2) return skip("has no id");
     const std::string_view code = fields[0];
@@ -110,14 +112,16 @@ bool GamePlayScene::Measure(Fit& fit, std::string_view operation) const {
     if (!SceneScroll) return false;
     engine::RectTransform* canvas = ChapterPlayLinks::Canvas();
     if (!canvas) {
-        engine::Log::warning("view '" + gameObject()->name + "': no gameplay canvas for " + std::string(operation));
+        engine::Log::warning("view '" + gameObject()->name + "': no gameplay canvas for " +
+                             std::string(operation));
         return false;
     }
     const engine::Rect canvasRect = canvas->rect();
     const engine::Rect picture = SceneScroll->rect();
     fit = {canvasRect.width, canvasRect.height, picture.width, picture.height};
     if (fit.canvasWidth <= 0 || fit.canvasHeight <= 0 || fit.pictureWidth <= 0) {
-        engine::Log::warning("view '" + gameObject()->name + "': empty canvas or picture for " + std::string(operation));
+        engine::Log::warning("view '" + gameObject()->name + "': empty canvas or picture for " +
+                             std::string(operation));
         return false;
     }
     return true;
@@ -128,7 +132,9 @@ float GamePlayScene::HalfOverflow(const Fit& fit) {
     return (fit.pictureHeight * scale_rate - fit.canvasHeight) / 2.0f;
 }
 
-void GamePlayScene::SetPosition(float x, float y) { SceneScroll->setLocalPosition({x, y, 0}); }
+void GamePlayScene::SetPosition(float x, float y) {
+    SceneScroll->setLocalPosition({x, y, 0});
+}
 
 void GamePlayScene::Scale_Content(bool newgame) {
     Fit fit;
@@ -201,9 +207,15 @@ engine::Routine GamePlayScene::Move_ContentPosition(int pos) {
             co_await PanLeg(top, bottom, 1, false);
             co_await PanLeg(bottom, top, ReturnLegSpeed, false);
             break;
-        case 10: Change_Content_Position(0); break;
-        case 11: Change_Content_Position(1); break;
-        case 12: Change_Content_Position(2); break;
+        case 10:
+            Change_Content_Position(0);
+            break;
+        case 11:
+            Change_Content_Position(1);
+            break;
+        case 12:
+            Change_Content_Position(2);
+            break;
         case 30:
         case 31: {
             // Sideways as far as the scaled picture reaches past the canvas.
@@ -213,7 +225,9 @@ engine::Routine GamePlayScene::Move_ContentPosition(int pos) {
             co_await PanLeg(0, pos == 30 ? -limit : limit, 1, true);
             break;
         }
-        default: SetPosition(0, 0); break;
+        default:
+            SetPosition(0, 0);
+            break;
     }
     if (overlay) overlay->setEnabled(false);
 }

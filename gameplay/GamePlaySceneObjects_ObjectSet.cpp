@@ -36,7 +36,8 @@ void GamePlayScene_ObjectSet::Init() {
 std::string GamePlayScene_ObjectSet::GetSaveData() {
     const std::string index = std::to_string(stateIndex);
     return ChapterSceneState::Record({itemType, sceneItemID, index, ChapterSceneState::Flag(IsShown()),
-                                      ChapterSceneState::Flag(itemUsed), ChapterSceneState::Flag(organProcessed)});
+                                      ChapterSceneState::Flag(itemUsed),
+                                      ChapterSceneState::Flag(organProcessed)});
 }
 
 void GamePlayScene_ObjectSet::SwitchObjectState(int newStateNum) {

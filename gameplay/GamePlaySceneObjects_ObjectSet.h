@@ -76,7 +76,9 @@ public:
     std::string GetSaveData() override;
     void ButtonOnClick() override { ClickNotBuiltYet("GamePlayScene_ObjectSet"); }
 
-    bool HasState(int stateNum) const { return stateNum >= 0 && stateNum < static_cast<int>(objectState.size()); }
+    bool HasState(int stateNum) const {
+        return stateNum >= 0 && stateNum < static_cast<int>(objectState.size());
+    }
     // Makes state n current: shown flag, copied fields, picture and flags. A state the set does not
     // have is logged and changes nothing.
     void SwitchObjectState(int newStateNum);

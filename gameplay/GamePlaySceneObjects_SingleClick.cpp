@@ -2,4 +2,6 @@
 
 #include "gameplay/ChapterSceneState.h"
 
-void GamePlayScene_SingleClickObject::Init() { itemType = std::string(ChapterSceneState::SingleClickCode); }
+void GamePlayScene_SingleClickObject::Init() {
+    itemType = std::string(ChapterSceneState::SingleClickCode);
+}

@@ -12,22 +12,30 @@ void NotWired(std::string_view link, std::string_view what) {
 
 }  // namespace
 
-bool ChapterPlayLinks::ChatRunning() { return isChatRunning ? isChatRunning() : false; }
+bool ChapterPlayLinks::ChatRunning() {
+    return isChatRunning ? isChatRunning() : false;
+}
 
 void ChapterPlayLinks::OpenChatPart(int chapter, int part) {
     if (openChatPart) {
         openChatPart(chapter, part);
         return;
     }
-    NotWired("openChatPart", "chat part " + std::to_string(part) + " of chapter " + std::to_string(chapter) +
-                                 " not opened");
+    NotWired("openChatPart",
+             "chat part " + std::to_string(part) + " of chapter " + std::to_string(chapter) + " not opened");
 }
 
-bool ChapterPlayLinks::SceneChanging() { return isSceneChanging ? isSceneChanging() : false; }
+bool ChapterPlayLinks::SceneChanging() {
+    return isSceneChanging ? isSceneChanging() : false;
+}
 
-engine::RectTransform* ChapterPlayLinks::Canvas() { return canvas ? canvas() : nullptr; }
+engine::RectTransform* ChapterPlayLinks::Canvas() {
+    return canvas ? canvas() : nullptr;
+}
 
-engine::Image* ChapterPlayLinks::PanOverlay() { return panOverlay ? panOverlay() : nullptr; }
+engine::Image* ChapterPlayLinks::PanOverlay() {
+    return panOverlay ? panOverlay() : nullptr;
+}
 
 void ChapterPlayLinks::SaveGameState() {
     if (saveGameState) {

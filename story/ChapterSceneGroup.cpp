@@ -48,7 +48,8 @@ void ChapterSceneGroup::ApplyChapterState(std::string_view chapterState) {
     const auto sections = ChapterSceneState::Sections(chapterState);
     if (sections.size() != Scenes.size())
         engine::Log::warning("chapter '" + gameObject()->name + "': the saved object states have " +
-                             std::to_string(sections.size()) + " sections for " + std::to_string(Scenes.size()) +
+                             std::to_string(sections.size()) + " sections for " +
+                             std::to_string(Scenes.size()) +
                              " views; views without a section keep their template states");
     const std::size_t count = std::min(sections.size(), Scenes.size());
     for (std::size_t i = 0; i < count; ++i)
@@ -118,6 +119,7 @@ void ChapterSceneGroup::ReloadScenesAndObjects() {
     AddChapterScene();
     for (const auto& scene : Scenes) {
         scene->AddGamePlaySceneObject();
-        for (const auto& object : scene->sceneObjects) object->transform()->setLocalScale(engine::Vector3::one());
+        for (const auto& object : scene->sceneObjects)
+            object->transform()->setLocalScale(engine::Vector3::one());
     }
 }

@@ -33,13 +33,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const auto at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 // ---- references: every {"ref": path} of the template must have come out as something
 
@@ -48,13 +51,14 @@ void CompareValue(const Json& authored, const Json& built, const std::string& fi
     if (authored.is_object()) {
         if (auto ref = authored.find("ref"); ref != authored.end()) {
             if (ref->is_string() && built.is_null())
-                out.push_back("reference " + Quoted(ref->get<std::string>()) + " in " + field + " on " + Quoted(path) +
-                              " names nothing of the kind the field needs");
+                out.push_back("reference " + Quoted(ref->get<std::string>()) + " in " + field + " on " +
+                              Quoted(path) + " names nothing of the kind the field needs");
             return;
         }
         if (!built.is_object()) return;
         for (const auto& [key, value] : authored.items())
-            if (auto it = built.find(key); it != built.end()) CompareValue(value, *it, field + "." + key, path, out);
+            if (auto it = built.find(key); it != built.end())
+                CompareValue(value, *it, field + "." + key, path, out);
         return;
     }
     if (authored.is_array() && built.is_array())
@@ -95,13 +99,16 @@ void CompareNode(const Json& authored, const Json& built, const std::string& pat
             out.push_back("object " + Quoted(path) + ": child " + std::to_string(i) + " is not an object");
             return;  // the built children no longer line up
         }
-        CompareNode(child, builtChildren[i], path + "/" + child.value("name", std::string("GameObject")), out);
+        CompareNode(child, builtChildren[i], path + "/" + child.value("name", std::string("GameObject")),
+                    out);
     }
 }
 
 // ---- the scene tree
 
-std::string ViewName(std::size_t index) { return "Scene" + std::to_string(index + 1); }
+std::string ViewName(std::size_t index) {
+    return "Scene" + std::to_string(index + 1);
+}
 
 // The root's name as the template writes it, without the copy's "(Clone)".
 std::string RootName(const engine::GameObject& root) {
@@ -155,20 +162,22 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
         const std::string path = PathIn(*object->gameObject(), root);
         const std::string& id = object->sceneItemID;
         if (!IsBelow(*object->gameObject(), viewObject))
-            out.push_back("object " + Quoted(path) + " is listed by view " + Quoted(viewPath) + " but lies outside it");
+            out.push_back("object " + Quoted(path) + " is listed by view " + Quoted(viewPath) +
+                          " but lies outside it");
         if (id.empty()) {
             out.push_back("object " + Quoted(path) + " has no sceneItemID");
             continue;
         }
         if (auto [at, fresh] = ids.emplace(id, path); !fresh)
-            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) + " twice: " + Quoted(at->second) +
-                          " and " + Quoted(path));
+            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
+                          " twice: " + Quoted(at->second) + " and " + Quoted(path));
         const auto fields = Split(id, '_');
         const auto viewField = fields.size() > 1 ? StrictInt(fields[1]) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
             out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
                           std::to_string(index + 1));
-        if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get())) CheckObjectSet(*set, path, out);
+        if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get()))
+            CheckObjectSet(*set, path, out);
     }
 }
 
@@ -191,8 +200,12 @@ public:
             case StoryTriggerType::OrganPanel_MakeAction:
                 Panel(Split(content, ';')[0], group_.organPanels.size(), "puzzle");
                 break;
-            case StoryTriggerType::SwitchToOtherScene: View(content); break;
-            case StoryTriggerType::SwitchToOtherSceneWithChat: View(Split(content, ';')[0]); break;
+            case StoryTriggerType::SwitchToOtherScene:
+                View(content);
+                break;
+            case StoryTriggerType::SwitchToOtherSceneWithChat:
+                View(Split(content, ';')[0]);
+                break;
             case StoryTriggerType::ChangeSceneBackGround:
                 if (const auto fields = Split(content, '$'); fields.size() > 1) View(fields[1]);
                 break;
@@ -208,8 +221,11 @@ public:
                 for (std::string_view item : Split(content, ';')) Object(Split(item, ':')[0], true);
                 break;
             case StoryTriggerType::StateToTrigger:
-            case StoryTriggerType::StateLargerToTrigger: Object(Split(content, ':')[0], true); break;
-            default: break;
+            case StoryTriggerType::StateLargerToTrigger:
+                Object(Split(content, ':')[0], true);
+                break;
+            default:
+                break;
         }
     }
 
@@ -229,7 +245,8 @@ private:
     const GamePlayScene* View(std::string_view field) {
         const auto number = StrictInt(field);
         if (!number || *number < 1 || static_cast<std::size_t>(*number) > group_.Scenes.size()) {
-            Fail("view " + Quoted(field) + " is not one of the chapter's " + std::to_string(group_.Scenes.size()));
+            Fail("view " + Quoted(field) + " is not one of the chapter's " +
+                 std::to_string(group_.Scenes.size()));
             return nullptr;
         }
         return group_.Scenes[static_cast<std::size_t>(*number - 1)].get();
@@ -254,8 +271,8 @@ private:
     const SceneHandlerData* record_ = nullptr;
 };
 
-void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root, const SceneHandlerTable& triggers,
-               Problems& out) {
+void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
+               const SceneHandlerTable& triggers, Problems& out) {
     const std::string rootPath = RootName(root);
     if (group.Scenes.empty()) out.push_back("chapter " + Quoted(rootPath) + " lists no views");
     for (std::size_t i = 0; i < group.Scenes.size(); ++i) {
@@ -265,14 +282,15 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root, c
         }
         CheckView(*group.Scenes[i], i, root, out);
     }
-    if (group.initial_scene_index < 0 || static_cast<std::size_t>(group.initial_scene_index) >= group.Scenes.size())
+    if (group.initial_scene_index < 0 ||
+        static_cast<std::size_t>(group.initial_scene_index) >= group.Scenes.size())
         out.push_back("chapter " + Quoted(rootPath) + ": initial_scene_index " +
                       std::to_string(group.initial_scene_index) + " is not one of its views");
     auto panels = [&](const auto& list, std::string_view name) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!list[i])
-                out.push_back("chapter " + Quoted(rootPath) + ": " + std::string(name) + "[" + std::to_string(i) +
-                              "] is empty");
+                out.push_back("chapter " + Quoted(rootPath) + ": " + std::string(name) + "[" +
+                              std::to_string(i) + "] is empty");
     };
     panels(group.animationPanels, "animationPanels");
     panels(group.organPanels, "organPanels");
@@ -296,7 +314,8 @@ ChapterTemplate::Built Refuse(std::string error) {
 
 }  // namespace
 
-std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source, const engine::GameObject& root,
+std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source,
+                                                   const engine::GameObject& root,
                                                    const SceneHandlerTable& triggers) {
     ::Problems out;
     const Json& document = source.document();
@@ -310,8 +329,8 @@ std::vector<std::string> ChapterTemplate::Problems(const engine::Template& sourc
     return out;
 }
 
-ChapterTemplate::Built ChapterTemplate::Build(const engine::Template& source, const SceneHandlerTable& triggers,
-                                              engine::GameObject* parent) {
+ChapterTemplate::Built ChapterTemplate::Build(const engine::Template& source,
+                                              const SceneHandlerTable& triggers, engine::GameObject* parent) {
     // Built under an inactive holder, so nothing in a refused template ever wakes up.
     engine::GameObject* holder = engine::GameObject::Create("ChapterTemplate checks");
     holder->SetActive(false);
@@ -341,5 +360,6 @@ ChapterTemplate::Built ChapterTemplate::BuildChapter(int chapter_id, engine::Gam
 ChapterTemplate::Built ChapterTemplate::BuildSideStory(int sidestoryid, engine::GameObject* parent) {
     const auto source = Common_Resources::GetSideStoryObject(Common_Valuable::choose_Story, sidestoryid);
     if (!source) return Refuse("side story " + std::to_string(sidestoryid) + " has no object template");
-    return Build(*source, TableOf(Common_Resources::GetSideStorySceneHandleContent(sidestoryid), sidestoryid), parent);
+    return Build(*source, TableOf(Common_Resources::GetSideStorySceneHandleContent(sidestoryid), sidestoryid),
+                 parent);
 }

@@ -28,7 +28,8 @@ struct ChapterTemplate {
     };
 
     // Builds under `parent` (null: a root of the running scene).
-    static Built Build(const engine::Template& source, const SceneHandlerTable& triggers, engine::GameObject* parent);
+    static Built Build(const engine::Template& source, const SceneHandlerTable& triggers,
+                       engine::GameObject* parent);
     // The template and trigger table of a chapter, or of a side story, of the current story.
     static Built BuildChapter(int chapter_id, engine::GameObject* parent);
     static Built BuildSideStory(int sidestoryid, engine::GameObject* parent);

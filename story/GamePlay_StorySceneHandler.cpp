@@ -35,7 +35,9 @@ GamePlay_StorySceneHandler* GamePlay_StorySceneHandler::Share() {
     return stored.get();
 }
 
-void GamePlay_StorySceneHandler::Reset_Share() { stored = nullptr; }
+void GamePlay_StorySceneHandler::Reset_Share() {
+    stored = nullptr;
+}
 
 engine::Coroutine GamePlay_StorySceneHandler::DirectTriggerByID(std::string_view thisTriggerID) {
     if (thisTriggerID.empty()) return {};
@@ -45,7 +47,8 @@ engine::Coroutine GamePlay_StorySceneHandler::DirectTriggerByID(std::string_view
 engine::Routine GamePlay_StorySceneHandler::HandleTriggerwholepart(std::string wholepart) {
     for (std::string_view group : TriggerString::Groups(wholepart)) {
         if (!group.empty() && !HandleTriggerpartbypart(group)) {
-            engine::Log::warning("trigger list '" + wholepart + "' ends at group '" + std::string(group) + "'");
+            engine::Log::warning("trigger list '" + wholepart + "' ends at group '" + std::string(group) +
+                                 "'");
             co_return;
         }
         co_await second;
@@ -57,8 +60,8 @@ bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handle
         const auto id = TriggerString::ParseId(item);
         if (!id) {
             // One bad id in the data must not cost the rest of the list.
-            engine::Log::warning("trigger list group '" + std::string(handlepart) + "': '" + std::string(item) +
-                                 "' is not a trigger id; skipped");
+            engine::Log::warning("trigger list group '" + std::string(handlepart) + "': '" +
+                                 std::string(item) + "' is not a trigger id; skipped");
             continue;
         }
         if (*id == TriggerString::Placeholder) continue;
@@ -69,15 +72,19 @@ bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handle
 
 bool GamePlay_StorySceneHandler::HandleTrigger_ByChat(std::int32_t trigger_id) {
     auto media = [&](StoryTriggerType kind) {
-        return HandlerSwitcher(static_cast<std::int32_t>(kind), std::to_string(TriggerIdRanges::MediaNumber(trigger_id)),
-                               -1);
+        return HandlerSwitcher(static_cast<std::int32_t>(kind),
+                               std::to_string(TriggerIdRanges::MediaNumber(trigger_id)), -1);
     };
     switch (TriggerIdRanges::Of(trigger_id)) {
-        case TriggerIdRange::Sound: return media(StoryTriggerType::PlaySound);
-        case TriggerIdRange::Music: return media(StoryTriggerType::PlayMusic);
-        case TriggerIdRange::Voice: return media(StoryTriggerType::PlayVoice);
+        case TriggerIdRange::Sound:
+            return media(StoryTriggerType::PlaySound);
+        case TriggerIdRange::Music:
+            return media(StoryTriggerType::PlayMusic);
+        case TriggerIdRange::Voice:
+            return media(StoryTriggerType::PlayVoice);
         case TriggerIdRange::OutOfRange:
-            AltDebug::Debug::LogError("ERROR : General trigger id out of range (" + std::to_string(trigger_id) + ")");
+            AltDebug::Debug::LogError("ERROR : General trigger id out of range (" +
+                                      std::to_string(trigger_id) + ")");
             return true;
         case TriggerIdRange::Record:
             break;
@@ -86,7 +93,8 @@ bool GamePlay_StorySceneHandler::HandleTrigger_ByChat(std::int32_t trigger_id) {
     const SceneHandlerTable* table = CurrentTable();
     const auto found = table ? table->find(trigger_id) : SceneHandlerTable::const_iterator{};
     if (!table || found == table->end()) {
-        AltDebug::Debug::LogWarning("SceneHandlerData == null (trigger id " + std::to_string(trigger_id) + ")");
+        AltDebug::Debug::LogWarning("SceneHandlerData == null (trigger id " + std::to_string(trigger_id) +
+                                    ")");
         return true;
     }
     // Nested lists may run another record meanwhile; the outer one is current again afterwards, also
@@ -96,7 +104,8 @@ bool GamePlay_StorySceneHandler::HandleTrigger_ByChat(std::int32_t trigger_id) {
         const SceneHandlerData* outer;
         ~Current() { slot = outer; }
     } current{sceneHandlerData, std::exchange(sceneHandlerData, &found->second)};
-    return HandlerSwitcher(found->second.GetDatatype(), found->second.GetDataContent(), found->second.GetDataID());
+    return HandlerSwitcher(found->second.GetDatatype(), found->second.GetDataContent(),
+                           found->second.GetDataID());
 }
 
 const SceneHandlerTable* GamePlay_StorySceneHandler::CurrentTable() const {
@@ -108,7 +117,8 @@ const SceneHandlerTable* GamePlay_StorySceneHandler::CurrentTable() const {
     return FindTable(Common_Resources::GetSceneHandleContent(number), number);
 }
 
-bool GamePlay_StorySceneHandler::HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id) {
+bool GamePlay_StorySceneHandler::HandlerSwitcher(std::int32_t type, std::string_view content,
+                                                 std::int32_t id) {
     if (StoryTriggerKinds::IsRejected(type)) {
         AltDebug::Debug::LogError("triggerhandler error (kind " + std::to_string(type) + ")");
         return true;
@@ -133,4 +143,6 @@ engine::Routine GamePlay_StorySceneHandler::DelayTrigger(std::string trigger_con
     DirectTriggerByID(list);
 }
 
-void GamePlay_StorySceneHandler::TestTheInt(int x) { AltDebug::Debug::Log("The Int is " + std::to_string(x)); }
+void GamePlay_StorySceneHandler::TestTheInt(int x) {
+    AltDebug::Debug::Log("The Int is " + std::to_string(x));
+}

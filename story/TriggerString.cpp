@@ -32,7 +32,9 @@ std::vector<std::string_view> TriggerString::Groups(std::string_view list) {
     return SplitKeepingEmpty(list, '#');
 }
 
-std::vector<std::string_view> TriggerString::Items(std::string_view group) { return SplitKeepingEmpty(group, ';'); }
+std::vector<std::string_view> TriggerString::Items(std::string_view group) {
+    return SplitKeepingEmpty(group, ';');
+}
 
 std::optional<std::int32_t> TriggerString::ParseId(std::string_view item) {
     std::string_view digits = Trimmed(item);
@@ -57,9 +59,13 @@ TriggerIdRange TriggerIdRanges::Of(std::int32_t id) {
 
 std::int32_t TriggerIdRanges::MediaNumber(std::int32_t id) {
     switch (Of(id)) {
-        case TriggerIdRange::Sound: return id - SoundBase;
-        case TriggerIdRange::Music: return id - MusicBase;
-        case TriggerIdRange::Voice: return id - VoiceBase;
-        default: return id;
+        case TriggerIdRange::Sound:
+            return id - SoundBase;
+        case TriggerIdRange::Music:
+            return id - MusicBase;
+        case TriggerIdRange::Voice:
+            return id - VoiceBase;
+        default:
+            return id;
     }
 }

@@ -28,7 +28,9 @@ protected:
         button = object->gameObject()->AddComponent<engine::Button>();
         object->onClickButton = button;
         object->Awake();  // binds the button, as at creation
-        ChapterPlayLinks::openChatPart = [this](int chapter, int part) { opened.emplace_back(chapter, part); };
+        ChapterPlayLinks::openChatPart = [this](int chapter, int part) {
+            opened.emplace_back(chapter, part);
+        };
         ChapterPlayLinks::isChatRunning = [this] { return chatRunning; };
         ChapterPlayLinks::isSceneChanging = [this] { return sceneChanging; };
         ChapterPlayLinks::saveGameState = [this] { ++saves; };
@@ -108,7 +110,9 @@ TEST_F(SceneObjectClick, BackgroundChangeShowsThePictureAndRecordsIt) {
     auto* picture = content->AddComponent<engine::Image>();
     view->BackGround = picture;
     std::vector<std::pair<int, int>> recorded;
-    Common_Resources::UpdateSceneBackgroundDictionary = [&](int scene, int id) { recorded.emplace_back(scene, id); };
+    Common_Resources::UpdateSceneBackgroundDictionary = [&](int scene, int id) {
+        recorded.emplace_back(scene, id);
+    };
     Common_Valuable::ply_cur_GPState().location_scene_no = 1;
     Common_Valuable::ply_cur_GPState().current_story_no = 1;
 

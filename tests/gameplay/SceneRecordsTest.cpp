@@ -35,7 +35,8 @@ TEST_F(SceneFixture, EveryKindWritesItsRecord) {
 
     organ->organ_processed = true;
     set->SetCurrentState(3, false, true, false);
-    EXPECT_EQ(view->GetSceneStateData(), "0;1_1_00;0#1;1_1_01;0#2;1_1_02;1#3;1_1_03;0;0#5;1_1_04;3;1;0;1#5;1_1_05;0#");
+    EXPECT_EQ(view->GetSceneStateData(),
+              "0;1_1_00;0#1;1_1_01;0#2;1_1_02;1#3;1_1_03;0;0#5;1_1_04;3;1;0;1#5;1_1_05;0#");
 }
 
 TEST_F(SceneFixture, AViewWithoutObjectsWritesAndRestoresNothing) {
@@ -103,14 +104,14 @@ TEST_F(SceneFixture, MalformedRecordsAreSkippedAndTheRestStillRestores) {
     view->Init();
 
     const char* bad[] = {
-        "5",                   // no id
-        "2;1_1_01",            // no shown flag
-        "3;1_1_02;1",          // no processed flag
-        "5;1_1_03;x;1;0;0",    // state is not a number
-        "5;1_1_03;7;1;0;0",    // no such state
-        "5;1_1_03;1;1",        // too short for an object set
-        "3;1_1_01;1;1",        // a hotspot record on a single-click object
-        "5;1_1_02;1;1;1;1",    // an object-set record on a hotspot
+        "5",                 // no id
+        "2;1_1_01",          // no shown flag
+        "3;1_1_02;1",        // no processed flag
+        "5;1_1_03;x;1;0;0",  // state is not a number
+        "5;1_1_03;7;1;0;0",  // no such state
+        "5;1_1_03;1;1",      // too short for an object set
+        "3;1_1_01;1;1",      // a hotspot record on a single-click object
+        "5;1_1_02;1;1;1;1",  // an object-set record on a hotspot
     };
     for (const char* record : bad) {
         engine::Log::clear();

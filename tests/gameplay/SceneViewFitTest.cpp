@@ -60,20 +60,20 @@ struct FitCase {
 
 TEST_F(SceneViewFit, FitsTheDesignWidthOrTheCanvas) {
     const FitCase cases[] = {
-        {1920, 1080, false, 0.75f},   // 16:9: 1920 wide
-        {1440, 1080, false, 0.75f},   // narrower than 1920: the design width
-        {2400, 1080, false, 0.9375f}, // wide canvas during play: its own width
-        {2400, 1080, true, 0.9375f},  // entering: 1920 / (16:9 over 20:9) is the same
-        {2400, 1200, true, 0.84375f}, // entering a 2:1 canvas: 1920 / (1.7777778 / 2) = 2160
-        {2400, 1200, false, 0.9375f},
-        {1600, 1200, true, 0.75f},
+        {1920, 1080, false, 0.75f},    // 16:9: 1920 wide
+        {1440, 1080, false, 0.75f},    // narrower than 1920: the design width
+        {2400, 1080, false, 0.9375f},  // wide canvas during play: its own width
+        {2400, 1080, true, 0.9375f},   // entering: 1920 / (16:9 over 20:9) is the same
+        {2400, 1200, true, 0.84375f},  // entering a 2:1 canvas: 1920 / (1.7777778 / 2) = 2160
+        {2400, 1200, false, 0.9375f}, {1600, 1200, true, 0.75f},
     };
     for (const FitCase& c : cases) {
         Sizes(c.canvasWidth, c.canvasHeight, 2560, 1440);
         view->Scale_Content(c.newgame);
         EXPECT_NEAR(view->SceneScroll->localScale().x, c.scale, 1e-3) << c.canvasWidth << " " << c.newgame;
         EXPECT_NEAR(view->SceneScroll->localScale().y, c.scale, 1e-3);
-        EXPECT_NEAR(view->GetScaleRate(), c.canvasWidth / 2560.0f, 1e-4) << "placement rescales to the canvas";
+        EXPECT_NEAR(view->GetScaleRate(), c.canvasWidth / 2560.0f, 1e-4)
+            << "placement rescales to the canvas";
     }
 }
 
@@ -99,9 +99,9 @@ TEST_F(SceneViewFit, PanOfAPictureAsHighAsTheCanvasTakesOneStep) {
 }
 
 TEST_F(SceneViewFit, PanUpAndBackAccelerates) {
-    Sizes(1920, 1200, 1920, 1320);  // ends at +60 and -60
-    const std::vector<float> expected{59, 55, 48, 38, 25, 9, -10, -32, -57, -60,  // up from 1, +3 a step
-                                  -45, -27, -6, 18, 45, 60};                    // back from 15
+    Sizes(1920, 1200, 1920, 1320);                                                  // ends at +60 and -60
+    const std::vector<float> expected{59,  55,  48, 38, 25, 9, -10, -32, -57, -60,  // up from 1, +3 a step
+                                      -45, -27, -6, 18, 45, 60};                    // back from 15
     EXPECT_EQ(Pan(3), expected);
 }
 

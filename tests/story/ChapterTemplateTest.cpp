@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -117,7 +117,8 @@ TEST_F(ChapterTemplateTest, NewBranchStartsFromTheTemplateOrTheHandedOnStatesOnc
     EXPECT_EQ(state.current_chapter_no, 1);
     EXPECT_TRUE(logged("BOS from text : -1"));
 
-    const std::string handedOn = "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0";
+    const std::string handedOn =
+        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0";
     Common_Valuable::bosTransition = handedOn;
     Fresh(1)->New_PlayerScene_State();
     EXPECT_EQ(state.current_chapterstate, handedOn);
@@ -151,7 +152,8 @@ Json* Node(Json& node, std::string_view path) {
     const auto slash = path.find('/');
     const std::string name(path.substr(0, slash));
     for (Json& child : node["children"])
-        if (child["name"] == name) return Node(child, slash == std::string_view::npos ? "" : path.substr(slash + 1));
+        if (child["name"] == name)
+            return Node(child, slash == std::string_view::npos ? "" : path.substr(slash + 1));
     return nullptr;
 }
 
@@ -171,19 +173,28 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
     const std::string room = "Scene2/Viewport/Content/";
     const std::vector<Breakage> cases{
         {"duplicate id",
-         [&](Json& d) { Component(*Node(d, room + "1_2_02 bed"), "GamePlayScene_SingleClickObject")["sceneItemID"] = "1_2_01"; },
+         [&](Json& d) {
+             Component(*Node(d, room + "1_2_02 bed"), "GamePlayScene_SingleClickObject")["sceneItemID"] =
+                 "1_2_01";
+         },
          {"'1_2_01' twice", "1_2_01 desk", "1_2_02 bed"}},
         {"id of another view",
-         [&](Json& d) { Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["sceneItemID"] = "1_1_09"; },
+         [&](Json& d) {
+             Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["sceneItemID"] =
+                 "1_1_09";
+         },
          {"Chapter01/Scene2/Viewport/Content/1_2_01 desk", "'1_1_09' does not name its view 2"}},
         {"dangling reference",
          [&](Json& d) {
-             Component(*Node(d, "Scene1/Viewport/Content/1_1_02 door of 2B"), "GamePlayScene_ObjectSet")["NextScene"] =
-                 Json{{"ref", "Scene9"}};
+             Component(*Node(d, "Scene1/Viewport/Content/1_1_02 door of 2B"),
+                       "GamePlayScene_ObjectSet")["NextScene"] = Json{{"ref", "Scene9"}};
          },
-         {"'Scene9'", "GamePlayScene_ObjectSet.NextScene on 'Chapter01/Scene1/Viewport/Content/1_1_02 door of 2B'"}},
+         {"'Scene9'",
+          "GamePlayScene_ObjectSet.NextScene on 'Chapter01/Scene1/Viewport/Content/1_1_02 door of 2B'"}},
         {"reference to the wrong kind",
-         [&](Json& d) { Component(d, "ChapterSceneGroup")["Scenes"][1] = Json{{"ref", "Panels"}}; },
+         [&](Json& d) {
+             Component(d, "ChapterSceneGroup")["Scenes"][1] = Json{{"ref", "Panels"}};
+         },
          {"'Panels' in ChapterSceneGroup.Scenes[1] on 'Chapter01'"}},
         {"puzzle panel a trigger opens is missing",
          [&](Json& d) { Component(d, "ChapterSceneGroup")["organPanels"].erase(1); },
@@ -192,10 +203,15 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(3); },
          {"trigger 1202 (kind 2)", "'1_2_05' is not in view 2"}},
         {"misspelt field",
-         [&](Json& d) { Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["partOnClik"] = 4; },
+         [&](Json& d) {
+             Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["partOnClik"] = 4;
+         },
          {"Chapter01/Scene2/Viewport/Content/1_2_01 desk", "'partOnClik'"}},
         {"views out of order",
-         [&](Json& d) { std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0], Component(d, "ChapterSceneGroup")["Scenes"][1]); },
+         [&](Json& d) {
+             std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0],
+                       Component(d, "ChapterSceneGroup")["Scenes"][1]);
+         },
          {"view 'Chapter01/Scene2' at Scenes[0] must be the root's child 'Scene1'"}},
     };
     const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
@@ -207,7 +223,8 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
         engine::Log::clear();
         const auto built = ChapterTemplate::Build(*broken, Triggers(1), nullptr);
         EXPECT_FALSE(built) << c.what;
-        for (const std::string& fragment : c.named) EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+        for (const std::string& fragment : c.named)
+            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
         EXPECT_TRUE(logged("refused")) << c.what;
     }
     stepFrames(1);

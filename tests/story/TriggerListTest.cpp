@@ -15,9 +15,9 @@ using Ids = std::vector<std::string>;
 struct ListCase {
     std::string name;
     std::string list;
-    Ids atOnce;           // ran before DirectTriggerByID returned
-    Ids afterOneSecond;   // ran by one second later
-    double runsFor;       // seconds until the list's routine ends
+    Ids atOnce;          // ran before DirectTriggerByID returned
+    Ids afterOneSecond;  // ran by one second later
+    double runsFor;      // seconds until the list's routine ends
 };
 
 class TriggerListTiming : public StoryFixture, public ::testing::WithParamInterface<ListCase> {};
@@ -42,11 +42,11 @@ TEST_P(TriggerListTiming, GroupsRunOneSecondApart) {
 // Every group is followed by its one-second wait, the last and empty ones too.
 INSTANTIATE_TEST_SUITE_P(
     Lists, TriggerListTiming,
-    ::testing::Values(ListCase{"OneId", "5", {"r5"}, {"r5"}, 1.0},
-                      ListCase{"Placeholder", "-1", {}, {}, 1.0},
+    ::testing::Values(ListCase{"OneId", "5", {"r5"}, {"r5"}, 1.0}, ListCase{"Placeholder", "-1", {}, {}, 1.0},
                       ListCase{"LeadingEmptyGroup", "#5", {}, {"r5"}, 2.0},
                       ListCase{"TrailingEmptyGroup", "5#", {"r5"}, {"r5"}, 2.0},
-                      ListCase{"IdsWithoutRecords", "12;13#14", {}, {"r14"}, 2.0},  // 12 and 13 have no record
+                      ListCase{
+                          "IdsWithoutRecords", "12;13#14", {}, {"r14"}, 2.0},  // 12 and 13 have no record
                       ListCase{"PlaceholderInAGroup", "5;-1;6", {"r5", "r6"}, {"r5", "r6"}, 1.0},
                       ListCase{"ZeroAndNegativeIds", "0;-3", {"r0", "r-3"}, {"r0", "r-3"}, 1.0},
                       ListCase{"ThreeGroups", "6#5#14", {"r6"}, {"r6", "r5"}, 3.0}),
@@ -146,11 +146,21 @@ TEST_F(StoryFixture, DelayTriggerWaitsItsSeconds) {
 }
 
 TEST(TriggerStringParse, IdsAreWholeDecimalIntegers) {
-    const std::vector<std::pair<std::string, std::optional<int>>> cases{
-        {"12", 12},   {" 12 ", 12}, {"+5", 5},       {"-1", -1},          {"0", 0},
-        {"", {}},     {" ", {}},    {"x", {}},       {"5x", {}},          {"1.5", {}},
-        {"+-5", {}},  {"2147483648", {}}, {"-2147483648", -2147483647 - 1}};
-    for (const auto& [text, expected] : cases) EXPECT_EQ(TriggerString::ParseId(text), expected) << "'" << text << "'";
+    const std::vector<std::pair<std::string, std::optional<int>>> cases{{"12", 12},
+                                                                        {" 12 ", 12},
+                                                                        {"+5", 5},
+                                                                        {"-1", -1},
+                                                                        {"0", 0},
+                                                                        {"", {}},
+                                                                        {" ", {}},
+                                                                        {"x", {}},
+                                                                        {"5x", {}},
+                                                                        {"1.5", {}},
+                                                                        {"+-5", {}},
+                                                                        {"2147483648", {}},
+                                                                        {"-2147483648", -2147483647 - 1}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TriggerString::ParseId(text), expected) << "'" << text << "'";
 }
 
 TEST(TriggerStringParse, RangeBoundaries) {
