@@ -174,6 +174,16 @@ TEST_F(ChatBoxTest, VibrationShakesTheBoxThenTypesTheLineAndReportsAFailingDevic
     EXPECT_EQ(box->transform()->localPosition().y, 0.0f);
     EXPECT_EQ(Text(), "Bang.");
 
+    // After a skipped line: no vibration and no shake, and the line is typed at once.
+    box->skipshow = true;
+    box->StartCoroutine(box->Handheld_Vibrate(3, 0.5f, true, true));
+    EXPECT_TRUE(box->showing);
+    stepFrames(3);
+    EXPECT_EQ(vibration->count, 3);
+    EXPECT_EQ(box->transform()->localPosition().y, 0.0f);
+    FinishTyping();
+    box->skipshow = false;
+
     auto boxSource = engine::Template::Load("templates/ui/MessageBox");
     engine::Instantiate(*boxSource, canvas);
     vibration->fails = true;
