@@ -5,43 +5,21 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/RunInstance.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
 #include "net/protocol/TextFields.h"
 
-namespace {
+PlayerData* PlayerData::Share() { return RunInstance<PlayerData>::Share(); }
 
-engine::Ref<PlayerData>& stored() {
-    static engine::Ref<PlayerData> instance;
-    return instance;
-}
-
-}  // namespace
-
-PlayerData* PlayerData::Share() {
-    auto& instance = stored();
-    if (!instance) instance.reset(engine::FindObjectOfType<PlayerData>());
-    return instance.get();
-}
-
-void PlayerData::Reset_Share() {
-    stored().reset();
-}
+void PlayerData::Reset_Share() { RunInstance<PlayerData>::Forget(); }
 
 void PlayerData::Awake() {
-    auto& instance = stored();
-    if (instance && instance.get() != this) {
-        setEnabled(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance.reset(this);
-    engine::DontDestroyOnLoad(gameObject());
-    gameObject()->name = "PlayerData";
+    if (!RunInstance<PlayerData>::Claim(*this, "PlayerData")) return;
 }
 
 void PlayerData::OnDestroy() {
-    if (stored().get() == this) stored().reset();
+    RunInstance<PlayerData>::Release(*this);
 }
 
 void PlayerData::Parse_PlayerData(std::string_view returndata) {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/RunInstance.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/API_Result.h"
 #include "net/protocol/LogRedaction.h"
@@ -13,11 +14,6 @@
 #include "net/transport/NetClient_Sallowmark.h"
 
 namespace {
-
-engine::Ref<API_Vantor2>& stored() {
-    static engine::Ref<API_Vantor2> instance;
-    return instance;
-}
 
 // A success reply the routine will not act on: the step fails and the runner retries it.
 void reject(API_Result& result, APIRequestFunc sent, std::string_view why) {
@@ -28,24 +24,12 @@ void reject(API_Result& result, APIRequestFunc sent, std::string_view why) {
 
 }  // namespace
 
-API_Vantor2* API_Vantor2::Share() {
-    auto& instance = stored();
-    if (!instance) instance.reset(engine::FindObjectOfType<API_Vantor2>());
-    return instance.get();
-}
+API_Vantor2* API_Vantor2::Share() { return RunInstance<API_Vantor2>::Share(); }
 
-void API_Vantor2::Reset_Share() { stored().reset(); }
+void API_Vantor2::Reset_Share() { RunInstance<API_Vantor2>::Forget(); }
 
 void API_Vantor2::Awake() {
-    auto& instance = stored();
-    if (instance && instance.get() != this) {
-        setEnabled(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance.reset(this);
-    engine::DontDestroyOnLoad(gameObject());
-    gameObject()->name = "API_Vantor2";
+    if (!RunInstance<API_Vantor2>::Claim(*this, "API_Vantor2")) return;
 
     const auto& settings = ServerLinkSettings::Current();
     _Host = settings.host;
@@ -62,7 +46,7 @@ void API_Vantor2::Awake() {
 }
 
 void API_Vantor2::OnDestroy() {
-    if (stored().get() == this) stored().reset();
+    RunInstance<API_Vantor2>::Release(*this);
 }
 
 std::string API_Vantor2::verifyStringFor(int playerId, std::string_view password) const {

@@ -7,16 +7,12 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/DateTimeWithZoneHK.h"
+#include "foundation/RunInstance.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/runner/ServerErrorMessages.h"
 
 namespace {
-
-engine::Ref<ConnectionManager>& stored() {
-    static engine::Ref<ConnectionManager> instance;
-    return instance;
-}
 
 using AltDebug::Debug;
 
@@ -24,28 +20,14 @@ engine::Routine loadSplashScene() { co_await engine::SceneManager::LoadSceneAsyn
 
 }  // namespace
 
-ConnectionManager* ConnectionManager::Share() {
-    auto& instance = stored();
-    if (!instance) instance.reset(engine::FindObjectOfType<ConnectionManager>());
-    return instance.get();
-}
+ConnectionManager* ConnectionManager::Share() { return RunInstance<ConnectionManager>::Share(); }
 
-void ConnectionManager::Reset_Share() { stored().reset(); }
+void ConnectionManager::Reset_Share() { RunInstance<ConnectionManager>::Forget(); }
 
-void ConnectionManager::Awake() {
-    auto& instance = stored();
-    if (instance && instance.get() != this) {
-        setEnabled(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance.reset(this);
-    engine::DontDestroyOnLoad(gameObject());
-    gameObject()->name = "ConnectionManager";
-}
+void ConnectionManager::Awake() { RunInstance<ConnectionManager>::Claim(*this, "ConnectionManager"); }
 
 void ConnectionManager::OnDestroy() {
-    if (stored().get() == this) stored().reset();
+    RunInstance<ConnectionManager>::Release(*this);
 }
 
 void ConnectionManager::SetDialogs(std::unique_ptr<RunnerDialogs> dialogs) {
