@@ -208,3 +208,37 @@ TEST_F(ChatBoxTest, ASecondEmotionEffectWaitsForTheFirstToFade) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ChatBoxTest, TheShippedTemplateBuildsWithEveryControlWired) {
+    Build(0);
+    for (const auto& line : logLines(engine::LogLevel::Warning)) ADD_FAILURE() << line;
+    EXPECT_EQ(box->Chat_UI_Onclick_Button.size(), 4u);
+    for (const auto& area : box->Chat_UI_Onclick_Button) EXPECT_TRUE(area);
+    EXPECT_TRUE(box->Left_Sprite && box->Middle_Sprite && box->Right_Sprite && box->Chat_Box_BG &&
+                box->fitter);
+    EXPECT_TRUE(box->Focus_Box_Object && box->Focus_Box_Sprite && box->Biggest_Focus_Box_Object &&
+                box->Chat_Text);
+    EXPECT_TRUE(box->Character_name_background && box->Character_name && box->chatButton);
+    EXPECT_TRUE(box->SkipButton && box->AutoButton && box->LogButton && box->VoiceButton);
+    EXPECT_TRUE(box->voiceLock && box->callingsprite && box->emotionsimage);
+    EXPECT_FALSE(box->IsOpen());
+}
+
+TEST_F(ChatBoxTest, TheAutoAndSkipButtonsOfTheTemplateReachTheDialogue) {
+    Show({MakeLine(50, 1, "One."), MakeLine(50, 2, "Two.")});
+    const auto* frame = box->AutoButton->gameObject()->parent()->GetComponent<engine::Image>();
+    ASSERT_TRUE(input.click(box->AutoButton->gameObject()->path()));
+    EXPECT_TRUE(box->autoshow);
+    EXPECT_EQ(frame->color, Chat_UI::light_color);
+    ASSERT_TRUE(input.click(box->AutoButton->gameObject()->path()));
+    EXPECT_FALSE(box->autoshow);
+    EXPECT_EQ(frame->color, Chat_UI::black_color);
+
+    FinishTyping();
+    box->set_autoshow();
+    ASSERT_TRUE(input.click(box->SkipButton->gameObject()->path()));
+    EXPECT_FALSE(box->autoshow);  // a Skip click turns auto mode off and advances
+    EXPECT_EQ(Line(), 2);
+}
+}  // namespace
