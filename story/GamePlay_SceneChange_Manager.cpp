@@ -13,9 +13,9 @@
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GamePlayScene.h"
-#include "story/Chat.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/Chat.h"
 #include "story/SceneViewHost.h"
 
 namespace {
@@ -32,7 +32,9 @@ void NoHost(std::string_view what) {
     engine::Log::warning("scene switch: no gameplay host; " + std::string(what) + " skipped");
 }
 
-int SceneMusicOverride() { return StringExtension::ToInt32(Common_Valuable::UpdatedSceneMusic(), -1); }
+int SceneMusicOverride() {
+    return StringExtension::ToInt32(Common_Valuable::UpdatedSceneMusic(), -1);
+}
 
 bool MusicPlaying() {
     auto* host = SceneViewHost::Get();
@@ -83,7 +85,9 @@ GamePlay_SceneChange_Manager* GamePlay_SceneChange_Manager::Share() {
     return stored.get();
 }
 
-void GamePlay_SceneChange_Manager::Reset_Share() { stored = nullptr; }
+void GamePlay_SceneChange_Manager::Reset_Share() {
+    stored = nullptr;
+}
 
 void GamePlay_SceneChange_Manager::reflect(engine::Reflector& r) {
     Behaviour::reflect(r);
@@ -383,11 +387,17 @@ void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByNewSideStory(int nextsce
     if (next->bgm != -1) PlayMusic(next->bgm);
 }
 
-void GamePlay_SceneChange_Manager::setLoadingScene_ToBlack() { StartCoroutine(BlackBackground()); }
+void GamePlay_SceneChange_Manager::setLoadingScene_ToBlack() {
+    StartCoroutine(BlackBackground());
+}
 
-void GamePlay_SceneChange_Manager::setLoadingScene_Clean() { StartCleaning(); }
+void GamePlay_SceneChange_Manager::setLoadingScene_Clean() {
+    StartCleaning();
+}
 
-void GamePlay_SceneChange_Manager::StartCleaning() { cleaning_ = StartCoroutine(CleanBackground()); }
+void GamePlay_SceneChange_Manager::StartCleaning() {
+    cleaning_ = StartCoroutine(CleanBackground());
+}
 
 void GamePlay_SceneChange_Manager::StopCleaning() {
     // A fade that starts while the overlay is still clearing after a load owns the overlay's alpha.
@@ -420,7 +430,8 @@ void GamePlay_SceneChange_Manager::Change_SceneBackGround(int background_id, int
         current->Scale_Content(false);
         return;
     }
-    if (GamePlayScene* view = GetScenes(sceneID - 1)) view->Change_SceneBackGround(background_id, sceneID - 1);
+    if (GamePlayScene* view = GetScenes(sceneID - 1))
+        view->Change_SceneBackGround(background_id, sceneID - 1);
 }
 
 void GamePlay_SceneChange_Manager::MoveSceneContentPosition(int pos) {

@@ -4,6 +4,10 @@ namespace {
 SceneViewHost* registered = nullptr;
 }
 
-SceneViewHost* SceneViewHost::Get() { return registered; }
+SceneViewHost* SceneViewHost::Get() {
+    return registered;
+}
 
-void SceneViewHost::Set(SceneViewHost* host) { registered = host; }
+void SceneViewHost::Set(SceneViewHost* host) {
+    registered = host;
+}

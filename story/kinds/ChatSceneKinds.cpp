@@ -31,7 +31,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -80,15 +81,16 @@ ChapterSceneGroup* CurrentChapter(std::string_view kindName) {
 GamePlaySceneObjects* FindObject(ChapterSceneGroup& chapter, std::string_view id, std::string_view kindName) {
     const auto fields = Split(id, '_');
     if (fields.size() < 2) {
-        engine::Log::warning(std::string(kindName) + ": object id '" + std::string(id) + "' names no view; skipped");
+        engine::Log::warning(std::string(kindName) + ": object id '" + std::string(id) +
+                             "' names no view; skipped");
         return nullptr;
     }
     const std::string viewName = "Scene" + std::string(fields[1]);
     engine::GameObject* viewObject = chapter.gameObject()->FindChild(viewName);
     GamePlayScene* view = viewObject ? viewObject->GetComponent<GamePlayScene>() : nullptr;
     if (!view) {
-        engine::Log::warning(std::string(kindName) + ": the chapter has no view '" + viewName + "' for object '" +
-                             std::string(id) + "'; skipped");
+        engine::Log::warning(std::string(kindName) + ": the chapter has no view '" + viewName +
+                             "' for object '" + std::string(id) + "'; skipped");
         return nullptr;
     }
     for (const auto& object : view->sceneObjects) {
@@ -97,12 +99,14 @@ GamePlaySceneObjects* FindObject(ChapterSceneGroup& chapter, std::string_view id
     return nullptr;
 }
 
-GamePlayScene_ObjectSet* FindObjectSet(ChapterSceneGroup& chapter, std::string_view id, std::string_view kindName) {
+GamePlayScene_ObjectSet* FindObjectSet(ChapterSceneGroup& chapter, std::string_view id,
+                                       std::string_view kindName) {
     GamePlaySceneObjects* object = FindObject(chapter, id, kindName);
     if (!object) return nullptr;
     auto* set = dynamic_cast<GamePlayScene_ObjectSet*>(object);
     if (!set) {
-        engine::Log::warning(std::string(kindName) + ": object '" + std::string(id) + "' has no states; skipped");
+        engine::Log::warning(std::string(kindName) + ": object '" + std::string(id) +
+                             "' has no states; skipped");
     }
     return set;
 }
@@ -149,18 +153,30 @@ bool ChatSceneKinds::Handles(std::int32_t kind) {
 
 bool ChatSceneKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
     switch (static_cast<Kind>(kind)) {
-        case Kind::ShowChat: return ShowChat(content);
-        case Kind::ChangeGamePlaySceneObject: return ChangeGamePlaySceneObject(content);
-        case Kind::SwitchToOtherScene: return SwitchToOtherScene(content);
-        case Kind::ChangeSceneBackGround: return ChangeSceneBackGround(content);
-        case Kind::LookScene: return LookScene(content);
-        case Kind::SwitchToOtherSceneWithChat: return SwitchToOtherSceneWithChat(content);
-        case Kind::SceneObjectStateUpdate: return SceneObjectStateUpdate(content);
-        case Kind::ObjectStateForward: return ObjectStateForward(content);
-        case Kind::ObjectStateBack: return ObjectStateBack(content);
-        case Kind::CurrentSceneAllSceneObjectsOff: return CurrentSceneAllSceneObjectsOff(handler, content);
-        case Kind::SaveLoadLastScene: return SaveLoadLastScene(handler, content);
-        default: return false;
+        case Kind::ShowChat:
+            return ShowChat(content);
+        case Kind::ChangeGamePlaySceneObject:
+            return ChangeGamePlaySceneObject(content);
+        case Kind::SwitchToOtherScene:
+            return SwitchToOtherScene(content);
+        case Kind::ChangeSceneBackGround:
+            return ChangeSceneBackGround(content);
+        case Kind::LookScene:
+            return LookScene(content);
+        case Kind::SwitchToOtherSceneWithChat:
+            return SwitchToOtherSceneWithChat(content);
+        case Kind::SceneObjectStateUpdate:
+            return SceneObjectStateUpdate(content);
+        case Kind::ObjectStateForward:
+            return ObjectStateForward(content);
+        case Kind::ObjectStateBack:
+            return ObjectStateBack(content);
+        case Kind::CurrentSceneAllSceneObjectsOff:
+            return CurrentSceneAllSceneObjectsOff(handler, content);
+        case Kind::SaveLoadLastScene:
+            return SaveLoadLastScene(handler, content);
+        default:
+            return false;
     }
 }
 
@@ -199,7 +215,8 @@ bool ChatSceneKinds::SwitchToOtherSceneWithChat(std::string_view content) {
     const auto fields = Split(content, ';');
     const std::optional<int> scene = ReadInt(fields[0], name, content);
     if (!scene) return false;
-    const std::optional<int> part = ReadInt(fields.size() > 1 ? fields[1] : std::string_view{}, name, content);
+    const std::optional<int> part =
+        ReadInt(fields.size() > 1 ? fields[1] : std::string_view{}, name, content);
     if (!part) return false;
     if (!Common_Valuable::ISsidestory) {
         if (Chat* chat = Dialogue(name)) chat->isPreviousSavedByTrigger = true;
@@ -258,11 +275,13 @@ bool ChatSceneKinds::ChangeGamePlaySceneObject(std::string_view content) {
             const auto fields = Split(item, '_');
             if (fields.size() < 4 || item.size() < 2) {
                 engine::Log::warning(std::string(name) + ": item '" + std::string(item) + "' of '" +
-                                     std::string(content) + "' is not an object id with a flag; the trigger ends here");
+                                     std::string(content) +
+                                     "' is not an object id with a flag; the trigger ends here");
                 return false;
             }
             const std::string_view id = item.substr(0, item.size() - 2);
-            if (GamePlaySceneObjects* object = FindObject(*chapter, id, name)) object->Toggle_OnClick(fields[3] == "0");
+            if (GamePlaySceneObjects* object = FindObject(*chapter, id, name))
+                object->Toggle_OnClick(fields[3] == "0");
         }
     }
     ChapterPlayLinks::SaveGameState();
@@ -273,15 +292,18 @@ bool ChatSceneKinds::SceneObjectStateUpdate(std::string_view content) {
     constexpr std::string_view name = "SceneObjectStateUpdate";
     return ChangeObjectSets(content, name, [&](std::string_view item, GamePlayScene_ObjectSet*) {
         const auto colon = item.find(':');
-        return ReadInt(colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1), name, content);
+        return ReadInt(colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1), name,
+                       content);
     });
 }
 
 bool ChatSceneKinds::ObjectStateForward(std::string_view content) {
-    return ChangeObjectSets(content, "ObjectStateForward", [](std::string_view, GamePlayScene_ObjectSet* set) {
-        if (!set || set->objectState.empty()) return std::optional<int>(set ? set->stateIndex : 0);
-        return std::optional<int>(std::min(set->stateIndex + 1, static_cast<int>(set->objectState.size()) - 1));
-    });
+    return ChangeObjectSets(
+        content, "ObjectStateForward", [](std::string_view, GamePlayScene_ObjectSet* set) {
+            if (!set || set->objectState.empty()) return std::optional<int>(set ? set->stateIndex : 0);
+            return std::optional<int>(
+                std::min(set->stateIndex + 1, static_cast<int>(set->objectState.size()) - 1));
+        });
 }
 
 bool ChatSceneKinds::ObjectStateBack(std::string_view content) {
@@ -293,7 +315,8 @@ bool ChatSceneKinds::ObjectStateBack(std::string_view content) {
     });
 }
 
-bool ChatSceneKinds::CurrentSceneAllSceneObjectsOff(GamePlay_StorySceneHandler& handler, std::string_view content) {
+bool ChatSceneKinds::CurrentSceneAllSceneObjectsOff(GamePlay_StorySceneHandler& handler,
+                                                    std::string_view content) {
     constexpr std::string_view name = "CurrentSceneAllSceneObjectsOff";
     if (ChapterSceneGroup* chapter = CurrentChapter(name)) {
         const int current = Common_Valuable::ply_cur_GPState().location_scene_no;

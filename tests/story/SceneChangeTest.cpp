@@ -131,7 +131,8 @@ TEST_F(SceneChange, MapTravelShowsTheTravelPictureWithSound103AndWritesNoBackup)
     const float start = engine::Time::time();
     EXPECT_EQ(host.soundsPlayed, std::vector<int>{103});
     ASSERT_TRUE(runUntil([this] { return !travelPicture->activeSelf(); }, 5.0));
-    EXPECT_NEAR(engine::Time::time() - start, 2.5f + 0.5f, 2 * kFrame) << "2.5 s of travel, 0.5 s to the swap";
+    EXPECT_NEAR(engine::Time::time() - start, 2.5f + 0.5f, 2 * kFrame)
+        << "2.5 s of travel, 0.5 s to the swap";
     EXPECT_EQ(switcher->current_GamePlayScene.get(), view(1));
 
     ASSERT_TRUE(switchOver());
@@ -198,7 +199,8 @@ std::string ReadResource(const std::string& relative) {
 TEST_F(SceneChange, ANewBranchStartsInItsForksStartViewWithTheBranchsObjectStates) {
     const std::string settings = ReadResource("TextAsset/SceneHandler/Data/BranchSettings.txt");
     const std::string states = ReadResource("TextAsset/SceneHandler/Data/BranchObjectStates.txt");
-    Common_Valuable::branchData = data_one_line::ParseBranchData(settings, "BranchSettings", states, "BranchObjectStates");
+    Common_Valuable::branchData =
+        data_one_line::ParseBranchData(settings, "BranchSettings", states, "BranchObjectStates");
     Common_Valuable::UpdateBranchVariables(12);
     Common_Valuable::forkIndex = 0;
     forgetSavedFiles();
