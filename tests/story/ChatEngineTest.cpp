@@ -337,6 +337,25 @@ TEST_F(ChatEngineTest, TheVoiceButtonOffersVoiceModeAndSendsAPlayerWithoutKeysTo
     EXPECT_TRUE(host.called("enable voice"));
 }
 
+TEST_F(ChatEngineTest, TheLogButtonOpensTheBacklogFilledFromThePlayState) {
+    struct Backlog : ChatBacklogPanel {
+        UGUI_Panel_UI_Control* panel = nullptr;
+        std::size_t filled = 0;
+        UGUI_Panel_UI_Control* Panel() override { return panel; }
+        void SetChatLog_UI_Panel3(const std::deque<ChatLogData>& entries) override {
+            filled = entries.size();
+        }
+    } backlog;
+    backlog.panel = engine::GameObject::Create("Backlog", canvas)->AddComponent<UGUI_Panel_UI_Control>();
+    Build(0);
+    chat->SetBacklogPanel(&backlog);
+    Open(0, 1);
+    chat->LogButton_OnClick();
+    EXPECT_TRUE(host.called("current ui"));
+    EXPECT_EQ(backlog.filled, 1u);
+    EXPECT_TRUE(backlog.panel->IsOpen());
+}
+
 TEST_F(ChatEngineTest, TheBacklogKeepsTheLatestThirtyEntries) {
     Build(0);
     for (int i = 1; i <= 35; ++i) chat->Log_Chat(1, i);
