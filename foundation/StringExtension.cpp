@@ -451,7 +451,10 @@ std::string StringExtension::MD5(std::string_view str) {
 std::string StringExtension::InterpolateTexts(std::string_view str, std::span<const std::string> parameters) {
     std::string out(str);
     for (std::size_t k = 0; k < parameters.size(); ++k) {
-        std::string token = "{" + std::to_string(k) + "}";
+        // Built piecewise: GCC 12 warns falsely (-Wrestrict) on "{" + std::to_string(k) + "}".
+        std::string token = "{";
+        token += std::to_string(k);
+        token += '}';
         for (auto at = out.find(token); at != std::string::npos; at = out.find(token, at + parameters[k].size()))
             out.replace(at, token.size(), parameters[k]);
     }
