@@ -1,5 +1,8 @@
 #include "server/Accounts.h"
 
+#include <limits>
+
+#include "server/RecordTexts.h"
 #include "server/Secrets.h"
 
 namespace server {
@@ -8,6 +11,7 @@ namespace {
 
 constexpr std::int64_t kFirstPlayerId = 100000000;  // ids have nine digits
 constexpr std::int64_t kLastPlayerId = 999999999;
+static_assert(kLastPlayerId <= std::numeric_limits<std::int32_t>::max(), "the player row carries ids in 32 bits");
 constexpr std::size_t kSessionPasswordLength = 16;
 constexpr std::size_t kDeviceSecretLength = 32;
 
@@ -122,17 +126,17 @@ APIError Accounts::checkSession(Connection& db, std::int64_t playerId, std::stri
     return equalConstantTime(query.text(0), sha256Hex(password)) ? APIError::NoError : APIError::IncorrectRAPassword;
 }
 
-std::optional<PlayerRow> Accounts::row(Connection& db, std::int64_t playerId) const {
+std::optional<dbPlayerInfo> Accounts::row(Connection& db, std::int64_t playerId) const {
     auto query = db.prepare(
         "SELECT register_date, last_login_date, total_login_times, total_login_days FROM players WHERE id = ?");
     query.bind(1, playerId);
     if (!query.step()) return std::nullopt;
-    PlayerRow r;
-    r.playerId = playerId;
-    r.registerDate = query.text(0);
-    r.lastLoginDate = query.text(1);
-    r.totalLoginTimes = static_cast<int>(query.integer(2));
-    r.totalLoginDays = static_cast<int>(query.integer(3));
+    dbPlayerInfo r;
+    r.PLY_ID = netPlayerId(playerId);
+    r.RegisterDate = query.text(0);
+    r.LastLoginDate = query.text(1);
+    r.TotalLoginTimes = static_cast<int>(query.integer(2));
+    r.TotalLoginDays = static_cast<int>(query.integer(3));
 
     auto money = db.prepare("SELECT kind, free, paid FROM currencies WHERE player_id = ?");
     money.bind(1, playerId);
@@ -141,16 +145,19 @@ std::optional<PlayerRow> Accounts::row(Connection& db, std::int64_t playerId) co
         const int free = static_cast<int>(money.integer(1));
         const int paid = static_cast<int>(money.integer(2));
         if (currency == Currency::Diamond) {
-            r.diamondFree = free;
-            r.diamondPay = paid;
+            r.Diamond_Free = free;
+            r.Diamond_Pay = paid;
         } else if (currency == Currency::Key) {
-            r.keyFree = free;
-            r.keyPay = paid;
+            r.Key_Free = free;
+            r.Key_Pay = paid;
         } else if (currency == Currency::SkipTicket) {
-            r.skipTicketFree = free;
-            r.skipTicketPay = paid;
+            r.SkipTicket_Free = free;
+            r.SkipTicket_Pay = paid;
         }
     }
+    r.Diamond_Total = r.Diamond_Free + r.Diamond_Pay;
+    r.Key_Total = r.Key_Free + r.Key_Pay;
+    r.SkipTicket_Total = r.SkipTicket_Free + r.SkipTicket_Pay;
     return r;
 }
 

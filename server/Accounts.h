@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "net/protocol/APIError.h"
+#include "net/protocol/records/dbPlayerInfo.h"
 #include "server/Clock.h"
 #include "server/Database.h"
-#include "server/RecordTexts.h"
 #include "server/Rules.h"
 
 namespace server {
@@ -32,7 +32,7 @@ public:
     Created create(Connection& db, std::string_view deviceName) const;
 
     struct LoggedIn {
-        PlayerRow row;
+        dbPlayerInfo row;
         std::string password;      // the fresh session password; replaces any earlier one
         std::string deviceSecret;  // only for an account created by this login, else ""
     };
@@ -43,7 +43,8 @@ public:
     // NoError when `password` is the player's current session password.
     APIError checkSession(Connection& db, std::int64_t playerId, std::string_view password) const;
 
-    std::optional<PlayerRow> row(Connection& db, std::int64_t playerId) const;
+    // The row the client reads, totals included.
+    std::optional<dbPlayerInfo> row(Connection& db, std::int64_t playerId) const;
 
     // A fresh session password for the player; replaces any earlier one, so other devices' next
     // requests are refused.

@@ -9,24 +9,24 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     Transaction transaction(*lease, Transaction::Kind::Read);
     const auto row = accounts_.row(*lease, playerId);
     if (!row) return std::nullopt;
-    std::string out = "player " + std::to_string(row->playerId) + "\n";
-    out += "registered " + row->registerDate + ", last login " + row->lastLoginDate + "\n";
-    out += "logins " + std::to_string(row->totalLoginTimes) + " on " + std::to_string(row->totalLoginDays) + " days\n";
-    auto line = [&out](const char* name, int free, int paid) {
+    std::string out = "player " + std::to_string(row->PLY_ID) + "\n";
+    out += "registered " + row->RegisterDate.value_or("") + ", last login " + row->LastLoginDate.value_or("") + "\n";
+    out += "logins " + std::to_string(row->TotalLoginTimes) + " on " + std::to_string(row->TotalLoginDays) + " days\n";
+    auto line = [&out](const char* name, int free, int paid, int total) {
         out += std::string(name) + " free " + std::to_string(free) + " paid " + std::to_string(paid) + " total " +
-               std::to_string(free + paid) + "\n";
+               std::to_string(total) + "\n";
     };
-    line("diamonds", row->diamondFree, row->diamondPay);
-    line("keys", row->keyFree, row->keyPay);
-    line("skip tickets", row->skipTicketFree, row->skipTicketPay);
+    line("diamonds", row->Diamond_Free, row->Diamond_Pay, row->Diamond_Total);
+    line("keys", row->Key_Free, row->Key_Pay, row->Key_Total);
+    line("skip tickets", row->SkipTicket_Free, row->SkipTicket_Pay, row->SkipTicket_Total);
     auto key = lease->prepare("SELECT amount FROM free_keys WHERE player_id = ?");
     key.bind(1, playerId);
     if (key.step()) out += "free key " + std::to_string(key.integer(0)) + "\n";
     const StoryProgress story(rules_);
     for (const auto& s : rules_.stories)
         if (const auto record = story.record(*lease, playerId, s.id))
-            out += "story " + std::to_string(s.id) + ": last cleared branch " + std::to_string(record->currentBranch) +
-                   ", unlocked up to " + std::to_string(record->unlockBranch) + "\n";
+            out += "story " + std::to_string(s.id) + ": last cleared branch " + std::to_string(record->CurrentChapter_ID) +
+                   ", unlocked up to " + std::to_string(record->UnlockChapter_ID) + "\n";
     return out;
 }
 

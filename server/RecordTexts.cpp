@@ -1,30 +1,14 @@
 #include "server/RecordTexts.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace server {
 
-std::string toText(const PlayerRow& r) {
-    std::string out = std::to_string(r.playerId);
-    auto add = [&out](std::string_view field) {
-        out += ';';
-        out += field;
-    };
-    add(r.registerDate);
-    add(r.lastLoginDate);
-    for (int n : {r.totalLoginTimes, r.totalLoginDays, r.diamondFree, r.diamondPay, r.diamondFree + r.diamondPay,
-                  r.keyFree, r.keyPay, r.keyFree + r.keyPay, r.skipTicketFree, r.skipTicketPay,
-                  r.skipTicketFree + r.skipTicketPay})
-        add(std::to_string(n));
-    return out;
-}
-
-std::string toText(const StoryRecord& r) {
-    return std::to_string(r.playerId) + ';' + std::to_string(r.storyId) + ';' + std::to_string(r.currentBranch) + ';' +
-           std::to_string(r.unlockBranch) + ';' + r.waitTime + ';' + std::to_string(r.seasonPass);
-}
-
-std::string toText(const ConfigRecordRule& c) {
-    return std::to_string(c.defaultKey) + ',' + std::to_string(c.defaultDiamond) + ',' + std::to_string(c.unlockStory) +
-           ',' + std::to_string(c.freeKeyClaimAmount) + ',' + std::to_string(c.freeKeyCooldown);
+std::int32_t netPlayerId(std::int64_t playerId) {
+    if (playerId < std::numeric_limits<std::int32_t>::min() || playerId > std::numeric_limits<std::int32_t>::max())
+        throw std::out_of_range("player id " + std::to_string(playerId) + " does not fit a record");
+    return static_cast<std::int32_t>(playerId);
 }
 
 std::string hexUtf8(std::string_view text) {

@@ -20,8 +20,10 @@ std::string failure(int number, APIError error) {
 }
 
 std::string success(int number, std::string_view data) {
-    // Always three fields, so an empty data field reads the same as the client's "no data".
-    return "1$" + std::to_string(number) + "$" + std::string(data);
+    // Always three fields: an empty data field is still sent, so the client reads it as "no data".
+    std::string reply = APIString::SuccessResponse(static_cast<APIRequestFunc>(number), data);
+    if (data.empty()) reply += '$';
+    return reply;
 }
 
 // Requests whose parameters are whole numbers; nothing when one is missing or not a number.
@@ -115,9 +117,9 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
         return {*error, {}};
     }
     auto& in = std::get<Accounts::LoggedIn>(result);
-    transfer_.loggedIn(db, in.row.playerId);
+    transfer_.loggedIn(db, in.row.PLY_ID);
     // Player row & configuration record & session password & port & device secret (new accounts only).
-    return {APIError::NoError, toText(in.row) + '&' + toText(rules_.configRecord) + '&' + in.password + '&' +
+    return {APIError::NoError, in.row.ToNetString() + '&' + rules_.configRecord.ToNetString() + '&' + in.password + '&' +
                                    std::to_string(ordinaryPort_.load()) + '&' + in.deviceSecret};
 }
 
@@ -131,7 +133,9 @@ void RequestHandler::addRoutes() {
         if (!id) return badArguments;
         // A player reads only their own row.
         if ((*id)[0] != r.playerId) return {APIError::WrongPlayerId, {}};
-        return {APIError::NoError, toText(*accounts_.row(db, r.playerId))};
+        const auto row = accounts_.row(db, r.playerId);
+        if (!row) return {APIError::WrongPlayerId, {}};
+        return {APIError::NoError, row->ToNetString()};
     }};
     routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
         const auto key = freeKey(db, r.playerId, clock_.now());
@@ -146,7 +150,7 @@ void RequestHandler::addRoutes() {
         const auto story = intParams<1>(r);
         const auto record = story ? story_.record(db, r.playerId, (*story)[0]) : std::nullopt;
         if (!record) return badArguments;
-        return {APIError::NoError, toText(*record)};
+        return {APIError::NoError, record->ToNetString()};
     }};
     routes_[number(APIRequestFunc::GetChapterKeyState)] = {Kind::Read, [this, badArguments](Connection&, const Request& r) -> Outcome {
         const auto story = intParams<1>(r);

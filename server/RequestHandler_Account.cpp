@@ -25,7 +25,7 @@ void RequestHandler::addAccountRoutes() {
     const Outcome badArguments{APIError::WrongArguments, {}};
 
     routes_[number(APIRequestFunc::Get_Config_Game)] = {Kind::Read, [this](Connection&, const Request&) -> Outcome {
-        return {APIError::NoError, toText(rules_.configRecord)};
+        return {APIError::NoError, rules_.configRecord.ToNetString()};
     }};
     routes_[number(APIRequestFunc::UpdateRandomPassword)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
         return {APIError::NoError, accounts_.openSession(db, r.playerId)};
@@ -38,7 +38,7 @@ void RequestHandler::addAccountRoutes() {
     }};
     routes_[number(APIRequestFunc::CheckPlayerEnding)] = {Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
         const auto record = story_.record(db, r.playerId, kMainStory);
-        const bool ended = record && record->currentBranch > kLastMainBranch;
+        const bool ended = record && record->CurrentChapter_ID > kLastMainBranch;
         return {APIError::NoError, ended ? "0" : "1"};
     }};
     routes_[number(APIRequestFunc::Connection_GetPlayerSideStoryState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {

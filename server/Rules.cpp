@@ -96,11 +96,13 @@ Rules Rules::parse(std::string_view text) {
     rules.newAccount.unlockBranch = count(account, "unlock_branch", 0, "new_account");
 
     const json& config = section(root, "config_record");
-    rules.configRecord.defaultKey = number(config, "default_key", 1, "config_record");
-    rules.configRecord.defaultDiamond = number(config, "default_diamond", 1, "config_record");
-    rules.configRecord.unlockStory = number(config, "unlockstory", 0, "config_record");
-    rules.configRecord.freeKeyClaimAmount = number(config, "freekey_claimamount", 0, "config_record");
-    rules.configRecord.freeKeyCooldown = number(config, "freekey_cooldown", 5, "config_record");
+    // An absent field keeps the record's own default.
+    auto& c = rules.configRecord;
+    c.default_key = number(config, "default_key", c.default_key, "config_record");
+    c.default_diamond = number(config, "default_diamond", c.default_diamond, "config_record");
+    c.unlockstory = number(config, "unlockstory", c.unlockstory, "config_record");
+    c.freekey_claimamount = number(config, "freekey_claimamount", c.freekey_claimamount, "config_record");
+    c.freekey_cooldown = number(config, "freekey_cooldown", c.freekey_cooldown, "config_record");
 
     if (root.contains("stories")) {
         if (!root.at("stories").is_array()) throw std::runtime_error("rules: stories must be a list");

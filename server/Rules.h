@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/protocol/records/dbConfigGame.h"
+
 namespace server {
 
 struct BranchRule {
@@ -31,15 +33,6 @@ struct NewAccountRule {
     int unlockBranch = 0;   // and highest unlocked branch
 };
 
-// The five numbers of the configuration record sent with every login.
-struct ConfigRecordRule {
-    int defaultKey = 1;
-    int defaultDiamond = 1;
-    int unlockStory = 0;
-    int freeKeyClaimAmount = 0;
-    int freeKeyCooldown = 5;
-};
-
 struct NoticeRule {
     int lang = 0;
     std::string text;  // UTF-8
@@ -49,7 +42,7 @@ struct NoticeRule {
 // refused as a whole with a message naming what is wrong.
 struct Rules {
     NewAccountRule newAccount;
-    ConfigRecordRule configRecord;
+    dbConfigGame configRecord;  // sent with every login
     std::vector<StoryRule> stories;
     std::vector<NoticeRule> notices;
 

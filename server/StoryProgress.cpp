@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "server/RecordTexts.h"
+
 namespace server {
 
 namespace {
@@ -22,23 +24,23 @@ std::string joinRows(Statement& query, char separator, std::string none = "-1") 
 
 }  // namespace
 
-std::optional<StoryRecord> StoryProgress::record(Connection& db, std::int64_t playerId, int storyId) const {
+std::optional<dbPlayerStoryRecord> StoryProgress::record(Connection& db, std::int64_t playerId, int storyId) const {
     if (!rules_.story(storyId)) return std::nullopt;
-    StoryRecord r;
-    r.playerId = playerId;
-    r.storyId = storyId;
+    dbPlayerStoryRecord r;
+    r.PLY_ID = netPlayerId(playerId);
+    r.Story_ID = storyId;
     auto query = db.prepare(
         "SELECT current_branch, unlock_branch, wait_time, season_pass FROM story_records "
         "WHERE player_id = ? AND story_id = ?");
     query.bind(1, playerId).bind(2, storyId);
     if (query.step()) {
-        r.currentBranch = static_cast<int>(query.integer(0));
-        r.unlockBranch = static_cast<int>(query.integer(1));
-        r.waitTime = query.text(2);
-        r.seasonPass = static_cast<int>(query.integer(3));
+        r.CurrentChapter_ID = static_cast<int>(query.integer(0));
+        r.UnlockChapter_ID = static_cast<int>(query.integer(1));
+        r.Chapter_Waittime = query.text(2);
+        r.PLY_SeasonPass = static_cast<int>(query.integer(3));
     } else {
-        r.currentBranch = rules_.newAccount.currentBranch;
-        r.unlockBranch = rules_.newAccount.unlockBranch;
+        r.CurrentChapter_ID = rules_.newAccount.currentBranch;
+        r.UnlockChapter_ID = rules_.newAccount.unlockBranch;
     }
     return r;
 }
@@ -136,7 +138,7 @@ std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, st
                                                               int chapterId) const {
     const auto story = record(db, playerId, storyId);
     if (!story) return std::nullopt;
-    return paidAnswers(db, playerId, storyId, chapterId) + '&' + toText(*story) + "&-1&" +
+    return paidAnswers(db, playerId, storyId, chapterId) + '&' + story->ToNetString() + "&-1&" +
            fragments(db, playerId, storyId) + '&' + achievements(db, playerId, storyId) + "&-1&" +
            chapterUnlocked(db, playerId, storyId, chapterId);
 }
@@ -144,7 +146,7 @@ std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, st
 std::optional<std::string> StoryProgress::sideStoryState(Connection& db, std::int64_t playerId, int storyId) const {
     const auto story = record(db, playerId, storyId);
     if (!story) return std::nullopt;
-    return fragments(db, playerId, storyId) + "&-1&" + toText(*story) + '&';
+    return fragments(db, playerId, storyId) + "&-1&" + story->ToNetString() + '&';
 }
 
 }  // namespace server

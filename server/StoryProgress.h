@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "server/Database.h"
-#include "server/RecordTexts.h"
 #include "server/Rules.h"
 
 namespace server {
@@ -17,7 +17,7 @@ public:
     explicit StoryProgress(const Rules& rules) : rules_(rules) {}
 
     // The stored record, or the new-account record when the player has none for a known story.
-    std::optional<StoryRecord> record(Connection& db, std::int64_t playerId, int storyId) const;
+    std::optional<dbPlayerStoryRecord> record(Connection& db, std::int64_t playerId, int storyId) const;
 
     // Request 1100: branch;unlock keys;0;replay keys per branch, in story order, joined by "#".
     std::optional<std::string> chapterKeyState(int storyId) const;

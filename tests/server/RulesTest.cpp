@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "server/RecordTexts.h"
 #include "server/Rules.h"
@@ -16,7 +17,14 @@ TEST(Rules, TheShippedFileFollowsTheDemoStory) {
     std::vector<int> order;
     for (const auto& b : story->branches) order.push_back(b.id);
     EXPECT_EQ(order, (std::vector<int>{0, 11, 12}));
-    EXPECT_EQ(server::toText(rules.configRecord), "1,1,0,1,5");
+    EXPECT_EQ(rules.configRecord.ToNetString(), "1,1,0,1,5");
+}
+
+TEST(Rules, AbsentConfigurationFieldsKeepTheRecordDefaults) {
+    EXPECT_EQ(server::Rules::parse("{}").configRecord.ToNetString(), "1,1,0,0,5");
+    EXPECT_EQ(server::Rules::parse(R"({"config_record": {"unlockstory": 2, "freekey_cooldown": 9}})")
+                  .configRecord.ToNetString(),
+              "1,1,2,0,9");
 }
 
 TEST(Rules, AFileWithAnyFaultIsRefusedWhole) {
@@ -74,18 +82,15 @@ TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {
     EXPECT_FALSE(server::equalConstantTime("abc", "ab"));
 }
 
-TEST(RecordTexts, RowAndHexForms) {
-    server::PlayerRow row;
-    row.playerId = 123;
-    row.registerDate = "2020-01-01";
-    row.lastLoginDate = "2020-02-02";
-    row.totalLoginTimes = 5;
-    row.totalLoginDays = 3;
-    row.diamondFree = 10;
-    row.diamondPay = 20;
-    row.keyFree = 1;
-    row.keyPay = 2;
-    EXPECT_EQ(server::toText(row), "123;2020-01-01;2020-02-02;5;3;10;20;30;1;2;3;0;0;0");
+TEST(RecordTexts, IdsNarrowOnlyWhenTheyFitAndTextTravelsAsHex) {
+    EXPECT_EQ(server::netPlayerId(100000000), 100000000);
+    EXPECT_EQ(server::netPlayerId(999999999), 999999999);
+    EXPECT_EQ(server::netPlayerId(-1), -1);
+    EXPECT_EQ(server::netPlayerId(2147483647), 2147483647);
+    EXPECT_THROW(server::netPlayerId(2147483648), std::out_of_range);
+    EXPECT_THROW(server::netPlayerId(4294967296 + 123456789), std::out_of_range);  // would wrap to a real id
+    EXPECT_THROW(server::netPlayerId(-2147483649), std::out_of_range);
+
     EXPECT_EQ(server::hexUtf8("A夜"), "41-E5-A4-9C");
     EXPECT_EQ(server::hexUtf8(""), "");
 }

@@ -88,6 +88,20 @@ TEST_F(StorageTest, AdminShowsNoSecretsAndCreatesUsableAccounts) {
     EXPECT_EQ(reply.row[3], "1");
 }
 
+TEST_F(StorageTest, AStoredIdBeyondTheRecordsRangeIsRefusedNotWrapped) {
+    // 2^32 + 123456789 would wrap to the nine-digit id 123456789 in the 32-bit row.
+    const std::int64_t wide = 4294967296 + 123456789;
+    {
+        auto lease = server_->database().acquire();
+        lease->prepare(
+                 "INSERT INTO players (id, device_secret, register_date, last_login_date, last_login_day) "
+                 "VALUES (?, 'x', 'd', 'd', '')")
+            .bind(1, wide)
+            .run();
+    }
+    EXPECT_THROW(admin().show(wide), std::out_of_range);
+}
+
 TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
     server::Connection db(":memory:");
     db.exec("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);");
