@@ -1,0 +1,60 @@
+#include "gameplay/GamePlaySeams.h"
+
+#include "engine/Log.h"
+#include "gameplay/Item.h"
+
+namespace {
+
+void Missing(std::string_view what) {
+    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+}
+
+template <class Fn, class... Args>
+void CallOrSay(const Fn& fn, std::string_view what, Args&&... args) {
+    if (fn)
+        fn(std::forward<Args>(args)...);
+    else
+        Missing(what);
+}
+
+}  // namespace
+
+void GamePlaySeams::InitCameraImageEffect() { CallOrSay(initCameraImageEffect, "switching the camera effects off"); }
+void GamePlaySeams::CloseAllEffect() { CallOrSay(closeAllEffect, "closing the camera effects"); }
+
+void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers, engine::Routine followUp,
+                                      const std::function<void(engine::Routine)>& startOnOwner) {
+    if (cameraImageEffect) {
+        cameraImageEffect(effect, std::move(triggers), std::move(followUp));
+        return;
+    }
+    if (effect != -1) Missing("camera effect " + std::to_string(effect));
+    if (followUp) startOnOwner(std::move(followUp));
+}
+
+void GamePlaySeams::SetupBagSlots(const std::vector<std::shared_ptr<Item>>& bag) {
+    CallOrSay(setupBagSlots, "the bag panel's slots", bag);
+}
+void GamePlaySeams::ClearBagHighlights() { CallOrSay(clearBagHighlights, "the bag panel's highlights"); }
+void GamePlaySeams::ShowItemInformation(const Item& item) {
+    CallOrSay(showItemInformation, "the information panel of item " + std::to_string(item.id), item);
+}
+void GamePlaySeams::NotebookInitiation() { CallOrSay(notebookInitiation, "the notebook"); }
+void GamePlaySeams::OpenNotebook() { CallOrSay(openNotebook, "opening the notebook"); }
+void GamePlaySeams::TipPanelInitiation() { CallOrSay(tipPanelInitiation, "the hint memo"); }
+void GamePlaySeams::RequestStoreItemlist() { CallOrSay(requestStoreItemlist, "the shop's price list"); }
+void GamePlaySeams::LoadSoundEffectLoop() { CallOrSay(loadSoundEffectLoop, "restoring the looping sounds"); }
+
+void GamePlaySeams::Reset() {
+    loadSoundEffectLoop = nullptr;
+    initCameraImageEffect = nullptr;
+    closeAllEffect = nullptr;
+    cameraImageEffect = nullptr;
+    setupBagSlots = nullptr;
+    clearBagHighlights = nullptr;
+    showItemInformation = nullptr;
+    notebookInitiation = nullptr;
+    openNotebook = nullptr;
+    tipPanelInitiation = nullptr;
+    requestStoreItemlist = nullptr;
+}

@@ -1,0 +1,368 @@
+// The host's life cycle: entering a chapter or side story, restore or fresh start, focus-loss saves,
+// cleaning the in-chapter state and leaving for the title.
+#include "gameplay/GamePlay_Manager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/media/Animator.h"
+#include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlaySeams.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/ChapterTemplate.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+engine::Ref<GamePlay_Manager>& Stored() {
+    static engine::Ref<GamePlay_Manager> stored;
+    return stored;
+}
+
+// The host that wired the scene-wide links, so only it unwires them.
+const GamePlay_Manager* linkedBy = nullptr;
+
+}  // namespace
+
+GamePlay_Manager* GamePlay_Manager::Share() {
+    auto& stored = Stored();
+    if (!stored) {
+        stored.reset(engine::FindObjectOfType<GamePlay_Manager>());
+        if (stored) Common_Valuable::SetShareReset(ShareHost::GamePlay_Manager, &GamePlay_Manager::Reset_Share);
+    }
+    return stored.get();
+}
+
+void GamePlay_Manager::Reset_Share() { Stored().reset(); }
+
+void GamePlay_Manager::Awake() { WireLinks(); }
+
+void GamePlay_Manager::Start() {
+    // Every object of the scene is awake by now, so the dialogue and the switcher can be found.
+    if (Chat* chat = Chat::Share()) chat->SetHost(this);
+    WireHudButtons();
+    Enter();
+}
+
+void GamePlay_Manager::OnDestroy() {
+    if (Stored().get() == this) Reset_Share();
+    UnwireLinks();
+}
+
+void GamePlay_Manager::WireLinks() {
+    SceneViewHost::Set(this);
+    engine::Ref<GamePlay_Manager> self(this);
+    ChapterPlayLinks::saveGameState = [self] {
+        if (self) self->SaveGameState();
+    };
+    Common_Resources::UpdateSceneBackgroundDictionary = [self](int sceneNum, int spriteID) {
+        if (self) self->UpdateSceneBackgroundDictionary(sceneNum, spriteID);
+    };
+    MessageBox::SetSceneMessageBoxOnShow = [self](bool shown) {
+        if (self) self->messageBox_onShow = shown;
+    };
+    linkedBy = this;
+}
+
+void GamePlay_Manager::UnwireLinks() {
+    if (linkedBy != this) return;
+    if (SceneViewHost::Get() == this) SceneViewHost::Set(nullptr);
+    ChapterPlayLinks::saveGameState = nullptr;
+    Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
+    MessageBox::SetSceneMessageBoxOnShow = nullptr;
+    if (Chat* chat = Chat::Share(); chat && chat->host() == this) chat->SetHost(nullptr);
+    linkedBy = nullptr;
+}
+
+void GamePlay_Manager::Enter() {
+    if (entered_) return;
+    entered_ = true;
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
+    Common_Valuable::inTitleScene = false;
+    if (Common_Valuable::ISsidestory)
+        StartSideStory();
+    else
+        StartNewChapter();
+}
+
+ChapterSceneGroup* GamePlay_Manager::current_chapter() { return current_chapter_.get(); }
+
+GamePlayScene* GamePlay_Manager::GetScenes(int scene_no) const {
+    ChapterSceneGroup* chapter = current_chapter_.get();
+    if (!chapter || scene_no < 0 || scene_no >= static_cast<int>(chapter->Scenes.size())) return nullptr;
+    return chapter->Scenes[static_cast<std::size_t>(scene_no)].get();
+}
+
+bool GamePlay_Manager::BuildChapter(bool sideStory) {
+    if (ChapterSceneGroup* old = current_chapter_.get()) {
+        // Destroy takes effect at the frame's end; hide the old tree now so only the new one plays.
+        old->gameObject()->SetActive(false);
+        engine::Destroy(old->gameObject());
+    }
+    current_chapter_.reset();
+    engine::GameObject* parent = ChapterLocation ? ChapterLocation.get() : gameObject();
+    const ChapterTemplate::Built built =
+        sideStory ? ChapterTemplate::BuildSideStory(Common_Valuable::choose_sidestoryid, parent)
+                  : ChapterTemplate::BuildChapter(Common_Valuable::choose_chapter_id, parent);
+    if (!built) {
+        engine::Log::error("gameplay: " + std::string(sideStory ? "side story " : "chapter ") +
+                           std::to_string(sideStory ? Common_Valuable::choose_sidestoryid
+                                                    : Common_Valuable::choose_chapter_id) +
+                           " could not be built: " + built.error);
+        return false;
+    }
+    current_chapter_ = built.group;
+    if (!built.group->gameObject()->activeSelf()) built.group->gameObject()->SetActive(true);
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->chapterSceneGroup = built.group;
+    built.group->Init();
+    if (Chat* chat = Chat::Share()) chat->Reset_ChatData(0, {});
+    return true;
+}
+
+void GamePlay_Manager::StartNewChapter() {
+    AltDebug::Debug::Log("StartNewChapter");
+    if (branchEndTransition_Panel && branchEndTransition_Panel->IsOpen()) branchEndTransition_Panel->Close();
+    GamePlaySeams::InitCameraImageEffect();
+    if (!BuildChapter(false)) return;
+    if (Notebook_DirectButton)
+        if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
+            picture->setEnabled(Common_Valuable::choose_branch_id != 0);
+    LoadSavedData();
+    LoadSceneBackgroundChanges();
+    LoadChoicesSelectionRecord();
+    GamePlaySeams::NotebookInitiation();
+    GamePlaySeams::TipPanelInitiation();
+    if (Ads_GetTips_Button)
+        Ads_GetTips_Button->gameObject()->SetActive(Common_Valuable::ply_cur_GPState().isAdsBulbOn);
+}
+
+void GamePlay_Manager::LoadSavedData() {
+    AltDebug::Debug::Log("LOAD SAVED DATA");
+    Common_Valuable::game();  // loads the saved game on first use
+    if (!LocalPlayerData::personalData || !Game::current) {
+        Game::current = Game();
+        Save_Load::Save();
+    }
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+        RestoreSavedBranch();
+    else
+        StartBranchAfresh();
+}
+
+void GamePlay_Manager::RestoreSavedBranch() {
+    auto& state = Common_Valuable::ply_cur_GPState();
+    ChapterSceneGroup& chapter = *current_chapter_;
+    chapter.LoadPlayerScene_State();
+
+    // Re-running an effect reorders the live list, so the saved order is walked on a copy.
+    const std::vector<std::int32_t> kept = state.currentCameraEffects;
+    for (const std::int32_t effect : kept) Camera_ImageEffect_Effect(effect, "", {});
+    if (state.currentTriggerEffect != -1) FireTriggerList(std::to_string(state.currentTriggerEffect));
+
+    if (const int panel = state.currentTriggerAnimationPanelNumber; panel != -1) {
+        AltDebug::Debug::Log("LoadAnimationPanel: " + std::to_string(panel) + ";" +
+                             std::to_string(state.currentTriggerAnimationPanelShowingpart) + ";" +
+                             state.currentTriggerAnimationPanelShowingtriggercontent);
+        if (panel >= 0 && panel < static_cast<int>(chapter.animationPanels.size()) &&
+            chapter.animationPanels[static_cast<std::size_t>(panel)]) {
+            chapter.animationPanels[static_cast<std::size_t>(panel)]->SetActive(true);
+            engine::Log::warning("gameplay: replaying cut-scene panel " + std::to_string(panel) +
+                                 " is not part of the game yet; skipped");
+        } else {
+            engine::Log::error("gameplay: the chapter has no cut-scene panel " + std::to_string(panel));
+        }
+    }
+    if (const int organ = state.currentOrganPanelNumber; organ != -1 && organ != 0) {
+        const auto index = static_cast<std::size_t>(organ - 1);
+        if (organ > 0 && index < chapter.organPanels.size() && chapter.organPanels[index])
+            chapter.organPanels[index]->SetActive(true);
+        else
+            engine::Log::error("gameplay: the chapter has no puzzle panel " + std::to_string(organ));
+    }
+    ApplyChatSkipRule();
+    if (!state.currentTimerstate.empty()) RunStoryKind(static_cast<int>(StoryTriggerType::SetTimer), state.currentTimerstate);
+    LoadPlayerBag();
+    GamePlaySeams::LoadSoundEffectLoop();
+    if (state.isInvestigationMode) ButtonsEnableForInvestigation();
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share())
+        switcher->LoadingtoNextScene_ByLoadSave(state.location_scene_no);
+    if (Chat* chat = Chat::Share()) chat->Set_Chat_Part_By_LoadSave(state.current_chatdata);
+    if (!state.endState.empty()) {
+        const std::string endState = state.endState;
+        const auto semicolon = endState.find(';');
+        const std::string first = endState.substr(0, semicolon);
+        const std::string second = semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
+        if (first == "0")
+            RunStoryKind(static_cast<int>(StoryTriggerType::BranchEnd), second);
+        else if (first == "1")
+            RunStoryKind(static_cast<int>(StoryTriggerType::Ending), second);
+    }
+    if (!state.flashLightTrigger.empty())
+        RunStoryKind(static_cast<int>(StoryTriggerType::EnableFlashLight), state.flashLightTrigger);
+}
+
+void GamePlay_Manager::StartBranchAfresh() {
+    AltDebug::Debug::Log("LOAD NEW GAME");
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.isplaying = true;
+    current_chapter_->New_PlayerScene_State();
+    SetGeted_Item(nullptr);
+    Player_Item_List.clear();
+    GamePlaySeams::SetupBagSlots(Player_Item_List);
+    ReloadClueTableOnNewGame();
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share())
+        switcher->LoadingtoNextScene_ByLoadSave(state.location_scene_no);
+    ApplyChatSkipRule();
+    if (Common_Valuable::choose_branch_id % 10 > 1) {
+        const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;
+        const int fork = Common_Valuable::forkIndex;
+        if (fork >= 0 && fork < static_cast<int>(starts.size()))
+            ChapterPlayLinks::OpenChatPart(state.current_chapter_no, starts[static_cast<std::size_t>(fork)]);
+        else
+            engine::Log::error("gameplay: branch " + std::to_string(Common_Valuable::choose_branch_id) +
+                               " has no start part for fork " + std::to_string(fork));
+        Common_Valuable::forkIndex = 0;
+    } else if (!current_chapter_->initial_trigger_string.empty()) {
+        FireTriggerList(current_chapter_->initial_trigger_string);
+    }
+}
+
+void GamePlay_Manager::ApplyChatSkipRule() {
+    Chat* chat = Chat::Share();
+    Chat_UI* box = chat ? chat->chat_ui.get() : nullptr;
+    if (!box) return;
+    box->SetChatMessageSkipButtonOnOff(true);
+    const PlayerData* account = PlayerData::Share();
+    const bool hasAccount = Common_Valuable::player().player_id != -1;
+    if (hasAccount && account && account->GetStoryRecord() &&
+        account->GetStoryRecord()->CurrentChapter_ID < Common_Valuable::choose_branch_id)
+        box->SetChatMessageSkipButtonOnOff(false);
+}
+
+void GamePlay_Manager::StartSideStory() {
+    GamePlaySeams::InitCameraImageEffect();
+    Common_Valuable::ply_cur_GPState().voiceMode = true;
+    if (!BuildChapter(true)) return;
+    ChapterSceneGroup& story = *current_chapter_;
+    if (!story.initial_trigger_string.empty()) FireTriggerList(story.initial_trigger_string);
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share())
+        switcher->LoadingtoNextScene_ByNewSideStory(story.initial_scene_index);
+    if (story.initial_chat_chapter >= 0)
+        ChapterPlayLinks::OpenChatPart(story.initial_chat_chapter, story.initial_chat_part);
+}
+
+void GamePlay_Manager::OnApplicationFocus(bool hasFocus) {
+    AltDebug::Debug::Log("OnApplicationFocus");
+    if (!hasFocus) Save_Load::Save();
+}
+
+void GamePlay_Manager::OnApplicationPause(bool paused) {
+    if (paused) Save_Load::Save();
+    AltDebug::Debug::Log("OnApplicationPause");
+}
+
+void GamePlay_Manager::CleanCurrentGamePlayState() {
+    Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();
+    Common_Valuable::CurrentChapFav() = {{"1", 0}};
+    Common_Valuable::CurrentWalletCash() = 1000;
+    choicesSelection = {};
+    GamePlaySeams::CloseAllEffect();
+    Save_Load::Save();
+}
+
+void GamePlay_Manager::LoadTitleScene(bool isLoadBranchChart) {
+    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
+    if (isLoadBranchChart) {
+        Common_Valuable::loadCurrentBranchChart = true;
+        Common_Valuable::choose_branch_id = -1;
+    }
+    Common_Valuable::forkIndex = 0;
+    Common_Valuable::setNulltoALLShareGameObject();
+    StartCoroutine(LoadScene_ToTitleScene());
+}
+
+engine::Routine GamePlay_Manager::LoadScene_ToTitleScene() {
+    if (!Common_Valuable::ISsidestory) Save_Load::Save();
+    const engine::AsyncOperation loading = engine::SceneManager::LoadSceneAsync("Title");
+    while (!loading.isDone()) co_await engine::WaitForFixedUpdate{};
+    if (loading.failed()) engine::Log::error("gameplay: the title scene could not be loaded");
+    co_await engine::WaitForFixedUpdate{};
+}
+
+void GamePlay_Manager::RunStoryKind(int type, std::string_view content) {
+    if (auto* story = GamePlay_StorySceneHandler::Share())
+        story->HandlerSwitcher(type, content, -1);
+    else
+        engine::Log::warning("gameplay: no story interpreter; kind " + std::to_string(type) + " not run");
+}
+
+void GamePlay_Manager::FireTriggerList(std::string_view list) {
+    if (auto* story = GamePlay_StorySceneHandler::Share())
+        story->DirectTriggerByID(list);
+    else
+        engine::Log::warning("gameplay: no story interpreter; trigger list '" + std::string(list) + "' not run");
+}
+
+void GamePlay_Manager::reflect(engine::Reflector& r) {
+    engine::Behaviour::reflect(r);
+    r("Menu_Button", Menu_Button);
+    r("Setting_Button", Setting_Button);
+    r("Fav_Button", Fav_Button);
+    r("Map_PopUpButton", Map_PopUpButton);
+    r("Notebook_MenuButton", Notebook_MenuButton);
+    r("Notebook_DirectButton", Notebook_DirectButton);
+    r("Log_Button", Log_Button);
+    r("SideStoryButton", SideStoryButton);
+    r("Bag_Button", Bag_Button);
+    r("Bag_Arrow_Button", Bag_Arrow_Button);
+    r("AddKeyButton", AddKeyButton);
+    r("AddDiamondButton", AddDiamondButton);
+    r("Ads_GetTips_Button", Ads_GetTips_Button);
+    r("skipTicketButton", skipTicketButton);
+    r("Bag_Button_Item_Image", Bag_Button_Item_Image);
+    r("Bag_Button_TutorialLogo", Bag_Button_TutorialLogo);
+    r("Key_Amount_Text", Key_Amount_Text);
+    r("Diamond_Amount_Text", Diamond_Amount_Text);
+    r("SkipTicket_Amount_Text", SkipTicket_Amount_Text);
+    r("investigationHeadUp", investigationHeadUp);
+    r("menubutton", menubutton);
+    r("menuanim", menuanim);
+    r("anim", anim);
+    r("Setting_Panel", Setting_Panel);
+    r("bagPanel", bagPanel);
+    r("Fav_Panel", Fav_Panel);
+    r("SideStory_Panel", SideStory_Panel);
+    r("TipsMemo_Panel", TipsMemo_Panel);
+    r("branchEndTransition_Panel", branchEndTransition_Panel);
+    r("BagItemInformation_Panel", BagItemInformation_Panel);
+    r("S2_ShopPanel", S2_ShopPanel);
+    r("Skip_Panel", Skip_Panel);
+    r("Reward_Panel", Reward_Panel);
+    r("NoteBook_Panel", NoteBook_Panel);
+    r("ChapterLocation", ChapterLocation);
+    r("Music_Source", Music_Source);
+    r("Sound_Source", Sound_Source);
+    r("Voice_Source", Voice_Source);
+}
+
+void GamePlay_Manager::bindMethods(engine::MethodBinder& m) {
+    engine::Behaviour::bindMethods(m);
+    m("NotebookDirectButtonFlashStop", &GamePlay_Manager::NotebookDirectButtonFlashStop);
+}

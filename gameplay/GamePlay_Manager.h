@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "gameplay/Item.h"
+#include "gameplay/PlayStateStrings.h"
+#include "story/ChatHost.h"
+#include "story/SceneViewHost.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class ChapterSceneGroup;
+class GamePlayScene;
+class Menu_UI;
+class UGUI_Panel_UI_Control;
+
+// The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
+// the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
+// play-state texts, the HUD and the panel slot the back key acts on, and leaves for the title.
+// One per gameplay scene, reached through Share. Main thread only.
+class GamePlay_Manager : public engine::Behaviour, public SceneViewHost, public ChatHost {
+public:
+    static GamePlay_Manager* Share();
+    static void Reset_Share();
+
+    // ---- set on the scene: HUD (buttons, counters, marks)
+    engine::Ref<engine::Button> Menu_Button, Setting_Button, Fav_Button, Map_PopUpButton, Notebook_MenuButton,
+        Notebook_DirectButton, Log_Button, SideStoryButton, Bag_Button, Bag_Arrow_Button, AddKeyButton,
+        AddDiamondButton, Ads_GetTips_Button, skipTicketButton;
+    engine::Ref<engine::Image> Bag_Button_Item_Image;
+    engine::Ref<engine::GameObject> Bag_Button_TutorialLogo;
+    engine::Ref<engine::Text> Key_Amount_Text, Diamond_Amount_Text, SkipTicket_Amount_Text;
+    engine::Ref<engine::GameObject> investigationHeadUp;
+    engine::Ref<Menu_UI> menubutton;
+    engine::Ref<engine::Animator> menuanim, anim;
+    bool tutorial_a = false, tutorial_b = false, tutorial_c = false;
+
+    // ---- set on the scene: panels
+    engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, bagPanel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
+        branchEndTransition_Panel, BagItemInformation_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel,
+        NoteBook_Panel;
+
+    // ---- set on the scene: where the chapter goes, media
+    engine::Ref<engine::GameObject> ChapterLocation;
+    engine::Ref<engine::AudioSource> Music_Source, Sound_Source, Voice_Source;
+
+    // ---- run-time state
+    engine::Ref<ChapterSceneGroup> current_chapter_;
+    // The bag in adding order, and the held item (a bag entry, the blank record, or none).
+    std::vector<std::shared_ptr<Item>> Player_Item_List;
+    std::shared_ptr<Item> Geted_Item;
+    PlayStateStrings::Choices choicesSelection;
+    PlayStateStrings::Backgrounds changed_background_sprite;
+    // The panel slot.
+    engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
+    bool messageBox_onShow = false;
+
+    // ---- life cycle
+    void StartNewChapter();
+    void StartSideStory();
+    void LoadSavedData();
+    void CleanCurrentGamePlayState();
+    void LoadTitleScene(bool isLoadBranchChart) override;
+    void OnClickKeyBoard();
+
+    // ---- saved play-state strings
+    void UpdateSceneBackgroundDictionary(int sceneNum, int spriteID);
+    void SaveSceneBackgroundChanges();
+    void LoadSceneBackgroundChanges();
+    void UpdateSceneMusicDictionary(int musicID);
+    void SaveChoicesSelectionRecord(int PartID, int AnsID);
+    void LoadChoicesSelectionRecord();
+    void ReloadClueTableOnNewGame();
+    void SaveGameState();
+
+    // ---- bag
+    // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.
+    std::shared_ptr<Item> Add_Item_To_Player_Bag_Record(int itemid);
+    void Remove_Item_To_Player_Bag(int itemid);
+    void Force_Remove_Item_From_Bag(int itemid);
+    bool Check_Bag_Item_Exist(int itemid) const;
+    void SetGeted_Item(std::shared_ptr<Item> select_item);
+    const Item* Get_HandItem() const { return Geted_Item.get(); }
+    void SavePlayerBag();
+    void LoadPlayerBag();
+
+    // ---- HUD and panel slot
+    void SetCurrentUI(UGUI_Panel_UI_Control* panel) override;
+    void MenuButton_OnClick();
+    void SettingButton_OnClick();
+    void BagButton_OnClick();
+    void BagButton_OnClick2();
+    void BagPanelButton_OnOff(bool enable);
+    void AdsGetTipsButton_OnClick();
+    void AdsGetKeyButton_Enable(bool enable);
+    void SkipTicketOnClick();
+    void MapButton_OnClick();
+    void NoteBookButton_OnClick();
+    void FavButton_OnClick();
+    void SideStoryButton_OnClick();
+    void LogButton_OnClick();
+    void ButtonsEnableForInvestigation();
+    void UpdateAssetUI();
+    engine::Routine ShowInvestigationHeadUp(std::string afterTrigger);
+    void NotebookDirectButtonFlashStart(float duration);
+    void NotebookDirectButtonFlashStop();
+    GamePlayScene* GetScenes(int scene_no) const;
+
+    // ---- SceneViewHost
+    ChapterSceneGroup* current_chapter() override;
+    engine::AudioSource* Music_AudioSource() override { return Music_Source.get(); }
+    void Play_Music(int music) override;
+    void Stop_Music() override;
+    void Play_Sound(int sound, bool looping) override;
+    void Init_ItemObject_ToClearColor() override;
+    void CloseBagPanel() override;
+    void EnableSystemUIShow(bool enable) override;
+    void SetMapPopUpButton(bool show) override;
+
+    // ---- ChatHost
+    void CloseBagPanels() override;
+    void SetMapPopupButton(bool show) override { SetMapPopUpButton(show); }
+    void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
+                                   engine::Routine followUp) override;
+    void Add_Item_To_Player_Bag(std::int32_t item_id) override { Add_Item_To_Player_Bag_Record(item_id); }
+    void Play_Sound(std::int32_t sound_id) override { Play_Sound(sound_id, false); }
+    bool IsVoicePlaying() const override;
+    void StopVoice() override;
+    bool SceneChangeRunning() const override;
+    bool AdvanceEffectRunning() const override { return false; }
+    void Connection_GetPlayerInformationWithAction(std::function<void(bool success)> done) override;
+    void Connection_EnableVoiceModeInGame() override;
+    void OpenShopPanel() override;
+    void OpenRewardPanel() override;
+
+    void reflect(engine::Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+
+protected:
+    void bindMethods(engine::MethodBinder& m) override;
+
+private:
+    // Creation: the overlay black, out of the title, then the chapter or the side story.
+    void Enter();
+    void WireLinks();
+    void UnwireLinks();
+    void WireHudButtons();
+    // Destroys the old chapter object and builds the chosen chapter's (or side story's).
+    bool BuildChapter(bool sideStory);
+    void RestoreSavedBranch();
+    void StartBranchAfresh();
+    void ApplyChatSkipRule();
+    void CloseMenu();
+    // Shows an OK box with the text of `key`.
+    void ShowOkBox(std::string_view key);
+    void OpenPanelAsCurrent(UGUI_Panel_UI_Control* panel, std::string_view what);
+    engine::Routine LoadScene_ToTitleScene();
+    // Story kind `type` with `content`, as a record without id.
+    void RunStoryKind(int type, std::string_view content);
+    void FireTriggerList(std::string_view list);
+
+    bool entered_ = false;
+};
+
+ENGINE_REGISTER_COMPONENT(GamePlay_Manager);

@@ -1,0 +1,280 @@
+// The HUD over the chapter and the panel slot the back key acts on.
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/media/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlaySeams.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/Chat.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject()->SetActive(shown);
+}
+
+void NotBuilt(std::string_view what) {
+    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+}
+
+}  // namespace
+
+void GamePlay_Manager::WireHudButtons() {
+    engine::Ref<GamePlay_Manager> self(this);
+    auto wire = [self](const engine::Ref<engine::Button>& button, void (GamePlay_Manager::*handler)()) {
+        if (!button) return;
+        button->onClick.AddListener([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+    };
+    wire(Setting_Button, &GamePlay_Manager::SettingButton_OnClick);
+    wire(Bag_Button, &GamePlay_Manager::BagButton_OnClick2);
+    wire(Bag_Arrow_Button, &GamePlay_Manager::BagButton_OnClick2);
+    wire(Ads_GetTips_Button, &GamePlay_Manager::AdsGetTipsButton_OnClick);
+    wire(Menu_Button, &GamePlay_Manager::MenuButton_OnClick);
+    wire(Notebook_MenuButton, &GamePlay_Manager::NoteBookButton_OnClick);
+    wire(Notebook_DirectButton, &GamePlay_Manager::NoteBookButton_OnClick);
+    wire(Map_PopUpButton, &GamePlay_Manager::MapButton_OnClick);
+    wire(SideStoryButton, &GamePlay_Manager::SideStoryButton_OnClick);
+    wire(Fav_Button, &GamePlay_Manager::FavButton_OnClick);
+    wire(Log_Button, &GamePlay_Manager::LogButton_OnClick);
+    wire(skipTicketButton, &GamePlay_Manager::SkipTicketOnClick);
+    wire(AddKeyButton, &GamePlay_Manager::OpenShopPanel);
+    wire(AddDiamondButton, &GamePlay_Manager::OpenShopPanel);
+    GamePlaySeams::RequestStoreItemlist();
+    if (const PlayerData* account = PlayerData::Share()) {
+        if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
+        if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
+    }
+}
+
+void GamePlay_Manager::SetCurrentUI(UGUI_Panel_UI_Control* panel) {
+    if (panel) {
+        currentUI = panel;
+        return;
+    }
+    currentUI = previousUI_Panel;
+    previousUI_Panel.reset();
+}
+
+void GamePlay_Manager::OpenPanelAsCurrent(UGUI_Panel_UI_Control* panel, std::string_view what) {
+    if (!panel) {
+        NotBuilt(what);
+        return;
+    }
+    SetCurrentUI(panel);
+    panel->Open();
+}
+
+void GamePlay_Manager::CloseMenu() {
+    if (menubutton) menubutton->PanelButton_OnClick(true);
+}
+
+void GamePlay_Manager::ShowOkBox(std::string_view key) {
+    if (MessageBox* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey(key));
+    else
+        engine::Log::warning("gameplay: no message box to say '" + std::string(key) + "'");
+}
+
+void GamePlay_Manager::MenuButton_OnClick() {
+    if (menubutton) menubutton->PanelButton_OnClick(!menubutton->opened);
+}
+
+void GamePlay_Manager::SettingButton_OnClick() {
+    CloseMenu();
+    OpenPanelAsCurrent(Setting_Panel.get(), "the settings panel");
+}
+
+void GamePlay_Manager::BagButton_OnClick() {
+    if (!bagPanel) {
+        NotBuilt("the bag panel");
+        return;
+    }
+    bagPanel->Open();
+    GamePlaySeams::SetupBagSlots(Player_Item_List);
+}
+
+void GamePlay_Manager::BagButton_OnClick2() {
+    if (Common_Valuable::ISsidestory && Common_Valuable::choose_sidestoryid != 10) return;
+    if ((tutorial_a || tutorial_b || tutorial_c) && Bag_Button_TutorialLogo) Bag_Button_TutorialLogo->SetActive(false);
+    if (!bagPanel) {
+        NotBuilt("the bag panel");
+        return;
+    }
+    auto slideMenuAway = [this] {
+        if (anim) anim->SetBool("show", true);
+        if (menubutton) menubutton->opened = false;
+        if (menuanim) menuanim->SetBool("open", false);
+    };
+    if (!bagPanel->IsOpen()) {
+        bagPanel->Open();
+        slideMenuAway();
+        GamePlaySeams::SetupBagSlots(Player_Item_List);
+        return;
+    }
+    if (!Geted_Item) return;
+    if (const Item* master = Common_Resources::Get_Item(Geted_Item->id)) GamePlaySeams::ShowItemInformation(*master);
+    if (BagItemInformation_Panel) BagItemInformation_Panel->Open();
+    slideMenuAway();
+}
+
+void GamePlay_Manager::BagPanelButton_OnOff(bool enable) { Show(Bag_Button, enable); }
+
+void GamePlay_Manager::AdsGetTipsButton_OnClick() {
+    AltDebug::Debug::Log("ADS_ONClick!");
+    if (Common_Valuable::ISsidestory) return;
+    if (Common_Valuable::choose_branch_id == 0) FireTriggerList("288");
+    OpenPanelAsCurrent(TipsMemo_Panel.get(), "the hint memo");
+}
+
+void GamePlay_Manager::AdsGetKeyButton_Enable(bool enable) {
+    Show(Ads_GetTips_Button, enable);
+    Common_Valuable::ply_cur_GPState().isAdsBulbOn = enable;
+    Save_Load::Save();
+}
+
+void GamePlay_Manager::SkipTicketOnClick() { OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel"); }
+
+void GamePlay_Manager::MapButton_OnClick() {
+    ChapterSceneGroup* chapter = current_chapter();
+    if (!Common_Valuable::ply_cur_GPState().mappermission || !chapter || !chapter->map) {
+        ShowOkBox("mappanel_nomap");
+        return;
+    }
+    NotBuilt("the map panel");
+}
+
+void GamePlay_Manager::NoteBookButton_OnClick() {
+    CloseMenu();
+    if (Common_Valuable::ISsidestory) {
+        ShowOkBox("SideStory_NotAvailable_Text");
+        return;
+    }
+    if (Common_Valuable::choose_chapter_id == 0)
+        ShowOkBox("Chapter0_NotAvailable_Text");
+    else
+        GamePlaySeams::OpenNotebook();
+    NotebookDirectButtonFlashStop();
+}
+
+void GamePlay_Manager::FavButton_OnClick() {
+    CloseMenu();
+    if (Common_Valuable::ISsidestory) {
+        ShowOkBox("SideStory_NotAvailable_Text");
+        return;
+    }
+    if (Common_Valuable::choose_chapter_id == 0) {
+        ShowOkBox("Chapter0_NotAvailable_Text");
+        return;
+    }
+    OpenPanelAsCurrent(Fav_Panel.get(), "the favourability panel");
+}
+
+void GamePlay_Manager::SideStoryButton_OnClick() {
+    CloseMenu();
+    if (Common_Valuable::ISsidestory) {
+        ShowOkBox("SideStory_NotAvailable_Text");
+        return;
+    }
+    if (Common_Valuable::choose_branch_id == 0) {
+        ShowOkBox("Chapter0_NotAvailable_Text");
+        return;
+    }
+    ChapterPlayLinks::LogAnalyticsEvent("SideStoryChoosePanelButtonOnClick");
+    NotBuilt("the side-story record request");
+}
+
+void GamePlay_Manager::LogButton_OnClick() {
+    CloseMenu();
+    if (Common_Valuable::ISsidestory) {
+        ShowOkBox("SideStory_NotAvailable_Text");
+        return;
+    }
+    if (Chat* chat = Chat::Share())
+        chat->LogButton_OnClick();
+    else
+        NotBuilt("the backlog");
+}
+
+void GamePlay_Manager::ButtonsEnableForInvestigation() {
+    Show(Ads_GetTips_Button, true);
+    if (Common_Valuable::choose_branch_id == 0) return;
+    Show(skipTicketButton, true);
+    if (SkipTicket_Amount_Text)
+        if (const PlayerData* account = PlayerData::Share())
+            SkipTicket_Amount_Text->text = std::to_string(account->Get_SkipTicket_Total());
+}
+
+void GamePlay_Manager::UpdateAssetUI() {
+    const PlayerData* account = PlayerData::Share();
+    if (!account) return;
+    if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
+    if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
+    if (SkipTicket_Amount_Text) SkipTicket_Amount_Text->text = std::to_string(account->Get_SkipTicket_Total());
+}
+
+void GamePlay_Manager::EnableSystemUIShow(bool enable) {
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    Show(Bag_Button, enable);
+    Show(skipTicketButton, enable && state.isInvestigationMode);
+    Show(Ads_GetTips_Button, enable && state.isAdsBulbOn);
+    if (Common_Valuable::choose_branch_id != 0 || Common_Valuable::ISsidestory)
+        if (Notebook_DirectButton)
+            if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
+                picture->setEnabled(enable);
+    if (state.mappermission) Show(Map_PopUpButton, enable);
+    if (bagPanel && bagPanel->IsOpen()) bagPanel->FinishButton_OnClick();
+}
+
+void GamePlay_Manager::SetMapPopUpButton(bool show) { Show(Map_PopUpButton, show); }
+
+engine::Routine GamePlay_Manager::ShowInvestigationHeadUp(std::string afterTrigger) {
+    Play_Sound(243, false);
+    if (investigationHeadUp) investigationHeadUp->SetActive(true);
+    co_await engine::WaitForSeconds(2.2f);
+    if (investigationHeadUp) investigationHeadUp->SetActive(false);
+    ButtonsEnableForInvestigation();
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.isInvestigationMode = true;
+    state.isAdsBulbOn = true;
+    if (!afterTrigger.empty()) FireTriggerList(afterTrigger);
+}
+
+void GamePlay_Manager::NotebookDirectButtonFlashStart(float duration) {
+    if (Notebook_DirectButton)
+        if (auto* animator = Notebook_DirectButton->gameObject()->GetComponent<engine::Animator>())
+            animator->SetBool("IsFlash", true);
+    if (duration != -1) Invoke("NotebookDirectButtonFlashStop", duration);
+}
+
+void GamePlay_Manager::NotebookDirectButtonFlashStop() {
+    if (Notebook_DirectButton)
+        if (auto* animator = Notebook_DirectButton->gameObject()->GetComponent<engine::Animator>())
+            animator->SetBool("IsFlash", false);
+}
+
+void GamePlay_Manager::CloseBagPanels() {
+    if (BagItemInformation_Panel && BagItemInformation_Panel->IsOpen()) BagItemInformation_Panel->Close();
+    CloseBagPanel();
+}
+
+void GamePlay_Manager::CloseBagPanel() {
+    if (bagPanel && bagPanel->IsOpen()) bagPanel->Close();
+}
+
+void GamePlay_Manager::Init_ItemObject_ToClearColor() { GamePlaySeams::ClearBagHighlights(); }
+
+void GamePlay_Manager::OpenShopPanel() { NotBuilt("the shop"); }
+void GamePlay_Manager::OpenRewardPanel() { NotBuilt("the card-draw panel"); }

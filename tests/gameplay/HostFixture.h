@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/render/Screen.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/GamePlaySeams.h"
+#include "gameplay/autoplay/BranchChoice.h"
+#include "story/ChapterPlayLinks.h"
+#include "tests/support/EngineFixture.h"
+
+// The gameplay host alone, not yet started (no frame stepped), with English texts: for the bag and
+// the panel slot.
+class BareHostFixture : public support::EngineFixture {
+protected:
+    BareHostFixture() {
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        host = engine::GameObject::Create("GamePlay")->AddComponent<GamePlay_Manager>();
+    }
+    ~BareHostFixture() override {
+        GamePlaySeams::Reset();
+        ChapterPlayLinks::Reset();
+    }
+
+    static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }
+
+    GamePlay_Manager* host = nullptr;
+};
+
+// The gameplay scene "Main" loaded on a chosen branch of the demo story, its first frame stepped.
+class MainSceneFixture : public support::EngineFixture {
+protected:
+    MainSceneFixture() {
+        engine::Screen::setResolution(1920, 1080);
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        frameTime = 1.0f / 30.0f;
+    }
+    ~MainSceneFixture() override {
+        GamePlaySeams::Reset();
+        ChapterPlayLinks::Reset();
+    }
+
+    // Chooses the branch as the title would, loads "Main" and steps its first frame.
+    void Enter(int branch) {
+        std::string error;
+        ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        stepFrames(1);
+        host = GamePlay_Manager::Share();
+        ASSERT_NE(host, nullptr);
+    }
+
+    static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }
+
+    GamePlay_Manager* host = nullptr;
+};
