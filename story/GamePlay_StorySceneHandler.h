@@ -52,7 +52,8 @@ public:
 private:
     // The table ids are looked up in: the side story's while one plays, else the chapter's.
     const SceneHandlerTable* CurrentTable() const;
-    // Kinds whose operation is not part of the game yet say so in the log and do nothing.
+    // Runs a kind by its family; a kind whose operation is not part of the game yet says so in the log
+    // and does nothing.
     bool RunKind(std::int32_t type, std::string_view content, std::int32_t id);
 };
 
