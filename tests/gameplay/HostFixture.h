@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
+#include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -42,8 +43,10 @@ protected:
         Common_Valuable::choose_Lan = Language::en;
         Common_Valuable::ply_op_set().ply_set_Language = Language::en;
         frameTime = 1.0f / 30.0f;
+        AltDebug::Debug::Enable = true;  // the host's progress lines
     }
     ~MainSceneFixture() override {
+        AltDebug::Debug::Enable = false;
         GamePlaySeams::Reset();
         ChapterPlayLinks::Reset();
     }
