@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/media/Animator.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/MessageBox.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "tests/gameplay/HostFixture.h"
+
+namespace {
+
+class HudTest : public MainSceneFixture {
+protected:
+    void SetUp() override { Enter(11); }
+    static UGUI_Panel_UI_Control* panel(const char* name) {
+        return engine::GameObject::Create(name)->AddComponent<UGUI_Panel_UI_Control>();
+    }
+};
+
+TEST_F(HudTest, ClearingTheSlotReturnsToTheRememberedPanelOnce) {
+    UGUI_Panel_UI_Control* reward = panel("Reward");
+    UGUI_Panel_UI_Control* shop = panel("Shop");
+    host->SetCurrentUI(reward);
+    host->previousUI_Panel = reward;  // the shop was opened from the reward panel
+    host->SetCurrentUI(shop);
+    host->SetCurrentUI(nullptr);
+    EXPECT_EQ(host->currentUI.get(), reward);
+    host->SetCurrentUI(nullptr);
+    EXPECT_EQ(host->currentUI.get(), nullptr);
+}
+
+TEST_F(HudTest, HidingTheHudClosesTheOpenBagAndShowingItKeepsInvestigationButtonsHidden) {
+    UGUI_Panel_UI_Control* bag = panel("Bag");
+    host->bagPanel = bag;
+    bag->Open();
+    host->EnableSystemUIShow(false);
+    EXPECT_FALSE(bag->IsOpen());
+    EXPECT_FALSE(host->Bag_Button->gameObject()->activeSelf());
+
+    host->EnableSystemUIShow(true);
+    EXPECT_TRUE(host->Bag_Button->gameObject()->activeSelf());
+    EXPECT_FALSE(host->skipTicketButton->gameObject()->activeSelf());
+    state().isInvestigationMode = true;
+    host->EnableSystemUIShow(true);
+    EXPECT_TRUE(host->skipTicketButton->gameObject()->activeSelf());
+}
+
+TEST_F(HudTest, FeaturesASideStoryOrThePrologueLacksAnswerWithABox) {
+    struct Case {
+        bool sideStory;
+        int chapter;
+        void (GamePlay_Manager::*button)();
+        const char* key;
+    };
+    const Case cases[] = {
+        {true, 1, &GamePlay_Manager::NoteBookButton_OnClick, "SideStory_NotAvailable_Text"},
+        {false, 0, &GamePlay_Manager::FavButton_OnClick, "Chapter0_NotAvailable_Text"},
+        {true, 1, &GamePlay_Manager::LogButton_OnClick, "SideStory_NotAvailable_Text"},
+        {false, 1, &GamePlay_Manager::MapButton_OnClick, "mappanel_nomap"},
+    };
+    for (const Case& c : cases) {
+        Common_Valuable::ISsidestory = c.sideStory;
+        Common_Valuable::choose_chapter_id = c.chapter;
+        (host->*c.button)();
+        MessageBox* box = MessageBox::Share();
+        ASSERT_TRUE(box->IsOpen()) << c.key;
+        EXPECT_EQ(box->MessageBox_Message->text, Common_Valuable::GetTextByKey(c.key));
+        box->EndShow();
+    }
+}
+
+TEST_F(HudTest, InSideStoryTenOnlyTheBagButtonWorks) {
+    UGUI_Panel_UI_Control* bag = panel("Bag");
+    host->bagPanel = bag;
+    Common_Valuable::ISsidestory = true;
+    Common_Valuable::choose_sidestoryid = 3;
+    host->Bag_Button->Press();
+    EXPECT_FALSE(bag->IsOpen());
+    Common_Valuable::choose_sidestoryid = 10;
+    host->Bag_Button->Press();
+    EXPECT_TRUE(bag->IsOpen());
+}
+
+TEST_F(HudTest, TheNotebookButtonFlashesForItsTimeOrUntilStopped) {
+    auto* flash = host->Notebook_DirectButton->gameObject()->GetComponent<engine::Animator>();
+    ASSERT_NE(flash, nullptr);
+    host->NotebookDirectButtonFlashStart(3);
+    EXPECT_TRUE(flash->GetBool("IsFlash"));
+    step(3.1);
+    EXPECT_FALSE(flash->GetBool("IsFlash"));
+    host->NotebookDirectButtonFlashStart(-1);
+    step(10);
+    EXPECT_TRUE(flash->GetBool("IsFlash"));
+}
+
+}  // namespace
