@@ -1,4 +1,5 @@
-// The game client, headless: boots the engine on a scene file and runs it for a while.
+// The game client, headless: plays a chapter branch of the story by itself and prints what happens,
+// or boots any scene file and runs it for a while.
 #include <CLI/CLI.hpp>
 
 #include <cmath>
@@ -12,6 +13,12 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/Screen.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/autoplay/Autoplay.h"
+#include "gameplay/autoplay/BranchChoice.h"
+#include "net/catalogue/ServerLinkSettings.h"
 
 namespace {
 
@@ -29,36 +36,94 @@ void printTree(const engine::GameObject& go, int depth) {
     for (const engine::GameObject* child : go.children()) printTree(*child, depth + 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"The game client, headless"};
-    std::string resources = "resources";
-    std::string scene = "Boot";
-    double seconds = 3.0;
-    int fps = 60;
-    app.add_option("--resources", resources, "Folder of the built-in resources")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--scene", scene, "Scene to load (a file under <resources>/scenes)");
-    app.add_option("--seconds", seconds, "How long to run, in game seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
-    CLI11_PARSE(app, argc, argv);
-
-    engine::Log::setEcho(true);
-    engine::Application::setResourceRoot(resources);
-    engine::Log::info("game: resources at " + resources);
-
-    engine::Engine engine;
+int runScene(engine::Engine& engine, const std::string& scene, double seconds, int fps) {
     if (!engine::SceneManager::LoadScene(scene)) return 1;
-
     std::cout << "scene " << engine::SceneManager::GetActiveSceneName() << ": " << engine.roots().size()
               << " root objects\n";
     for (const engine::GameObject* root : engine.rootObjects()) printTree(*root, 1);
-
     const auto frames = static_cast<long>(std::llround(seconds * fps));
     const float dt = 1.0f / static_cast<float>(fps);
     for (long i = 0; i < frames; ++i) engine.step(dt);
     std::cout << "ran " << engine::Time::frameCount() << " frames, " << engine::Time::time()
               << " s of game time, " << engine.behaviourCount() << " behaviours\n";
     return 0;
+}
+
+// Splits "host:port" (the port may be left out).
+bool useServer(const std::string& address) {
+    ServerLinkSettings settings = ServerLinkSettings::Current();
+    const auto colon = address.rfind(':');
+    settings.host = address.substr(0, colon);
+    if (colon != std::string::npos) {
+        try {
+            settings.basePort = std::stoi(address.substr(colon + 1));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    if (settings.host.empty()) return false;
+    ServerLinkSettings::Use(settings);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The game client, headless: plays a chapter branch by itself and prints a transcript"};
+    std::string resources = "resources";
+    std::string data = "build/play-data";
+    std::string scene;
+    std::string server;
+    int branch = 11;
+    int chapter = -1;
+    int maxSteps = 300;
+    double seconds = 3.0;
+    int fps = 30;
+    bool verbose = false;
+    app.add_option("--resources", resources, "Folder of the built-in resources")->check(CLI::ExistingDirectory);
+    app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
+    app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
+    app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
+    app.add_option("--server", server, "Game server as host:port (none: play without an account)");
+    app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
+    app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
+    app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
+    app.add_option("--seconds", seconds, "With --scene: how long to run, in game seconds")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
+    CLI11_PARSE(app, argc, argv);
+
+    engine::Log::setEcho(verbose);
+    engine::Application::setResourceRoot(resources);
+    std::filesystem::create_directories(data);
+    engine::Application::setPersistentDataPath(data);
+    engine::Engine engine;
+    if (!scene.empty()) return runScene(engine, scene, seconds, fps);
+
+    if (chapter != -1 && chapter != branch / 10) {
+        std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
+        return 2;
+    }
+    if (!server.empty() && !useServer(server)) {
+        std::cerr << "--server wants host:port, not '" << server << "'\n";
+        return 2;
+    }
+    std::string error;
+    if (!BranchChoice::Choose(branch, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    // The transcript reads the triggers from the game's switchable log.
+    AltDebug::Debug::Enable = true;
+    engine::Screen::setResolution(1920, 1080);
+    if (!engine::SceneManager::LoadScene("Main")) return 1;
+
+    const float dt = 1.0f / static_cast<float>(fps);
+    std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data << ")\n";
+    Autoplay player([&] { engine.step(dt); }, std::cout);
+    engine.step(dt);  // the scene's first frame builds the chapter
+    const Autoplay::Result result = player.Run(maxSteps);
+    std::cout << "stopped: " << Autoplay::Name(result.stop) << " after " << result.steps << " steps ("
+              << result.why << ")\n";
+    return result.stop == Autoplay::Stop::BranchEnd || result.stop == Autoplay::Stop::Ending ? 0 : 3;
 }

@@ -1,0 +1,215 @@
+#include "gameplay/autoplay/Autoplay.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "foundation/StringExtension.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySceneObjects.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+
+namespace {
+
+constexpr std::string_view kTriggerMark = "TRIGGER ID IS : ";
+constexpr std::string_view kKindMark = "trigger kind ";
+
+int ViewIndex(const GamePlayScene* view) {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    const ChapterSceneGroup* chapter = host ? host->current_chapter_.get() : nullptr;
+    if (!chapter || !view) return -1;
+    for (std::size_t i = 0; i < chapter->Scenes.size(); ++i)
+        if (chapter->Scenes[i].get() == view) return static_cast<int>(i);
+    return -1;
+}
+
+GamePlayScene* CurrentView() {
+    auto* switcher = GamePlay_SceneChange_Manager::Share();
+    return switcher ? switcher->current_GamePlayScene.get() : nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
+    : stepFrame_(std::move(stepFrame)), out_(transcript) {
+    if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
+    logSeen_ = engine::Log::lines().size();
+    view_ = CurrentView();
+    if (const GamePlay_Manager* host = GamePlay_Manager::Share())
+        for (const auto& item : host->Player_Item_List) bag_.push_back(item->id);
+}
+
+Autoplay::~Autoplay() {
+    if (Chat* chat = Chat::Share(); chat && chat->chat_choose_ui == this) chat->SetQuestionPanel(nullptr);
+}
+
+std::string_view Autoplay::Name(Stop stop) {
+    switch (stop) {
+        case Stop::BranchEnd: return "branch end";
+        case Stop::Ending: return "ending";
+        case Stop::NothingToTry: return "nothing left to try";
+        case Stop::StepLimit: return "step limit";
+        case Stop::NoChapter: return "no chapter";
+    }
+    return "?";
+}
+
+Autoplay::Result Autoplay::Run(int maxSteps) {
+    if (auto early = Observe()) return *early;
+    while (steps_ < maxSteps) {
+        if (auto stop = Step()) return *stop;
+    }
+    return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
+}
+
+bool Autoplay::WaitUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < patienceFrames; ++frame) {
+        if (done()) return true;
+        stepFrame_();
+    }
+    return done();
+}
+
+std::optional<Autoplay::Result> Autoplay::Step() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host || !host->current_chapter_) return Result{Stop::NoChapter, steps_, "no chapter is being played"};
+    // Let switches and effects settle before acting, as a player waits for the fade.
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); });
+    if (auto stop = Observe()) return stop;
+
+    ++steps_;
+    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
+        out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string()) << "\n";
+        box->EndShow();
+    } else if (question_) {
+        Answer();
+    } else if (!AdvanceChat() && !ClickNextObject()) {
+        --steps_;
+        return Result{Stop::NothingToTry, steps_,
+                      "no chat part is open and view " + std::to_string(ViewIndex(CurrentView()) + 1) +
+                          " shows no untried object"};
+    }
+    stepFrame_();
+    return Observe();
+}
+
+bool Autoplay::AdvanceChat() {
+    Chat* chat = Chat::Share();
+    if (!chat || !chat->Click_Chat) return false;
+    Chat_UI* box = chat->chat_ui.get();
+    if (box) {
+        WaitUntil([box] { return !box->showing && !box->showing_effect; });
+        if (box->UI_CD && box->IsOpen()) {
+            const bool named = box->Character_name && box->Character_name->enabled() &&
+                               !box->Character_name->text.empty();
+            out_ << "  " << (named ? box->Character_name->text : std::string("(narration)")) << ": "
+                 << (box->Chat_Text ? box->Chat_Text->text : std::string()) << "\n";
+        }
+    }
+    chat->Chat_Message_onClick();
+    return true;
+}
+
+void Autoplay::Set_Up(const ChatQuestionData& question) { question_ = &question; }
+
+void Autoplay::Answer() {
+    const ChatQuestionData& question = *question_;
+    question_ = nullptr;
+    int chosen = -1;
+    for (int slot = 0; slot < ChatQuestionData::kAnswers && chosen < 0; ++slot)
+        if (question.choose_text[slot] && question.diamond_amount[slot] <= 0) chosen = slot;
+    for (int slot = 0; slot < ChatQuestionData::kAnswers && chosen < 0; ++slot)
+        if (question.choose_text[slot]) chosen = slot;
+    out_ << "  [question] " << question.Question.value_or("") << "\n";
+    if (chosen < 0) {
+        out_ << "  [answer] none offered\n";
+        return;
+    }
+    out_ << "  [answer " << chosen + 1 << "] " << *question.choose_text[chosen] << "\n";
+    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SaveChoicesSelectionRecord(question.part_id, chosen + 1);
+    const auto& trigger = question.after_choose_trigger[chosen];
+    if (trigger && !trigger->empty())
+        if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(*trigger);
+    const auto& next = question.after_choose_chat[chosen];
+    if (next && !next->empty()) {
+        const int part = StringExtension::ToInt32(*next, -1);
+        if (part > 0) ChapterPlayLinks::OpenChatPart(question.chapter_id, part);
+    }
+}
+
+bool Autoplay::ClickNextObject() {
+    GamePlayScene* view = CurrentView();
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!view || !host) return false;
+    for (const auto& ref : view->sceneObjects) {
+        GamePlaySceneObjects* object = ref.get();
+        if (!object || !object->gameObject()->activeInHierarchy()) continue;
+        const std::string key = object->sceneItemID + "|" + object->GetSaveData() + "|" +
+                                (host->Get_HandItem() ? std::to_string(host->Get_HandItem()->id) : "-");
+        if (!tried_.insert(key).second) continue;
+        if (!host->Get_HandItem() && !host->Player_Item_List.empty()) {
+            host->SetGeted_Item(host->Player_Item_List.back());
+            out_ << "  [hold] item " << host->Player_Item_List.back()->id << "\n";
+        }
+        out_ << "  [click] " << object->gameObject()->name << "\n";
+        if (object->onClickButton)
+            object->onClickButton->Press();
+        else
+            object->ButtonOnClick();
+        return true;
+    }
+    return false;
+}
+
+std::optional<Autoplay::Result> Autoplay::Observe() {
+    std::optional<Result> stop;
+    const auto lines = engine::Log::lines();
+    if (lines.size() < logSeen_) logSeen_ = 0;
+    for (std::size_t i = logSeen_; i < lines.size(); ++i) {
+        const std::string& text = lines[i].text;
+        if (const auto at = text.find(kTriggerMark); at != std::string::npos)
+            out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
+        if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos) {
+            out_ << "  [story] " << text << "\n";
+            const bool branchEnd = text.rfind("trigger kind 62 ", 0) == 0;
+            const bool ending = text.rfind("trigger kind 6 ", 0) == 0;
+            if ((branchEnd || ending) && !stop)
+                stop = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};
+        }
+    }
+    logSeen_ = lines.size();
+    // The kept log is bounded; start over before it drops lines unread.
+    if (logSeen_ > engine::Log::kKeptLines - 2000) {
+        engine::Log::clear();
+        logSeen_ = 0;
+    }
+
+    if (GamePlayScene* view = CurrentView(); view != view_) {
+        out_ << "  [view] " << ViewIndex(view_) + 1 << " -> " << ViewIndex(view) + 1 << "\n";
+        view_ = view;
+    }
+    if (const GamePlay_Manager* host = GamePlay_Manager::Share()) {
+        std::vector<int> now;
+        for (const auto& item : host->Player_Item_List) now.push_back(item->id);
+        for (int id : now)
+            if (std::find(bag_.begin(), bag_.end(), id) == bag_.end()) {
+                const auto found = std::find_if(host->Player_Item_List.begin(), host->Player_Item_List.end(),
+                                                [id](const auto& item) { return item->id == id; });
+                out_ << "  [item +] " << id << " " << (*found)->itemName << "\n";
+            }
+        for (int id : bag_)
+            if (std::find(now.begin(), now.end(), id) == now.end()) out_ << "  [item -] " << id << "\n";
+        bag_ = std::move(now);
+    }
+    return stop;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "story/ChatHost.h"
+
+class GamePlayScene;
+
+// Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
+// line, takes the first free answer of a question, clicks the next untried object of the current
+// view (holding the newest bag item when the hand is empty), and stops at a branch end, when nothing
+// is left to try, or at a step limit. Writes a transcript: lines with their speaker, answers, view
+// switches, items and the triggers that fired.
+//
+// While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
+// in the player's place.
+class Autoplay : public ChatQuestionPanel {
+public:
+    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter };
+
+    struct Result {
+        Stop stop = Stop::StepLimit;
+        int steps = 0;
+        std::string why;
+    };
+
+    // `stepFrame` advances the game by one frame.
+    Autoplay(std::function<void()> stepFrame, std::ostream& transcript);
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
+    int patienceFrames = 1200;
+
+    // Plays until a stop; `maxSteps` counts player actions (advances, answers, clicks).
+    Result Run(int maxSteps);
+    // One player action; a stop when there is nothing more to do.
+    std::optional<Result> Step();
+    int steps() const { return steps_; }
+
+    // ChatQuestionPanel
+    void Set_Up(const ChatQuestionData& question) override;
+    bool IsTimeLimit() const override { return false; }
+    void SetFinishTimer() override {}
+
+    static std::string_view Name(Stop stop);
+
+private:
+    bool WaitUntil(const std::function<bool()>& done);
+    void Answer();
+    bool AdvanceChat();
+    bool ClickNextObject();
+    // Reads what the last action caused: triggers, kinds run, view switches, items.
+    std::optional<Result> Observe();
+
+    std::function<void()> stepFrame_;
+    std::ostream& out_;
+    const ChatQuestionData* question_ = nullptr;
+    std::set<std::string> tried_;
+    std::size_t logSeen_ = 0;
+    const GamePlayScene* view_ = nullptr;
+    std::vector<int> bag_;
+    int steps_ = 0;
+};

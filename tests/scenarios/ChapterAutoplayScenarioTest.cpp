@@ -1,0 +1,49 @@
+// The autoplay driver on the Main scene: it reads dialogue, answers questions and names why it stops.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "gameplay/autoplay/Autoplay.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/Chat.h"
+#include "tests/gameplay/HostFixture.h"
+
+namespace {
+
+class ChapterAutoplayScenarioTest : public MainSceneFixture {
+protected:
+    Autoplay::Result play(int maxSteps) {
+        Autoplay player([this] { stepFrames(1); }, transcript);
+        return player.Run(maxSteps);
+    }
+    std::ostringstream transcript;
+};
+
+TEST_F(ChapterAutoplayScenarioTest, ReadsAPartToItsEndWithSpeakersAndItems) {
+    Enter(11);
+    ChapterPlayLinks::OpenChatPart(1, 2);
+    const Autoplay::Result result = play(100);
+    const std::string text = transcript.str();
+    EXPECT_FALSE(Chat::Share()->Click_Chat);
+    EXPECT_NE(text.find(": "), std::string::npos) << text;
+    EXPECT_EQ(result.stop, Autoplay::Stop::NothingToTry) << text;
+    EXPECT_NE(result.why.find("view 1"), std::string::npos);
+}
+
+TEST_F(ChapterAutoplayScenarioTest, TakesTheFirstFreeAnswerOfAQuestion) {
+    Enter(11);
+    ChapterPlayLinks::OpenChatPart(1, 5);
+    play(100);
+    EXPECT_NE(transcript.str().find("[answer 1]"), std::string::npos) << transcript.str();
+    EXPECT_EQ(state().choice_selection, "5%1");
+}
+
+TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
+    Enter(11);
+    ChapterPlayLinks::OpenChatPart(1, 2);
+    const Autoplay::Result result = play(1);
+    EXPECT_EQ(result.stop, Autoplay::Stop::StepLimit);
+    EXPECT_EQ(result.steps, 1);
+}
+
+}  // namespace
