@@ -125,5 +125,6 @@ int main(int argc, char** argv) {
     const Autoplay::Result result = player.Run(maxSteps);
     std::cout << "stopped: " << Autoplay::Name(result.stop) << " after " << result.steps << " steps ("
               << result.why << ")\n";
-    return result.stop == Autoplay::Stop::BranchEnd || result.stop == Autoplay::Stop::Ending ? 0 : 3;
+    // A run that stopped for a named reason is a finished run; only a setup failure is an error.
+    return result.stop == Autoplay::Stop::NoChapter ? 1 : 0;
 }

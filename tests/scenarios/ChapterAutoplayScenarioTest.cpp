@@ -38,6 +38,18 @@ TEST_F(ChapterAutoplayScenarioTest, TakesTheFirstFreeAnswerOfAQuestion) {
     EXPECT_EQ(state().choice_selection, "5%1");
 }
 
+// What the README's run does: the second branch opens its start part in its start view by itself.
+TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveUntilItNamesWhyItStopped) {
+    Enter(12);
+    const Autoplay::Result result = play(300);
+    const std::string text = transcript.str();
+    EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
+    EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
+    EXPECT_NE(text.find("[click]"), std::string::npos) << text;
+    EXPECT_NE(result.stop, Autoplay::Stop::NoChapter);
+    EXPECT_FALSE(result.why.empty());
+}
+
 TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
     Enter(11);
     ChapterPlayLinks::OpenChatPart(1, 2);
