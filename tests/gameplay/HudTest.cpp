@@ -49,19 +49,19 @@ TEST_F(HudTest, FeaturesASideStoryOrThePrologueLacksAnswerWithABox) {
     struct Case {
         bool sideStory;
         int chapter;
-        void (GamePlay_Manager::*button)();
+        void (*button)(GamePlay_Manager&);
         const char* key;
     };
     const Case cases[] = {
-        {true, 1, &GamePlay_Manager::NoteBookButton_OnClick, "SideStory_NotAvailable_Text"},
-        {false, 0, &GamePlay_Manager::FavButton_OnClick, "Chapter0_NotAvailable_Text"},
-        {true, 1, &GamePlay_Manager::LogButton_OnClick, "SideStory_NotAvailable_Text"},
-        {false, 1, &GamePlay_Manager::MapButton_OnClick, "mappanel_nomap"},
+        {true, 1, [](GamePlay_Manager& h) { h.NoteBookButton_OnClick(); }, "SideStory_NotAvailable_Text"},
+        {false, 0, [](GamePlay_Manager& h) { h.FavButton_OnClick(); }, "Chapter0_NotAvailable_Text"},
+        {true, 1, [](GamePlay_Manager& h) { h.LogButton_OnClick(); }, "SideStory_NotAvailable_Text"},
+        {false, 1, [](GamePlay_Manager& h) { h.MapButton_OnClick(); }, "mappanel_nomap"},
     };
     for (const Case& c : cases) {
         Common_Valuable::ISsidestory = c.sideStory;
         Common_Valuable::choose_chapter_id = c.chapter;
-        (host->*c.button)();
+        c.button(*host);
         MessageBox* box = MessageBox::Share();
         ASSERT_TRUE(box->IsOpen()) << c.key;
         EXPECT_EQ(box->MessageBox_Message->text, Common_Valuable::GetTextByKey(c.key));
