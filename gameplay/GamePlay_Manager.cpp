@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/media/AudioSource.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/media/Animator.h"
@@ -71,6 +73,11 @@ void GamePlay_Manager::WireLinks() {
     ChapterPlayLinks::saveGameState = [self] {
         if (self) self->SaveGameState();
     };
+    // The analytics wrapper is not part of the game yet; events go to the platform's service as it would
+    // send them (by name, not timed).
+    ChapterPlayLinks::logAnalyticsEvent = [](std::string_view eventName) {
+        engine::Services::analytics().logEvent(eventName, false);
+    };
     Common_Resources::UpdateSceneBackgroundDictionary = [self](int sceneNum, int spriteID) {
         if (self) self->UpdateSceneBackgroundDictionary(sceneNum, spriteID);
     };
@@ -84,6 +91,7 @@ void GamePlay_Manager::UnwireLinks() {
     if (linkedBy != this) return;
     if (SceneViewHost::Get() == this) SceneViewHost::Set(nullptr);
     ChapterPlayLinks::saveGameState = nullptr;
+    ChapterPlayLinks::logAnalyticsEvent = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     if (Chat* chat = Chat::Share(); chat && chat->host() == this) chat->SetHost(nullptr);
