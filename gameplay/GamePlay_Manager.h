@@ -87,6 +87,10 @@ public:
     void LoadChoicesSelectionRecord();
     void ReloadClueTableOnNewGame();
     void SaveGameState();
+    // The branch-end records: rebuild the saved game's favourability and wallet texts for the branch
+    // (as its end mode asks) and return them.
+    std::string UpdateServerFavorability_data();
+    std::string UpdateServerWallet_data();
 
     // ---- bag
     // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.

@@ -13,6 +13,69 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
 
+namespace {
+
+// Entries joined by "%", each a branch key and the rest of the entry split at the first `separator`.
+InsertionOrderedMap<std::string, std::string> ReadBranchEntries(std::string_view text, char separator) {
+    InsertionOrderedMap<std::string, std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const auto end = std::min(text.find('%', start), text.size());
+        const std::string_view entry = text.substr(start, end - start);
+        const auto at = entry.find(separator);
+        if (at == std::string_view::npos || at == 0)
+            engine::Log::warning("branch record entry '" + std::string(entry) + "' is malformed; skipped");
+        else
+            entries[std::string(entry.substr(0, at))] = std::string(entry.substr(at + 1));
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string WriteBranchEntries(const InsertionOrderedMap<std::string, std::string>& entries, char separator) {
+    std::string text;
+    for (const auto& [key, rest] : entries) {
+        if (!text.empty()) text += '%';
+        text += key + separator + rest;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string GamePlay_Manager::UpdateServerFavorability_data() {
+    std::string& stored = Common_Valuable::AllChapFav();
+    const EndMode mode = Common_Valuable::currentBranchData.endMode;
+    if (mode != EndMode::FavorabilityOnly && mode != EndMode::Both) return stored;
+    AltDebug::Debug::Log("Existing AllChapFav string is " + stored);
+    auto entries = ReadBranchEntries(stored, '^');
+    std::string pairs;
+    for (const auto& [name, points] : Common_Valuable::CurrentChapFav()) {
+        if (!pairs.empty()) pairs += '_';
+        pairs += name + ';' + std::to_string(points);
+    }
+    AltDebug::Debug::Log("CHAP STRING IS : " + pairs);
+    const std::string key = std::to_string(Common_Valuable::choose_branch_id);
+    AltDebug::Debug::Log(entries.contains(key) ? "CONTAINS" : "NOT CONTAINS");
+    entries[key] = pairs;
+    stored = WriteBranchEntries(entries, '^');
+    AltDebug::Debug::Log("Updating Fav String: " + stored);
+    return stored;
+}
+
+std::string GamePlay_Manager::UpdateServerWallet_data() {
+    std::string& stored = Common_Valuable::FullWalletRecord();
+    const EndMode mode = Common_Valuable::currentBranchData.endMode;
+    if (mode == EndMode::WalletOnly || mode == EndMode::Both) {
+        auto entries = ReadBranchEntries(stored, ';');
+        entries[std::to_string(Common_Valuable::ply_cur_GPState().current_branch_no)] =
+            std::to_string(Common_Valuable::CurrentWalletCash());
+        stored = WriteBranchEntries(entries, ';');
+    }
+    AltDebug::Debug::Log("RETURN WALL STRING : " + stored);
+    return stored;
+}
+
 void GamePlay_Manager::UpdateSceneBackgroundDictionary(int sceneNum, int spriteID) {
     const int key = Common_Valuable::ISsidestory ? Common_Valuable::choose_sidestoryid
                                                  : Common_Valuable::ply_cur_GPState().current_chapter_no;

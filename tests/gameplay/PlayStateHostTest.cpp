@@ -43,6 +43,34 @@ TEST_F(PlayStateHostTest, AFreshBranchRecordsTheCluesOfEarlierBranches) {
     EXPECT_EQ(Common_Valuable::CurrentGameClueRecord(), (std::vector<int>{101, 102}));
 }
 
+TEST_F(PlayStateHostTest, BranchEndRecordsFollowTheEndMode) {
+    Enter(11);
+    Common_Valuable::CurrentChapFav() = {{"1", 0}};
+    Common_Valuable::CurrentWalletCash() = 1500;
+    struct Case {
+        EndMode mode;
+        const char* favourability;
+        const char* wallet;
+    };
+    const Case cases[] = {
+        {EndMode::None, "10^1;5_2;-3", "10;1000"},
+        {EndMode::WalletOnly, "10^1;5_2;-3", "10;1000%11;1500"},
+        {EndMode::FavorabilityOnly, "10^1;5_2;-3%11^1;0", "10;1000"},
+        {EndMode::Both, "10^1;5_2;-3%11^1;0", "10;1000%11;1500"},
+    };
+    for (const Case& c : cases) {
+        Common_Valuable::AllChapFav() = "10^1;5_2;-3";
+        Common_Valuable::FullWalletRecord() = "10;1000";
+        Common_Valuable::currentBranchData.endMode = c.mode;
+        EXPECT_EQ(host->UpdateServerFavorability_data(), c.favourability);
+        EXPECT_EQ(host->UpdateServerWallet_data(), c.wallet);
+    }
+    // Finishing branch 10 again replaces its entry in place.
+    Common_Valuable::choose_branch_id = 10;
+    Common_Valuable::AllChapFav() = "10^1;5%11^1;0";
+    EXPECT_EQ(host->UpdateServerFavorability_data(), "10^1;0%11^1;0");
+}
+
 TEST_F(PlayStateHostTest, CleaningTheStateStartsTheNextChapterAfresh) {
     Enter(11);
     host->SaveChoicesSelectionRecord(3, 1);
