@@ -19,8 +19,12 @@ void CallOrSay(const Fn& fn, std::string_view what, Args&&... args) {
 
 }  // namespace
 
-void GamePlaySeams::InitCameraImageEffect() { CallOrSay(initCameraImageEffect, "switching the camera effects off"); }
-void GamePlaySeams::CloseAllEffect() { CallOrSay(closeAllEffect, "closing the camera effects"); }
+void GamePlaySeams::InitCameraImageEffect() {
+    CallOrSay(initCameraImageEffect, "switching the camera effects off");
+}
+void GamePlaySeams::CloseAllEffect() {
+    CallOrSay(closeAllEffect, "closing the camera effects");
+}
 
 void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers, engine::Routine followUp,
                                       const std::function<void(engine::Routine)>& startOnOwner) {
@@ -35,15 +39,27 @@ void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers,
 void GamePlaySeams::SetupBagSlots(const std::vector<std::shared_ptr<Item>>& bag) {
     CallOrSay(setupBagSlots, "the bag panel's slots", bag);
 }
-void GamePlaySeams::ClearBagHighlights() { CallOrSay(clearBagHighlights, "the bag panel's highlights"); }
+void GamePlaySeams::ClearBagHighlights() {
+    CallOrSay(clearBagHighlights, "the bag panel's highlights");
+}
 void GamePlaySeams::ShowItemInformation(const Item& item) {
     CallOrSay(showItemInformation, "the information panel of item " + std::to_string(item.id), item);
 }
-void GamePlaySeams::NotebookInitiation() { CallOrSay(notebookInitiation, "the notebook"); }
-void GamePlaySeams::OpenNotebook() { CallOrSay(openNotebook, "opening the notebook"); }
-void GamePlaySeams::TipPanelInitiation() { CallOrSay(tipPanelInitiation, "the hint memo"); }
-void GamePlaySeams::RequestStoreItemlist() { CallOrSay(requestStoreItemlist, "the shop's price list"); }
-void GamePlaySeams::LoadSoundEffectLoop() { CallOrSay(loadSoundEffectLoop, "restoring the looping sounds"); }
+void GamePlaySeams::NotebookInitiation() {
+    CallOrSay(notebookInitiation, "the notebook");
+}
+void GamePlaySeams::OpenNotebook() {
+    CallOrSay(openNotebook, "opening the notebook");
+}
+void GamePlaySeams::TipPanelInitiation() {
+    CallOrSay(tipPanelInitiation, "the hint memo");
+}
+void GamePlaySeams::RequestStoreItemlist() {
+    CallOrSay(requestStoreItemlist, "the shop's price list");
+}
+void GamePlaySeams::LoadSoundEffectLoop() {
+    CallOrSay(loadSoundEffectLoop, "restoring the looping sounds");
+}
 
 void GamePlaySeams::Reset() {
     loadSoundEffectLoop = nullptr;

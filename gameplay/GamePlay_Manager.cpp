@@ -5,12 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "engine/media/Animator.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
@@ -46,14 +46,19 @@ GamePlay_Manager* GamePlay_Manager::Share() {
     auto& stored = Stored();
     if (!stored) {
         stored.reset(engine::FindObjectOfType<GamePlay_Manager>());
-        if (stored) Common_Valuable::SetShareReset(ShareHost::GamePlay_Manager, &GamePlay_Manager::Reset_Share);
+        if (stored)
+            Common_Valuable::SetShareReset(ShareHost::GamePlay_Manager, &GamePlay_Manager::Reset_Share);
     }
     return stored.get();
 }
 
-void GamePlay_Manager::Reset_Share() { Stored().reset(); }
+void GamePlay_Manager::Reset_Share() {
+    Stored().reset();
+}
 
-void GamePlay_Manager::Awake() { WireLinks(); }
+void GamePlay_Manager::Awake() {
+    WireLinks();
+}
 
 void GamePlay_Manager::Start() {
     // Every object of the scene is awake by now, so the dialogue and the switcher can be found.
@@ -109,7 +114,9 @@ void GamePlay_Manager::Enter() {
         StartNewChapter();
 }
 
-ChapterSceneGroup* GamePlay_Manager::current_chapter() { return current_chapter_.get(); }
+ChapterSceneGroup* GamePlay_Manager::current_chapter() {
+    return current_chapter_.get();
+}
 
 GamePlayScene* GamePlay_Manager::GetScenes(int scene_no) const {
     ChapterSceneGroup* chapter = current_chapter_.get();
@@ -205,7 +212,8 @@ void GamePlay_Manager::RestoreSavedBranch() {
             engine::Log::error("gameplay: the chapter has no puzzle panel " + std::to_string(organ));
     }
     ApplyChatSkipRule();
-    if (!state.currentTimerstate.empty()) RunStoryKind(static_cast<int>(StoryTriggerType::SetTimer), state.currentTimerstate);
+    if (!state.currentTimerstate.empty())
+        RunStoryKind(static_cast<int>(StoryTriggerType::SetTimer), state.currentTimerstate);
     LoadPlayerBag();
     GamePlaySeams::LoadSoundEffectLoop();
     if (state.isInvestigationMode) ButtonsEnableForInvestigation();
@@ -216,7 +224,8 @@ void GamePlay_Manager::RestoreSavedBranch() {
         const std::string endState = state.endState;
         const auto semicolon = endState.find(';');
         const std::string first = endState.substr(0, semicolon);
-        const std::string second = semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
+        const std::string second =
+            semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
         if (first == "0")
             RunStoryKind(static_cast<int>(StoryTriggerType::BranchEnd), second);
         else if (first == "1")
@@ -325,7 +334,8 @@ void GamePlay_Manager::FireTriggerList(std::string_view list) {
     if (auto* story = GamePlay_StorySceneHandler::Share())
         story->DirectTriggerByID(list);
     else
-        engine::Log::warning("gameplay: no story interpreter; trigger list '" + std::string(list) + "' not run");
+        engine::Log::warning("gameplay: no story interpreter; trigger list '" + std::string(list) +
+                             "' not run");
 }
 
 void GamePlay_Manager::reflect(engine::Reflector& r) {

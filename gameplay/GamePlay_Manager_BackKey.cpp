@@ -11,7 +11,9 @@
 #include "story/Chat_UI.h"
 #include "story/StoryTriggerType.h"
 
-void GamePlay_Manager::Update() { OnClickKeyBoard(); }
+void GamePlay_Manager::Update() {
+    OnClickKeyBoard();
+}
 
 void GamePlay_Manager::OnClickKeyBoard() {
     using engine::Input;

@@ -31,7 +31,8 @@ std::shared_ptr<Item> GamePlay_Manager::Add_Item_To_Player_Bag_Record(int itemid
             Player_Item_List.push_back(record);
         } else {
             // An id without a master record would restore as nothing; keep it out of the bag.
-            engine::Log::error("bag: item " + std::to_string(itemid) + " has no record in the item table; not added");
+            engine::Log::error("bag: item " + std::to_string(itemid) +
+                               " has no record in the item table; not added");
         }
     }
     SavePlayerBag();
@@ -103,7 +104,8 @@ void GamePlay_Manager::LoadPlayerBag() {
          PlayStateStrings::ReadBagItemString(Common_Valuable::ply_cur_GPState().current_player_item_list)) {
         auto copy = CopyOfMaster(id);
         if (!copy) {
-            engine::Log::error("bag: saved item " + std::to_string(id) + " has no record in the item table; dropped");
+            engine::Log::error("bag: saved item " + std::to_string(id) +
+                               " has no record in the item table; dropped");
             continue;
         }
         copy->charges = charges;

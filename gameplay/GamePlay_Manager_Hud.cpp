@@ -108,7 +108,8 @@ void GamePlay_Manager::BagButton_OnClick() {
 
 void GamePlay_Manager::BagButton_OnClick2() {
     if (Common_Valuable::ISsidestory && Common_Valuable::choose_sidestoryid != 10) return;
-    if ((tutorial_a || tutorial_b || tutorial_c) && Bag_Button_TutorialLogo) Bag_Button_TutorialLogo->SetActive(false);
+    if ((tutorial_a || tutorial_b || tutorial_c) && Bag_Button_TutorialLogo)
+        Bag_Button_TutorialLogo->SetActive(false);
     if (!bagPanel) {
         NotBuilt("the bag panel");
         return;
@@ -125,12 +126,15 @@ void GamePlay_Manager::BagButton_OnClick2() {
         return;
     }
     if (!Geted_Item) return;
-    if (const Item* master = Common_Resources::Get_Item(Geted_Item->id)) GamePlaySeams::ShowItemInformation(*master);
+    if (const Item* master = Common_Resources::Get_Item(Geted_Item->id))
+        GamePlaySeams::ShowItemInformation(*master);
     if (BagItemInformation_Panel) BagItemInformation_Panel->Open();
     slideMenuAway();
 }
 
-void GamePlay_Manager::BagPanelButton_OnOff(bool enable) { Show(Bag_Button, enable); }
+void GamePlay_Manager::BagPanelButton_OnOff(bool enable) {
+    Show(Bag_Button, enable);
+}
 
 void GamePlay_Manager::AdsGetTipsButton_OnClick() {
     AltDebug::Debug::Log("ADS_ONClick!");
@@ -145,7 +149,9 @@ void GamePlay_Manager::AdsGetKeyButton_Enable(bool enable) {
     Save_Load::Save();
 }
 
-void GamePlay_Manager::SkipTicketOnClick() { OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel"); }
+void GamePlay_Manager::SkipTicketOnClick() {
+    OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel");
+}
 
 void GamePlay_Manager::MapButton_OnClick() {
     ChapterSceneGroup* chapter = current_chapter();
@@ -222,7 +228,8 @@ void GamePlay_Manager::UpdateAssetUI() {
     if (!account) return;
     if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
     if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
-    if (SkipTicket_Amount_Text) SkipTicket_Amount_Text->text = std::to_string(account->Get_SkipTicket_Total());
+    if (SkipTicket_Amount_Text)
+        SkipTicket_Amount_Text->text = std::to_string(account->Get_SkipTicket_Total());
 }
 
 void GamePlay_Manager::EnableSystemUIShow(bool enable) {
@@ -238,7 +245,9 @@ void GamePlay_Manager::EnableSystemUIShow(bool enable) {
     if (bagPanel && bagPanel->IsOpen()) bagPanel->FinishButton_OnClick();
 }
 
-void GamePlay_Manager::SetMapPopUpButton(bool show) { Show(Map_PopUpButton, show); }
+void GamePlay_Manager::SetMapPopUpButton(bool show) {
+    Show(Map_PopUpButton, show);
+}
 
 engine::Routine GamePlay_Manager::ShowInvestigationHeadUp(std::string afterTrigger) {
     Play_Sound(243, false);
@@ -274,7 +283,13 @@ void GamePlay_Manager::CloseBagPanel() {
     if (bagPanel && bagPanel->IsOpen()) bagPanel->Close();
 }
 
-void GamePlay_Manager::Init_ItemObject_ToClearColor() { GamePlaySeams::ClearBagHighlights(); }
+void GamePlay_Manager::Init_ItemObject_ToClearColor() {
+    GamePlaySeams::ClearBagHighlights();
+}
 
-void GamePlay_Manager::OpenShopPanel() { NotBuilt("the shop"); }
-void GamePlay_Manager::OpenRewardPanel() { NotBuilt("the card-draw panel"); }
+void GamePlay_Manager::OpenShopPanel() {
+    NotBuilt("the shop");
+}
+void GamePlay_Manager::OpenRewardPanel() {
+    NotBuilt("the card-draw panel");
+}

@@ -85,13 +85,16 @@ void GamePlay_Manager::UpdateSceneBackgroundDictionary(int sceneNum, int spriteI
 
 void GamePlay_Manager::SaveSceneBackgroundChanges() {
     if (Common_Valuable::ISsidestory) return;
-    Common_Valuable::UpdatedSceneBackground() = PlayStateStrings::SceneBackgroundString(changed_background_sprite);
+    Common_Valuable::UpdatedSceneBackground() =
+        PlayStateStrings::SceneBackgroundString(changed_background_sprite);
     Save_Load::Save();
 }
 
 void GamePlay_Manager::LoadSceneBackgroundChanges() {
-    changed_background_sprite = PlayStateStrings::ReadSceneBackgroundString(Common_Valuable::UpdatedSceneBackground());
-    const auto chapter = changed_background_sprite.find(Common_Valuable::ply_cur_GPState().current_chapter_no);
+    changed_background_sprite =
+        PlayStateStrings::ReadSceneBackgroundString(Common_Valuable::UpdatedSceneBackground());
+    const auto chapter =
+        changed_background_sprite.find(Common_Valuable::ply_cur_GPState().current_chapter_no);
     if (chapter == changed_background_sprite.end() || !current_chapter()) return;
     // Copied: each fetched picture reports back and rewrites the table while it is walked.
     const auto views = chapter->second;
@@ -101,7 +104,8 @@ void GamePlay_Manager::LoadSceneBackgroundChanges() {
         GamePlayScene* view = scenes[index].get();
         if (recorded == views.end() || !view) continue;
         if (view->BackGround)
-            view->BackGround->sprite = Common_Resources::Get_BackGround_Sprite(static_cast<int>(index), recorded->second);
+            view->BackGround->sprite =
+                Common_Resources::Get_BackGround_Sprite(static_cast<int>(index), recorded->second);
         view->Scale_Content(true);
     }
 }
@@ -113,7 +117,8 @@ void GamePlay_Manager::UpdateSceneMusicDictionary(int musicID) {
 void GamePlay_Manager::SaveChoicesSelectionRecord(int PartID, int AnsID) {
     auto& answers = choicesSelection[PartID];
     if (std::find(answers.begin(), answers.end(), AnsID) == answers.end()) answers.push_back(AnsID);
-    Common_Valuable::ply_cur_GPState().choice_selection = PlayStateStrings::ChoiceSelectionString(choicesSelection);
+    Common_Valuable::ply_cur_GPState().choice_selection =
+        PlayStateStrings::ChoiceSelectionString(choicesSelection);
 }
 
 void GamePlay_Manager::LoadChoicesSelectionRecord() {

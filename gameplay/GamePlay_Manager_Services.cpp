@@ -31,17 +31,23 @@ void GamePlay_Manager::Play_Sound(int sound, bool looping) {
         engine::Log::warning("gameplay: sound " + std::to_string(sound) + " not played (no source or clip)");
         return;
     }
-    if (looping) engine::Log::warning("gameplay: looping sound " + std::to_string(sound) + " plays once; loops are not part of the game yet");
+    if (looping)
+        engine::Log::warning("gameplay: looping sound " + std::to_string(sound) +
+                             " plays once; loops are not part of the game yet");
     source->PlayOneShot(std::move(clip));
 }
 
-bool GamePlay_Manager::IsVoicePlaying() const { return Voice_Source && Voice_Source->isPlaying(); }
+bool GamePlay_Manager::IsVoicePlaying() const {
+    return Voice_Source && Voice_Source->isPlaying();
+}
 
 void GamePlay_Manager::StopVoice() {
     if (Voice_Source) Voice_Source->Stop();
 }
 
-bool GamePlay_Manager::SceneChangeRunning() const { return ChapterPlayLinks::SceneChanging(); }
+bool GamePlay_Manager::SceneChangeRunning() const {
+    return ChapterPlayLinks::SceneChanging();
+}
 
 void GamePlay_Manager::Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
                                                  engine::Routine followUp) {

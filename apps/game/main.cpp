@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     double seconds = 3.0;
     int fps = 30;
     bool verbose = false;
-    app.add_option("--resources", resources, "Folder of the built-in resources")->check(CLI::ExistingDirectory);
+    app.add_option("--resources", resources, "Folder of the built-in resources")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 
     const float dt = 1.0f / static_cast<float>(fps);
-    std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data << ")\n";
+    std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data
+              << ")\n";
     Autoplay player([&] { engine.step(dt); }, std::cout);
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);

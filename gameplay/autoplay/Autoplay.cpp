@@ -55,11 +55,16 @@ Autoplay::~Autoplay() {
 
 std::string_view Autoplay::Name(Stop stop) {
     switch (stop) {
-        case Stop::BranchEnd: return "branch end";
-        case Stop::Ending: return "ending";
-        case Stop::NothingToTry: return "nothing left to try";
-        case Stop::StepLimit: return "step limit";
-        case Stop::NoChapter: return "no chapter";
+        case Stop::BranchEnd:
+            return "branch end";
+        case Stop::Ending:
+            return "ending";
+        case Stop::NothingToTry:
+            return "nothing left to try";
+        case Stop::StepLimit:
+            return "step limit";
+        case Stop::NoChapter:
+            return "no chapter";
     }
     return "?";
 }
@@ -82,14 +87,16 @@ bool Autoplay::WaitUntil(const std::function<bool()>& done) {
 
 std::optional<Autoplay::Result> Autoplay::Step() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host || !host->current_chapter_) return Result{Stop::NoChapter, steps_, "no chapter is being played"};
+    if (!host || !host->current_chapter_)
+        return Result{Stop::NoChapter, steps_, "no chapter is being played"};
     // Let switches and effects settle before acting, as a player waits for the fade.
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); });
     if (auto stop = Observe()) return stop;
 
     ++steps_;
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
-        out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string()) << "\n";
+        out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string())
+             << "\n";
         box->EndShow();
     } else if (question_) {
         Answer();
@@ -110,8 +117,8 @@ bool Autoplay::AdvanceChat() {
     if (box) {
         WaitUntil([box] { return !box->showing && !box->showing_effect; });
         if (box->UI_CD && box->IsOpen()) {
-            const bool named = box->Character_name && box->Character_name->enabled() &&
-                               !box->Character_name->text.empty();
+            const bool named =
+                box->Character_name && box->Character_name->enabled() && !box->Character_name->text.empty();
             out_ << "  " << (named ? box->Character_name->text : std::string("(narration)")) << ": "
                  << (box->Chat_Text ? box->Chat_Text->text : std::string()) << "\n";
         }
@@ -120,7 +127,9 @@ bool Autoplay::AdvanceChat() {
     return true;
 }
 
-void Autoplay::Set_Up(const ChatQuestionData& question) { question_ = &question; }
+void Autoplay::Set_Up(const ChatQuestionData& question) {
+    question_ = &question;
+}
 
 void Autoplay::Answer() {
     const ChatQuestionData& question = *question_;
@@ -136,7 +145,8 @@ void Autoplay::Answer() {
         return;
     }
     out_ << "  [answer " << chosen + 1 << "] " << *question.choose_text[chosen] << "\n";
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SaveChoicesSelectionRecord(question.part_id, chosen + 1);
+    if (GamePlay_Manager* host = GamePlay_Manager::Share())
+        host->SaveChoicesSelectionRecord(question.part_id, chosen + 1);
     const auto& trigger = question.after_choose_trigger[chosen];
     if (trigger && !trigger->empty())
         if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(*trigger);

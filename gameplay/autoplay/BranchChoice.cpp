@@ -6,7 +6,8 @@
 
 bool BranchChoice::Choose(int branch, std::string& error) {
     Common_Valuable::EnsureStaticInit();
-    if (Common_Valuable::branchData.empty()) Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
+    if (Common_Valuable::branchData.empty())
+        Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
     const BranchData* found = nullptr;
     for (const auto& data : Common_Valuable::branchData)
         if (data.branchID == branch) found = &data;

@@ -33,7 +33,8 @@ TEST_F(PlayStateHostTest, ABackgroundChangeIsSavedAndShownAgainOnlyInItsChapter)
     state().scene_background_change_list = "2$0$9;1$1$4";
     host->current_chapter()->Scenes[1]->BackGround->sprite = nullptr;
     host->LoadSceneBackgroundChanges();
-    EXPECT_EQ(host->current_chapter()->Scenes[1]->BackGround->sprite, Common_Resources::Get_BackGround_Sprite(1, 4));
+    EXPECT_EQ(host->current_chapter()->Scenes[1]->BackGround->sprite,
+              Common_Resources::Get_BackGround_Sprite(1, 4));
     EXPECT_EQ(state().scene_background_change_list, "2$0$9;1$1$4");
 }
 

@@ -16,8 +16,12 @@ namespace {
 
 class ChapterHostScenarioTest : public MainSceneFixture {
 protected:
-    static GamePlayScene* currentView() { return GamePlay_SceneChange_Manager::Share()->current_GamePlayScene.get(); }
-    GamePlayScene* view(int index) const { return host->current_chapter()->Scenes.at(static_cast<std::size_t>(index)).get(); }
+    static GamePlayScene* currentView() {
+        return GamePlay_SceneChange_Manager::Share()->current_GamePlayScene.get();
+    }
+    GamePlayScene* view(int index) const {
+        return host->current_chapter()->Scenes.at(static_cast<std::size_t>(index)).get();
+    }
     void finishTyping() {
         Chat_UI* box = Chat::Share()->chat_ui.get();
         ASSERT_TRUE(runUntil([box] { return !box->showing; }, 30));
