@@ -72,6 +72,7 @@ TEST_F(HudTest, FeaturesASideStoryOrThePrologueLacksAnswerWithABox) {
 TEST_F(HudTest, InSideStoryTenOnlyTheBagButtonWorks) {
     UGUI_Panel_UI_Control* bag = panel("Bag");
     host->bagPanel = bag;
+    host->EnableSystemUIShow(true);  // the branch's first chat part hid the HUD
     Common_Valuable::ISsidestory = true;
     Common_Valuable::choose_sidestoryid = 3;
     host->Bag_Button->Press();
