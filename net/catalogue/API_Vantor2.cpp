@@ -68,12 +68,12 @@ void API_Vantor2::SetupPort(int port) {
 
 void API_Vantor2::SetHostDotmainToIP() { _Host = ServerLinkSettings::Current().host; }
 
-engine::Routine API_Vantor2::Request(RequestSpec spec) {
-    const APIRequestFunc func = spec.func;
+engine::Routine API_Vantor2::Request(RequestSpec call) {
+    const APIRequestFunc func = call.func;
     NetClient_Sallowmark client;
-    const std::string request = (spec.verify ? *spec.verify : GetBasicVerifyString()) + "$" +
-                                std::to_string(static_cast<int>(func)) + "$" + spec.params;
-    if (spec.logRequest) AltDebug::Debug::Log("Login: " + RedactRequestForLog(request));
+    const std::string request = (call.verify ? *call.verify : GetBasicVerifyString()) + "$" +
+                                std::to_string(static_cast<int>(func)) + "$" + call.params;
+    if (call.logRequest) AltDebug::Debug::Log("Login: " + RedactRequestForLog(request));
     client.Send(_Host, GetPort(func), request, _Timeout, true);
     co_await engine::WaitUntil([&client] { return client.Finished(); });
 
@@ -86,15 +86,15 @@ engine::Routine API_Vantor2::Request(RequestSpec spec) {
     API_Result& result = runner->result();
     const bool complete = client.Status() == NetClientStatus::Complete;
     const std::string message = complete ? client.Message() : std::string{};
-    if (complete && spec.logFailure && message.starts_with("2$")) AltDebug::Debug::Log("LoginFail");
+    if (complete && call.logFailure && message.starts_with("2$")) AltDebug::Debug::Log("LoginFail");
     const bool isSuccess = ReadReply(result, func, complete, client.Error(), message);
     if (isSuccess) {
         if (result.Func != func) {
             reject(result, func, "the reply answers request " + EnumText(result.Func));
-        } else if (spec.apply) {
+        } else if (call.apply) {
             bool applied = false;
             try {
-                applied = spec.apply(result.Msg);
+                applied = call.apply(result.Msg);
             } catch (const std::exception& error) {
                 engine::Log::error(std::string("reply data could not be applied: ") + error.what());
             }

@@ -98,7 +98,7 @@ public:
         std::function<bool(std::string_view data)> apply;
     };
     // The common course of every request routine.
-    engine::Routine Request(RequestSpec spec);
+    engine::Routine Request(RequestSpec call);
 
 private:
     std::string verifyStringFor(int playerId, std::string_view password) const;

@@ -26,11 +26,11 @@ PlayerData* playerData() {
 
 engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
     // Parameters: the device model, then this device's secret ("" before it has an account).
-    RequestSpec spec{APIRequestFunc::NewVersion_Login,
+    RequestSpec call{APIRequestFunc::NewVersion_Login,
                      Join({SafeText(Devicename), SafeText(Common_Valuable::player().deviceSecret)})};
-    spec.logRequest = true;
-    spec.logFailure = true;
-    spec.apply = [this](std::string_view data) {
+    call.logRequest = true;
+    call.logFailure = true;
+    call.apply = [this](std::string_view data) {
         // Player row & configuration & session password & port [& device secret of a new account]
         const auto parts = textfields::Split(data, '&');
         if (parts.size() < 4 || !isPlayerRow(parts[0])) return false;
@@ -49,16 +49,16 @@ engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
         SetupPort(*port);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::UpdatePassword() {
-    RequestSpec spec{APIRequestFunc::UpdateRandomPassword, ""};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::UpdateRandomPassword, ""};
+    call.apply = [](std::string_view data) {
         Common_Valuable::password = std::string(data);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::UpdateLastloginDevice(std::string DeviceName) {
@@ -66,25 +66,25 @@ engine::Routine API_Vantor2::UpdateLastloginDevice(std::string DeviceName) {
 }
 
 engine::Routine API_Vantor2::TransferAccount(int inputip, std::string inputtransfercode) {
-    RequestSpec spec{APIRequestFunc::TransferAccount, Join({Int(inputip), SafeText(inputtransfercode)})};
+    RequestSpec call{APIRequestFunc::TransferAccount, Join({Int(inputip), SafeText(inputtransfercode)})};
     // The taken-over account's new device secret & a session for it. Kept until the device switches
     // to that account (the player information request for it), so nothing is written yet.
-    spec.apply = [this, inputip](std::string_view data) {
+    call.apply = [this, inputip](std::string_view data) {
         const auto parts = textfields::Split(data, '&');
         if (parts.size() < 2 || parts[0].empty()) return false;
         takenOver_ = TakenOver{inputip, std::string(parts[0]), std::string(parts[1])};
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id) {
-    RequestSpec spec{APIRequestFunc::PlayerThirdPartyLoginRecord, Join({Int(logintype), SafeText(login_id)})};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::PlayerThirdPartyLoginRecord, Join({Int(logintype), SafeText(login_id)})};
+    call.apply = [](std::string_view data) {
         Common_Valuable::temp_id = std::string(data);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id) {
@@ -97,11 +97,11 @@ engine::Routine API_Vantor2::PlayerThirdPartyLogin_UpdateRecord(int logintype, s
 
 engine::Routine API_Vantor2::Get_Ply_info(int ply_id) {
     const int asked = ply_id == -1 ? Common_Valuable::player().player_id : ply_id;
-    RequestSpec spec{APIRequestFunc::Get_ply_info, Int(asked)};
+    RequestSpec call{APIRequestFunc::Get_ply_info, Int(asked)};
     // The account just taken over is asked for with its own session, not this device's old one.
     const bool takenOver = ply_id != -1 && takenOver_ && takenOver_->playerId == ply_id;
-    if (takenOver) spec.verify = verifyStringFor(takenOver_->playerId, takenOver_->password);
-    spec.apply = [this, ply_id](std::string_view data) {
+    if (takenOver) call.verify = verifyStringFor(takenOver_->playerId, takenOver_->password);
+    call.apply = [this, ply_id](std::string_view data) {
         auto* account = playerData();
         if (!isPlayerRow(data) || !account) return false;
         account->Parse_PlayerData(data);
@@ -116,23 +116,23 @@ engine::Routine API_Vantor2::Get_Ply_info(int ply_id) {
         }
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::GetConfig_Game() {
-    RequestSpec spec{APIRequestFunc::Get_Config_Game, ""};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::Get_Config_Game, ""};
+    call.apply = [](std::string_view data) {
         Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(data));
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::GenTransferCode() {
-    RequestSpec spec{APIRequestFunc::GenTransferCode, ""};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::GenTransferCode, ""};
+    call.apply = [](std::string_view data) {
         Common_Valuable::transfercode = std::string(data);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }

@@ -47,10 +47,10 @@ Story storyOf(int storyId) { return static_cast<Story>(storyId); }
 }  // namespace
 
 engine::Routine API_Vantor2::Connection_GetPlayerState(int story_id, int chapter_id) {
-    RequestSpec spec{APIRequestFunc::Connection_GetPlayerState, Join({Int(story_id), Int(chapter_id)})};
-    spec.logRequest = true;
-    spec.logFailure = true;
-    spec.apply = [story_id](std::string_view data) {
+    RequestSpec call{APIRequestFunc::Connection_GetPlayerState, Join({Int(story_id), Int(chapter_id)})};
+    call.logRequest = true;
+    call.logFailure = true;
+    call.apply = [story_id](std::string_view data) {
         // paid answers & favourability & - & fragments & achievements & - & unlock flag & wallet
         const auto parts = textfields::Split(data, '&');
         if (parts.size() < 8) return false;
@@ -68,14 +68,14 @@ engine::Routine API_Vantor2::Connection_GetPlayerState(int story_id, int chapter
         if (parts[7] != "-1") Common_Valuable::Handle_Server_WalletData(parts[7]);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::Connection_GetPlayerStateContinue(int story_id, int chapter_id) {
-    RequestSpec spec{APIRequestFunc::Connection_GetPlayerState_Continue, Join({Int(story_id), Int(chapter_id)})};
-    spec.logRequest = true;
-    spec.logFailure = true;
-    spec.apply = [story_id](std::string_view data) {
+    RequestSpec call{APIRequestFunc::Connection_GetPlayerState_Continue, Join({Int(story_id), Int(chapter_id)})};
+    call.logRequest = true;
+    call.logFailure = true;
+    call.apply = [story_id](std::string_view data) {
         // paid answers & story record & - & fragments & achievements & - & unlock flag
         const auto parts = textfields::Split(data, '&');
         if (parts.size() < 7) return false;
@@ -93,14 +93,14 @@ engine::Routine API_Vantor2::Connection_GetPlayerStateContinue(int story_id, int
         Common_Valuable::s_ihr(parts[6]);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
-    RequestSpec spec{APIRequestFunc::Connection_GetPlayerSideStoryState, Int(storyid)};
-    spec.logRequest = true;
-    spec.logFailure = true;
-    spec.apply = [storyid](std::string_view data) {
+    RequestSpec call{APIRequestFunc::Connection_GetPlayerSideStoryState, Int(storyid)};
+    call.logRequest = true;
+    call.logFailure = true;
+    call.apply = [storyid](std::string_view data) {
         // fragments & side-story states & story record & shop list
         const auto parts = textfields::Split(data, '&');
         auto* account = PlayerData::Share();
@@ -113,48 +113,48 @@ engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
         Common_Valuable::shopitemlist = items ? std::move(*items) : std::vector<std::shared_ptr<ShopItem>>{};
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::Check_PlayerStoryState(int story_id) {
-    RequestSpec spec{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
+    call.apply = [](std::string_view data) {
         auto* account = PlayerData::Share();
         if (!account || !isStoryRecord(data)) return false;
         account->Parse_Storyrecord(data);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::GetNotice(int lang) {
     AltDebug::Debug::Log("LANG : " + std::to_string(lang));
-    RequestSpec spec{APIRequestFunc::GetLastestNotice, Int(lang)};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::GetLastestNotice, Int(lang)};
+    call.apply = [](std::string_view data) {
         AltDebug::Debug::Log(std::string(data));
         Common_Valuable::latestNotice = std::string(data);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::CheckPlayerMainStoryEnded() {
-    RequestSpec spec{APIRequestFunc::CheckPlayerEnding, ""};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::CheckPlayerEnding, ""};
+    call.apply = [](std::string_view data) {
         if (data == "0") AltDebug::Debug::Log("Checked. Main story finished");
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::GetPlayerGoldFreeKeyUsageRecord() {
-    RequestSpec spec{APIRequestFunc::GetPlayerDailyFreeKeyRecord, ""};
-    spec.apply = [](std::string_view data) {
+    RequestSpec call{APIRequestFunc::GetPlayerDailyFreeKeyRecord, ""};
+    call.apply = [](std::string_view data) {
         const auto key = textfields::ReadInt(data);
         auto* account = PlayerData::Share();
         if (!key || !account) return false;
         account->GoldFreeKey(*key);
         return true;
     };
-    return Request(std::move(spec));
+    return Request(std::move(call));
 }
