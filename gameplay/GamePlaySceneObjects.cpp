@@ -44,7 +44,7 @@ bool GamePlaySceneObjects::IsShown() const {
 
 void GamePlaySceneObjects::ButtonOnClick() {
     if (ChapterPlayLinks::SceneChanging()) return;
-    if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(directTriggerID);
+    FireTriggers(directTriggerID);
     const bool chatRunning = ChapterPlayLinks::ChatRunning();
     AltDebug::Debug::Log("BUTTON CLICKED : " + std::to_string(partOnClick) + " : " +
                          (chatRunning ? "True" : "False"));
@@ -77,6 +77,7 @@ void GamePlaySceneObjects::Toggle_OnClick(bool isActive) {
     gameObject()->SetActive(isActive);
 }
 
-void GamePlaySceneObjects::ClickNotBuiltYet(std::string_view kind) const {
-    engine::Log::warning("a click on " + std::string(kind) + " '" + sceneItemID + "' is not built yet");
+void GamePlaySceneObjects::FireTriggers(std::string_view triggerList) {
+    if (triggerList.empty()) return;
+    if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(triggerList);
 }

@@ -44,8 +44,8 @@ public:
 protected:
     // The base record: type code; id; shown flag.
     std::string BaseRecord() const;
-    // Kinds whose click is not part of the game yet say so and do nothing.
-    void ClickNotBuiltYet(std::string_view kind) const;
+    // Runs a story trigger list; "" fires nothing.
+    static void FireTriggers(std::string_view triggerList);
 };
 
 ENGINE_REGISTER_COMPONENT(GamePlaySceneObjects);

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "gameplay/ChapterSceneState.h"
+#include "story/ChapterPlayLinks.h"
 
 void Scene_Item_OnClick::Init() {
     itemType = std::string(ChapterSceneState::ItemOnClickCode);
@@ -15,4 +16,16 @@ void Scene_Item_OnClick::reflect(engine::Reflector& r) {
     GamePlaySceneObjects::reflect(r);
     r("After_GetOnClick", After_GetOnClick);
     r("DefaultActive", DefaultActive);
+}
+
+void Scene_Item_OnClick::ButtonOnClick() {
+    if (ChapterPlayLinks::SceneChanging()) return;
+    FireTriggers(directTriggerID);
+    if (ChapterPlayLinks::ChatRunning()) return;
+    if (After_GetOnClick) {
+        After_GetOnClick->gameObject()->SetActive(true);
+        gameObject()->SetActive(false);
+        ChapterPlayLinks::SaveGameState();
+    }
+    SendChatNew(partOnClick, false);
 }

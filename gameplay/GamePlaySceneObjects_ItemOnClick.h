@@ -11,7 +11,8 @@ public:
 
     void Init() override;
     std::string GetSaveData() override { return BaseRecord(); }
-    void ButtonOnClick() override { ClickNotBuiltYet("Scene_Item_OnClick"); }
+    // Fires its trigger; unless a chat runs, swaps to its replacement (saved) and opens its chat part.
+    void ButtonOnClick() override;
     void reflect(engine::Reflector& r) override;
 };
 

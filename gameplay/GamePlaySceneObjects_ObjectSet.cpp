@@ -6,6 +6,14 @@
 #include "engine/ui/Image.h"
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySeams.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/Item.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "story/SceneViewHost.h"
 
 void GameObjectState::reflect(engine::Reflector& r) {
     r("objectTitle", objectTitle);
@@ -31,6 +39,15 @@ void GameObjectState::reflect(engine::Reflector& r) {
 void GamePlayScene_ObjectSet::Init() {
     itemType = std::string(ChapterSceneState::ObjectSetCode);
     SwitchObjectState(stateIndex);
+    // Caught at the build rather than at the click: the switcher cannot show a view it is not given.
+    for (const auto& state : objectState) {
+        if (state.type == SceneObjectType::Door && !NextScene) {
+            engine::Log::error("door '" + sceneItemID + "' has no next view; it cannot be passed");
+            break;
+        }
+        if (state.wrongItemChatPart.size() < state.wrongItemID.size())
+            engine::Log::error("object set '" + sceneItemID + "' lacks a refusal part for a wrong item");
+    }
 }
 
 std::string GamePlayScene_ObjectSet::GetSaveData() {
@@ -95,4 +112,94 @@ void GamePlayScene_ObjectSet::reflect(engine::Reflector& r) {
     r("NextScene", NextScene);
     r("itemUsed", itemUsed);
     r("organProcessed", organProcessed);
+}
+
+bool GamePlayScene_ObjectSet::use_hand_item() const {
+    auto* host = GamePlay_Manager::Share();
+    const Item* held = host ? host->Get_HandItem() : nullptr;
+    return held && held->id != -1 && held->id == currentStateItemID;
+}
+
+void GamePlayScene_ObjectSet::BagItemUsed() {
+    auto* host = GamePlay_Manager::Share();
+    if (!host) return;
+    host->Remove_Item_To_Player_Bag(currentStateItemID);
+    if (host->bagPanel && host->bagPanel->IsOpen()) host->BagButton_OnClick();
+    GamePlaySeams::ClearBagHighlights();
+}
+
+void GamePlayScene_ObjectSet::WrongItemHandler(const std::function<void(int, bool)>& action, int nextChatNo,
+                                               bool isSave) {
+    auto* host = GamePlay_Manager::Share();
+    const Item* held = host ? host->Get_HandItem() : nullptr;
+    if (held && !wrongItemID.empty()) {
+        for (std::size_t i = 0; i < wrongItemID.size(); ++i) {
+            if (wrongItemID[i] != held->id) continue;
+            if (i < wrongItemChatPart.size()) SendChatNew(wrongItemChatPart[i], false);
+            return;
+        }
+    }
+    action(nextChatNo, isSave);
+}
+
+void GamePlayScene_ObjectSet::TransitNextScene(int nextChatPartNo, bool /*dummy2*/) {
+    if (doorSoundID != "-1") FireTriggers(doorSoundID);
+    auto* switcher = GamePlay_SceneChange_Manager::Share();
+    if (!switcher) return;
+    if (CurrentScene) switcher->current_GamePlayScene = CurrentScene;
+    Next_Scene_no = -1;
+    auto* views = SceneViewHost::Get();
+    if (ChapterSceneGroup* chapter = views ? views->current_chapter() : nullptr; chapter && NextScene) {
+        const auto& scenes = chapter->Scenes;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (scenes[i].get() == NextScene.get()) Next_Scene_no = static_cast<int>(i);
+    }
+    if (Next_Scene_no == -1) {
+        engine::Log::error("door '" + sceneItemID + "' leads to no view of the chapter");
+        return;
+    }
+    if (nextChatPartNo == -1)
+        switcher->Change_GamePlayScene(Next_Scene_no);
+    else
+        switcher->Change_GamePlayScene_Chat(Next_Scene_no, nextChatPartNo);
+}
+
+void GamePlayScene_ObjectSet::ButtonOnClick() {
+    if (ChapterPlayLinks::SceneChanging()) return;
+    if (onClickChatPartID != -1) SendChatNew(onClickChatPartID, false);
+    if (triggerID != "-1" && currentStateItemID == -1) {
+        FireTriggers(triggerID);
+        return;
+    }
+    if (ChapterPlayLinks::ChatRunning()) return;
+
+    const auto chat = [this](int part, bool save) { SendChatNew(part, save); };
+    const auto door = [this](int part, bool) { TransitNextScene(part, false); };
+    const bool isDoor = myType == SceneObjectType::Door;
+    const bool matches = use_hand_item();
+
+    if (itemUsed) {
+        if (isDoor && matches) {
+            BagItemUsed();
+            itemUsed = false;
+            SendChatNew(lockingChatPartID, true);
+        } else if (!organProcessed) {
+            WrongItemHandler(chat, organNotProcessedChatPartID, true);
+        } else if (isDoor) {
+            WrongItemHandler(door, nextChatPartID, false);
+        } else {
+            WrongItemHandler(chat, nextChatPartID, false);
+        }
+        return;
+    }
+    if (matches) {
+        BagItemUsed();
+        itemUsed = true;
+        if (unlockingChatPartID != -1)
+            SendChatNew(unlockingChatPartID, true);
+        else if (triggerID != "-1")
+            FireTriggers(triggerID);
+        return;
+    }
+    WrongItemHandler(chat, organProcessed ? itemNotProcessedChatPartID : bothNotProcessedChatPartID, false);
 }

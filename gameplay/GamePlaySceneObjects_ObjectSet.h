@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,8 @@ public:
     void Init() override;
     // "5"; id; state index; shown flag; item-used flag; processed flag.
     std::string GetSaveData() override;
-    void ButtonOnClick() override { ClickNotBuiltYet("GamePlayScene_ObjectSet"); }
+    // The onClick chat, the no-item trigger, then the decision by the two flags, type and held item.
+    void ButtonOnClick() override;
 
     bool HasState(int stateNum) const {
         return stateNum >= 0 && stateNum < static_cast<int>(objectState.size());
@@ -85,6 +87,15 @@ public:
     // The restore: switches to the state, then the saved flags win over the state's.
     void SetCurrentState(int objectStateIndex, bool isActive, bool isItemUsed, bool isOrganProcessed);
     bool UsePermission() const { return itemUsed && organProcessed; }
+    // An item is held and it is the one the current state needs.
+    bool use_hand_item() const;
+    // One charge of the state's item is used; the open bag panel is refilled and its marks cleared.
+    void BagItemUsed();
+    // A held item listed in wrongItemID opens its refusal part; otherwise `action` runs with the part
+    // and the save flag.
+    void WrongItemHandler(const std::function<void(int, bool)>& action, int nextChatNo, bool isSave);
+    // Door move: the door sound, then the switch to NextScene with the chat part (-1: none).
+    void TransitNextScene(int nextChatPartNo, bool dummy2);
 
     void reflect(engine::Reflector& r) override;
 };

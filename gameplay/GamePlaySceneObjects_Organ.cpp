@@ -1,7 +1,10 @@
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
 #include "gameplay/ChapterSceneState.h"
+#include "story/ChapterPlayLinks.h"
 
 void GamePlaySceneOrgan::Init() {
     itemType = std::string(ChapterSceneState::OrganCode);
@@ -25,4 +28,27 @@ void GamePlaySceneOrgan::reflect(engine::Reflector& r) {
     r("Process_Chat_part", Process_Chat_part);
     r("After_Process_Chat_part", After_Process_Chat_part);
     r("organ_processed", organ_processed);
+}
+
+void GamePlaySceneOrgan::ButtonOnClick() {
+    if (ChapterPlayLinks::SceneChanging()) return;
+    FireTriggers(directTriggerID);
+    if (partOnClick != -1 && !ChapterPlayLinks::ChatRunning()) SendChatNew(partOnClick, false);
+    if (organ_processed) {
+        AltDebug::Debug::Log("Organ processed");
+        SendChatNew(After_Process_Chat_part, false);
+        return;
+    }
+    AltDebug::Debug::Log("Organ not processed");
+    if (!TheOrganPanel) {
+        engine::Log::error("puzzle hotspot '" + sceneItemID + "' has no puzzle panel");
+        return;
+    }
+    TheOrganPanel->SetActive(true);
+}
+
+void GamePlaySceneOrgan::Open_TheOrgan(std::string triggerID, bool organPass) {
+    if (triggerID != "-1") FireTriggers(triggerID);
+    if (organPass) organ_processed = true;
+    SendChatNew(Process_Chat_part, true);
 }

@@ -22,7 +22,11 @@ public:
     void Init() override;
     // "3"; id; shown flag; processed flag.
     std::string GetSaveData() override;
-    void ButtonOnClick() override { ClickNotBuiltYet("GamePlaySceneOrgan"); }
+    // Fires its trigger and chat; a solved puzzle opens After_Process_Chat_part, an unsolved one its panel.
+    void ButtonOnClick() override;
+    // The panel's report: fires `triggerID` (not "-1"), marks the puzzle solved on a pass, then opens
+    // Process_Chat_part, saved.
+    void Open_TheOrgan(std::string triggerID, bool organPass);
     void SetCurrentState(bool isActive, bool isProcessed);
     void reflect(engine::Reflector& r) override;
 };

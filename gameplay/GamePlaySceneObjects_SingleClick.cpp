@@ -1,7 +1,20 @@
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
 
+#include "engine/GameObject.h"
+#include "foundation/Common_Valuable.h"
 #include "gameplay/ChapterSceneState.h"
+#include "story/ChapterPlayLinks.h"
 
 void GamePlayScene_SingleClickObject::Init() {
     itemType = std::string(ChapterSceneState::SingleClickCode);
+}
+
+void GamePlayScene_SingleClickObject::ButtonOnClick() {
+    if (ChapterPlayLinks::SceneChanging()) return;
+    gameObject()->SetActive(false);
+    if (directTriggerID.empty()) {
+        SendChatNew(partOnClick, !Common_Valuable::ISsidestory);
+        return;
+    }
+    FireTriggers(directTriggerID);
 }

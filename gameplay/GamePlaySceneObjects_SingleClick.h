@@ -7,7 +7,8 @@ class GamePlayScene_SingleClickObject : public GamePlaySceneObjects {
 public:
     void Init() override;
     std::string GetSaveData() override { return BaseRecord(); }
-    void ButtonOnClick() override { ClickNotBuiltYet("GamePlayScene_SingleClickObject"); }
+    // Hides itself; opens its chat part (saved) when it has no trigger, else fires the trigger only.
+    void ButtonOnClick() override;
 };
 
 ENGINE_REGISTER_COMPONENT(GamePlayScene_SingleClickObject);
