@@ -1,0 +1,158 @@
+#include "story/kinds/BagKinds.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/Item.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+using Kind = StoryTriggerType;
+
+template <class Number>
+std::optional<Number> Parse(std::string_view kindName, std::string_view text, std::string_view content) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        engine::Log::warning(std::string(kindName) + ": '" + std::string(text) + "' in content '" +
+                             std::string(content) + "' is not a number; the trigger ends here");
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The gameplay host, or none (logged): these kinds act on its bag and HUD only.
+GamePlay_Manager* Host(std::string_view kindName) {
+    auto* host = GamePlay_Manager::Share();
+    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
+    return host;
+}
+
+}  // namespace
+
+bool BagKinds::Handles(std::int32_t kind) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::AddBagItem:
+        case Kind::RemoveBagItem:
+        case Kind::TipBulbToggle:
+        case Kind::TutorialHandler:
+        case Kind::SetBagPanelButton_onoff:
+        case Kind::SetFocusimage_size:
+        case Kind::HandleSystemUIShow:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BagKinds::Run(std::int32_t kind, std::string_view content) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::AddBagItem:
+            return AddBagItem(content);
+        case Kind::RemoveBagItem:
+            return RemoveBagItem(content);
+        case Kind::TipBulbToggle:
+            return TipBulbToggle(content);
+        case Kind::TutorialHandler:
+            return TutorialHandler(content);
+        case Kind::SetBagPanelButton_onoff:
+            return SetBagPanelButton_onoff(content);
+        case Kind::SetFocusimage_size:
+            return SetFocusimage_size(content);
+        case Kind::HandleSystemUIShow:
+            return HandleSystemUIShow(content);
+        default:
+            return false;
+    }
+}
+
+bool BagKinds::AddBagItem(std::string_view content) {
+    const auto item = Parse<int>("AddBagItem", content, content);
+    if (!item) return false;
+    if (auto* host = Host("AddBagItem")) host->Add_Item_To_Player_Bag_Record(*item);
+    return true;
+}
+
+bool BagKinds::RemoveBagItem(std::string_view content) {
+    const auto item = Parse<int>("RemoveBagItem", content, content);
+    if (!item) return false;
+    auto* host = Host("RemoveBagItem");
+    if (!host) return true;
+    host->Force_Remove_Item_From_Bag(*item);
+    if (host->bagPanel && host->bagPanel->IsOpen()) host->BagButton_OnClick();
+    if (const Item* held = host->Get_HandItem(); held && held->id == *item) host->SetGeted_Item(nullptr);
+    return true;
+}
+
+bool BagKinds::SetBagPanelButton_onoff(std::string_view content) {
+    const bool allowed = content == "0";
+    Common_Valuable::ply_cur_GPState().itempanelpermission = allowed;
+    if (auto* host = Host("SetBagPanelButton_onoff")) host->BagPanelButton_OnOff(allowed);
+    return true;
+}
+
+bool BagKinds::TutorialHandler(std::string_view content) {
+    const auto step = Parse<int>("TutorialHandler", content, content);
+    if (!step) return false;
+    auto* host = Host("TutorialHandler");
+    if (!host) return true;
+    switch (*step) {
+        case 1:
+        case 2:
+            (*step == 1 ? host->tutorial_a : host->tutorial_b) = true;
+            if (host->Bag_Button_TutorialLogo) host->Bag_Button_TutorialLogo->SetActive(true);
+            break;
+        case 3:
+            host->tutorial_c = true;
+            host->CloseBagPanel();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool BagKinds::TipBulbToggle(std::string_view content) {
+    if (content != "0" && content != "1") return true;
+    if (auto* host = Host("TipBulbToggle")) host->AdsGetKeyButton_Enable(content == "0");
+    return true;
+}
+
+bool BagKinds::HandleSystemUIShow(std::string_view content) {
+    if (auto* host = Host("HandleSystemUIShow")) host->EnableSystemUIShow(content != "1");
+    return true;
+}
+
+bool BagKinds::SetFocusimage_size(std::string_view content) {
+    float width = 640, height = 640;
+    if (!content.empty()) {
+        const auto split = content.find(';');
+        if (split == std::string_view::npos) {
+            engine::Log::warning("SetFocusimage_size: content '" + std::string(content) +
+                                 "' is not width;height; the trigger ends here");
+            return false;
+        }
+        const auto w = Parse<float>("SetFocusimage_size", content.substr(0, split), content);
+        if (!w) return false;
+        const auto h = Parse<float>("SetFocusimage_size", content.substr(split + 1), content);
+        if (!h) return false;
+        width = *w;
+        height = *h;
+    }
+    Chat* chat = Chat::Share();
+    if (!chat || !chat->chat_ui) {
+        engine::Log::warning("SetFocusimage_size: no dialogue box in the scene; skipped");
+        return true;
+    }
+    chat->chat_ui->SetFocusImageSize(width, height);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The story trigger kinds that grant, take and gate bag items and show parts of the HUD:
+// 14, 15, 25, 37, 38, 39 and 53. Each takes the record's content text and returns false when the
+// content is malformed (logged), which ends a trigger list that ran it.
+struct BagKinds {
+    static bool Handles(std::int32_t kind);
+    static bool Run(std::int32_t kind, std::string_view content);
+
+    // item id
+    static bool AddBagItem(std::string_view content);
+    static bool RemoveBagItem(std::string_view content);
+    // "0" shows the bag button and allows the bag; anything else hides it
+    static bool SetBagPanelButton_onoff(std::string_view content);
+    // tutorial step 1, 2 or 3; other numbers do nothing
+    static bool TutorialHandler(std::string_view content);
+    // "0" shows the tips bulb, "1" hides it, anything else does nothing
+    static bool TipBulbToggle(std::string_view content);
+    // "1" hides the HUD; anything else shows it
+    static bool HandleSystemUIShow(std::string_view content);
+    // "" is 640 x 640; else width;height
+    static bool SetFocusimage_size(std::string_view content);
+};

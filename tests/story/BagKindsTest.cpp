@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "gameplay/Item.h"
+#include "story/kinds/BagKinds.h"
+#include "tests/gameplay/HostFixture.h"
+
+namespace {
+
+constexpr int Add = 14, Remove = 15, TipBulb = 25, Tutorial = 37, BagButton = 38, SystemUI = 53;
+
+class BagKindsTest : public BareHostFixture {
+protected:
+    bool Has(int id) const { return host->Check_Bag_Item_Exist(id); }
+};
+
+TEST_F(BagKindsTest, AddingTwiceKeepsOneCopyAndRemovingEmptiesTheHandOfThatItem) {
+    EXPECT_TRUE(BagKinds::Run(Add, "1003"));
+    EXPECT_TRUE(BagKinds::Run(Add, "1003"));
+    EXPECT_TRUE(BagKinds::Run(Add, "1001"));
+    EXPECT_EQ(host->Player_Item_List.size(), 2u);
+    EXPECT_EQ(state().current_player_item_list, "1003_-2;1001_1");
+
+    host->SetGeted_Item(host->Player_Item_List.front());
+    EXPECT_TRUE(BagKinds::Run(Remove, "1003"));
+    EXPECT_FALSE(Has(1003));
+    EXPECT_TRUE(Has(1001));
+    EXPECT_EQ(host->Get_HandItem(), nullptr);
+    EXPECT_EQ(state().current_player_item_list, "1001_1");
+}
+
+TEST_F(BagKindsTest, MalformedItemNumbersEndTheList) {
+    for (const char* content : {"", "10x", "x"}) {
+        SCOPED_TRACE(content);
+        EXPECT_FALSE(BagKinds::Run(Add, content));
+        EXPECT_FALSE(BagKinds::Run(Remove, content));
+    }
+    EXPECT_TRUE(host->Player_Item_List.empty());
+}
+
+TEST_F(BagKindsTest, BagButtonTutorialAndHudSwitches) {
+    EXPECT_TRUE(BagKinds::Run(BagButton, "1"));
+    EXPECT_FALSE(state().itempanelpermission);
+    EXPECT_TRUE(BagKinds::Run(BagButton, "0"));
+    EXPECT_TRUE(state().itempanelpermission);
+
+    auto* logo = engine::GameObject::Create("TutorialLogo");
+    logo->SetActive(false);
+    host->Bag_Button_TutorialLogo = logo;
+    EXPECT_TRUE(BagKinds::Run(Tutorial, "4"));
+    EXPECT_FALSE(logo->activeSelf()) << "other steps do nothing";
+    EXPECT_TRUE(BagKinds::Run(Tutorial, "2"));
+    EXPECT_TRUE(host->tutorial_b);
+    EXPECT_FALSE(host->tutorial_a);
+    EXPECT_TRUE(logo->activeSelf());
+    EXPECT_TRUE(BagKinds::Run(Tutorial, "3"));
+    EXPECT_TRUE(host->tutorial_c);
+
+    state().isAdsBulbOn = true;
+    EXPECT_TRUE(BagKinds::Run(TipBulb, "2"));
+    EXPECT_TRUE(state().isAdsBulbOn) << "only 0 and 1 switch the bulb";
+    EXPECT_TRUE(BagKinds::Run(TipBulb, "1"));
+    EXPECT_FALSE(state().isAdsBulbOn);
+
+    EXPECT_TRUE(BagKinds::Run(SystemUI, ""));
+    EXPECT_TRUE(BagKinds::Run(SystemUI, "1"));
+}
+
+TEST_F(BagKindsTest, OnlyItsOwnKindsAreHandled) {
+    for (int kind : {14, 15, 25, 37, 38, 39, 53}) EXPECT_TRUE(BagKinds::Handles(kind)) << kind;
+    for (int kind : {1, 28, 40, 56, 59}) EXPECT_FALSE(BagKinds::Handles(kind)) << kind;
+}
+
+}  // namespace
