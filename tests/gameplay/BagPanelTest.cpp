@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "gameplay/Bag_Panel.h"
+#include "gameplay/Bag_Panel_ItemObject.h"
+#include "gameplay/GamePlaySeams.h"
+#include "gameplay/Item.h"
+#include "tests/gameplay/HostFixture.h"
+
+namespace {
+
+// A bag panel with ten slots, each with an in-hand mark, over the host's bag.
+class BagPanelTest : public BareHostFixture {
+protected:
+    void SetUp() override {
+        auto* object = engine::GameObject::Create("BagPanel");
+        panel = object->AddComponent<Bag_Panel>();
+        for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) {
+            auto* slot = engine::GameObject::Create("Slot" + std::to_string(i), object)
+                             ->AddComponent<Bag_Panel_ItemObject>();
+            slot->UseThisItem_Image = engine::GameObject::Create("InUse", slot->gameObject());
+            panel->ItemObjects.emplace_back(slot);
+        }
+        panel->Init();
+    }
+    Bag_Panel_ItemObject& Slot(std::size_t i) { return *panel->ItemObjects[i]; }
+    static bool Marked(Bag_Panel_ItemObject& slot) { return slot.UseThisItem_Image->activeSelf(); }
+
+    Bag_Panel* panel = nullptr;
+};
+
+TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
+    for (int i = 0; i < 12; ++i) {
+        auto item = std::make_shared<Item>();
+        item->id = 2001 + i;
+        host->Player_Item_List.push_back(item);
+    }
+    host->SetGeted_Item(host->Player_Item_List[3]);
+    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+
+    EXPECT_EQ(Slot(0).Object_Item->id, 2001);
+    EXPECT_EQ(Slot(9).Object_Item->id, 2010) << "the 11th and 12th wait for room";
+    for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) EXPECT_EQ(Marked(Slot(i)), i == 3) << i;
+
+    host->Player_Item_List.erase(host->Player_Item_List.begin());
+    host->SetGeted_Item(nullptr);
+    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+    EXPECT_EQ(Slot(9).Object_Item->id, 2011);
+    for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) EXPECT_FALSE(Marked(Slot(i))) << i;
+}
+
+TEST_F(BagPanelTest, SelectingPutsBackAndCombinesThroughTheSlots) {
+    host->Add_Item_To_Player_Bag_Record(1001);
+    host->Add_Item_To_Player_Bag_Record(1002);
+    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+
+    Slot(0).Item_Button_OnClick();
+    EXPECT_EQ(host->Get_HandItem()->id, 1001);
+    EXPECT_TRUE(Marked(Slot(0)));
+    Slot(0).Item_Button_OnClick();
+    EXPECT_EQ(host->Get_HandItem(), nullptr);
+    EXPECT_FALSE(Marked(Slot(0))) << "putting back clears the marks";
+
+    Slot(1).Item_Button_OnClick();
+    Slot(0).Item_Button_OnClick();
+    ASSERT_NE(host->Get_HandItem(), nullptr);
+    EXPECT_EQ(host->Get_HandItem()->id, 1004);
+    EXPECT_EQ(host->Player_Item_List.size(), 1u);
+}
+
+TEST_F(BagPanelTest, GoingAwayUnwiresTheSeams) {
+    engine::Destroy(panel->gameObject());
+    stepFrames(1);
+    EXPECT_FALSE(GamePlaySeams::setupBagSlots);
+    EXPECT_FALSE(GamePlaySeams::clearBagHighlights);
+}
+
+}  // namespace
