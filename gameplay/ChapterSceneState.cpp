@@ -1,20 +1,13 @@
 #include "gameplay/ChapterSceneState.h"
 
+#include "net/protocol/TextFields.h"
+
 namespace {
 
+// An empty text holds no entries (not one empty entry).
 std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    if (text.empty()) return {};
+    return textfields::Split(text, separator);
 }
 
 }  // namespace

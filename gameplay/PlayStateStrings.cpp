@@ -3,20 +3,9 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "net/protocol/TextFields.h"
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
 
 void Skipped(std::string_view what, std::string_view entry) {
     engine::Log::warning(std::string(what) + ": entry '" + std::string(entry) + "' is malformed; skipped");
@@ -44,8 +33,8 @@ std::string PlayStateStrings::BagItemString(const BagEntries& bag) {
 PlayStateStrings::BagEntries PlayStateStrings::ReadBagItemString(std::string_view text) {
     BagEntries bag;
     if (text.empty()) return bag;
-    for (const auto entry : Split(text, ';')) {
-        const auto fields = Split(entry, '_');
+    for (const auto entry : textfields::Split(text, ';')) {
+        const auto fields = textfields::Split(entry, '_');
         const auto id = fields.size() == 2 ? StrictInt(fields[0]) : std::nullopt;
         const auto charges = fields.size() == 2 ? StrictInt(fields[1]) : std::nullopt;
         if (!id || !charges) {
@@ -70,8 +59,8 @@ std::string PlayStateStrings::SceneBackgroundString(const Backgrounds& table) {
 PlayStateStrings::Backgrounds PlayStateStrings::ReadSceneBackgroundString(std::string_view text) {
     Backgrounds table;
     if (text.empty()) return table;
-    for (const auto entry : Split(text, ';')) {
-        const auto fields = Split(entry, '$');
+    for (const auto entry : textfields::Split(text, ';')) {
+        const auto fields = textfields::Split(entry, '$');
         if (fields.size() != 3) {
             Skipped("background text", entry);
             continue;
@@ -104,13 +93,13 @@ std::string PlayStateStrings::ChoiceSelectionString(const Choices& table) {
 PlayStateStrings::Choices PlayStateStrings::ReadChoiceSelectionString(std::string_view text) {
     Choices table;
     if (text.empty()) return table;
-    for (const auto entry : Split(text, ';')) {
-        const auto fields = Split(entry, '%');
+    for (const auto entry : textfields::Split(text, ';')) {
+        const auto fields = textfields::Split(entry, '%');
         const auto part = fields.size() == 2 ? StrictInt(fields[0]) : std::nullopt;
         std::vector<int> answers;
         bool good = part.has_value();
         if (good)
-            for (const auto answer : Split(fields[1], '_')) {
+            for (const auto answer : textfields::Split(fields[1], '_')) {
                 const auto number = StrictInt(answer);
                 if (!number) {
                     good = false;

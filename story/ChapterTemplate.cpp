@@ -13,6 +13,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "net/protocol/TextFields.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
 
@@ -26,18 +27,6 @@ std::optional<int> StrictInt(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
 }
 
 std::string Quoted(std::string_view text) {
@@ -171,7 +160,7 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
         if (auto [at, fresh] = ids.emplace(id, path); !fresh)
             out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
                           " twice: " + Quoted(at->second) + " and " + Quoted(path));
-        const auto fields = Split(id, '_');
+        const auto fields = textfields::Split(id, '_');
         const auto viewField = fields.size() > 1 ? StrictInt(fields[1]) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
             out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
@@ -193,36 +182,36 @@ public:
         switch (static_cast<StoryTriggerType>(record.GetDatatype())) {
             case StoryTriggerType::AnimationPanelSwitch:
             case StoryTriggerType::AnimationPanelPlay:
-                Panel(Split(content, ';')[0], group_.animationPanels.size(), "cut-scene");
+                Panel(textfields::Split(content, ';')[0], group_.animationPanels.size(), "cut-scene");
                 break;
             case StoryTriggerType::OrganPanelOnOffSwitch02:
             case StoryTriggerType::SetOrganPanel_Key:
             case StoryTriggerType::OrganPanel_MakeAction:
-                Panel(Split(content, ';')[0], group_.organPanels.size(), "puzzle");
+                Panel(textfields::Split(content, ';')[0], group_.organPanels.size(), "puzzle");
                 break;
             case StoryTriggerType::SwitchToOtherScene:
                 View(content);
                 break;
             case StoryTriggerType::SwitchToOtherSceneWithChat:
-                View(Split(content, ';')[0]);
+                View(textfields::Split(content, ';')[0]);
                 break;
             case StoryTriggerType::ChangeSceneBackGround:
-                if (const auto fields = Split(content, '$'); fields.size() > 1) View(fields[1]);
+                if (const auto fields = textfields::Split(content, '$'); fields.size() > 1) View(fields[1]);
                 break;
             case StoryTriggerType::ChangeGamePlaySceneObject:
                 if (content.empty()) break;
-                for (std::string_view item : Split(content, ';'))
+                for (std::string_view item : textfields::Split(content, ';'))
                     Object(item.size() >= 2 ? item.substr(0, item.size() - 2) : item, false);
                 break;
             case StoryTriggerType::SceneObjectStateUpdate:
             case StoryTriggerType::ObjectStateForward:
             case StoryTriggerType::ObjectStateBack:
                 if (content.empty()) break;
-                for (std::string_view item : Split(content, ';')) Object(Split(item, ':')[0], true);
+                for (std::string_view item : textfields::Split(content, ';')) Object(textfields::Split(item, ':')[0], true);
                 break;
             case StoryTriggerType::StateToTrigger:
             case StoryTriggerType::StateLargerToTrigger:
-                Object(Split(content, ':')[0], true);
+                Object(textfields::Split(content, ':')[0], true);
                 break;
             default:
                 break;
@@ -253,7 +242,7 @@ private:
     }
 
     void Object(std::string_view id, bool mustBeObjectSet) {
-        const auto fields = Split(id, '_');
+        const auto fields = textfields::Split(id, '_');
         const GamePlayScene* view = fields.size() > 1 ? View(fields[1]) : nullptr;
         if (fields.size() < 2) Fail("object id " + Quoted(id) + " names no view");
         if (!view) return;

@@ -2,21 +2,9 @@
 
 #include <charconv>
 
-namespace {
+#include "net/protocol/TextFields.h"
 
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+namespace {
 
 std::string_view Trimmed(std::string_view text) {
     constexpr std::string_view blanks = " \t\r\n";
@@ -29,11 +17,11 @@ std::string_view Trimmed(std::string_view text) {
 
 std::vector<std::string_view> TriggerString::Groups(std::string_view list) {
     if (list.empty()) return {};
-    return SplitKeepingEmpty(list, '#');
+    return textfields::Split(list, '#');
 }
 
 std::vector<std::string_view> TriggerString::Items(std::string_view group) {
-    return SplitKeepingEmpty(group, ';');
+    return textfields::Split(group, ';');
 }
 
 std::optional<std::int32_t> TriggerString::ParseId(std::string_view item) {

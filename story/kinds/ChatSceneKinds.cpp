@@ -13,6 +13,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "net/protocol/TextFields.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -25,18 +26,6 @@
 namespace {
 
 using Kind = StoryTriggerType;
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -79,7 +68,7 @@ ChapterSceneGroup* CurrentChapter(std::string_view kindName) {
 // The first object of the view named by the id's second "_" field whose id equals `id`. None when the
 // view holds no such object; a view the chapter lacks is logged.
 GamePlaySceneObjects* FindObject(ChapterSceneGroup& chapter, std::string_view id, std::string_view kindName) {
-    const auto fields = Split(id, '_');
+    const auto fields = textfields::Split(id, '_');
     if (fields.size() < 2) {
         engine::Log::warning(std::string(kindName) + ": object id '" + std::string(id) +
                              "' names no view; skipped");
@@ -117,7 +106,7 @@ template <class NewState>
 bool ChangeObjectSets(std::string_view content, std::string_view kindName, NewState newState) {
     ChapterSceneGroup* chapter = CurrentChapter(kindName);
     if (!content.empty() && chapter) {
-        for (std::string_view item : Split(content, ';')) {
+        for (std::string_view item : textfields::Split(content, ';')) {
             const auto colon = item.find(':');
             const std::string_view id = item.substr(0, colon);
             GamePlayScene_ObjectSet* set = FindObjectSet(*chapter, id, kindName);
@@ -187,7 +176,7 @@ bool ChatSceneKinds::ShowChat(std::string_view content) {
     } else {
         engine::Log::warning("ShowChat: no gameplay host; the bag panel is not closed");
     }
-    const auto fields = Split(content, '$');
+    const auto fields = textfields::Split(content, '$');
     const std::optional<int> part = ReadInt(fields.size() > 1 ? fields[1] : content, name, content);
     if (!part) return false;
     Chat* chat = Dialogue(name);
@@ -212,7 +201,7 @@ bool ChatSceneKinds::SwitchToOtherScene(std::string_view content) {
 
 bool ChatSceneKinds::SwitchToOtherSceneWithChat(std::string_view content) {
     constexpr std::string_view name = "SwitchToOtherSceneWithChat";
-    const auto fields = Split(content, ';');
+    const auto fields = textfields::Split(content, ';');
     const std::optional<int> scene = ReadInt(fields[0], name, content);
     if (!scene) return false;
     const std::optional<int> part =
@@ -238,7 +227,7 @@ bool ChatSceneKinds::SaveLoadLastScene(GamePlay_StorySceneHandler& handler, std:
 
 bool ChatSceneKinds::ChangeSceneBackGround(std::string_view content) {
     constexpr std::string_view name = "ChangeSceneBackGround";
-    const auto fields = Split(content, '$');
+    const auto fields = textfields::Split(content, '$');
     const std::optional<int> background = ReadInt(fields[0], name, content);
     if (!background) return false;
     int scene = -1;
@@ -270,9 +259,9 @@ bool ChatSceneKinds::ChangeGamePlaySceneObject(std::string_view content) {
     if (content.empty()) return true;
     ChapterSceneGroup* chapter = CurrentChapter(name);
     if (chapter) {
-        for (std::string_view item : Split(content, ';')) {
+        for (std::string_view item : textfields::Split(content, ';')) {
             // An item is an id of three "_" fields, "_" and a one-character flag.
-            const auto fields = Split(item, '_');
+            const auto fields = textfields::Split(item, '_');
             if (fields.size() < 4 || item.size() < 2) {
                 engine::Log::warning(std::string(name) + ": item '" + std::string(item) + "' of '" +
                                      std::string(content) +
