@@ -347,9 +347,9 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlaySceneByMap(in
     OpenChatPart(part);
 }
 
-void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByLoadSave(int nextscene_no) {
+GamePlayScene* GamePlay_SceneChange_Manager::ShowViewAtOnce(int nextscene_no) {
     GamePlayScene* next = GetScenes(nextscene_no);
-    if (!next) return;
+    if (!next) return nullptr;
     if (current_GamePlayScene) {
         SetVisible(current_GamePlayScene.get(), false);
         if (MusicPlaying()) StopMusic();
@@ -357,10 +357,15 @@ void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByLoadSave(int nextscene_n
     current_GamePlayScene = next;
     next->Scale_Content(true);
     SetVisible(next, true);
-    SaveScene_no(nextscene_no);
-
     StartCleaning();
     if (auto* picture = Overlay(Load_GamePlayScene)) picture->setEnabled(false);
+    return next;
+}
+
+void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByLoadSave(int nextscene_no) {
+    GamePlayScene* next = ShowViewAtOnce(nextscene_no);
+    if (!next) return;
+    SaveScene_no(nextscene_no);
 
     const std::string& sceneMusic = Common_Valuable::UpdatedSceneMusic();
     if (sceneMusic != "-1") {
@@ -371,18 +376,8 @@ void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByLoadSave(int nextscene_n
 }
 
 void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByNewSideStory(int nextscene_no) {
-    GamePlayScene* next = GetScenes(nextscene_no);
+    GamePlayScene* next = ShowViewAtOnce(nextscene_no);
     if (!next) return;
-    if (current_GamePlayScene) {
-        SetVisible(current_GamePlayScene.get(), false);
-        if (MusicPlaying()) StopMusic();
-    }
-    current_GamePlayScene = next;
-    next->Scale_Content(true);
-    SetVisible(next, true);
-
-    StartCleaning();
-    if (auto* picture = Overlay(Load_GamePlayScene)) picture->setEnabled(false);
 
     if (next->bgm != -1) PlayMusic(next->bgm);
 }

@@ -94,6 +94,8 @@ private:
     GamePlayScene* GetScenes(int index) const;
 
     void StartCleaning();
+    // Swaps to the view at once (no fade), clearing the overlay; none when the chapter lacks it.
+    GamePlayScene* ShowViewAtOnce(int nextscene_no);
     void StopCleaning();
 
     bool running_ = false;
