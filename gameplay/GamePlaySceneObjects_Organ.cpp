@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "gameplay/ChapterSceneState.h"
+#include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 
 void GamePlaySceneOrgan::Init() {
@@ -44,7 +45,10 @@ void GamePlaySceneOrgan::ButtonOnClick() {
         engine::Log::error("puzzle hotspot '" + sceneItemID + "' has no puzzle panel");
         return;
     }
-    TheOrganPanel->SetActive(true);
+    // The key must be in place before the panel's Show reads it.
+    TheOrganPanel->CurrentOrgan(this);
+    TheOrganPanel->setOrganKey(key);
+    TheOrganPanel->Open();
 }
 
 void GamePlaySceneOrgan::Open_TheOrgan(std::string triggerID, bool organPass) {

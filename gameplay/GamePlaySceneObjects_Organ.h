@@ -4,15 +4,13 @@
 
 #include "gameplay/GamePlaySceneObjects.h"
 
-namespace engine {
-class GameObject;
-}
+class OrganPanel;
 
 // A puzzle hotspot: opens its puzzle panel until the puzzle is solved.
 class GamePlaySceneOrgan : public GamePlaySceneObjects {
 public:
-    // The puzzle panel's object (one of the chapter's organPanels).
-    engine::Ref<engine::GameObject> TheOrganPanel;
+    // The puzzle panel this hotspot opens (one of the chapter's organPanels).
+    engine::Ref<OrganPanel> TheOrganPanel;
     // The answer or set-up text handed to the panel.
     std::string key;
     int Process_Chat_part = -1;
@@ -22,7 +20,8 @@ public:
     void Init() override;
     // "3"; id; shown flag; processed flag.
     std::string GetSaveData() override;
-    // Fires its trigger and chat; a solved puzzle opens After_Process_Chat_part, an unsolved one its panel.
+    // Fires its trigger and chat; a solved puzzle opens After_Process_Chat_part, an unsolved one its panel
+    // with this hotspot and its key handed in first.
     void ButtonOnClick() override;
     // The panel's report: fires `triggerID` (not "-1"), marks the puzzle solved on a pass, then opens
     // Process_Chat_part, saved.

@@ -21,6 +21,7 @@
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlaySeams.h"
+#include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
@@ -207,7 +208,7 @@ void GamePlay_Manager::RestoreSavedBranch() {
     if (const int organ = state.currentOrganPanelNumber; organ != -1 && organ != 0) {
         const auto index = static_cast<std::size_t>(organ - 1);
         if (organ > 0 && index < chapter.organPanels.size() && chapter.organPanels[index])
-            chapter.organPanels[index]->SetActive(true);
+            chapter.organPanels[index]->Open();  // reopened only: no key, no action
         else
             engine::Log::error("gameplay: the chapter has no puzzle panel " + std::to_string(organ));
     }

@@ -10,6 +10,7 @@
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
+#include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {

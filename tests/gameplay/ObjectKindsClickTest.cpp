@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -8,6 +9,7 @@
 #include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
+#include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/gameplay/SceneFixture.h"
@@ -82,34 +84,67 @@ TEST_F(ObjectKindsClick, PickUpSwapsToItsReplacementUnlessAChatRuns) {
     EXPECT_EQ(opened, std::vector<int>{7});
 }
 
-TEST_F(ObjectKindsClick, HotspotOpensItsPanelUntilSolvedAndAFailedReportKeepsItUnsolved) {
+// Records what the panel held when its Show ran.
+class RecordingOrganPanel : public OrganPanel {
+public:
+    void Show() override {
+        ++shows;
+        keyAtShow = getkey();
+        organAtShow = currentSceneOrgan.get();
+    }
+    int shows = 0;
+    std::string keyAtShow;
+    GamePlaySceneOrgan* organAtShow = nullptr;
+};
+
+TEST_F(ObjectKindsClick, HotspotOpensItsPanelWithItselfAndItsKeyUntilSolved) {
     auto* organ = Add<GamePlaySceneOrgan>("1_2_05");
-    auto* panel = engine::GameObject::Create("OrganPanel0");
-    panel->SetActive(false);
+    auto* panelObject = engine::GameObject::Create("OrganPanel0");
+    panelObject->SetActive(false);
+    auto* panel = panelObject->AddComponent<RecordingOrganPanel>();
     organ->TheOrganPanel = panel;
+    organ->key = "4071";
     organ->Process_Chat_part = 8;
     organ->After_Process_Chat_part = 9;
     organ->Init();
 
     organ->ButtonOnClick();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panelObject->activeSelf());
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_EQ(panel->shows, 1);
+    EXPECT_EQ(panel->keyAtShow, "4071") << "the key is handed in before Show";
+    EXPECT_EQ(panel->organAtShow, organ);
     EXPECT_TRUE(opened.empty());
 
-    organ->Open_TheOrgan(Sound, false);
+    // A failed report fires its trigger and opens the processed part, and the puzzle stays unsolved.
+    panel->OpenOrgan(Sound, false);
     EXPECT_TRUE(logged(SoundFired));
     EXPECT_FALSE(organ->organ_processed);
     EXPECT_EQ(opened, std::vector<int>{8});
     EXPECT_EQ(saves, 1);
 
+    panel->Close();
+    organ->ButtonOnClick();
+    EXPECT_EQ(panel->shows, 2) << "an unsolved puzzle opens again";
+
     engine::Log::clear();
-    organ->Open_TheOrgan("-1", true);
+    panel->OpenOrgan("-1", true);
     EXPECT_TRUE(organ->organ_processed);
     EXPECT_FALSE(logged(SoundFired));
+    EXPECT_EQ(saves, 2);
 
-    panel->SetActive(false);
+    panel->Close();
     organ->ButtonOnClick();
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->IsOpen()) << "a solved puzzle stays closed";
+    EXPECT_EQ(panel->shows, 2);
     EXPECT_EQ(opened, (std::vector<int>{8, 8, 9}));
+}
+
+TEST_F(ObjectKindsClick, HotspotWithoutPanelReportsIt) {
+    auto* organ = Add<GamePlaySceneOrgan>("1_2_05");
+    organ->Init();
+    organ->ButtonOnClick();
+    EXPECT_TRUE(logged("puzzle hotspot '1_2_05' has no puzzle panel"));
 }
 
 }  // namespace

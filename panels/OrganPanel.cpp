@@ -1,0 +1,27 @@
+#include "panels/OrganPanel.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "gameplay/GamePlaySceneObjects_Organ.h"
+
+void OrganPanel::reflect(engine::Reflector& r) {
+    UGUI_Panel_UI_Control::reflect(r);
+    r("theorgan_key", theorgan_key);
+    r("currentSceneObjectSet", currentSceneObjectSet);
+}
+
+void OrganPanel::CurrentOrgan(GamePlaySceneOrgan* organ) { currentSceneOrgan = organ; }
+
+void OrganPanel::OpenOrgan(std::string_view trigger_id, bool pass) {
+    GamePlaySceneOrgan* organ = currentSceneOrgan.get();
+    if (!organ) {
+        // Only hotspot-opened puzzles report this way; one reached by the story alone is set up wrong.
+        engine::Log::error("puzzle panel '" + gameObject()->path() + "' has no hotspot to report to (trigger '" +
+                           std::string(trigger_id) + "', pass " + (pass ? "true" : "false") + ")");
+        return;
+    }
+    engine::Log::info("puzzle panel '" + gameObject()->name + "' reports to hotspot '" + organ->gameObject()->name +
+                      "' (" + organ->sceneItemID + ")");
+    organ->Open_TheOrgan(std::string(trigger_id), pass);
+}

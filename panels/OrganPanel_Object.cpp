@@ -1,0 +1,36 @@
+#include "panels/OrganPanel_Object.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/Item.h"
+
+void OrganPanel_Object::reflect(engine::Reflector& r) {
+    engine::Behaviour::reflect(r);
+    r("pass", pass);
+    r("chatPart", chatPart);
+    r("useitem_id", useitem_id);
+    r("OrganPanelObject_Button", OrganPanelObject_Button);
+}
+
+void OrganPanel_Object::Awake() {
+    if (!OrganPanelObject_Button) {
+        engine::Log::warning("puzzle part '" + gameObject()->path() + "' has no button; it cannot be tapped");
+        return;
+    }
+    engine::Ref<OrganPanel_Object> self(this);
+    OrganPanelObject_Button->onClick.AddListener([self] {
+        if (self) self->OrganPanelObjectButton_OnClick();
+    });
+}
+
+bool OrganPanel_Object::UseHandItem() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    const Item* held = host ? host->Get_HandItem() : nullptr;
+    if (!held || useitem_id == -1 || held->id != useitem_id) return false;
+    host->Remove_Item_To_Player_Bag(useitem_id);
+    host->SetGeted_Item(nullptr);
+    pass = true;
+    return true;
+}
