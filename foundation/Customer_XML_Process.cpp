@@ -125,7 +125,9 @@ Customer_XML_Process::Parse_Xml_To_ItemDictionary() {
     const Language lan = Common_Valuable::choose_Lan;
     if (_Temp_ItemDictionary.contains(lan)) return _Temp_ItemDictionary;
     ItemTable& table = _Temp_ItemDictionary[lan][Story::StoryOne];
-    if (const auto asset = Common_Resources::GetItemXMLDoc()) ReadWhole(*asset, table, &xml_tables::ParseItems);
+    if (const auto asset = Common_Resources::GetItemXMLDoc())
+        ReadWhole(*asset, table,
+                  [&](std::string_view text) { return xml_tables::ParseItems(text, asset->resourcePath); });
     return _Temp_ItemDictionary;
 }
 

@@ -1,11 +1,16 @@
 #include "foundation/xml_TableFiles.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
+#include "foundation/data_Numbers.h"
 #include "foundation/xml_Reader.h"
+#include "net/protocol/TextFields.h"
 
 namespace xml_tables {
 namespace {
@@ -39,6 +44,85 @@ pugi::xml_document Load(std::string_view text) {
     pugi::xml_document document;
     xml_reader::Parse(document, text);
     return document;
+}
+
+// ---- item records the game could not use: refused one by one, the rest of the file kept
+
+using ItemTable = std::map<std::int32_t, Item>;
+using ItemElements = std::map<std::int32_t, pugi::xml_node>;
+
+// Where the element starts, as the reader's faults give it.
+std::string At(std::string_view text, const ItemElements& elements, std::int32_t id) {
+    const auto it = elements.find(id);
+    std::ptrdiff_t offset = it == elements.end() ? -1 : it->second.offset_debug();
+    if (offset > 0) --offset;  // the reader points at the element's name, just past its "<"
+    return xml_reader::Position(text, offset);
+}
+
+// Using an item subtracts one charge before anything looks at the count, so 0 would turn into a
+// never-used-up item after its first use.
+void RefuseUnusableItems(ItemTable& table, const ItemElements& elements, std::string_view text,
+                         std::vector<std::string>& refusals) {
+    for (auto it = table.begin(); it != table.end();) {
+        if (it->second.charges != 0) {
+            ++it;
+            continue;
+        }
+        refusals.push_back("item " + std::to_string(it->first) + " left out: charges 0 at " +
+                           At(text, elements, it->first));
+        it = table.erase(it);
+    }
+}
+
+// A partner id as the combination lookup reads it (plain decimal). Anything else is the lookup's own
+// data error, which stops it at run time; that is left to it.
+std::optional<std::int32_t> PartnerId(std::string_view entry) {
+    std::int32_t id = 0;
+    const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+    if (entry.empty() || error != std::errc{} || end != entry.data() + entry.size()) return std::nullopt;
+    return id;
+}
+
+// Why combination entry `i` of `item` would fail at the tap for want of a master item; empty when it
+// names only items of the table, or when the lookup deals with it itself.
+std::string MissingItemOf(const Item& item, std::size_t i, const ItemTable& table) {
+    const std::string& partner = item.compositeItem_id[i];
+    const auto partnerId = PartnerId(partner);
+    if (!partnerId) return {};
+    if (!table.contains(*partnerId)) return "partner " + partner + " is no item of the table";
+    if (i >= item.outputItem_id.size() || item.outputItem_id[i].empty()) return {};  // the lookup refuses it
+    for (std::string_view output : textfields::Split(item.outputItem_id[i], ';')) {
+        const auto id = data_numbers::Strict(output);
+        if (!id || !table.contains(*id))
+            return "output '" + std::string(output) + "' is no item of the table";
+    }
+    return {};
+}
+
+template <class List>
+void EraseAt(List& list, std::size_t i) {
+    if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// Drops each combination entry that names a missing item, at the same position of all three lists,
+// so the item's other combinations keep their outputs and triggers.
+void DropBrokenCombinations(ItemTable& table, const ItemElements& elements, std::string_view text,
+                            std::vector<std::string>& refusals) {
+    for (auto& [id, item] : table) {
+        for (std::size_t i = 0; i < item.compositeItem_id.size();) {
+            const std::string why = MissingItemOf(item, i, table);
+            if (why.empty()) {
+                ++i;
+                continue;
+            }
+            refusals.push_back("item " + std::to_string(id) + ": combination with " +
+                               item.compositeItem_id[i] + " dropped, " + why + ", at " +
+                               At(text, elements, id));
+            EraseAt(item.compositeItem_id, i);
+            EraseAt(item.outputItem_id, i);
+            EraseAt(item.postTrigger_id, i);
+        }
+    }
 }
 
 }  // namespace
@@ -85,9 +169,11 @@ CharacterTable ParseCharacters(std::string_view text) {
     return table;
 }
 
-std::map<std::int32_t, Item> ParseItems(std::string_view text) {
+std::map<std::int32_t, Item> ParseItems(std::string_view text, std::string_view origin) {
     const pugi::xml_document document = Load(text);
     std::map<std::int32_t, Item> table;
+    std::map<std::int32_t, pugi::xml_node> elements;
+    std::vector<std::string> refusals;  // logged only once the whole file has been read
     for (pugi::xml_node element : document.child("Story").children("Item")) {
         Item item;
         for (pugi::xml_attribute a : element.attributes()) {
@@ -103,7 +189,12 @@ std::map<std::int32_t, Item> ParseItems(std::string_view text) {
         }
         const int id = item.id;
         AddUnique(table, id, std::move(item), "item", element);
+        elements.emplace(id, element);
     }
+    RefuseUnusableItems(table, elements, text, refusals);
+    DropBrokenCombinations(table, elements, text, refusals);
+    for (const std::string& refusal : refusals)
+        engine::Log::error("data file " + std::string(origin) + ": " + refusal);
     return table;
 }
 

@@ -16,7 +16,10 @@ namespace xml_tables {
 // Records get story `storyid` and chapter `chapterid` (-1 and -1 for the general trigger file).
 SceneHandlerTable ParseTriggers(std::string_view text, int storyid, int chapterid);
 CharacterTable ParseCharacters(std::string_view text);
-std::map<std::int32_t, Item> ParseItems(std::string_view text);
+// Records the game could not use are refused one by one and logged as errors of file `origin`, the
+// rest kept: an item with charges 0, and a combination entry whose partner or output is no item of
+// the file (that entry alone, at the same position of all three lists).
+std::map<std::int32_t, Item> ParseItems(std::string_view text, std::string_view origin);
 TextTables::KeyTexts ParseKeyTexts(std::string_view text);
 TextTables::Tips ParseTips(std::string_view text);
 

@@ -63,6 +63,7 @@ TEST_F(DataTables, ItemsReadStrictChargesAndSplitTheirListsKeepingEmptyPieces) {
              <Item itemid="1001" itemname="Torn photo" charges="-1" compositeitem="1002%1003%" outputitem="1004%1005;1006%" posttrigger="120">Half of a photo.</Item>
              <Item itemid="1002" charges=" 2 ">The other half.</Item>
              <Item itemid="1003"/>
+             <Item itemid="1004"/><Item itemid="1005"/><Item itemid="1006"/>
            </Story>)");
     const Item* a = Common_Resources::Get_Item(1001);
     ASSERT_NE(a, nullptr);
@@ -87,6 +88,38 @@ TEST_F(DataTables, ChargesThatAreNotAnIntegerLeaveTheWholeItemFileOut) {
 <Item itemid="1002" charges="many"/></Story>)");
     EXPECT_EQ(Common_Resources::Get_Item(1001), nullptr);
     EXPECT_TRUE(engine::Log::contains("ItemData left out: attribute \"charges\" is not an integer: \"many\" at line 2, column 1"));
+}
+
+TEST_F(DataTables, UnusableItemsAndCombinationsAreLeftOutOneByOneAndNamed) {
+    Common_Valuable::choose_Lan = Language::zh_tw;
+    put("TextAsset/zh_tw/Data/ItemData.xml",
+        R"(<Story>
+<Item itemid="1001" compositeitem="1002%1099%1003%1002x%%1003" outputitem="1004%1004%1098;1004%1004%1004%1004;" posttrigger="10%11%12"/>
+<Item itemid="1002" charges="0" compositeitem="1001" outputitem="1004"/>
+<Item itemid="1003" compositeitem="1001" outputitem="1002"/>
+<Item itemid="1004" charges="-1"/>
+</Story>)");
+    const Item* a = Common_Resources::Get_Item(1001);
+    ASSERT_NE(a, nullptr) << "the rest of the file is kept";
+    EXPECT_EQ(Common_Resources::Get_Item(1002), nullptr);
+    EXPECT_TRUE(engine::Log::contains(
+        "data file TextAsset/zh_tw/Data/ItemData: item 1002 left out: charges 0 at line 3, column 1"));
+
+    // Kept: a partner that is not a number (the lookup stops there at run time) and the empty one.
+    EXPECT_EQ(a->compositeItem_id, (std::vector<std::string>{"1002x", ""}));
+    EXPECT_EQ(a->outputItem_id, (std::vector<std::string>{"1004", "1004"}));
+    EXPECT_EQ(a->postTrigger_id, (std::vector<std::string>{}));
+    for (const char* named : {"item 1001: combination with 1002 dropped, partner 1002 is no item of the",
+                              "item 1001: combination with 1099 dropped, partner 1099 is no item",
+                              "item 1001: combination with 1003 dropped, output '1098' is no item",
+                              "item 1001: combination with 1003 dropped, output '' is no item"})
+        EXPECT_TRUE(engine::Log::contains(named)) << named;
+    EXPECT_TRUE(engine::Log::contains("dropped, partner 1099 is no item of the table, at line 2, column 1"));
+
+    const Item* c = Common_Resources::Get_Item(1003);
+    EXPECT_TRUE(c->compositeItem_id.empty() && c->outputItem_id.empty() && c->postTrigger_id.empty())
+        << "its one combination made an item that was left out";
+    EXPECT_EQ(Common_Resources::Get_Item(1004)->charges, -1);
 }
 
 TEST_F(DataTables, ItemsFollowTheLanguageAndKeepEachLanguagesBranch) {
