@@ -10,6 +10,8 @@
 #include "engine/Template.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/Customer_XML_Process.h"
+#include "foundation/GameEnums.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
@@ -93,6 +95,39 @@ void CompareNode(const Json& authored, const Json& built, const std::string& pat
     }
 }
 
+// ---- bag items the template and its triggers name, looked up once everything has been walked
+
+struct ItemReference {
+    int id;
+    std::string where;
+};
+using ItemReferences = std::vector<ItemReference>;
+
+bool ItemTableLoaded() {
+    const auto& languages = Customer_XML_Process::Parse_Xml_To_ItemDictionary();
+    const auto language = languages.find(Common_Valuable::choose_Lan);
+    if (language == languages.end()) return false;
+    const auto story = language->second.find(Story::StoryOne);
+    return story != language->second.end() && !story->second.empty();
+}
+
+// Without any item table (none for the language, or one that failed to load, itself logged) every
+// reference would look wrong: they are left unchecked, with a warning, rather than refusing every
+// chapter that uses the bag.
+void CheckItems(const ItemReferences& references, const std::string& rootPath, Problems& out) {
+    if (references.empty()) return;
+    if (!ItemTableLoaded()) {
+        engine::Log::warning("chapter " + Quoted(rootPath) + ": no item table for " +
+                             std::string(LanguageFolder(Common_Valuable::choose_Lan)) + "; its " +
+                             std::to_string(references.size()) + " bag item references go unchecked");
+        return;
+    }
+    for (const ItemReference& reference : references)
+        if (!Common_Resources::Get_Item(reference.id))
+            out.push_back(reference.where + ": item " + std::to_string(reference.id) +
+                          " is not in the item table");
+}
+
 // ---- the scene tree
 
 std::string ViewName(std::size_t index) {
@@ -122,7 +157,8 @@ bool IsBelow(const engine::GameObject& object, const engine::GameObject& ancesto
     return false;
 }
 
-void CheckObjectSet(const GamePlayScene_ObjectSet& set, const std::string& path, Problems& out) {
+void CheckObjectSet(const GamePlayScene_ObjectSet& set, const std::string& path, ItemReferences& items,
+                    Problems& out) {
     if (!set.HasState(set.stateIndex))
         out.push_back("object set " + Quoted(path) + " starts in state " + std::to_string(set.stateIndex) +
                       " of " + std::to_string(set.objectState.size()));
@@ -132,10 +168,14 @@ void CheckObjectSet(const GamePlayScene_ObjectSet& set, const std::string& path,
         if (state.spriteID < -1) out.push_back(where + ": spriteID " + std::to_string(state.spriteID));
         if (state.wrongItemChatPart.size() < state.wrongItemID.size())
             out.push_back(where + ": a wrong item without its chat part");
+        if (state.usingItemID != -1) items.push_back({state.usingItemID, where + ": usingItemID"});
+        for (std::size_t w = 0; w < state.wrongItemID.size(); ++w)
+            items.push_back({state.wrongItemID[w], where + ": wrongItemID[" + std::to_string(w) + "]"});
     }
 }
 
-void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameObject& root, Problems& out) {
+void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameObject& root,
+               ItemReferences& items, Problems& out) {
     const engine::GameObject& viewObject = *view.gameObject();
     const std::string viewPath = PathIn(viewObject, root);
     if (viewObject.parent() != &root || viewObject.name != ViewName(index))
@@ -166,7 +206,7 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
             out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
                           std::to_string(index + 1));
         if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get()))
-            CheckObjectSet(*set, path, out);
+            CheckObjectSet(*set, path, items, out);
     }
 }
 
@@ -174,7 +214,8 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
 
 class TriggerCheck {
 public:
-    TriggerCheck(const ChapterSceneGroup& group, Problems& out) : group_(group), out_(out) {}
+    TriggerCheck(const ChapterSceneGroup& group, ItemReferences& items, Problems& out)
+        : group_(group), items_(items), out_(out) {}
 
     void Check(const SceneHandlerData& record) {
         record_ = &record;
@@ -213,16 +254,22 @@ public:
             case StoryTriggerType::StateLargerToTrigger:
                 Object(textfields::Split(content, ':')[0], true);
                 break;
+            case StoryTriggerType::AddBagItem:
+            case StoryTriggerType::RemoveBagItem:
+                BagItem(content);
+                break;
             default:
                 break;
         }
     }
 
 private:
-    void Fail(const std::string& what) {
-        out_.push_back("trigger " + std::to_string(record_->GetDataID()) + " (kind " +
-                       std::to_string(record_->GetDatatype()) + "): " + what);
+    std::string Where() const {
+        return "trigger " + std::to_string(record_->GetDataID()) + " (kind " +
+               std::to_string(record_->GetDatatype()) + ")";
     }
+
+    void Fail(const std::string& what) { out_.push_back(Where() + ": " + what); }
 
     void Panel(std::string_view field, std::size_t count, std::string_view kind) {
         const auto index = StrictInt(field);
@@ -241,6 +288,16 @@ private:
         return group_.Scenes[static_cast<std::size_t>(*number - 1)].get();
     }
 
+    // Read as the bag kinds read it: the whole content is the item number.
+    void BagItem(std::string_view content) {
+        const auto id = StrictInt(content);
+        if (!id) {
+            Fail("item " + Quoted(content) + " is not an item number");
+            return;
+        }
+        items_.push_back({*id, Where()});
+    }
+
     void Object(std::string_view id, bool mustBeObjectSet) {
         const auto fields = textfields::Split(id, '_');
         const GamePlayScene* view = fields.size() > 1 ? View(fields[1]) : nullptr;
@@ -256,6 +313,7 @@ private:
     }
 
     const ChapterSceneGroup& group_;
+    ItemReferences& items_;
     Problems& out_;
     const SceneHandlerData* record_ = nullptr;
 };
@@ -263,13 +321,14 @@ private:
 void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
                const SceneHandlerTable& triggers, Problems& out) {
     const std::string rootPath = RootName(root);
+    ItemReferences items;
     if (group.Scenes.empty()) out.push_back("chapter " + Quoted(rootPath) + " lists no views");
     for (std::size_t i = 0; i < group.Scenes.size(); ++i) {
         if (!group.Scenes[i]) {
             out.push_back("chapter " + Quoted(rootPath) + ": Scenes[" + std::to_string(i) + "] is empty");
             continue;
         }
-        CheckView(*group.Scenes[i], i, root, out);
+        CheckView(*group.Scenes[i], i, root, items, out);
     }
     if (group.initial_scene_index < 0 ||
         static_cast<std::size_t>(group.initial_scene_index) >= group.Scenes.size())
@@ -284,8 +343,9 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
     panels(group.animationPanels, "animationPanels");
     panels(group.organPanels, "organPanels");
 
-    TriggerCheck check(group, out);
+    TriggerCheck check(group, items, out);
     for (const auto& [id, record] : triggers) check.Check(record);
+    CheckItems(items, rootPath, out);
 }
 
 const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) {

@@ -13,8 +13,10 @@ class ChapterSceneGroup;
 
 // Builds a chapter's or side story's object template and checks it against its trigger table before
 // anything in it wakes up: unique object ids per view, each id's view field naming its view, every
-// reference resolved, the views and panels that triggers name present. A template that fails is
-// refused as a whole, with a message naming the object.
+// reference resolved, the views and panels that triggers name present, and the bag items that object
+// sets and the bag triggers name in the item table (left unchecked, with a warning, when the current
+// language has no item table at all). A template that fails is refused as a whole, with a message
+// naming the object.
 //
 // Layout the checks expect: the root carries the ChapterSceneGroup; view i of Scenes is the root's child
 // "Scene<i+1>"; a scene object's id ("1_2_03") has the view number as its second "_" field and lies

@@ -231,4 +231,65 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
     EXPECT_TRUE(engine::FindObjectsOfType<ChapterSceneGroup>(true).empty()) << "refused trees are gone";
 }
 
+// Bag items the template or its triggers name must be in the item table.
+struct MissingItem {
+    const char* what;
+    std::function<void(Json&)> breakTemplate;
+    std::function<void(SceneHandlerTable&)> breakTriggers;
+    std::vector<std::string> named;
+};
+
+TEST_F(ChapterTemplateTest, BagItemsMissingFromTheItemTableAreRefusedNamingTheObject) {
+    const std::string wardrobe = "Scene2/Viewport/Content/1_2_03 wardrobe";
+    auto states = [&](Json& d) -> Json& {
+        return Component(*Node(d, wardrobe), "GamePlayScene_ObjectSet")["objectState"];
+    };
+    auto trigger = [](int id, int kind, std::string content) {
+        return [=](SceneHandlerTable& t) {
+            t.insert_or_assign(id, SceneHandlerData(1, 1, id, kind, content));
+        };
+    };
+    const std::vector<MissingItem> cases{
+        {"needed item",
+         [&](Json& d) { states(d)[0]["usingItemID"] = 1099; },
+         {},
+         {"object set 'Chapter01/" + wardrobe + "' state 0: usingItemID: item 1099 is not in the item"}},
+        {"wrong item",
+         [&](Json& d) {
+             states(d)[1]["wrongItemID"] = {1001, 1098};
+             states(d)[1]["wrongItemChatPart"] = {5, 6};
+         },
+         {}, {"state 1: wrongItemID[1]: item 1098 is not in the item table"}},
+        {"item given", {}, trigger(1108, 14, "1097"), {"trigger 1108 (kind 14): item 1097 is not in"}},
+        {"item taken", {}, trigger(1190, 15, "1096"), {"trigger 1190 (kind 15): item 1096"}},
+        {"item number malformed", {}, trigger(1190, 15, "10x"), {"trigger 1190 (kind 15): item '10x' is"}},
+    };
+    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
+    ASSERT_TRUE(demo);
+    for (const MissingItem& c : cases) {
+        Json document = demo->document();
+        if (c.breakTemplate) c.breakTemplate(document);
+        SceneHandlerTable triggers = Triggers(1);
+        if (c.breakTriggers) c.breakTriggers(triggers);
+        const auto broken = engine::Template::FromJson(std::move(document), c.what);
+        const auto built = ChapterTemplate::Build(*broken, triggers, nullptr);
+        EXPECT_FALSE(built) << c.what;
+        for (const std::string& fragment : c.named)
+            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+    }
+}
+
+TEST_F(ChapterTemplateTest, WithoutAnyItemTableBagItemsGoUncheckedWithAWarning) {
+    Common_Valuable::choose_Lan = Language::jp;  // the demo has no Japanese item file
+    Json document = engine::Template::Load("Prefab/Chapter/story01/Chapter01")->document();
+    Json& states = Component(*Node(document, "Scene2/Viewport/Content/1_2_03 wardrobe"),
+                             "GamePlayScene_ObjectSet")["objectState"];
+    states[0]["usingItemID"] = 1099;
+    const auto source = engine::Template::FromJson(std::move(document), "no item table");
+    const auto built = ChapterTemplate::Build(*source, Triggers(1), nullptr);
+    EXPECT_TRUE(built) << built.error;
+    EXPECT_TRUE(logged("chapter 'Chapter01': no item table for jp; its "));
+    EXPECT_TRUE(logged("bag item references go unchecked"));
+}
+
 }  // namespace
