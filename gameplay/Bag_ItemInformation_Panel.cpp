@@ -5,7 +5,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Resources.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
 
@@ -33,13 +32,6 @@ void Bag_ItemInformation_Panel::Init() {
     bind(ExitButton.get(), &Bag_ItemInformation_Panel::FinishButton_OnClick);
     bind(ItemImageButton.get(), &Bag_ItemInformation_Panel::ItemImageOnClick);
     bind(EnlargedButton.get(), &Bag_ItemInformation_Panel::EnlargedOnClick);
-    GamePlaySeams::showItemInformation = [self](const Item& item) {
-        if (self) self->SetUpPanel(item);
-    };
-}
-
-void Bag_ItemInformation_Panel::OnDestroy() {
-    GamePlaySeams::showItemInformation = nullptr;
 }
 
 void Bag_ItemInformation_Panel::SetUpPanel(const Item& i) {

@@ -12,8 +12,8 @@ class Text;
 }  // namespace engine
 struct Item;
 
-// The held item's name, description and close-up picture, which can be enlarged. While it lives it
-// fills the host's item-information seam.
+// The held item's name, description and close-up picture, which can be enlarged; the host fills it
+// on a second press of the bag button.
 class Bag_ItemInformation_Panel : public UGUI_Panel_UI_Control {
 public:
     engine::Ref<engine::Image> background;
@@ -35,7 +35,6 @@ public:
     void ToggleEnlarged(bool toggle);
 
     void Init() override;
-    void OnDestroy() override;
     void reflect(engine::Reflector& r) override;
 };
 

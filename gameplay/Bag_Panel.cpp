@@ -9,7 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Resources.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
 
@@ -30,17 +29,6 @@ void Bag_Panel::Init() {
         MaskPanel_Button->onClick.AddListener([self] {
             if (self) self->ExitButton_OnClick();
         });
-    GamePlaySeams::setupBagSlots = [self](const std::vector<std::shared_ptr<Item>>& bag) {
-        if (self) self->Setup_player_item_list(bag);
-    };
-    GamePlaySeams::clearBagHighlights = [self] {
-        if (self) self->Init_ItemObject_ToClearColor();
-    };
-}
-
-void Bag_Panel::OnDestroy() {
-    GamePlaySeams::setupBagSlots = nullptr;
-    GamePlaySeams::clearBagHighlights = nullptr;
 }
 
 void Bag_Panel::Setup_player_item_list(const std::vector<std::shared_ptr<Item>>& item_list) {

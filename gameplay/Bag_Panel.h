@@ -15,8 +15,8 @@ class Image;
 class Bag_Panel_ItemObject;
 struct Item;
 
-// The slide-in bag: the first ten items of the player's bag as slots. While it lives it fills the
-// host's bag-slot seams.
+// The slide-in bag: the first ten items of the player's bag as slots, filled by the host whenever the
+// bag opens or changes while open.
 class Bag_Panel : public UGUI_Panel_UI_Control {
 public:
     static constexpr std::size_t SlotCount = 10;
@@ -35,7 +35,6 @@ public:
     void ExitButton_OnClick();
 
     void Init() override;
-    void OnDestroy() override;
     void reflect(engine::Reflector& r) override;
 
 private:

@@ -2,27 +2,23 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/StringExtension.h"
-#include "story/GamePlay_StorySceneHandler.h"
-#include "gameplay/GamePlaySeams.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
 #include "gameplay/ItemComposite.h"
+#include "story/GamePlay_StorySceneHandler.h"
 
 namespace {
 
 void FireStoryTriggers(std::string_view list) {
     if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(list);
-}
-
-void ClearMarks() {
-    GamePlaySeams::ClearBagHighlights();
 }
 
 std::vector<std::string> SplitIds(std::string_view text) {
@@ -83,7 +79,7 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
 
     if (!host->Get_HandItem()) {
         host->SetGeted_Item(Object_Item);
-        ClearMarks();
+        host->Init_ItemObject_ToClearColor();
         enable_isUsingItem();
         host->Play_Sound(TakeSound, false);
     } else if (const auto result =
@@ -99,10 +95,10 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
         }
     } else if (host->Get_HandItem()->id == slotId) {
         host->SetGeted_Item(nullptr);
-        ClearMarks();
+        host->Init_ItemObject_ToClearColor();
     } else {
         host->SetGeted_Item(nullptr);
-        ClearMarks();
+        host->Init_ItemObject_ToClearColor();
         host->Play_Sound(FailSound, false);
         if (MessageBox* box = MessageBox::Share())
             box->Show(MessageBoxType::ImageOnClick, Common_Valuable::GetTextByKey("item_composite_failure"));

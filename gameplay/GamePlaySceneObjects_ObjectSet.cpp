@@ -4,12 +4,12 @@
 #include "engine/Log.h"
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
@@ -125,7 +125,7 @@ void GamePlayScene_ObjectSet::BagItemUsed() {
     if (!host) return;
     host->Remove_Item_To_Player_Bag(currentStateItemID);
     if (host->bagPanel && host->bagPanel->IsOpen()) host->BagButton_OnClick();
-    GamePlaySeams::ClearBagHighlights();
+    host->Init_ItemObject_ToClearColor();
 }
 
 void GamePlayScene_ObjectSet::WrongItemHandler(const std::function<void(int, bool)>& action, int nextChatNo,

@@ -1,7 +1,6 @@
 #include "gameplay/GamePlaySeams.h"
 
 #include "engine/Log.h"
-#include "gameplay/Item.h"
 
 namespace {
 
@@ -36,15 +35,6 @@ void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers,
     if (followUp) startOnOwner(std::move(followUp));
 }
 
-void GamePlaySeams::SetupBagSlots(const std::vector<std::shared_ptr<Item>>& bag) {
-    CallOrSay(setupBagSlots, "the bag panel's slots", bag);
-}
-void GamePlaySeams::ClearBagHighlights() {
-    CallOrSay(clearBagHighlights, "the bag panel's highlights");
-}
-void GamePlaySeams::ShowItemInformation(const Item& item) {
-    CallOrSay(showItemInformation, "the information panel of item " + std::to_string(item.id), item);
-}
 void GamePlaySeams::NotebookInitiation() {
     CallOrSay(notebookInitiation, "the notebook");
 }
@@ -66,9 +56,6 @@ void GamePlaySeams::Reset() {
     initCameraImageEffect = nullptr;
     closeAllEffect = nullptr;
     cameraImageEffect = nullptr;
-    setupBagSlots = nullptr;
-    clearBagHighlights = nullptr;
-    showItemInformation = nullptr;
     notebookInitiation = nullptr;
     openNotebook = nullptr;
     tipPanelInitiation = nullptr;

@@ -2,18 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/Routine.h"
 
-struct Item;
-
 // What the gameplay host calls of panels and services that are not part of the game yet: the camera
-// image effects, the bag and item-information panels, the notebook, the hint memo, the shop, the
-// favourability and side-story panels. Whoever builds one wires its slot; a call into an unwired slot
+// image effects, the notebook, the hint memo, the shop, the favourability and side-story panels. Whoever builds one wires its slot; a call into an unwired slot
 // does nothing and says so in the log, so a missing piece shows instead of passing for play.
 struct GamePlaySeams {
     // Camera effects: all off at a chapter start; all closed when the play state is cleaned; one number.
@@ -21,11 +16,6 @@ struct GamePlaySeams {
     static inline std::function<void()> closeAllEffect;
     static inline std::function<void(std::int32_t effect, std::string triggers, engine::Routine followUp)>
         cameraImageEffect;
-    // The bag panel's slots filled from the bag, and its highlights cleared.
-    static inline std::function<void(const std::vector<std::shared_ptr<Item>>& bag)> setupBagSlots;
-    static inline std::function<void()> clearBagHighlights;
-    // The item-information panel filled with a master record.
-    static inline std::function<void(const Item& item)> showItemInformation;
     static inline std::function<void()> notebookInitiation;
     static inline std::function<void()> openNotebook;
     static inline std::function<void()> tipPanelInitiation;
@@ -39,9 +29,6 @@ struct GamePlaySeams {
     // without an effect, so the story goes on.
     static void CameraImageEffect(std::int32_t effect, std::string triggers, engine::Routine followUp,
                                   const std::function<void(engine::Routine)>& startOnOwner);
-    static void SetupBagSlots(const std::vector<std::shared_ptr<Item>>& bag);
-    static void ClearBagHighlights();
-    static void ShowItemInformation(const Item& item);
     static void NotebookInitiation();
     static void OpenNotebook();
     static void TipPanelInitiation();

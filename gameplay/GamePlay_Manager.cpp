@@ -20,6 +20,8 @@
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/Bag_ItemInformation_Panel.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
@@ -243,7 +245,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     current_chapter_->New_PlayerScene_State();
     SetGeted_Item(nullptr);
     Player_Item_List.clear();
-    GamePlaySeams::SetupBagSlots(Player_Item_List);
+    if (bagPanel) bagPanel->Setup_player_item_list(Player_Item_List);
     ReloadClueTableOnNewGame();
     if (auto* switcher = GamePlay_SceneChange_Manager::Share())
         switcher->LoadingtoNextScene_ByLoadSave(state.location_scene_no);

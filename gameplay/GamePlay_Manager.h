@@ -24,6 +24,8 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class Bag_ItemInformation_Panel;
+class Bag_Panel;
 class ChapterSceneGroup;
 class GamePlayScene;
 class Menu_UI;
@@ -51,9 +53,10 @@ public:
     bool tutorial_a = false, tutorial_b = false, tutorial_c = false;
 
     // ---- set on the scene: panels
-    engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, bagPanel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
-        branchEndTransition_Panel, BagItemInformation_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel,
-        NoteBook_Panel;
+    engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
+        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, NoteBook_Panel;
+    engine::Ref<Bag_Panel> bagPanel;
+    engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
 
     // ---- set on the scene: where the chapter goes, media
     engine::Ref<engine::GameObject> ChapterLocation;

@@ -6,8 +6,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/GamePlaySeams.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 
 namespace {
@@ -58,7 +57,7 @@ void GamePlay_Manager::Remove_Item_To_Player_Bag(int itemid) {
             }
         }
     }
-    if (handEmptied && bagPanel && bagPanel->IsOpen()) GamePlaySeams::ClearBagHighlights();
+    if (handEmptied && bagPanel && bagPanel->IsOpen()) Init_ItemObject_ToClearColor();
     SavePlayerBag();
 }
 
@@ -68,7 +67,7 @@ void GamePlay_Manager::Force_Remove_Item_From_Bag(int itemid) {
     if (found != Player_Item_List.end()) {
         SetGeted_Item(nullptr);
         Player_Item_List.erase(found);
-        if (bagPanel && bagPanel->IsOpen()) GamePlaySeams::ClearBagHighlights();
+        if (bagPanel && bagPanel->IsOpen()) Init_ItemObject_ToClearColor();
     }
     SavePlayerBag();
 }

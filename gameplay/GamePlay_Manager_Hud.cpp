@@ -12,6 +12,8 @@
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/Bag_ItemInformation_Panel.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterPlayLinks.h"
@@ -103,7 +105,7 @@ void GamePlay_Manager::BagButton_OnClick() {
         return;
     }
     bagPanel->Open();
-    GamePlaySeams::SetupBagSlots(Player_Item_List);
+    bagPanel->Setup_player_item_list(Player_Item_List);
 }
 
 void GamePlay_Manager::BagButton_OnClick2() {
@@ -122,13 +124,17 @@ void GamePlay_Manager::BagButton_OnClick2() {
     if (!bagPanel->IsOpen()) {
         bagPanel->Open();
         slideMenuAway();
-        GamePlaySeams::SetupBagSlots(Player_Item_List);
+        bagPanel->Setup_player_item_list(Player_Item_List);
         return;
     }
     if (!Geted_Item) return;
+    if (!BagItemInformation_Panel) {
+        NotBuilt("the item information panel");
+        return;
+    }
     if (const Item* master = Common_Resources::Get_Item(Geted_Item->id))
-        GamePlaySeams::ShowItemInformation(*master);
-    if (BagItemInformation_Panel) BagItemInformation_Panel->Open();
+        BagItemInformation_Panel->SetUpPanel(*master);
+    BagItemInformation_Panel->Open();
     slideMenuAway();
 }
 
@@ -284,7 +290,7 @@ void GamePlay_Manager::CloseBagPanel() {
 }
 
 void GamePlay_Manager::Init_ItemObject_ToClearColor() {
-    GamePlaySeams::ClearBagHighlights();
+    if (bagPanel) bagPanel->Init_ItemObject_ToClearColor();
 }
 
 void GamePlay_Manager::OpenShopPanel() {

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
 #include "story/Chat.h"

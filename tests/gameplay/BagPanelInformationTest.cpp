@@ -4,7 +4,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/Item.h"
 #include "tests/gameplay/HostFixture.h"
 
@@ -24,7 +23,7 @@ TEST_F(BagPanelInformation, FillsFromTheMasterAndTogglesTheEnlargedView) {
     key.id = 1003;
     key.itemName = "Brass key";
     key.itemInformation = "A small old key.";
-    GamePlaySeams::ShowItemInformation(key);
+    panel->SetUpPanel(key);
     EXPECT_EQ(panel->ItemName->text, "Brass key");
     EXPECT_EQ(panel->ItemInformation->text, "A small old key.");
 

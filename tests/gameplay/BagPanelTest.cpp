@@ -5,7 +5,6 @@
 #include "engine/GameObject.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/Item.h"
 #include "tests/gameplay/HostFixture.h"
 
@@ -24,6 +23,7 @@ protected:
             panel->ItemObjects.emplace_back(slot);
         }
         panel->Init();
+        host->bagPanel = panel;
     }
     Bag_Panel_ItemObject& Slot(std::size_t i) { return *panel->ItemObjects[i]; }
     static bool Marked(Bag_Panel_ItemObject& slot) { return slot.UseThisItem_Image->activeSelf(); }
@@ -38,7 +38,7 @@ TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
         host->Player_Item_List.push_back(item);
     }
     host->SetGeted_Item(host->Player_Item_List[3]);
-    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+    panel->Setup_player_item_list(host->Player_Item_List);
 
     EXPECT_EQ(Slot(0).Object_Item->id, 2001);
     EXPECT_EQ(Slot(9).Object_Item->id, 2010) << "the 11th and 12th wait for room";
@@ -46,7 +46,7 @@ TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
 
     host->Player_Item_List.erase(host->Player_Item_List.begin());
     host->SetGeted_Item(nullptr);
-    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+    panel->Setup_player_item_list(host->Player_Item_List);
     EXPECT_EQ(Slot(9).Object_Item->id, 2011);
     for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) EXPECT_FALSE(Marked(Slot(i))) << i;
 }
@@ -54,7 +54,7 @@ TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
 TEST_F(BagPanelTest, SelectingPutsBackAndCombinesThroughTheSlots) {
     host->Add_Item_To_Player_Bag_Record(1001);
     host->Add_Item_To_Player_Bag_Record(1002);
-    GamePlaySeams::SetupBagSlots(host->Player_Item_List);
+    panel->Setup_player_item_list(host->Player_Item_List);
 
     Slot(0).Item_Button_OnClick();
     EXPECT_EQ(host->Get_HandItem()->id, 1001);
@@ -68,13 +68,6 @@ TEST_F(BagPanelTest, SelectingPutsBackAndCombinesThroughTheSlots) {
     ASSERT_NE(host->Get_HandItem(), nullptr);
     EXPECT_EQ(host->Get_HandItem()->id, 1004);
     EXPECT_EQ(host->Player_Item_List.size(), 1u);
-}
-
-TEST_F(BagPanelTest, GoingAwayUnwiresTheSeams) {
-    engine::Destroy(panel->gameObject());
-    stepFrames(1);
-    EXPECT_FALSE(GamePlaySeams::setupBagSlots);
-    EXPECT_FALSE(GamePlaySeams::clearBagHighlights);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/Bag_Panel.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {
@@ -30,8 +31,8 @@ TEST_F(HudTest, ClearingTheSlotReturnsToTheRememberedPanelOnce) {
 }
 
 TEST_F(HudTest, HidingTheHudClosesTheOpenBagAndShowingItKeepsInvestigationButtonsHidden) {
-    UGUI_Panel_UI_Control* bag = panel("Bag");
-    host->bagPanel = bag;
+    UGUI_Panel_UI_Control* bag = host->bagPanel.get();
+    ASSERT_NE(bag, nullptr);
     bag->Open();
     host->EnableSystemUIShow(false);
     EXPECT_FALSE(bag->IsOpen());
@@ -70,8 +71,8 @@ TEST_F(HudTest, FeaturesASideStoryOrThePrologueLacksAnswerWithABox) {
 }
 
 TEST_F(HudTest, InSideStoryTenOnlyTheBagButtonWorks) {
-    UGUI_Panel_UI_Control* bag = panel("Bag");
-    host->bagPanel = bag;
+    UGUI_Panel_UI_Control* bag = host->bagPanel.get();
+    ASSERT_NE(bag, nullptr);
     host->EnableSystemUIShow(true);  // the branch's first chat part hid the HUD
     Common_Valuable::ISsidestory = true;
     Common_Valuable::choose_sidestoryid = 3;
