@@ -9,6 +9,8 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/StringExtension.h"
+#include "gameplay/Bag_Panel.h"
+#include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -31,6 +33,20 @@ int ViewIndex(const GamePlayScene* view) {
     for (std::size_t i = 0; i < chapter->Scenes.size(); ++i)
         if (chapter->Scenes[i].get() == view) return static_cast<int>(i);
     return -1;
+}
+
+// The bag's item ids, newest first: a fresh find is the likeliest to be wanted.
+std::vector<int> NewestFirst(const GamePlay_Manager& host) {
+    std::vector<int> ids;
+    for (auto item = host.Player_Item_List.rbegin(); item != host.Player_Item_List.rend(); ++item)
+        ids.push_back((*item)->id);
+    return ids;
+}
+
+// 0 for an empty hand.
+int HeldId(const GamePlay_Manager& host) {
+    const Item* held = host.Get_HandItem();
+    return held && held->id > 0 ? held->id : 0;
 }
 
 GamePlayScene* CurrentView() {
@@ -77,8 +93,8 @@ Autoplay::Result Autoplay::Run(int maxSteps) {
     return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
 }
 
-bool Autoplay::WaitUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < patienceFrames; ++frame) {
+bool Autoplay::WaitUntil(const std::function<bool()>& done, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
         if (done()) return true;
         stepFrame_();
     }
@@ -90,7 +106,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
     // Let switches and effects settle before acting, as a player waits for the fade.
-    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); });
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
 
     ++steps_;
@@ -100,14 +116,28 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         box->EndShow();
     } else if (question_) {
         Answer();
-    } else if (!AdvanceChat() && !ClickNextObject()) {
+    } else if (!AdvanceChat() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
-        return Result{Stop::NothingToTry, steps_,
-                      "no chat part is open and view " + std::to_string(ViewIndex(CurrentView()) + 1) +
-                          " shows no untried object"};
+        // The later groups of a story list follow a second apart: wait for them before giving up.
+        WaitUntil([this] { return SomethingToRead(); }, idleFrames);
+        if (auto stop = Observe()) return stop;
+        if (SomethingToRead()) return std::nullopt;
+        ++steps_;
+        if (!ClickNextObject() && !CombineNextPair()) {
+            --steps_;
+            return Result{Stop::NothingToTry, steps_,
+                          "no chat part is open, view " + std::to_string(ViewIndex(CurrentView()) + 1) +
+                              " shows no untried object and no pair of bag items is left to try"};
+        }
     }
     stepFrame_();
     return Observe();
+}
+
+bool Autoplay::SomethingToRead() const {
+    const Chat* chat = Chat::Share();
+    const MessageBox* box = MessageBox::Share();
+    return question_ || (chat && chat->Click_Chat) || (box && box->IsOpen());
 }
 
 bool Autoplay::AdvanceChat() {
@@ -115,7 +145,7 @@ bool Autoplay::AdvanceChat() {
     if (!chat || !chat->Click_Chat) return false;
     Chat_UI* box = chat->chat_ui.get();
     if (box) {
-        WaitUntil([box] { return !box->showing && !box->showing_effect; });
+        WaitUntil([box] { return !box->showing && !box->showing_effect; }, patienceFrames);
         if (box->UI_CD && box->IsOpen()) {
             const bool named =
                 box->Character_name && box->Character_name->enabled() && !box->Character_name->text.empty();
@@ -161,24 +191,89 @@ bool Autoplay::ClickNextObject() {
     GamePlayScene* view = CurrentView();
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!view || !host) return false;
+    std::vector<int> hands = NewestFirst(*host);
+    hands.push_back(0);
     for (const auto& ref : view->sceneObjects) {
         GamePlaySceneObjects* object = ref.get();
         if (!object || !object->gameObject()->activeInHierarchy()) continue;
-        const std::string key = object->sceneItemID + "|" + object->GetSaveData() + "|" +
-                                (host->Get_HandItem() ? std::to_string(host->Get_HandItem()->id) : "-");
-        if (!tried_.insert(key).second) continue;
-        if (!host->Get_HandItem() && !host->Player_Item_List.empty()) {
-            host->SetGeted_Item(host->Player_Item_List.back());
-            out_ << "  [hold] item " << host->Player_Item_List.back()->id << "\n";
+        for (int hand : hands) {
+            const std::string key = object->sceneItemID + "|" + object->GetSaveData() + "|" + std::to_string(hand);
+            if (tried_.contains(key) || !Hold(hand)) continue;
+            tried_.insert(key);
+            out_ << "  [click] " << object->gameObject()->name << "\n";
+            if (object->onClickButton)
+                object->onClickButton->Press();
+            else
+                object->ButtonOnClick();
+            return true;
         }
-        out_ << "  [click] " << object->gameObject()->name << "\n";
-        if (object->onClickButton)
-            object->onClickButton->Press();
-        else
-            object->ButtonOnClick();
-        return true;
     }
     return false;
+}
+
+bool Autoplay::CombineNextPair() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return false;
+    const std::vector<int> items = NewestFirst(*host);
+    for (int held : items)
+        for (int other : items) {
+            const std::string key = "combine|" + std::to_string(held) + "|" + std::to_string(other);
+            if (held == other || tried_.contains(key)) continue;
+            if (!Hold(0) || !OpenBag()) return false;
+            tried_.insert(key);
+            out_ << "  [combine] " << held << " with " << other << "\n";
+            const bool tapped = TapSlot(held) && TapSlot(other);
+            CloseBag();
+            if (tapped) return true;
+        }
+    return false;
+}
+
+bool Autoplay::Hold(int id) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return false;
+    const int held = HeldId(*host);
+    if (held == id) return true;
+    if (!OpenBag()) return false;
+    if (held != 0) TapSlot(held);  // its own slot puts it back
+    if (id != 0) TapSlot(id);
+    CloseBag();
+    if (HeldId(*host) != id) return false;
+    out_ << "  [hold] " << (id ? "item " + std::to_string(id) : std::string("nothing")) << "\n";
+    return true;
+}
+
+bool Autoplay::OpenBag() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    if (!bag) return false;
+    if (!bag->IsOpen() && host->Bag_Button) host->Bag_Button->Press();  // a hidden button does nothing
+    return bag->IsOpen();
+}
+
+void Autoplay::CloseBag() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    if (!bag || !bag->IsOpen()) return;
+    if (bag->MaskPanel_Button)
+        bag->MaskPanel_Button->Press();
+    else
+        bag->ExitButton_OnClick();
+}
+
+bool Autoplay::TapSlot(int id) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    if (!bag) return false;
+    for (const auto& slot : bag->ItemObjects) {
+        if (!slot || !slot->Object_Item || slot->Object_Item->id != id) continue;
+        if (slot->Item_Button)
+            slot->Item_Button->Press();
+        else
+            slot->Item_Button_OnClick();
+        return true;
+    }
+    return false;  // beyond the ten slots
 }
 
 std::optional<Autoplay::Result> Autoplay::Observe() {

@@ -13,8 +13,10 @@ class GamePlayScene;
 
 // Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
 // line, takes the first free answer of a question, clicks the next untried object of the current
-// view (holding the newest bag item when the hand is empty), and stops at a branch end, when nothing
-// is left to try, or at a step limit. Writes a transcript: lines with their speaker, answers, view
+// view with each bag item in hand (newest first) and then with none, and when no object is left
+// tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
+// left to try, or at a step limit. Items are held and combined through the bag button and the bag
+// panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
 // switches, items and the triggers that fired.
 //
 // While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
@@ -37,6 +39,8 @@ public:
 
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
     int patienceFrames = 1200;
+    // Frames waited, with nothing left to try, for what a running story list may still bring.
+    int idleFrames = 150;
 
     // Plays until a stop; `maxSteps` counts player actions (advances, answers, clicks).
     Result Run(int maxSteps);
@@ -52,10 +56,18 @@ public:
     static std::string_view Name(Stop stop);
 
 private:
-    bool WaitUntil(const std::function<bool()>& done);
+    bool WaitUntil(const std::function<bool()>& done, int frames);
+    // A line, question or message is waiting for the player.
+    bool SomethingToRead() const;
     void Answer();
     bool AdvanceChat();
     bool ClickNextObject();
+    bool CombineNextPair();
+    // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
+    bool Hold(int id);
+    bool OpenBag();
+    void CloseBag();
+    bool TapSlot(int id);
     // Reads what the last action caused: triggers, kinds run, view switches, items.
     std::optional<Result> Observe();
 

@@ -50,6 +50,22 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveUntilItNamesWhyIt
     EXPECT_FALSE(result.why.empty());
 }
 
+// The chapter's first branch, as a player taps it: the note, the door, the desk's key on the wardrobe,
+// the two photo halves combined in the bag, the question, and the branch end.
+TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranchEnd) {
+    Enter(11);
+    const Autoplay::Result result = play(300);
+    const std::string text = transcript.str();
+    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    for (const char* mark : {"[view] 1 -> 2", "[hold] item 1003", "[trigger] 1110",
+                             "[combine] 1002 with 1001", "[item +] 1004 Mended photo", "[trigger] 1112",
+                             "[answer 1]", "[trigger] 1199"})
+        EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
+    EXPECT_LT(text.find("[trigger] 1110"), text.find("[combine] 1002 with 1001"));
+    EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));
+    EXPECT_FALSE(host->Check_Bag_Item_Exist(1001));
+}
+
 TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
     Enter(11);
     ChapterPlayLinks::OpenChatPart(1, 2);
