@@ -38,7 +38,7 @@ TEST_F(ChapterAutoplayScenarioTest, TakesTheFirstFreeAnswerOfAQuestion) {
     EXPECT_EQ(state().choice_selection, "5%1");
 }
 
-// What the README's run does: the second branch opens its start part in its start view by itself.
+// The second branch opens its start part in its start view by itself.
 TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveUntilItNamesWhyItStopped) {
     Enter(12);
     const Autoplay::Result result = play(300);
@@ -50,8 +50,8 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveUntilItNamesWhyIt
     EXPECT_FALSE(result.why.empty());
 }
 
-// The chapter's first branch, as a player taps it: the note, the door, the desk's key on the wardrobe,
-// the two photo halves combined in the bag, the question, and the branch end.
+// What the README's run does: the chapter's first branch, as a player taps it: the note, the door,
+// the desk's key on the wardrobe, the two photo halves combined in the bag, the question, the branch end.
 TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranchEnd) {
     Enter(11);
     const Autoplay::Result result = play(300);
