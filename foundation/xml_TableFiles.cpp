@@ -1,6 +1,5 @@
 #include "foundation/xml_TableFiles.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -74,20 +73,12 @@ void RefuseUnusableItems(ItemTable& table, const ItemElements& elements, std::st
     }
 }
 
-// A partner id as the combination lookup reads it (plain decimal). Anything else is the lookup's own
-// data error, which stops it at run time; that is left to it.
-std::optional<std::int32_t> PartnerId(std::string_view entry) {
-    std::int32_t id = 0;
-    const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
-    if (entry.empty() || error != std::errc{} || end != entry.data() + entry.size()) return std::nullopt;
-    return id;
-}
-
 // Why combination entry `i` of `item` would fail at the tap for want of a master item; empty when it
 // names only items of the table, or when the lookup deals with it itself.
 std::string MissingItemOf(const Item& item, std::size_t i, const ItemTable& table) {
     const std::string& partner = item.compositeItem_id[i];
-    const auto partnerId = PartnerId(partner);
+    // Read as the combination lookup reads it; anything else is the lookup's own data error.
+    const auto partnerId = textfields::ReadDecimal(partner);
     if (!partnerId) return {};
     if (!table.contains(*partnerId)) return "partner " + partner + " is no item of the table";
     if (i >= item.outputItem_id.size() || item.outputItem_id[i].empty()) return {};  // the lookup refuses it

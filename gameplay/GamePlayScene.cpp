@@ -1,7 +1,6 @@
 #include "gameplay/GamePlayScene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -19,18 +18,8 @@
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
+#include "net/protocol/TextFields.h"
 #include "story/ChapterPlayLinks.h"
-
-namespace {
-
-std::optional<int> StrictInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void GamePlayScene::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);
@@ -100,7 +89,7 @@ void GamePlayScene::RestoreRecord(std::string_view record) {
             auto* set = dynamic_cast<GamePlayScene_ObjectSet*>(object.get());
             if (!set) return skip("names an object that is not an object set");
             if (fields.size() < 6) return skip("is too short");
-            const auto state = StrictInt(fields[2]);
+            const auto state = textfields::ReadDecimal(fields[2]);
             if (!state || !set->HasState(*state)) return skip("names no state of the object set");
             set->SetCurrentState(*state, shown(3), shown(4), shown(5));
         }

@@ -1,9 +1,8 @@
 #include "gameplay/ItemComposite.h"
 
-#include <charconv>
-
 #include "engine/Log.h"
 #include "gameplay/Item.h"
+#include "net/protocol/TextFields.h"
 
 std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item, const Item& B_item) {
     if (story != Story::StoryOne) return std::nullopt;
@@ -14,14 +13,13 @@ std::optional<std::string> ItemComposite::Story01_CompositeV2(const Item& A_item
     for (std::size_t i = 0; i < A_item.compositeItem_id.size(); ++i) {
         const std::string& entry = A_item.compositeItem_id[i];
         if (entry.empty()) continue;
-        int id = 0;
-        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
-        if (error != std::errc{} || end != entry.data() + entry.size()) {
+        const auto id = textfields::ReadDecimal(entry);
+        if (!id) {
             engine::Log::error("item " + std::to_string(A_item.id) + ": combination entry '" + entry +
                                "' is not an item number; the lookup stops");
             return std::nullopt;
         }
-        if (id != B_item.id) continue;
+        if (*id != B_item.id) continue;
         if (i >= A_item.outputItem_id.size() || A_item.outputItem_id[i].empty()) {
             engine::Log::error("item " + std::to_string(A_item.id) + " combines with " + entry +
                                " into nothing; the combination is refused");

@@ -1,6 +1,5 @@
 #include "story/ChapterTemplate.h"
 
-#include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -23,13 +22,6 @@ namespace {
 
 using engine::Json;
 using Problems = std::vector<std::string>;
-
-std::optional<int> StrictInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -201,7 +193,7 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
             out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
                           " twice: " + Quoted(at->second) + " and " + Quoted(path));
         const auto fields = textfields::Split(id, '_');
-        const auto viewField = fields.size() > 1 ? StrictInt(fields[1]) : std::nullopt;
+        const auto viewField = fields.size() > 1 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
             out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
                           std::to_string(index + 1));
@@ -272,14 +264,14 @@ private:
     void Fail(const std::string& what) { out_.push_back(Where() + ": " + what); }
 
     void Panel(std::string_view field, std::size_t count, std::string_view kind) {
-        const auto index = StrictInt(field);
+        const auto index = textfields::ReadDecimal(field);
         if (!index || *index < 0 || static_cast<std::size_t>(*index) >= count)
             Fail(std::string(kind) + " panel " + Quoted(field) + " is not one of the chapter's " +
                  std::to_string(count));
     }
 
     const GamePlayScene* View(std::string_view field) {
-        const auto number = StrictInt(field);
+        const auto number = textfields::ReadDecimal(field);
         if (!number || *number < 1 || static_cast<std::size_t>(*number) > group_.Scenes.size()) {
             Fail("view " + Quoted(field) + " is not one of the chapter's " +
                  std::to_string(group_.Scenes.size()));
@@ -290,7 +282,7 @@ private:
 
     // Read as the bag kinds read it: the whole content is the item number.
     void BagItem(std::string_view content) {
-        const auto id = StrictInt(content);
+        const auto id = textfields::ReadDecimal(content);
         if (!id) {
             Fail("item " + Quoted(content) + " is not an item number");
             return;

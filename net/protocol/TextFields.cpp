@@ -33,9 +33,13 @@ std::optional<std::int32_t> ReadInt(std::string_view text) {
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    return ReadDecimal(text);
+}
+
+std::optional<std::int32_t> ReadDecimal(std::string_view text) {
     std::int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 

@@ -15,6 +15,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 // Joins with `separator` between the parts.
 std::string Join(const std::vector<std::string_view>& parts, char separator);
 
+// A decimal 32-bit integer written plainly: digits with an optional leading "-", nothing around them;
+// nothing for anything else (including a value out of range).
+std::optional<std::int32_t> ReadDecimal(std::string_view text);
+
 // A decimal 32-bit integer with an optional sign and surrounding blanks; nothing for anything else
 // (including a value out of range).
 std::optional<std::int32_t> ReadInt(std::string_view text);
