@@ -6,13 +6,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/Item.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
+#include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 
 namespace {
@@ -49,6 +52,7 @@ bool BagKinds::Handles(std::int32_t kind) {
         case Kind::SetBagPanelButton_onoff:
         case Kind::SetFocusimage_size:
         case Kind::HandleSystemUIShow:
+        case Kind::ShowInvestigationNoticeBox:
             return true;
         default:
             return false;
@@ -71,6 +75,8 @@ bool BagKinds::Run(std::int32_t kind, std::string_view content) {
             return SetFocusimage_size(content);
         case Kind::HandleSystemUIShow:
             return HandleSystemUIShow(content);
+        case Kind::ShowInvestigationNoticeBox:
+            return ShowInvestigationNoticeBox(content);
         default:
             return false;
     }
@@ -155,5 +161,29 @@ bool BagKinds::SetFocusimage_size(std::string_view content) {
         return true;
     }
     chat->chat_ui->SetFocusImageSize(width, height);
+    return true;
+}
+
+bool BagKinds::ShowInvestigationNoticeBox(std::string_view content) {
+    auto* host = Host("ShowInvestigationNoticeBox");
+    if (!host) return true;
+    auto& state = Common_Valuable::ply_cur_GPState();
+    const auto hide = [](const engine::Ref<engine::Button>& button) {
+        if (button) button->gameObject()->SetActive(false);
+    };
+    if (content == "-1" || content == "-2") {
+        hide(host->skipTicketButton);
+        state.isInvestigationMode = false;
+        if (content == "-1") {
+            hide(host->Ads_GetTips_Button);
+            state.isAdsBulbOn = false;
+        }
+        Save_Load::Save();
+        return true;
+    }
+    if (auto* story = GamePlay_StorySceneHandler::Share())
+        story->StartCoroutine(host->ShowInvestigationHeadUp(std::string(content)));
+    else
+        engine::Log::warning("ShowInvestigationNoticeBox: no story interpreter; the head-up is not shown");
     return true;
 }

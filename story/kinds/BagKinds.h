@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The story trigger kinds that grant, take and gate bag items and show parts of the HUD:
-// 14, 15, 25, 37, 38, 39 and 53. Each takes the record's content text and returns false when the
+// 14, 15, 25, 37, 38, 39, 53 and 59. Each takes the record's content text and returns false when the
 // content is malformed (logged), which ends a trigger list that ran it.
 struct BagKinds {
     static bool Handles(std::int32_t kind);
@@ -23,4 +23,7 @@ struct BagKinds {
     static bool HandleSystemUIShow(std::string_view content);
     // "" is 640 x 640; else width;height
     static bool SetFocusimage_size(std::string_view content);
+    // "-1" ends investigation mode and the tips bulb, "-2" investigation mode only; anything else is
+    // the list run once the investigation head-up has shown
+    static bool ShowInvestigationNoticeBox(std::string_view content);
 };

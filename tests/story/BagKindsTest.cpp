@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/Item.h"
+#include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {
 
-constexpr int Add = 14, Remove = 15, TipBulb = 25, Tutorial = 37, BagButton = 38, SystemUI = 53;
+constexpr int Add = 14, Remove = 15, TipBulb = 25, Tutorial = 37, BagButton = 38, SystemUI = 53,
+              Investigation = 59;
 
 class BagKindsTest : public BareHostFixture {
 protected:
@@ -67,8 +74,49 @@ TEST_F(BagKindsTest, BagButtonTutorialAndHudSwitches) {
 }
 
 TEST_F(BagKindsTest, OnlyItsOwnKindsAreHandled) {
-    for (int kind : {14, 15, 25, 37, 38, 39, 53}) EXPECT_TRUE(BagKinds::Handles(kind)) << kind;
-    for (int kind : {1, 28, 40, 56, 59}) EXPECT_FALSE(BagKinds::Handles(kind)) << kind;
+    for (int kind : {14, 15, 25, 37, 38, 39, 53, 59}) EXPECT_TRUE(BagKinds::Handles(kind)) << kind;
+    for (int kind : {1, 28, 40, 56}) EXPECT_FALSE(BagKinds::Handles(kind)) << kind;
+}
+
+// Investigation mode: the head-up shows for 2.2 seconds, then the mode's buttons and the list; -1 and
+// -2 end it, saved at once.
+TEST_F(BagKindsTest, InvestigationModeStartsAfterTheHeadUpAndEndsSaved) {
+    engine::GameObject::Create("Story")->AddComponent<GamePlay_StorySceneHandler>();
+    Common_Valuable::choose_branch_id = 11;
+    AltDebug::Debug::Enable = true;  // the interpreter names the ids it runs
+    auto button = [](const char* name) {
+        auto* b = engine::GameObject::Create(name)->AddComponent<engine::Button>();
+        b->gameObject()->SetActive(false);
+        return b;
+    };
+    host->skipTicketButton = button("skipTicketButton");
+    host->Ads_GetTips_Button = button("Ads_GetTips_Button");
+    host->investigationHeadUp = engine::GameObject::Create("InvestigationHeadUp");
+    host->investigationHeadUp->SetActive(false);
+
+    EXPECT_TRUE(BagKinds::Run(Investigation, "12"));
+    EXPECT_TRUE(host->investigationHeadUp->activeSelf());
+    EXPECT_FALSE(state().isInvestigationMode);
+    step(2.3);
+    EXPECT_FALSE(host->investigationHeadUp->activeSelf());
+    EXPECT_TRUE(state().isInvestigationMode);
+    EXPECT_TRUE(state().isAdsBulbOn);
+    EXPECT_TRUE(host->skipTicketButton->gameObject()->activeSelf());
+    EXPECT_TRUE(logged("TRIGGER ID IS : 12"));
+
+    EXPECT_TRUE(BagKinds::Run(Investigation, "-2"));
+    EXPECT_FALSE(state().isInvestigationMode);
+    EXPECT_TRUE(state().isAdsBulbOn) << "-2 keeps the tips bulb";
+    EXPECT_FALSE(host->skipTicketButton->gameObject()->activeSelf());
+    EXPECT_TRUE(host->Ads_GetTips_Button->gameObject()->activeSelf());
+    ASSERT_TRUE(Save_Load::have_saved_data());
+    std::filesystem::remove(Save_Load::PathOf(Save_Load::kSavedGames));
+
+    EXPECT_TRUE(BagKinds::Run(Investigation, "-1"));
+    EXPECT_FALSE(state().isAdsBulbOn);
+    EXPECT_FALSE(host->Ads_GetTips_Button->gameObject()->activeSelf());
+    EXPECT_TRUE(Save_Load::have_saved_data());
+    AltDebug::Debug::Enable = false;
 }
 
 }  // namespace
