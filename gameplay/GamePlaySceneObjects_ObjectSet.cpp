@@ -39,15 +39,24 @@ void GameObjectState::reflect(engine::Reflector& r) {
 void GamePlayScene_ObjectSet::Init() {
     itemType = std::string(ChapterSceneState::ObjectSetCode);
     SwitchObjectState(stateIndex);
-    // Caught at the build rather than at the click: the switcher cannot show a view it is not given.
-    for (const auto& state : objectState) {
-        if (state.type == SceneObjectType::Door && !NextScene) {
-            engine::Log::error("door '" + sceneItemID + "' has no next view; it cannot be passed");
-            break;
-        }
+    // A checked chapter template never gets here with these; an object set built some other way says so.
+    for (const std::string& problem : AuthoringProblems())
+        engine::Log::error("object set '" + sceneItemID + "' " + problem);
+}
+
+std::vector<std::string> GamePlayScene_ObjectSet::AuthoringProblems() const {
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < objectState.size(); ++i) {
+        const GameObjectState& state = objectState[i];
+        const std::string where = "state " + std::to_string(i) + ": ";
+        // Caught at the build rather than at the click: the switcher cannot show a view it is not given.
+        if (state.type == SceneObjectType::Door && !NextScene)
+            problems.push_back(where + "a door without a next view; it cannot be passed");
+        if (state.spriteID < -1) problems.push_back(where + "spriteID " + std::to_string(state.spriteID));
         if (state.wrongItemChatPart.size() < state.wrongItemID.size())
-            engine::Log::error("object set '" + sceneItemID + "' lacks a refusal part for a wrong item");
+            problems.push_back(where + "a wrong item without its refusal part");
     }
+    return problems;
 }
 
 std::string GamePlayScene_ObjectSet::GetSaveData() {

@@ -81,6 +81,9 @@ public:
     bool HasState(int stateNum) const {
         return stateNum >= 0 && stateNum < static_cast<int>(objectState.size());
     }
+    // What the authored states get wrong, one line each naming the state: a door without a next view,
+    // a picture index below -1, a wrong item without its refusal part.
+    std::vector<std::string> AuthoringProblems() const;
     // Makes state n current: shown flag, copied fields, picture and flags. A state the set does not
     // have is logged and changes nothing.
     void SwitchObjectState(int newStateNum);

@@ -154,12 +154,11 @@ void CheckObjectSet(const GamePlayScene_ObjectSet& set, const std::string& path,
     if (!set.HasState(set.stateIndex))
         out.push_back("object set " + Quoted(path) + " starts in state " + std::to_string(set.stateIndex) +
                       " of " + std::to_string(set.objectState.size()));
+    for (const std::string& problem : set.AuthoringProblems())
+        out.push_back("object set " + Quoted(path) + " " + problem);
     for (std::size_t i = 0; i < set.objectState.size(); ++i) {
         const GameObjectState& state = set.objectState[i];
         const std::string where = "object set " + Quoted(path) + " state " + std::to_string(i);
-        if (state.spriteID < -1) out.push_back(where + ": spriteID " + std::to_string(state.spriteID));
-        if (state.wrongItemChatPart.size() < state.wrongItemID.size())
-            out.push_back(where + ": a wrong item without its chat part");
         if (state.usingItemID != -1) items.push_back({state.usingItemID, where + ": usingItemID"});
         for (std::size_t w = 0; w < state.wrongItemID.size(); ++w)
             items.push_back({state.wrongItemID[w], where + ": wrongItemID[" + std::to_string(w) + "]"});

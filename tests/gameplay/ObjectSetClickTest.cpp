@@ -207,7 +207,7 @@ TEST_F(ObjectSetClick, ADoorWithoutNextViewIsNamedAtTheBuildAndDoesNotMove) {
     set->objectState = {State(SceneObjectType::Door)};
     engine::Log::clear();
     set->Init();
-    EXPECT_TRUE(logged("door '1_2_03' has no next view"));
+    EXPECT_TRUE(logged("object set '1_2_03' state 0: a door without a next view"));
 
     set->SetCurrentState(0, true, true, true);
     set->ButtonOnClick();

@@ -207,6 +207,13 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
              Component(*Node(d, room + "1_2_01 desk"), "GamePlayScene_SingleClickObject")["partOnClik"] = 4;
          },
          {"Chapter01/Scene2/Viewport/Content/1_2_01 desk", "'partOnClik'"}},
+        {"door without a next view",
+         [&](Json& d) {
+             Json& door = Component(*Node(d, room + "1_2_03 wardrobe"), "GamePlayScene_ObjectSet");
+             door["objectState"][1]["type"] = 1;  // the open wardrobe becomes a door to nowhere
+         },
+         {"object set 'Chapter01/Scene2/Viewport/Content/1_2_03 wardrobe' state 1: "
+          "a door without a next view"}},
         {"views out of order",
          [&](Json& d) {
              std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0],
