@@ -141,11 +141,9 @@ public:
 
     // ---- ChatHost
     void CloseBagPanels() override;
-    void SetMapPopupButton(bool show) override { SetMapPopUpButton(show); }
     void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
                                    engine::Routine followUp) override;
     void Add_Item_To_Player_Bag(std::int32_t item_id) override { Add_Item_To_Player_Bag_Record(item_id); }
-    void Play_Sound(std::int32_t sound_id) override { Play_Sound(sound_id, false); }
     bool IsVoicePlaying() const override;
     void StopVoice() override;
     bool SceneChangeRunning() const override;

@@ -181,7 +181,7 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
 
     if (host_) {
         host_->CloseBagPanels();
-        host_->SetMapPopupButton(false);
+        host_->SetMapPopUpButton(false);
     }
 
     const ChatLineTable* lines = FindPart(chapter, part);
@@ -260,7 +260,7 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
 
     const std::string& next = last->next_part_id;
     if (next.empty()) {
-        if (Common_Valuable::ply_cur_GPState().mappermission && host_) host_->SetMapPopupButton(true);
+        if (Common_Valuable::ply_cur_GPState().mappermission && host_) host_->SetMapPopUpButton(true);
         SaveChatRecord(true, chapter, part, line);
         if (chat_ui && chat_ui->showing) return;  // an after trigger opened a new chat
         if (chat_ui) chat_ui->Close();

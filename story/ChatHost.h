@@ -23,14 +23,14 @@ public:
     virtual void EnableSystemUIShow(bool show) = 0;
     // The bag's item-information panel and the bag panel.
     virtual void CloseBagPanels() = 0;
-    virtual void SetMapPopupButton(bool show) = 0;
+    virtual void SetMapPopUpButton(bool show) = 0;
 
     // Runs a camera-effect number; `followUp` (may be empty) is started when the effect allows, at
     // once for -1 and for numbers without an effect.
     virtual void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
                                            engine::Routine followUp) = 0;
     virtual void Add_Item_To_Player_Bag(std::int32_t item_id) = 0;
-    virtual void Play_Sound(std::int32_t sound_id) = 0;
+    virtual void Play_Sound(int sound, bool looping) = 0;
     virtual bool IsVoicePlaying() const = 0;
     virtual void StopVoice() = 0;
 

@@ -102,7 +102,7 @@ void Chat_UI::SetChat_Message(std::shared_ptr<const ChatData> Chat_D) {
     if (UI_CD->getitem_id != -1) {
         if (ChatHost* host = Host()) {
             host->Add_Item_To_Player_Bag(UI_CD->getitem_id);
-            host->Play_Sound(kItemSound);
+            host->Play_Sound(kItemSound, false);
         } else {
             engine::Log::warning("Chat_UI: no gameplay host; item " + std::to_string(UI_CD->getitem_id) +
                                  " of line " + LineName(UI_CD.get()) + " not added to the bag");
@@ -403,7 +403,7 @@ engine::Routine Chat_UI::PlayEmotioneffect(bool isup, std::int32_t favChar) {
             static_cast<Character>(favChar), static_cast<Character_Emotion>(isup ? kFavUp : kFavDown));
         SetShown(emotionsimage.get(), true);
     }
-    if (ChatHost* host = Host()) host->Play_Sound(isup ? kFavUpSound : kFavDownSound);
+    if (ChatHost* host = Host()) host->Play_Sound(isup ? kFavUpSound : kFavDownSound, false);
     co_await engine::WaitForSeconds(slow_sec);
     co_await engine::WaitForSeconds(slow_sec);
     // Ten steps of 0.1; counted, so rounding cannot add an eleventh.

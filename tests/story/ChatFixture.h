@@ -40,7 +40,7 @@ public:
 
     void EnableSystemUIShow(bool show) override { calls.push_back(show ? "HUD on" : "HUD off"); }
     void CloseBagPanels() override { calls.push_back("close bag"); }
-    void SetMapPopupButton(bool show) override { calls.push_back(show ? "map button on" : "map button off"); }
+    void SetMapPopUpButton(bool show) override { calls.push_back(show ? "map button on" : "map button off"); }
     void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string, engine::Routine followUp) override {
         if (effect_no != -1) calls.push_back("effect " + std::to_string(effect_no));
         if (followUp && box) box->StartCoroutine(std::move(followUp));
@@ -48,7 +48,7 @@ public:
     void Add_Item_To_Player_Bag(std::int32_t item_id) override {
         calls.push_back("item " + std::to_string(item_id));
     }
-    void Play_Sound(std::int32_t sound_id) override { calls.push_back("sound " + std::to_string(sound_id)); }
+    void Play_Sound(int sound_id, bool) override { calls.push_back("sound " + std::to_string(sound_id)); }
     bool IsVoicePlaying() const override { return voicePlaying; }
     void StopVoice() override { calls.push_back("stop voice"); }
     bool SceneChangeRunning() const override { return false; }
