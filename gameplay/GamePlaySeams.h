@@ -8,8 +8,9 @@
 #include "engine/Routine.h"
 
 // What the gameplay host calls of panels and services that are not part of the game yet: the camera
-// image effects, the notebook, the hint memo, the shop, the favourability and side-story panels. Whoever builds one wires its slot; a call into an unwired slot
-// does nothing and says so in the log, so a missing piece shows instead of passing for play.
+// image effects, the notebook, the hint memo, the shop, the favourability and side-story panels.
+// Whoever builds one wires its slot; a call into an unwired slot does nothing and says so in the log,
+// so a missing piece shows instead of passing for play.
 struct GamePlaySeams {
     // Camera effects: all off at a chapter start; all closed when the play state is cleaned; one number.
     static inline std::function<void()> initCameraImageEffect;

@@ -17,11 +17,12 @@ void OrganPanel::OpenOrgan(std::string_view trigger_id, bool pass) {
     GamePlaySceneOrgan* organ = currentSceneOrgan.get();
     if (!organ) {
         // Only hotspot-opened puzzles report this way; one reached by the story alone is set up wrong.
-        engine::Log::error("puzzle panel '" + gameObject()->path() + "' has no hotspot to report to (trigger '" +
-                           std::string(trigger_id) + "', pass " + (pass ? "true" : "false") + ")");
+        engine::Log::error("puzzle panel '" + gameObject()->path() +
+                           "' has no hotspot to report to (trigger '" + std::string(trigger_id) + "', pass " +
+                           (pass ? "true" : "false") + ")");
         return;
     }
-    engine::Log::info("puzzle panel '" + gameObject()->name + "' reports to hotspot '" + organ->gameObject()->name +
-                      "' (" + organ->sceneItemID + ")");
+    engine::Log::info("puzzle panel '" + gameObject()->name + "' reports to hotspot '" +
+                      organ->gameObject()->name + "' (" + organ->sceneItemID + ")");
     organ->Open_TheOrgan(std::string(trigger_id), pass);
 }

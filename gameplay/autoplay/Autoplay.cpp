@@ -49,6 +49,11 @@ int HeldId(const GamePlay_Manager& host) {
     return held && held->id > 0 ? held->id : 0;
 }
 
+Bag_Panel* ScenesBag() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host ? host->bagPanel.get() : nullptr;
+}
+
 GamePlayScene* CurrentView() {
     auto* switcher = GamePlay_SceneChange_Manager::Share();
     return switcher ? switcher->current_GamePlayScene.get() : nullptr;
@@ -197,7 +202,8 @@ bool Autoplay::ClickNextObject() {
         GamePlaySceneObjects* object = ref.get();
         if (!object || !object->gameObject()->activeInHierarchy()) continue;
         for (int hand : hands) {
-            const std::string key = object->sceneItemID + "|" + object->GetSaveData() + "|" + std::to_string(hand);
+            const std::string key =
+                object->sceneItemID + "|" + object->GetSaveData() + "|" + std::to_string(hand);
             if (tried_.contains(key) || !Hold(hand)) continue;
             tried_.insert(key);
             out_ << "  [click] " << object->gameObject()->name << "\n";
@@ -245,15 +251,14 @@ bool Autoplay::Hold(int id) {
 
 bool Autoplay::OpenBag() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
-    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    Bag_Panel* bag = ScenesBag();
     if (!bag) return false;
     if (!bag->IsOpen() && host->Bag_Button) host->Bag_Button->Press();  // a hidden button does nothing
     return bag->IsOpen();
 }
 
 void Autoplay::CloseBag() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    Bag_Panel* bag = ScenesBag();
     if (!bag || !bag->IsOpen()) return;
     if (bag->MaskPanel_Button)
         bag->MaskPanel_Button->Press();
@@ -262,8 +267,7 @@ void Autoplay::CloseBag() {
 }
 
 bool Autoplay::TapSlot(int id) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    Bag_Panel* bag = host ? host->bagPanel.get() : nullptr;
+    Bag_Panel* bag = ScenesBag();
     if (!bag) return false;
     for (const auto& slot : bag->ItemObjects) {
         if (!slot || !slot->Object_Item || slot->Object_Item->id != id) continue;

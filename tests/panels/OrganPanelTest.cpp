@@ -110,7 +110,9 @@ TEST_F(OrganPartItemTest, OnlyThePartsOwnHeldItemIsUsedOnIt) {
 
 class ChapterPuzzleTest : public MainSceneFixture {
 protected:
-    OrganPanel* panel(std::size_t index) const { return host->current_chapter()->organPanels.at(index).get(); }
+    OrganPanel* panel(std::size_t index) const {
+        return host->current_chapter()->organPanels.at(index).get();
+    }
 };
 
 TEST_F(ChapterPuzzleTest, TheKeypadHotspotOpensItsPanelWithItselfAndItsKey) {
@@ -134,7 +136,8 @@ struct SavedPanel {
     int open;   // index of the panel expected open, -1 for none
 };
 
-class ChapterPuzzleRestoreTest : public ChapterPuzzleTest, public ::testing::WithParamInterface<SavedPanel> {};
+class ChapterPuzzleRestoreTest : public ChapterPuzzleTest,
+                                 public ::testing::WithParamInterface<SavedPanel> {};
 
 TEST_P(ChapterPuzzleRestoreTest, ARestoredGameReopensOnlyTheSavedPanelWithoutKeyOrHotspot) {
     Enter(11);
