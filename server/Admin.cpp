@@ -38,6 +38,22 @@ bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, int amoun
     return true;
 }
 
+bool Admin::recordPurchase(std::int64_t playerId, int shopItem, std::int64_t now) {
+    const auto pack = rules_.economy.drawPacks.find(shopItem);
+    if (pack == rules_.economy.drawPacks.end()) return false;
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, Transaction::Kind::Write);
+    if (!accounts_.row(*lease, playerId)) return false;
+    lease->prepare("INSERT INTO draw_packs (player_id, shop_item, draws, bought_at) VALUES (?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, shopItem)
+        .bind(3, pack->second)
+        .bind(4, now)
+        .run();
+    transaction.commit();
+    return true;
+}
+
 Accounts::Created Admin::create(std::string_view deviceName) {
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Write);

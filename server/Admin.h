@@ -20,6 +20,10 @@ public:
     std::optional<std::string> show(std::int64_t playerId);
     // False when the player does not exist or the balance would fall below 0.
     bool grant(std::int64_t playerId, Currency currency, bool paid, int amount);
+    // Records a paid draw pack bought in the store (the store's notice does not reach this
+    // machine); the next paid-draw request hands it out. False when the player does not exist or
+    // the item is no draw pack.
+    bool recordPurchase(std::int64_t playerId, int shopItem, std::int64_t now);
     // A new account as a first login would make it, with no session yet.
     Accounts::Created create(std::string_view deviceName);
 

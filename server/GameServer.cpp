@@ -41,6 +41,7 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       clock_(clock ? *clock : systemClock_),
       database_(settings.database.string(), settings.databaseConnections),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)}) {
+    handler_.setBalanceCap(settings.balanceCap);
     prepareDatabase(database_);
     auto lease = database_.acquire();
     seedNotices(*lease, rules_);

@@ -36,6 +36,8 @@ public:
     std::uint16_t noticePort() const;  // request 1700
 
     Database& database() { return database_; }
+    // Makes the card draws repeat from here on.
+    void seedDraws(std::uint64_t seed) { handler_.seedDraws(seed); }
     const Rules& rules() const { return rules_; }
 
 private:

@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 
+#include "server/Migrations_Economy.h"
+
 namespace server {
 
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 3> kSteps{
+constexpr std::array<std::string_view, 4> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -124,6 +126,7 @@ CREATE TABLE outside_accounts (
     R"sql(
 ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
 )sql",
+    kEconomySchemaStep,
 };
 
 }  // namespace

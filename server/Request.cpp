@@ -8,7 +8,7 @@ std::optional<Request> Request::parse(std::string_view text) {
     const auto fields = textfields::Split(text, '$');
     if (fields.size() != 3) return std::nullopt;
     const auto verify = textfields::Split(fields[0], '#');
-    if (verify.size() != 4) return std::nullopt;
+    if (verify.size() != 4 && verify.size() != 5) return std::nullopt;
     const auto player = textfields::ReadInt(verify[1]);
     const auto number = textfields::ReadInt(fields[1]);
     if (!player || !number) return std::nullopt;
@@ -18,7 +18,9 @@ std::optional<Request> Request::parse(std::string_view text) {
     request.playerId = *player;
     request.password = verify[2];
     request.fixedWord = verify[3];
+    if (verify.size() == 5) request.token = verify[4];
     request.number = *number;
+    request.paramText = fields[2];
     if (!fields[2].empty())
         for (auto part : textfields::Split(fields[2], '#')) request.params.emplace_back(part);
     return request;

@@ -9,13 +9,16 @@
 namespace server {
 
 // A decoded request: verify string "$" number "$" parameters.
-// The verify string is version#player id#session password#fixed word.
+// The verify string is version#player id#session password#fixed word, optionally followed by
+// #token: the runner's mark of one step, the same on its retries.
 struct Request {
     std::string version;
     std::int64_t playerId = -1;
     std::string password;
     std::string fixedWord;
+    std::string token;  // empty when not sent
     int number = 0;
+    std::string paramText;            // the parameters as sent
     std::vector<std::string> params;  // the "#"-separated parameters; none when the text is empty
 
     // Nothing when the text does not have the request's shape.

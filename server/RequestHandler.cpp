@@ -8,6 +8,7 @@
 #include "net/protocol/APIString.h"
 #include "server/FreeKeys.h"
 #include "server/Notices.h"
+#include "server/RequestTokens.h"
 
 namespace server {
 
@@ -47,9 +48,13 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       identity_(std::move(identity)),
       accounts_(rules, clock),
       story_(rules),
-      transfer_(accounts_, clock_) {
+      transfer_(accounts_, clock_),
+      economy_(clock_) {
     addRoutes();
     addAccountRoutes();
+    addSpendRoutes();
+    addDrawRoutes();
+    addShopRoutes();
 }
 
 std::string RequestHandler::garbageReply() {
@@ -94,10 +99,28 @@ std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) 
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
             session != APIError::NoError)
             return failure(request.number, session);
+    if (route->second.tokened && !request.token.empty()) return runTokened(transaction, request, route->second);
     Outcome outcome = route->second.run(db, request);
     if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
     transaction.commit();
     return success(request.number, outcome.data);
+}
+
+std::string RequestHandler::runTokened(Transaction& transaction, const Request& request, const Route& route) {
+    Connection& db = transaction.connection();
+    if (request.token.size() > kTokenMaxLength) return failure(request.number, APIError::WrongArguments);
+    if (auto stored = storedReply(db, request.playerId, request.token)) {
+        // The same token with another request is a client fault, never a replay.
+        if (stored->number != request.number || stored->params != request.paramText)
+            return failure(request.number, APIError::ClientServerDataNotMatch);
+        return stored->reply;
+    }
+    Outcome outcome = route.run(db, request);
+    if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
+    std::string reply = success(request.number, outcome.data);
+    storeReply(db, request.playerId, request.token, {request.number, request.paramText, reply}, clock_.now());
+    transaction.commit();
+    return reply;
 }
 
 RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& request) {

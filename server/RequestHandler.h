@@ -6,12 +6,16 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "net/protocol/APIError.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "server/Accounts.h"
 #include "server/Clock.h"
 #include "server/Database.h"
+#include "server/DrawSource.h"
+#include "server/Economy.h"
 #include "server/Request.h"
 #include "server/Rules.h"
 #include "server/StoryProgress.h"
@@ -35,6 +39,9 @@ public:
 
     // The port the login reply names for the requests that follow.
     void setOrdinaryPort(std::uint16_t port) { ordinaryPort_ = port; }
+    // The highest balance of any currency; a change past it is refused.
+    void setBalanceCap(std::int64_t cap) { economy_.setCap(cap); }
+    void seedDraws(std::uint64_t seed) { draws_.seed(seed); }
 
     // The reply to bytes that are no request at all.
     static std::string garbageReply();
@@ -50,12 +57,21 @@ private:
         Handler run;
         // False only where the parameters themselves are the credential (the account transfer).
         bool needsSession = true;
+        // Moves a balance: a request with a token gets its stored reply when resent.
+        bool tokened = false;
     };
 
     std::string dispatch(const Request& request, Endpoint endpoint);
     Outcome login(Connection& db, const Request& request);
     void addRoutes();
     void addAccountRoutes();
+    void addSpendRoutes();
+    void addDrawRoutes();
+    void addShopRoutes();
+    APIError grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request);
+    // Draws `draws` cards for the player and grants them; an owned skin is left out.
+    std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws, int request);
+    std::string runTokened(Transaction& transaction, const Request& request, const Route& route);
 
     Database& database_;
     const Rules& rules_;
@@ -64,6 +80,8 @@ private:
     Accounts accounts_;
     StoryProgress story_;
     Transfer transfer_;
+    Economy economy_;
+    DrawSource draws_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};
 };

@@ -7,8 +7,6 @@ namespace server {
 namespace {
 
 constexpr std::size_t kDeviceNameCap = 128;
-constexpr int kMainStory = 1;
-constexpr int kLastMainBranch = 103;
 
 // The parameters after `first`, joined again: free text may itself hold "#".
 std::string textFrom(const Request& r, std::size_t first) {
@@ -37,9 +35,7 @@ void RequestHandler::addAccountRoutes() {
         return {APIError::NoError, {}};
     }};
     routes_[number(APIRequestFunc::CheckPlayerEnding)] = {Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
-        const auto record = story_.record(db, r.playerId, kMainStory);
-        const bool ended = record && record->CurrentChapter_ID > kLastMainBranch;
-        return {APIError::NoError, ended ? "0" : "1"};
+        return {APIError::NoError, story_.mainStoryEnded(db, r.playerId) ? "0" : "1"};
     }};
     routes_[number(APIRequestFunc::Connection_GetPlayerSideStoryState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
         const auto story = r.intParam(0);

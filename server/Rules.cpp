@@ -7,30 +7,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/RulesJson.h"
+
 namespace server {
 
 namespace {
 
 using nlohmann::json;
-
-int number(const json& object, const char* key, int fallback, const std::string& where) {
-    if (!object.contains(key)) return fallback;
-    const json& value = object.at(key);
-    if (!value.is_number_integer()) throw std::runtime_error(where + "." + key + " must be a whole number");
-    return value.get<int>();
-}
-
-int count(const json& object, const char* key, int fallback, const std::string& where) {
-    const int value = number(object, key, fallback, where);
-    if (value < 0) throw std::runtime_error(where + "." + key + " must not be negative");
-    return value;
-}
-
-const json& section(const json& root, const char* key) {
-    static const json empty = json::object();
-    if (!root.contains(key)) return empty;
-    return root.at(key);
-}
+using rulesjson::count;
+using rulesjson::number;
+using rulesjson::section;
 
 StoryRule parseStory(const json& node, const std::string& where) {
     if (!node.is_object()) throw std::runtime_error(where + " must be an object");
@@ -124,6 +110,7 @@ Rules Rules::parse(std::string_view text) {
             rules.notices.push_back({count(n, "lang", 0, at), n.at("text").get<std::string>()});
         }
     }
+    if (root.contains("economy")) rules.economy = EconomyRules::parse(root.at("economy"));
     return rules;
 }
 

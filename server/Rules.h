@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/protocol/records/dbConfigGame.h"
+#include "server/EconomyRules.h"
 
 namespace server {
 
@@ -45,6 +46,7 @@ struct Rules {
     dbConfigGame configRecord;  // sent with every login
     std::vector<StoryRule> stories;
     std::vector<NoticeRule> notices;
+    EconomyRules economy;
 
     const StoryRule* story(int storyId) const;
 

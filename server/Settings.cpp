@@ -51,6 +51,7 @@ Settings Settings::parse(std::string_view source, Settings s) {
         s.requestTimeout = std::chrono::milliseconds(wholeNumber(root, "request_timeout_ms", 1, 600000));
     if (root.contains("request_cap_bytes"))
         s.requestCap = static_cast<std::size_t>(wholeNumber(root, "request_cap_bytes", 16, 16 * 1024 * 1024));
+    if (root.contains("balance_cap")) s.balanceCap = wholeNumber(root, "balance_cap", 1, std::int64_t{1} << 62);
     if (root.contains("version_text")) s.versionText = text(root, "version_text");
     if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
     return s;

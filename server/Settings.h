@@ -25,6 +25,7 @@ struct Settings {
     std::chrono::milliseconds requestTimeout{3000};  // a request must be complete this soon after connecting
     std::size_t requestCap = 64 * 1024;              // bytes; a longer request is refused
     std::string versionText = "1.040";               // the client version the server accepts
+    std::int64_t balanceCap = 2'000'000'000;         // the highest balance of any currency
 
     // Reads the fields present in a JSON object; anything of the wrong type is an error.
     // Fields the file leaves out keep their values in `defaults`.

@@ -45,6 +45,11 @@ std::optional<dbPlayerStoryRecord> StoryProgress::record(Connection& db, std::in
     return r;
 }
 
+bool StoryProgress::mainStoryEnded(Connection& db, std::int64_t playerId) const {
+    const auto story = record(db, playerId, kMainStory);
+    return story && story->CurrentChapter_ID > kLastMainBranch;
+}
+
 std::optional<std::string> StoryProgress::chapterKeyState(int storyId) const {
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;

@@ -14,10 +14,16 @@ namespace server {
 // operation runs inside the caller's transaction; "-1" is the protocol's "no record".
 class StoryProgress {
 public:
+    static constexpr int kMainStory = 1;
+    static constexpr int kLastMainBranch = 103;
+
     explicit StoryProgress(const Rules& rules) : rules_(rules) {}
 
     // The stored record, or the new-account record when the player has none for a known story.
     std::optional<dbPlayerStoryRecord> record(Connection& db, std::int64_t playerId, int storyId) const;
+
+    // The main story ends with its last branch cleared.
+    bool mainStoryEnded(Connection& db, std::int64_t playerId) const;
 
     // Request 1100: branch;unlock keys;0;replay keys per branch, in story order, joined by "#".
     std::optional<std::string> chapterKeyState(int storyId) const;

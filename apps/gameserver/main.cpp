@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"diamond", "key", "skip_ticket"}));
     grant->add_option("amount", amount, "Amount")->required();
     grant->add_flag("--paid", paid, "Change the paid part instead of the free part");
+    auto* purchase = admin->add_subcommand("purchase", "Record a paid draw pack bought in the store");
+    int shopItem = 0;
+    purchase->add_option("player", playerId, "Player id")->required();
+    purchase->add_option("item", shopItem, "Shop item of the pack")->required();
     auto* create = admin->add_subcommand("create", "Create an account; prints its id and device secret once");
     std::string device = "admin";
     create->add_option("--device", device, "Device name to record");
@@ -104,6 +108,12 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 std::cout << *tool.show(playerId);
+            } else if (purchase->parsed()) {
+                if (!tool.recordPurchase(playerId, shopItem, clock.now())) {
+                    std::cerr << "refused: no player " << playerId << " or item " << shopItem << " is no draw pack\n";
+                    return 1;
+                }
+                std::cout << "pack " << shopItem << " recorded for player " << playerId << "\n";
             } else if (create->parsed()) {
                 const auto created = tool.create(device);
                 std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";

@@ -1,0 +1,221 @@
+// Card draws, advertisement rewards, the seven-day reward and skin cards. Days turn at 00:00
+// game time.
+#include "server/RequestHandler.h"
+
+#include <set>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+struct Daily {
+    int drawsUsed = 0;
+    int keyVideosUsed = 0;
+};
+
+Daily daily(Connection& db, std::int64_t playerId, std::string_view today) {
+    auto query = db.prepare("SELECT draws_used, key_videos_used FROM daily_counters WHERE player_id = ? AND day = ?");
+    query.bind(1, playerId).bind(2, today);
+    if (!query.step()) return {};
+    return {static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))};
+}
+
+void saveDaily(Connection& db, std::int64_t playerId, std::string_view today, const Daily& d) {
+    db.prepare("INSERT INTO daily_counters (player_id, day, draws_used, key_videos_used) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT (player_id) DO UPDATE SET day = ?2, draws_used = ?3, key_videos_used = ?4")
+        .bind(1, playerId)
+        .bind(2, today)
+        .bind(3, static_cast<std::int64_t>(d.drawsUsed))
+        .bind(4, static_cast<std::int64_t>(d.keyVideosUsed))
+        .run();
+}
+
+std::set<int> ownedSkins(Connection& db, std::int64_t playerId, const EconomyRules& economy) {
+    std::set<int> owned(economy.ownedSkins.begin(), economy.ownedSkins.end());
+    auto query = db.prepare("SELECT card_id FROM skin_cards WHERE player_id = ?");
+    query.bind(1, playerId);
+    while (query.step()) owned.insert(static_cast<int>(query.integer(0)));
+    return owned;
+}
+
+std::string joined(const std::vector<int>& ids) {
+    std::string out;
+    for (int id : ids) out += (out.empty() ? "" : ";") + std::to_string(id);
+    return out;
+}
+
+struct Seven {
+    int claims = 0;
+    std::string lastDay;
+};
+
+Seven sevenDays(Connection& db, std::int64_t playerId) {
+    auto query = db.prepare("SELECT claims, last_day FROM seven_days WHERE player_id = ?");
+    query.bind(1, playerId);
+    if (!query.step()) return {};
+    return {static_cast<int>(query.integer(0)), query.text(1)};
+}
+
+}  // namespace
+
+APIError RequestHandler::grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request) {
+    switch (reward.kind) {
+        case RewardRule::Kind::Diamonds: return economy_.add(db, playerId, Currency::Diamond, reward.amount, 0, request);
+        case RewardRule::Kind::Keys: return economy_.add(db, playerId, Currency::Key, reward.amount, 0, request);
+        case RewardRule::Kind::SkipTickets:
+            return economy_.add(db, playerId, Currency::SkipTicket, reward.amount, 0, request);
+        case RewardRule::Kind::Skin:
+            db.prepare("INSERT OR IGNORE INTO skin_cards (player_id, card_id) VALUES (?, ?)")
+                .bind(1, playerId)
+                .bind(2, reward.amount)
+                .run();
+            return APIError::NoError;
+    }
+    return APIError::WrongArguments;
+}
+
+std::variant<std::vector<int>, APIError> RequestHandler::drawCards(Connection& db, std::int64_t playerId, int draws,
+                                                                   int request) {
+    const EconomyRules& economy = rules_.economy;
+    std::set<int> owned = ownedSkins(db, playerId, economy);
+    std::vector<int> drawn;
+    for (int i = 0; i < draws; ++i) {
+        std::vector<const CardRule*> open;
+        std::vector<int> weights;
+        for (const auto& card : economy.cards)
+            if (card.reward.kind != RewardRule::Kind::Skin || !owned.contains(card.id)) {
+                open.push_back(&card);
+                weights.push_back(card.weight);
+            }
+        if (open.empty()) return APIError::WrongArguments;
+        const CardRule& card = *open[draws_.pick(weights)];
+        if (const auto e = grantReward(db, playerId, card.reward, request); e != APIError::NoError) return e;
+        if (card.reward.kind == RewardRule::Kind::Skin) owned.insert(card.id);
+        drawn.push_back(card.id);
+    }
+    return drawn;
+}
+
+void RequestHandler::addDrawRoutes() {
+    using Kind = Transaction::Kind;
+    auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
+    const Outcome badArguments{APIError::WrongArguments, {}};
+    const Outcome ok{APIError::NoError, {}};
+    const Outcome spent{APIError::AlreadyGetDailyReward, {}};
+    const EconomyRules& economy = rules_.economy;
+    auto paidRoute = [](Handler run) { return Route{Kind::Write, std::move(run), true, true}; };
+    auto today = [this] { return gameDay(clock_.now()); };
+
+    routes_[number(APIRequestFunc::GetPlayerTurntableRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+        return {APIError::NoError, std::to_string(std::max(0, economy.dailyDraws - daily(db, r.playerId, today()).drawsUsed))};
+    }};
+    routes_[number(APIRequestFunc::GetPlayerTurntableRecord_NeedAds)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+        const bool free = economy.freeFirstDraw && daily(db, r.playerId, today()).drawsUsed == 0;
+        return {APIError::NoError, free ? "1" : "0"};
+    }};
+    routes_[number(APIRequestFunc::GetPlayerAdsGetKeyRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+        return {APIError::NoError,
+                std::to_string(std::max(0, economy.keyVideosPerDay - daily(db, r.playerId, today()).keyVideosUsed))};
+    }};
+    // The counters move with their grants (1602, 1603, 1606): these two are kept for old clients.
+    routes_[number(APIRequestFunc::UpdatePlayerTurntableRecord)] = {Kind::Read, [ok](Connection&, const Request&) { return ok; }};
+    routes_[number(APIRequestFunc::UpdatePlayerAdsGetKeyRecord)] = {Kind::Read, [ok](Connection&, const Request&) { return ok; }};
+
+    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
+        const std::string day = today();
+        Daily d = daily(db, r.playerId, day);
+        if (d.drawsUsed >= economy.dailyDraws) return spent;
+        ++d.drawsUsed;
+        saveDaily(db, r.playerId, day, d);
+        auto cards = drawCards(db, r.playerId, 1, r.number);
+        if (auto* e = std::get_if<APIError>(&cards)) return {*e, {}};
+        return {APIError::NoError, std::to_string(std::get<std::vector<int>>(cards).front()) + ";" +
+                                       std::to_string(economy.dailyDraws - d.drawsUsed)};
+    });
+    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord_V2)] = paidRoute([this, &economy, today, spent, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+        const auto id = r.intParam(0);
+        const auto diamonds = id ? economy.adDiamondRewards.find(*id) : economy.adDiamondRewards.end();
+        if (diamonds == economy.adDiamondRewards.end()) return badArguments;
+        const std::string day = today();
+        Daily d = daily(db, r.playerId, day);
+        if (d.drawsUsed >= economy.dailyDraws) return spent;
+        ++d.drawsUsed;
+        saveDaily(db, r.playerId, day, d);
+        return {economy_.add(db, r.playerId, Currency::Diamond, diamonds->second, 0, r.number), {}};
+    });
+    routes_[number(APIRequestFunc::PlayerGetAdsKeyRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
+        const std::string day = today();
+        Daily d = daily(db, r.playerId, day);
+        if (d.keyVideosUsed >= economy.keyVideosPerDay) return spent;
+        ++d.keyVideosUsed;
+        saveDaily(db, r.playerId, day, d);
+        return {economy_.add(db, r.playerId, Currency::Key, economy.keysPerVideo, 0, r.number), {}};
+    });
+
+    // Seven-day cycle: the day counted from 1, and "1" when today's reward is taken.
+    routes_[number(APIRequestFunc::GetPlayerAdsRewardsRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+        const Seven s = sevenDays(db, r.playerId);
+        const int length = std::max<int>(1, static_cast<int>(economy.sevenDays.size()));
+        const bool taken = s.lastDay == today();
+        const int day = (taken ? s.claims - 1 : s.claims) % length + 1;
+        return {APIError::NoError, std::to_string(day) + ";" + (taken ? "1" : "0")};
+    }};
+    routes_[number(APIRequestFunc::PlayerGetAdsRewards)] = paidRoute([this, &economy, today, spent, badArguments](Connection& db, const Request& r) -> Outcome {
+        if (economy.sevenDays.empty()) return badArguments;
+        const Seven s = sevenDays(db, r.playerId);
+        const std::string day = today();
+        if (s.lastDay == day) return spent;
+        const RewardRule& reward = economy.sevenDays[static_cast<std::size_t>(s.claims) % economy.sevenDays.size()];
+        if (const auto e = grantReward(db, r.playerId, reward, r.number); e != APIError::NoError) return {e, {}};
+        db.prepare("INSERT INTO seven_days (player_id, claims, last_day) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT (player_id) DO UPDATE SET claims = ?2, last_day = ?3")
+            .bind(1, r.playerId)
+            .bind(2, static_cast<std::int64_t>(s.claims + 1))
+            .bind(3, day)
+            .run();
+        return {APIError::NoError, {}};
+    });
+
+    routes_[number(APIRequestFunc::GetPlayerClothCardRecord)] = {Kind::Read, [&economy](Connection& db, const Request& r) -> Outcome {
+        const std::set<int> owned = ownedSkins(db, r.playerId, economy);
+        return {APIError::NoError, joined({owned.begin(), owned.end()})};
+    }};
+
+    // Paid draws hand out packs the store's notice recorded as bought (see Admin::recordPurchase).
+    auto handOut = [this](Connection& db, const Request& r, std::optional<int> shopItem) -> Outcome {
+        auto packs = shopItem ? db.prepare("SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 AND shop_item = ? "
+                                           "ORDER BY id LIMIT 1")
+                              : db.prepare("SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 ORDER BY id");
+        packs.bind(1, r.playerId);
+        if (shopItem) packs.bind(2, *shopItem);
+        std::vector<std::pair<std::int64_t, int>> open;
+        while (packs.step()) open.emplace_back(packs.integer(0), static_cast<int>(packs.integer(1)));
+        std::vector<int> cards;
+        for (const auto& [id, draws] : open) {
+            auto drawn = drawCards(db, r.playerId, draws, r.number);
+            if (auto* e = std::get_if<APIError>(&drawn)) return {*e, {}};
+            const auto& ids = std::get<std::vector<int>>(drawn);
+            cards.insert(cards.end(), ids.begin(), ids.end());
+            db.prepare("UPDATE draw_packs SET handed_out = 1 WHERE id = ?").bind(1, id).run();
+        }
+        return {APIError::NoError, joined(cards)};
+    };
+    for (auto [func, draws] : {std::pair{APIRequestFunc::PlayerFiveDrawsByPayment, 5}, std::pair{APIRequestFunc::PlayerTenDrawsByPayment, 10}})
+        routes_[number(func)] = paidRoute([handOut, &economy, draws](Connection& db, const Request& r) -> Outcome {
+            std::optional<int> item;
+            for (const auto& [shopItem, packDraws] : economy.drawPacks)
+                if (packDraws == draws) item = shopItem;
+            if (!item) return {APIError::NotEnoughSourceAmount, {}};
+            Outcome out = handOut(db, r, item);
+            if (out.error == APIError::NoError && out.data.empty()) return {APIError::NotEnoughSourceAmount, {}};
+            return out;
+        });
+    routes_[number(APIRequestFunc::CheckPlayerPayDraws)] = paidRoute([handOut](Connection& db, const Request& r) -> Outcome {
+        Outcome out = handOut(db, r, std::nullopt);
+        if (out.error == APIError::NoError && out.data.empty()) out.data = "-1";
+        return out;
+    });
+}
+
+}  // namespace server
