@@ -71,8 +71,10 @@ void API_Vantor2::SetHostDotmainToIP() { _Host = ServerLinkSettings::Current().h
 engine::Routine API_Vantor2::Request(RequestSpec call) {
     const APIRequestFunc func = call.func;
     NetClient_Sallowmark client;
-    const std::string request = (call.verify ? *call.verify : GetBasicVerifyString()) + "$" +
-                                std::to_string(static_cast<int>(func)) + "$" + call.params;
+    std::string verify = call.verify ? *call.verify : GetBasicVerifyString();
+    if (auto* running = ConnectionManager::Share(); call.tokened && running && !running->currentToken().empty())
+        verify += A + running->currentToken();
+    const std::string request = verify + "$" + std::to_string(static_cast<int>(func)) + "$" + call.params;
     if (call.logRequest) AltDebug::Debug::Log("Login: " + RedactRequestForLog(request));
     client.Send(_Host, GetPort(func), request, _Timeout, true);
     co_await engine::WaitUntil([&client] { return client.Finished(); });

@@ -8,6 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
+#include "net/catalogue/DrawPanelReplies.h"
 #include "net/protocol/APIRequestFunc.h"
 
 // An empty base for scene objects that talk to the server.
@@ -70,6 +71,55 @@ public:
     engine::Routine CheckPlayerMainStoryEnded();
     engine::Routine GetPlayerGoldFreeKeyUsageRecord();
 
+    // ---- currencies and shop lists
+    engine::Routine Add_Diamond(int diamond_Amount);
+    engine::Routine Add_Key(int key_Amount);
+    engine::Routine Use_Diamond(int diamond_Amount);
+    engine::Routine Use_Key(int key_Amount);
+    engine::Routine GetShopItemList();
+    engine::Routine GetShopItemTextList(int lang);
+    engine::Routine GetEVTItemList();
+    engine::Routine CheckEvtitemValid(int EvtID);
+    engine::Routine GetAllShopitemList(int storyid, int lang);
+
+    // ---- draws, ad rewards, the seven-day reward and skin cards
+    engine::Routine GetAdsDailyRewardRemainRecords();
+    engine::Routine UpdateAdsDiamondDailyRemainsRecord();
+    engine::Routine PlayerGetDailyDrawReward();
+    engine::Routine PlayerGetAdsDiamondReward(int rewardid);
+    engine::Routine GetPlayerAdsKeyRecord();
+    engine::Routine UpdatePlayerAdsKeyRecord();
+    engine::Routine PlayerGetAdsKeyRewardRecord();
+    engine::Routine GetPlayerDailyRewardRecord();
+    engine::Routine PlayerGetDailyAdReward();
+    engine::Routine GetPlayerSkinRecord();
+    engine::Routine GetPlayerDailyFreeKeyUsageRecord();
+    engine::Routine CheckDailyDrawFirstAd();
+    engine::Routine GetFiveDrawsRewardByPayment();
+    engine::Routine GetTenDrawsRewardByPayment();
+    engine::Routine CheckPlayerPayDraw();
+    engine::Routine UpdateAdsClickCount(int ads_id);
+
+    // ---- story spends
+    engine::Routine UnlockNewChapter(int story_id, int chapter_id, bool playVoice);
+    engine::Routine Unlocknewchapter_withAds(int story_id, int chapter_id);
+    engine::Routine Replaychapter(int story_id, int chapter_id, bool playVoice);
+    engine::Routine PlayerFinishChapter(int story_id, int branch_id);
+    engine::Routine DiamondRevival();
+    engine::Routine EnablingVoiceInGame();
+    engine::Routine UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content);
+    engine::Routine PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid);
+    engine::Routine GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid);
+    engine::Routine PlayerUseChapterSkipTicket();
+    engine::Routine UpdateServerUnlimitRecord(int chapter);
+    engine::Routine GetPlayerUnlimitReplayRecord();
+    engine::Routine GetUnlimitReplayPackageKeyRequirement();
+
+    // How the draw replies find the running scene's draw panel; the scene hosts install theirs.
+    using DrawPanelFinder = std::function<DrawPanelReplies*()>;
+    void SetDrawPanelFinder(DrawPanelFinder finder) { drawPanelFinder_ = std::move(finder); }
+    DrawPanelReplies* CurrentDrawPanel() const { return drawPanelFinder_ ? drawPanelFinder_() : nullptr; }
+
     // The account a transfer on this device has taken over, until the device has switched to it:
     // its id, its new device secret and a session for it.
     struct TakenOver {
@@ -93,6 +143,8 @@ public:
         bool logFailure = false;
         // Replaces the verify string (the taken-over account's own one).
         std::optional<std::string> verify;
+        // Moves a balance: the runner step's token travels as the verify string's fifth field.
+        bool tokened = false;
         // Checks the data of a success reply and applies it; false (or a throw) when the data cannot
         // be read, which must leave nothing applied.
         std::function<bool(std::string_view data)> apply;
@@ -105,6 +157,7 @@ private:
 
     bool _BeforeSetConfigServer = true;
     std::optional<TakenOver> takenOver_;
+    DrawPanelFinder drawPanelFinder_;
 };
 
 ENGINE_REGISTER_COMPONENT(API_Vantor2);

@@ -1,5 +1,9 @@
 #include "net/runner/ConnectionManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,7 +48,21 @@ void ConnectionManager::SetConnectionMethod_ForNONInternet(ConnectionBatch Conne
     enqueue({std::move(Connections), std::move(callBack), index, CloseLoadingAtFinish, true});
 }
 
+void ConnectionManager::markSteps(ConnectionBatch& batch) {
+    if (tokenSalt_ == 0) tokenSalt_ = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}() ^ 1;
+    std::size_t longest = 0;
+    for (const auto& copy : batch.copies) longest = std::max(longest, copy.size());
+    for (std::size_t i = 0; i < longest; ++i) {
+        char token[40];
+        std::snprintf(token, sizeof token, "%016llx%08llx", static_cast<unsigned long long>(tokenSalt_),
+                      static_cast<unsigned long long>(++tokenCount_ & 0xffffffffu));
+        for (auto& copy : batch.copies)
+            if (i < copy.size() && copy[i]) copy[i]->setToken(token);
+    }
+}
+
 void ConnectionManager::enqueue(Batch batch) {
+    markSteps(batch.connections);
     queue_.push_back(std::move(batch));
     if (!running_) startNext();
 }
@@ -89,12 +107,14 @@ engine::Routine ConnectionManager::RunSteps(const StepList& steps, int from, int
         _result = API_Result{};
         const auto& step = steps[i];
         if (step) {
+            currentToken_ = step->token();
             try {
                 co_await step->Run();
             } catch (const std::exception& error) {
                 engine::Log::error("request runner: step " + step->name() + " failed: " + error.what());
                 _result = API_Result{};
             }
+            currentToken_.clear();
         }
         if (!_result.Success()) {
             if (step) step->Dispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     void SetRetryAction(Action retry) { r = std::move(retry); }
 
     API_Result& result() { return _result; }
+    // The running step's token ("" between steps).
+    const std::string& currentToken() const { return currentToken_; }
     int retryCount() const { return Retry_Count; }
     // True while a batch runs or waits.
     bool busy() const { return running_ || !queue_.empty(); }
@@ -74,6 +77,48 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerStateContinue(int story_id, int chapter_id);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerSideStoryState(int story_id);
 
+    // ---- economy: currencies, shop lists, draws, ad rewards
+    std::shared_ptr<RunnerStep> _ConnectServer_AddDiamond(int diamond_Amount);
+    std::shared_ptr<RunnerStep> _ConnectServer_AddKey(int key_Amount);
+    std::shared_ptr<RunnerStep> _ConnectServer_UseDiamond(int diamond_Amount);
+    std::shared_ptr<RunnerStep> _ConnectServer_UseKey(int key_Amount);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetShopItemList();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetShopitemtextList(int lang);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetEventShopItemList();
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckEventItemValid(int EvtID);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetAllShopItemList(int storyid, int lang);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerDailyRewardRemains();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateAdsDiamondDailyRemainsRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetDailyDrawReward();
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetAdsDiamondReward(int rewardid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetAdsKeyDailyRemainsRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdaterAdsKeyDailyRemainsRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetAdsKeyReward();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerDailyAdRewardRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetDailyAdReward();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerSkinRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckDailyDrawFirstAd();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetFiveDrawsByPayment();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetTenDrawsByPayment();
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckPlayerPayDraw();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateAdsCount(int ads_id);
+
+    // ---- story spends: unlocks, replays, paid answers, hidden keys, unlimited replay
+    std::shared_ptr<RunnerStep> _ConnectServer_UnlocknewChapter(int story_id, int chapter_id, bool playVoice);
+    std::shared_ptr<RunnerStep> _ConnectServer_UnlocknewChapter_WithAds(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_ReplayChapter(int story_id, int chapter_id, bool playVoice);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerFinishChapter(int story_id, int branch_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_DiamondRevival();
+    std::shared_ptr<RunnerStep> _ConnectServer_EnablingVoiceInGame();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerPayQuestionDiamondRecord(int chapter_id,
+                                                                                   std::string question_content);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerUseChapterSkipTicket();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateServerUnlimitReplayChapter(int chapter);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerUnlimitReplayChapterRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetUnlimitReplayPackageKeyRequirement();
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -87,6 +132,8 @@ private:
     };
 
     void enqueue(Batch batch);
+    // Gives the steps at each position of the batch one token, shared by the three copies.
+    void markSteps(ConnectionBatch& batch);
     void startNext();
     engine::Routine RunBatch(Batch batch);
     engine::Routine RunQuiet(Batch batch);
@@ -111,6 +158,9 @@ private:
     ReturnPaths returnPaths_;
     std::deque<Batch> queue_;
     bool running_ = false;
+    std::string currentToken_;
+    std::uint64_t tokenSalt_ = 0;
+    std::uint64_t tokenCount_ = 0;
 };
 
 ENGINE_REGISTER_COMPONENT(ConnectionManager);

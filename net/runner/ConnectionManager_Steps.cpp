@@ -1,24 +1,10 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "net/catalogue/API_Vantor2.h"
+#include "net/runner/CatalogueStep.h"
 #include "net/runner/ConnectionManager.h"
 
-namespace {
-
-// A step that makes its request routine through the catalogue when the runner starts it.
-template <class MakeRoutine>
-std::shared_ptr<RunnerStep> step(std::string name, MakeRoutine make) {
-    return std::make_shared<RunnerStep>(name, [name, make = std::move(make)]() -> engine::Routine {
-        auto* api = API_Vantor2::Share();
-        if (!api) {
-            engine::Log::error(name + ": no request catalogue; nothing sent");
-            return {};
-        }
-        return make(*api);
-    });
-}
-
-}  // namespace
+using runnersteps::step;
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_Login_NewVersion(std::string Device) {
     return step("_ConnectServer_Login_NewVersion", [Device = std::move(Device)](API_Vantor2& api) {

@@ -24,6 +24,10 @@ public:
 
     Progress progress() const { return progress_; }
     const std::string& name() const { return name_; }
+    // The runner's mark of this step, the same on the step's retry copies; sent with requests that
+    // move a balance so the server charges a resend once.
+    const std::string& token() const { return token_; }
+    void setToken(std::string token) { token_ = std::move(token); }
 
 private:
     static engine::Routine run(std::shared_ptr<RunnerStep> self);
@@ -31,4 +35,5 @@ private:
     std::string name_;
     MakeRequest make_;
     Progress progress_ = Progress::NotStarted;
+    std::string token_;
 };
