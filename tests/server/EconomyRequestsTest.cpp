@@ -1,0 +1,228 @@
+#include "tests/server/ServerFixture.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "server/Admin.h"
+
+namespace servertest {
+namespace {
+
+// The shipped rules: new accounts hold 20 diamonds, 3 keys, 1 skip ticket and the free key;
+// branch 11 is unlocked, branch 12 costs 2 keys (replay 1), chapter 1's unlimited replay 6 keys.
+class EconomyRequestsTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        server_->seedDraws(7);
+        newAccount();
+    }
+    void newAccount() {
+        account_ = login();
+        id_ = std::stoll(account_.row[0]);
+    }
+    std::string ask(int number, std::string_view params, std::string_view token = "") {
+        std::string plain = request(id_, account_.password, number, params);
+        if (!token.empty()) plain.insert(plain.find('$'), "#" + std::string(token));
+        return send(plain);
+    }
+    std::string data(int number, std::string_view params = "") {
+        const auto reply = split(ask(number, params), '$');
+        EXPECT_EQ(reply[0], "1") << number << " " << params;
+        return reply.size() == 3 ? reply[2] : "";
+    }
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    }
+    void exec(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        lease->exec(sql);
+    }
+    struct Wallet {
+        std::int64_t diamondFree = 0, diamondPaid = 0, keyFree = 0, keyPaid = 0, skipTickets = 0, freeKey = 0;
+        bool operator==(const Wallet&) const = default;
+    };
+    void setWallet(const Wallet& w) {
+        const std::string id = std::to_string(id_);
+        exec("UPDATE currencies SET free = " + std::to_string(w.diamondFree) + ", paid = " + std::to_string(w.diamondPaid) +
+             " WHERE kind = 'diamond' AND player_id = " + id);
+        exec("UPDATE currencies SET free = " + std::to_string(w.keyFree) + ", paid = " + std::to_string(w.keyPaid) +
+             " WHERE kind = 'key' AND player_id = " + id);
+        exec("UPDATE currencies SET free = " + std::to_string(w.skipTickets) + ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " + id);
+        exec("UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id);
+    }
+    Wallet wallet() {
+        const std::string id = std::to_string(id_);
+        auto part = [&](const char* column, const char* kind) {
+            return scalar(std::string("SELECT ") + column + " FROM currencies WHERE kind = '" + kind + "' AND player_id = " + id);
+        };
+        return {part("free", "diamond"), part("paid", "diamond"), part("free", "key"), part("paid", "key"),
+                part("free", "skip_ticket"), scalar("SELECT amount FROM free_keys WHERE player_id = " + id)};
+    }
+    // What the ledger says moved, as a wallet of changes.
+    Wallet ledger() {
+        const std::string id = std::to_string(id_);
+        auto sum = [&](const char* column, const char* kind) {
+            return scalar(std::string("SELECT coalesce(sum(") + column + "), 0) FROM ledger WHERE currency = '" + kind +
+                          "' AND player_id = " + id);
+        };
+        return {sum("free_change", "diamond"), sum("paid_change", "diamond"), sum("free_change", "key"),
+                sum("paid_change", "key"), sum("free_change", "skip_ticket"), sum("free_change", "free_key")};
+    }
+    static Wallet minus(const Wallet& a, const Wallet& b) {
+        return {a.diamondFree - b.diamondFree, a.diamondPaid - b.diamondPaid, a.keyFree - b.keyFree,
+                a.keyPaid - b.keyPaid,         a.skipTickets - b.skipTickets, a.freeKey - b.freeKey};
+    }
+
+    LoginReply account_;
+    std::int64_t id_ = 0;
+};
+
+TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
+    struct Step {
+        int number;
+        std::string params;
+        int error;  // 0: success
+    };
+    struct Case {
+        std::string name;
+        Wallet before;
+        std::string setup;  // SQL, "%" stands for the player id
+        std::vector<Step> steps;
+        Wallet after;
+    };
+    const std::vector<Case> cases{
+        {"voice doubles the unlock", {0, 0, 2, 2, 0, 0}, "", {{901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
+        {"voice unlock short", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#1", 1001}}, {0, 0, 3, 0, 0, 0}},
+        {"plain unlock", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#0", 0}, {901, "1#12#1", 0}}, {0, 0, 1, 0, 0, 0}},
+        {"free key first, then free, then paid", {0, 0, 1, 5, 0, 1}, "", {{803, "3", 0}}, {0, 0, 0, 4, 0, 0}},
+        {"replay takes the free key", {0, 0, 3, 0, 0, 1}, "", {{915, "1#11#0", 0}}, {0, 0, 3, 0, 0, 0}},
+        {"voiced replay short", {0, 0, 1, 0, 0, 0}, "", {{915, "1#11#1", 1001}}, {0, 0, 1, 0, 0, 0}},
+        {"unlimited replay makes replay and unlock free", {0, 0, 0, 0, 0, 0},
+         "INSERT INTO unlimited_replays VALUES (%, 1, 1, 0)", {{915, "1#11#1", 0}, {901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
+        {"replay of a locked branch", {0, 0, 5, 0, 0, 0}, "", {{915, "1#12#0", 813}}, {0, 0, 5, 0, 0, 0}},
+        {"revival at 5 diamonds", {3, 2, 0, 0, 0, 0}, "", {{921, "", 0}}, {0, 0, 0, 0, 0, 0}},
+        {"revival at 4 diamonds", {4, 0, 0, 0, 0, 0}, "", {{921, "", 1000}}, {4, 0, 0, 0, 0, 0}},
+        {"voice in play", {0, 0, 1, 0, 0, 0}, "", {{923, "", 0}, {923, "", 1001}}, {0, 0, 0, 0, 0, 0}},
+        {"skip ticket", {0, 0, 0, 0, 1, 0}, "", {{1006, "", 0}, {1006, "", 1002}}, {0, 0, 0, 0, 0, 0}},
+        {"a paid answer twice is charged once", {6, 0, 0, 0, 0, 0}, "", {{1002, "1#5_2", 0}, {1002, "1#5_2", 0}},
+         {1, 0, 0, 0, 0, 0}},
+        {"a paid answer short", {4, 0, 0, 0, 0, 0}, "", {{1002, "1#5_2", 1000}}, {4, 0, 0, 0, 0, 0}},
+        {"an answer with no price", {9, 0, 0, 0, 0, 0}, "", {{1002, "1#5_1", 813}, {1002, "1#52", 813}}, {9, 0, 0, 0, 0, 0}},
+        {"spends below 1", {9, 0, 9, 0, 0, 0}, "", {{802, "0", 813}, {803, "-2", 813}, {802, "x", 813}}, {9, 0, 9, 0, 0, 0}},
+        {"diamonds free before paid", {2, 3, 0, 0, 0, 0}, "", {{802, "4", 0}, {802, "2", 1000}}, {0, 1, 0, 0, 0, 0}},
+        {"the client cannot add diamonds", {0, 0, 0, 0, 0, 0}, "", {{800, "50", 0}}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAccount();
+        setWallet(c.before);
+        if (!c.setup.empty()) {
+            std::string sql = c.setup;
+            sql.replace(sql.find('%'), 1, std::to_string(id_));
+            exec(sql);
+        }
+        for (const auto& s : c.steps) {
+            const auto reply = split(ask(s.number, s.params), '$');
+            if (s.error == 0)
+                EXPECT_EQ(reply[0], "1") << s.number << " " << s.params;
+            else
+                EXPECT_EQ(reply[2], std::to_string(s.error)) << s.number << " " << s.params;
+        }
+        EXPECT_EQ(wallet(), c.after);
+        EXPECT_EQ(ledger(), minus(c.after, c.before)) << "the ledger explains every change";
+    }
+}
+
+TEST_F(EconomyRequestsTest, UnlocksAndFinishesRaiseTheStoryRecord) {
+    EXPECT_EQ(split(ask(902, "1#12"), '$')[2], "813") << "finishing a branch not unlocked";
+    EXPECT_EQ(data(901, "1#12#0"), "");
+    EXPECT_EQ(data(902, "1#12"), "");
+    EXPECT_EQ(data(902, "1#11"), "") << "an earlier branch never lowers the record";
+    const auto record = split(data(900, "1"), ';');
+    EXPECT_EQ(record[2], "12");
+    EXPECT_EQ(record[3], "12");
+    EXPECT_EQ(split(ask(914, "1#12"), '$')[2], "813") << "an advertisement unlocks only the first branches";
+}
+
+TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
+    EXPECT_EQ(data(801, "5"), "") << "nothing owed: success, nothing added";
+    EXPECT_EQ(wallet().keyFree, 3);
+    EXPECT_EQ(data(1005, "1#1#1"), "0");
+    EXPECT_EQ(data(1004, "1#1#1"), "");
+    EXPECT_EQ(data(1005, "1#1#1"), "1");
+    EXPECT_EQ(split(ask(1004, "1#1#1"), '$')[2], "813") << "a key is taken once";
+    EXPECT_EQ(split(ask(1004, "1#1#9"), '$')[2], "813") << "no such key";
+    EXPECT_EQ(data(801, "5"), "");
+    EXPECT_EQ(wallet().keyFree, 5) << "a type 1 key owes 2";
+    EXPECT_EQ(data(801, "2"), "");
+    EXPECT_EQ(wallet().keyFree, 5);
+    EXPECT_EQ(data(1004, "1#1#2"), "");
+    EXPECT_EQ(data(801, "2"), "");
+    EXPECT_EQ(wallet().keyFree, 6) << "another type owes 1";
+    EXPECT_EQ(ledger().keyFree, 3);
+}
+
+TEST_F(EconomyRequestsTest, UnlimitedReplayNeedsTheEndingAndIsBoughtOnce) {
+    EXPECT_EQ(data(1803), "1;6");
+    EXPECT_EQ(data(1802), "-1");
+    setWallet({0, 0, 10, 0, 0, 0});
+    EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1200");
+    exec("UPDATE story_records SET current_branch = 104 WHERE player_id = " + std::to_string(id_));
+    EXPECT_EQ(split(ask(1801, "7"), '$')[2], "813") << "a chapter without a price";
+    EXPECT_EQ(data(1801, "1"), "");
+    EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1201");
+    EXPECT_EQ(data(1802), "1");
+    EXPECT_EQ(wallet().keyFree, 4);
+}
+
+TEST_F(EconomyRequestsTest, ConcurrentSpendsOnOneAccountAreExact) {
+    setWallet({0, 0, 20, 0, 0, 0});
+    std::atomic<int> succeeded{0}, short_{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 64; ++i)
+        clients.emplace_back([&] {
+            const auto reply = split(ask(803, "3"), '$');
+            if (reply[0] == "1") ++succeeded;
+            if (reply.size() > 2 && reply[2] == "1001") ++short_;
+        });
+    for (auto& c : clients) c.join();
+    EXPECT_EQ(succeeded, 6);
+    EXPECT_EQ(short_, 58);
+    EXPECT_EQ(wallet().keyFree, 2);
+    EXPECT_EQ(ledger().keyFree, -18);
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE player_id = " + std::to_string(id_)), 6);
+}
+
+TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
+    setWallet({100, 0, 0, 0, 0, 0});
+    std::vector<std::string> replies(64);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 64; ++i)
+        clients.emplace_back([&, i] { replies[i] = ask(802, "1", "tok" + std::to_string(i / 2)); });
+    for (auto& c : clients) c.join();
+    for (int i = 0; i < 64; i += 2) {
+        EXPECT_EQ(replies[i], "1$802$");
+        EXPECT_EQ(replies[i], replies[i + 1]);
+    }
+    EXPECT_EQ(wallet().diamondFree, 68);
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE player_id = " + std::to_string(id_)), 32);
+
+    // The same token with another request or other parameters is refused; the store is untouched.
+    EXPECT_EQ(ask(802, "2", "tok0"), "2$802$814$ClientServerDataNotMatch");
+    EXPECT_EQ(ask(803, "1", "tok0"), "2$803$814$ClientServerDataNotMatch");
+    // A refused spend is not stored: the same token succeeds once the account holds enough, and
+    // then keeps that reply.
+    setWallet({4, 0, 0, 0, 0, 0});
+    EXPECT_EQ(split(ask(921, "", "late"), '$')[2], "1000");
+    setWallet({5, 0, 0, 0, 0, 0});
+    EXPECT_EQ(ask(921, "", "late"), "1$921$");
+    EXPECT_EQ(ask(921, "", "late"), "1$921$");
+    EXPECT_EQ(wallet().diamondFree, 0);
+}
+
+}  // namespace
+}  // namespace servertest
