@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "server/RecordTexts.h"
+
 namespace server {
 
 namespace {
@@ -25,11 +27,12 @@ std::string shopList(const EconomyRules& economy) {
     return out;
 }
 
+// The wire is ASCII: texts travel as their UTF-8 bytes in hexadecimal, like the notices.
 std::string shopTexts(const EconomyRules& economy, int lang) {
     std::string out;
     for (const auto& item : economy.shop)
         if (const auto text = item.texts.find(lang); text != item.texts.end())
-            out += (out.empty() ? "" : "#") + std::to_string(item.id) + ';' + text->second;
+            out += (out.empty() ? "" : "#") + std::to_string(item.id) + ';' + hexUtf8(text->second);
     return out;
 }
 

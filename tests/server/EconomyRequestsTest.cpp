@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "server/Admin.h"
+#include "server/RecordTexts.h"
 
 namespace servertest {
 namespace {
@@ -222,6 +224,129 @@ TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
     EXPECT_EQ(ask(921, "", "late"), "1$921$");
     EXPECT_EQ(ask(921, "", "late"), "1$921$");
     EXPECT_EQ(wallet().diamondFree, 0);
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
+    const Wallet start = wallet();
+    EXPECT_EQ(data(1611), "1") << "the first draw of the day is free";
+    EXPECT_EQ(data(1600), "3");
+    std::vector<int> cards;
+    for (int left : {2, 1, 0}) {
+        const auto drawn = split(data(1602), ';');
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[1], std::to_string(left));
+        cards.push_back(std::stoi(drawn[0]));
+        EXPECT_EQ(data(1611), "0");
+    }
+    EXPECT_EQ(split(ask(1602, ""), '$')[2], "1004") << "no draw left today";
+    EXPECT_EQ(split(ask(1603, "1"), '$')[2], "1004") << "an ad reward takes one of the day's draws";
+    EXPECT_EQ(data(1601), "") << "kept for old clients, changes nothing";
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(data(1606), "");
+    EXPECT_EQ(split(ask(1606, ""), '$')[2], "1004");
+    EXPECT_EQ(data(1604), "0");
+    EXPECT_EQ(data(1605), "");
+
+    EXPECT_EQ(data(1607), "1;0");
+    EXPECT_EQ(data(1608), "");
+    EXPECT_EQ(data(1607), "1;1");
+    EXPECT_EQ(split(ask(1608, ""), '$')[2], "1004") << "claimed once a day";
+
+    // The cards and rewards show in the player row and the skin record.
+    std::set<int> skins{101};
+    for (int card : cards)
+        if (card > 100) skins.insert(card);
+    std::string skinText;
+    for (int s : skins) skinText += (skinText.empty() ? "" : ";") + std::to_string(s);
+    EXPECT_EQ(data(1610), skinText);
+    const Wallet now = wallet();
+    EXPECT_EQ(minus(now, start), ledger());
+    const auto row = split(data(707, std::to_string(id_)), ';');
+    EXPECT_EQ(std::stoll(row[5]) + std::stoll(row[6]), now.diamondFree + now.diamondPaid) << data(707, std::to_string(id_));
+
+    // 00:00 game time (UTC+8) turns the day.
+    clock_.advance(8 * 3600 - 1);
+    EXPECT_EQ(data(1600), "0");
+    clock_.advance(1);
+    EXPECT_EQ(data(1600), "3");
+    EXPECT_EQ(data(1611), "1");
+    EXPECT_EQ(data(1604), "3");
+    EXPECT_EQ(data(1607), "2;0");
+    EXPECT_EQ(split(ask(1603, "9"), '$')[2], "813") << "an ad reward the rules do not list";
+    const Wallet before = wallet();
+    EXPECT_EQ(data(1603, "3"), "");
+    EXPECT_EQ(wallet().diamondFree, before.diamondFree + 3);
+    EXPECT_EQ(data(1600), "2");
+}
+
+TEST_F(EconomyRequestsTest, ADrawLeavesOwnedSkinsOut) {
+    // Every skin of the table owned: only currency cards remain.
+    exec("INSERT INTO skin_cards VALUES (" + std::to_string(id_) + ", 117), (" + std::to_string(id_) + ", 121)");
+    server::Admin admin(server_->database(), server_->rules(), clock_);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(admin.recordPurchase(id_, 232, clock_.now()));
+    const auto cards = split(data(1614), ';');
+    ASSERT_EQ(cards.size(), 40u);
+    for (const auto& card : cards) EXPECT_LE(std::stoi(card), 100);
+}
+
+TEST_F(EconomyRequestsTest, PaidPacksAreHandedOutOnceBought) {
+    EXPECT_EQ(split(ask(1613, ""), '$')[2], "831");
+    EXPECT_EQ(split(ask(1612, ""), '$')[2], "831");
+    EXPECT_EQ(data(1614), "-1");
+    server::Admin admin(server_->database(), server_->rules(), clock_);
+    EXPECT_FALSE(admin.recordPurchase(id_, 201, clock_.now())) << "no draw pack";
+    EXPECT_FALSE(admin.recordPurchase(123, 232, clock_.now())) << "no such player";
+    ASSERT_TRUE(admin.recordPurchase(id_, 232, clock_.now()));
+    EXPECT_EQ(split(ask(1612, ""), '$')[2], "831") << "a ten-card pack is not five draws";
+    EXPECT_EQ(split(data(1613), ';').size(), 10u);
+    EXPECT_EQ(split(ask(1613, ""), '$')[2], "831");
+    ASSERT_TRUE(admin.recordPurchase(id_, 231, clock_.now()));
+    ASSERT_TRUE(admin.recordPurchase(id_, 232, clock_.now()));
+    EXPECT_EQ(split(data(1614), ';').size(), 15u) << "recovery hands out every open pack";
+    EXPECT_EQ(data(1614), "-1");
+    const Wallet w = wallet();
+    EXPECT_EQ(minus(w, {20, 0, 3, 0, 1, 1}), ledger());
+}
+
+TEST_F(EconomyRequestsTest, ShopListsTextsAndEventItems) {
+    const auto items = split(data(1400), '#');
+    ASSERT_EQ(items.size(), 26u);
+    EXPECT_EQ(items[0], "101;1;30;4.99;1;;;1;1");
+    EXPECT_EQ(split(items[25], ';')[0], "232");
+    const auto texts = split(data(1401, "0"), '#');
+    ASSERT_EQ(texts.size(), 26u);
+    EXPECT_EQ(texts[9], "201;" + server::hexUtf8("5 crystals"));
+    EXPECT_EQ(split(data(1401, "1"), '#')[9], "201;" + server::hexUtf8("5 水晶"));
+    EXPECT_EQ(data(1401, "7"), "") << "a language without texts";
+
+    EXPECT_EQ(data(1403), "1;151;2026-12-01 00:00:00;2027-01-31 23:59:59");
+    EXPECT_EQ(data(1404, "1"), "");
+    EXPECT_EQ(split(ask(1404, "2"), '$')[2], "829");
+    const auto all = split(data(3004, "1#2"), '&');
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], data(1400));
+    EXPECT_EQ(all[1], data(1401, "2"));
+    EXPECT_EQ(all[2], data(1403));
+
+    clock_.advance(30 * 24 * 3600);  // past the event's end
+    EXPECT_EQ(split(ask(1404, "1"), '$')[2], "829");
+    EXPECT_EQ(data(1403), "-1");
+    EXPECT_EQ(split(data(3004, "1#0"), '&')[2], "-1");
+}
+
+TEST_F(EconomyRequestsTest, ABalanceNeverPassesTheCap) {
+    setWallet({1'999'999'999, 0, 0, 0, 0, 0});
+    EXPECT_EQ(split(ask(1603, "2"), '$')[2], "813") << "2 more would pass 2,000,000,000";
+    EXPECT_EQ(wallet().diamondFree, 1'999'999'999);
+    EXPECT_EQ(data(1603, "1"), "");
+    EXPECT_EQ(wallet().diamondFree, 2'000'000'000);
+    EXPECT_EQ(data(1600), "2") << "the refused grant took no draw";
 }
 
 }  // namespace
