@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+#include "server/Rules.h"
+
+namespace {
+
+const std::filesystem::path kRoot = GAME_SOURCE_DIR;
+
+TEST(EconomyRules, PaidAnswersArePricedAsTheChatScriptsPriceThem) {
+    const auto rules = server::Rules::load(kRoot / "resources/server/rules.json");
+    for (const char* lang : {"en", "zh_tw", "zh_cn"}) {
+        std::set<std::tuple<int, int, int, int>> scripted;
+        for (const auto& file : std::filesystem::directory_iterator(kRoot / "resources/TextAsset" / lang / "story01")) {
+            const std::string name = file.path().stem().string();  // ChapterNN
+            if (!name.starts_with("Chapter")) continue;
+            const int chapter = std::stoi(name.substr(7));
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
+            for (auto answer : doc.select_nodes("//Part/Answer[@DiamondAmount]"))
+                scripted.emplace(chapter, answer.node().parent().attribute("part_ID").as_int(),
+                                 answer.node().attribute("Choose").as_int(), answer.node().attribute("DiamondAmount").as_int());
+        }
+        std::set<std::tuple<int, int, int, int>> priced;
+        for (const auto& p : rules.economy.paidAnswers) priced.emplace(p.chapter, p.part, p.answer, p.diamonds);
+        EXPECT_EQ(priced, scripted) << lang;
+    }
+    // Every account owns the default skin; the paid draws are the shop's draw items.
+    EXPECT_EQ(rules.economy.ownedSkins, std::vector<int>{101});
+    EXPECT_EQ(rules.economy.drawPacks, (std::map<int, int>{{231, 5}, {232, 10}}));
+    EXPECT_EQ(rules.economy.shop.size(), 26u);
+}
+
+TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
+    const std::vector<std::string> bad{
+        R"({"cards": [{"id": 1, "diamonds": 1, "keys": 1}]})",
+        R"({"cards": [{"id": 1}]})",
+        R"({"cards": [{"id": 117, "skin": 117}]})",
+        R"({"cards": [{"id": 1, "diamonds": 1}, {"id": 1, "keys": 1}]})",
+        R"({"cards": [{"id": 5, "skin": 105}, {"id": 1, "keys": 1}]})",
+        R"({"cards": [{"id": 1, "keys": 1, "weight": 0}]})",
+        R"({"daily_draws": 3})",
+        R"({"unlimited_replay": [{"chapter": 1, "keys": 6}, {"chapter": 3, "keys": 8}]})",
+        R"({"paid_answers": [{"chapter": 1, "part": 5, "answer": 2, "diamonds": 0}]})",
+        R"({"paid_answers": [{"chapter": 1, "part": 5, "answer": 2, "diamonds": 5}, {"chapter": 1, "part": 5, "answer": 2, "diamonds": 3}]})",
+        R"({"seven_days": [{"diamonds": 1}]})",
+        R"({"shop": [{"id": 201, "texts": {"en": "x"}}]})",
+        R"({"shop": [{"id": 201, "texts": {"0": "a#b"}}]})",
+        R"({"events": [{"id": 1, "shop_item": 151}]})",
+        R"({"draw_packs": [{"shop_item": 231, "draws": 0}]})",
+        R"({"owned_skins": [7]})",
+        R"({"voice_multiplier": -2})",
+    };
+    for (const auto& economy : bad) {
+        const std::string file = R"({"economy": )" + economy + "}";
+        EXPECT_THROW(server::Rules::parse(file), std::runtime_error) << economy;
+    }
+    EXPECT_NO_THROW(server::Rules::parse(R"({"economy": {"daily_draws": 0}})"));
+}
+
+}  // namespace
