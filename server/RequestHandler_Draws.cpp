@@ -31,6 +31,15 @@ void saveDaily(Connection& db, std::int64_t playerId, std::string_view today, co
         .run();
 }
 
+// Takes one of today's daily draws or key videos; false when none is left.
+bool takeDaily(Connection& db, std::int64_t playerId, std::string_view today, int Daily::*used, int perDay) {
+    Daily d = daily(db, playerId, today);
+    if (d.*used >= perDay) return false;
+    ++(d.*used);
+    saveDaily(db, playerId, today, d);
+    return true;
+}
+
 std::set<int> ownedSkins(Connection& db, std::int64_t playerId, const EconomyRules& economy) {
     std::set<int> owned(economy.ownedSkins.begin(), economy.ownedSkins.end());
     auto query = db.prepare("SELECT card_id FROM skin_cards WHERE player_id = ?");
@@ -124,32 +133,21 @@ void RequestHandler::addDrawRoutes() {
 
     routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
         const std::string day = today();
-        Daily d = daily(db, r.playerId, day);
-        if (d.drawsUsed >= economy.dailyDraws) return spent;
-        ++d.drawsUsed;
-        saveDaily(db, r.playerId, day, d);
+        if (!takeDaily(db, r.playerId, day, &Daily::drawsUsed, economy.dailyDraws)) return spent;
         auto cards = drawCards(db, r.playerId, 1, r.number);
         if (auto* e = std::get_if<APIError>(&cards)) return {*e, {}};
         return {APIError::NoError, std::to_string(std::get<std::vector<int>>(cards).front()) + ";" +
-                                       std::to_string(economy.dailyDraws - d.drawsUsed)};
+                                       std::to_string(economy.dailyDraws - daily(db, r.playerId, day).drawsUsed)};
     });
     routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord_V2)] = paidRoute([this, &economy, today, spent, badArguments, ok](Connection& db, const Request& r) -> Outcome {
         const auto id = r.intParam(0);
         const auto diamonds = id ? economy.adDiamondRewards.find(*id) : economy.adDiamondRewards.end();
         if (diamonds == economy.adDiamondRewards.end()) return badArguments;
-        const std::string day = today();
-        Daily d = daily(db, r.playerId, day);
-        if (d.drawsUsed >= economy.dailyDraws) return spent;
-        ++d.drawsUsed;
-        saveDaily(db, r.playerId, day, d);
+        if (!takeDaily(db, r.playerId, today(), &Daily::drawsUsed, economy.dailyDraws)) return spent;
         return {economy_.add(db, r.playerId, Currency::Diamond, diamonds->second, 0, r.number), {}};
     });
     routes_[number(APIRequestFunc::PlayerGetAdsKeyRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
-        const std::string day = today();
-        Daily d = daily(db, r.playerId, day);
-        if (d.keyVideosUsed >= economy.keyVideosPerDay) return spent;
-        ++d.keyVideosUsed;
-        saveDaily(db, r.playerId, day, d);
+        if (!takeDaily(db, r.playerId, today(), &Daily::keyVideosUsed, economy.keyVideosPerDay)) return spent;
         return {economy_.add(db, r.playerId, Currency::Key, economy.keysPerVideo, 0, r.number), {}};
     });
 

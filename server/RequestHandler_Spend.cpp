@@ -34,6 +34,19 @@ void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPla
         .run();
 }
 
+// The unlock record of a branch, and the story record raised to it.
+void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
+                  const dbPlayerStoryRecord& record, std::int64_t now) {
+    db.prepare("INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, std::int64_t{voice ? 1 : 0})
+        .bind(5, gameDateTime(now))
+        .run();
+    raiseRecord(db, playerId, storyId, record, false, branchId);
+}
+
 bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) {
     auto query = db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
     query.bind(1, playerId).bind(2, storyId).bind(3, chapter);
@@ -95,16 +108,7 @@ void RequestHandler::addSpendRoutes() {
                 unlimited ? 0 : std::int64_t{replay ? branch->replayKeys : branch->unlockKeys} * (*voice ? economy.voiceMultiplier : 1);
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number); e != APIError::NoError)
                 return {e, {}};
-            if (!replay) {
-                db.prepare("INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, ?, ?)")
-                    .bind(1, r.playerId)
-                    .bind(2, *storyId)
-                    .bind(3, *branchId)
-                    .bind(4, *voice)
-                    .bind(5, gameDateTime(clock_.now()))
-                    .run();
-                raiseRecord(db, r.playerId, *storyId, *record, false, *branchId);
-            }
+            if (!replay) recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
             return ok;
         };
     };
@@ -120,13 +124,7 @@ void RequestHandler::addSpendRoutes() {
         const auto record = story_.record(db, r.playerId, *storyId);
         if (!story || !story->branch(*branchId) || !record) return badArguments;
         if (branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return ok;
-        db.prepare("INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, 0, ?)")
-            .bind(1, r.playerId)
-            .bind(2, *storyId)
-            .bind(3, *branchId)
-            .bind(4, gameDateTime(clock_.now()))
-            .run();
-        raiseRecord(db, r.playerId, *storyId, *record, false, *branchId);
+        recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
         return ok;
     });
 

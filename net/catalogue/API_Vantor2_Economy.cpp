@@ -75,6 +75,19 @@ engine::Routine counter(API_Vantor2& api, APIRequestFunc func, int& target) {
     return api.Request(std::move(call));
 }
 
+// Paid draws: the log line, the analytics event, then the cards to the draw panel.
+engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_view logLine, std::string_view event) {
+    API_Vantor2::RequestSpec call{func, ""};
+    call.tokened = true;
+    call.apply = [&api, logLine = std::string(logLine), event = std::string(event)](std::string_view data) {
+        Debug::Log(logLine + std::string(data));
+        engine::Services::analytics().logEvent(event, false);
+        if (auto* panel = drawPanel(api, event)) panel->CollectRewardsFromContinousDraw(data);
+        return true;
+    };
+    return api.Request(std::move(call));
+}
+
 }  // namespace
 
 engine::Routine API_Vantor2::Add_Diamond(int diamond_Amount) {
@@ -235,27 +248,11 @@ engine::Routine API_Vantor2::CheckDailyDrawFirstAd() {
 }
 
 engine::Routine API_Vantor2::GetFiveDrawsRewardByPayment() {
-    RequestSpec call{APIRequestFunc::PlayerFiveDrawsByPayment, ""};
-    call.tokened = true;
-    call.apply = [this](std::string_view data) {
-        Debug::Log("5 DRAW Return : " + std::string(data));
-        engine::Services::analytics().logEvent("FiveDraws", false);
-        if (auto* panel = drawPanel(*this, "five draws")) panel->CollectRewardsFromContinousDraw(data);
-        return true;
-    };
-    return Request(std::move(call));
+    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", "FiveDraws");
 }
 
 engine::Routine API_Vantor2::GetTenDrawsRewardByPayment() {
-    RequestSpec call{APIRequestFunc::PlayerTenDrawsByPayment, ""};
-    call.tokened = true;
-    call.apply = [this](std::string_view data) {
-        Debug::Log("10 DRAW Return : " + std::string(data));
-        engine::Services::analytics().logEvent("TenDraws", false);
-        if (auto* panel = drawPanel(*this, "ten draws")) panel->CollectRewardsFromContinousDraw(data);
-        return true;
-    };
-    return Request(std::move(call));
+    return paidDraws(*this, APIRequestFunc::PlayerTenDrawsByPayment, "10 DRAW Return : ", "TenDraws");
 }
 
 engine::Routine API_Vantor2::CheckPlayerPayDraw() {
