@@ -35,7 +35,8 @@ public:
     // Takes `amount`: for keys the free key first, then the free part, then the paid part. An
     // account short of it gets NotEnoughDiamond, NotEnoughKey or NotEnoughSkipTicket and nothing
     // changes. Nothing to take (0) succeeds without a ledger row.
-    APIError spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount, int request) const;
+    APIError spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount,
+                   int request) const;
 
 private:
     void ledger(Connection& db, std::int64_t playerId, std::string_view currency, std::int64_t freeChange,

@@ -25,10 +25,11 @@ void needObject(const json& node, const std::string& where) {
 
 // {"diamonds": n} | {"keys": n} | {"skip_tickets": n} | {"skin": card}: exactly one.
 RewardRule reward(const json& node, const std::string& where) {
-    static const std::pair<const char*, RewardRule::Kind> kinds[] = {{"diamonds", RewardRule::Kind::Diamonds},
-                                                                      {"keys", RewardRule::Kind::Keys},
-                                                                      {"skip_tickets", RewardRule::Kind::SkipTickets},
-                                                                      {"skin", RewardRule::Kind::Skin}};
+    static const std::pair<const char*, RewardRule::Kind> kinds[] = {
+        {"diamonds", RewardRule::Kind::Diamonds},
+        {"keys", RewardRule::Kind::Keys},
+        {"skip_tickets", RewardRule::Kind::SkipTickets},
+        {"skin", RewardRule::Kind::Skin}};
     RewardRule out;
     int found = 0;
     for (const auto& [key, kind] : kinds)
@@ -36,7 +37,8 @@ RewardRule reward(const json& node, const std::string& where) {
             out = {kind, count(node, key, 0, where)};
             ++found;
         }
-    if (found != 1) throw std::runtime_error(where + " must name exactly one of diamonds, keys, skip_tickets, skin");
+    if (found != 1)
+        throw std::runtime_error(where + " must name exactly one of diamonds, keys, skip_tickets, skin");
     if (out.kind == RewardRule::Kind::Skin ? out.amount <= 100 : out.amount < 1)
         throw std::runtime_error(where + " gives nothing (a skin card is numbered above 100)");
     return out;
@@ -76,7 +78,8 @@ ShopItemRule shopItem(const json& node, const std::string& where) {
         const json& texts = node.at("texts");
         needObject(texts, where + ".texts");
         for (const auto& [lang, value] : texts.items()) {
-            if (!value.is_string() || lang.empty() || lang.find_first_not_of("0123456789") != std::string::npos)
+            if (!value.is_string() || lang.empty() ||
+                lang.find_first_not_of("0123456789") != std::string::npos)
                 throw std::runtime_error(where + ".texts maps language numbers to texts");
             const std::string t = value.get<std::string>();
             if (t.find_first_of("#;&$") != std::string::npos)
@@ -85,7 +88,8 @@ ShopItemRule shopItem(const json& node, const std::string& where) {
         }
     }
     for (const auto* t : {&item.startSell, &item.endSell})
-        if (t->find_first_of("#;&$") != std::string::npos) throw std::runtime_error(where + " sell times must not hold # ; & or $");
+        if (t->find_first_of("#;&$") != std::string::npos)
+            throw std::runtime_error(where + " sell times must not hold # ; & or $");
     return item;
 }
 
@@ -125,7 +129,8 @@ EconomyRules EconomyRules::parse(const json& node) {
     r.unlimitedReplayKeys = idTable(node, "unlimited_replay", "chapter", "keys", where);
     int expected = 1;
     for (const auto& [chapter, keys] : r.unlimitedReplayKeys)
-        if (chapter != expected++) throw std::runtime_error(where + ".unlimited_replay must list chapters 1, 2, ... without a gap");
+        if (chapter != expected++)
+            throw std::runtime_error(where + ".unlimited_replay must list chapters 1, 2, ... without a gap");
     r.hiddenKeyTypeKeys = idTable(node, "hidden_key_types", "type", "keys", where);
     r.adDiamondRewards = idTable(node, "ad_diamond_rewards", "id", "diamonds", where);
     r.drawPacks = idTable(node, "draw_packs", "shop_item", "draws", where);
@@ -144,7 +149,8 @@ EconomyRules EconomyRules::parse(const json& node) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string w = at(where + ".hidden_keys", i);
         needObject(keys[i], w);
-        HiddenKeyRule k{count(keys[i], "chapter", 0, w), count(keys[i], "key_id", 0, w), count(keys[i], "type", 0, w)};
+        HiddenKeyRule k{count(keys[i], "chapter", 0, w), count(keys[i], "key_id", 0, w),
+                        count(keys[i], "type", 0, w)};
         if (r.hiddenKey(k.chapter, k.keyId)) throw std::runtime_error(w + " repeats a key");
         r.hiddenKeys.push_back(k);
     }
@@ -156,7 +162,8 @@ EconomyRules EconomyRules::parse(const json& node) {
         needObject(cards[i], w);
         CardRule c{count(cards[i], "id", 0, w), reward(cards[i], w), count(cards[i], "weight", 1, w)};
         if (c.weight < 1) throw std::runtime_error(w + ".weight must be at least 1");
-        if (!cardIds.insert(c.id).second) throw std::runtime_error(w + " repeats card " + std::to_string(c.id));
+        if (!cardIds.insert(c.id).second)
+            throw std::runtime_error(w + " repeats card " + std::to_string(c.id));
         if ((c.reward.kind == RewardRule::Kind::Skin) != (c.id > 100))
             throw std::runtime_error(w + ": cards above 100 are skins, and only they");
         if (c.reward.kind == RewardRule::Kind::Skin && c.reward.amount != c.id)
@@ -165,34 +172,41 @@ EconomyRules EconomyRules::parse(const json& node) {
         r.cards.push_back(c);
     }
     // Owned skins are left out of a draw, so something else must always remain.
-    if (!cards.empty() && !anyCurrency) throw std::runtime_error(where + ".cards needs a card that is not a skin");
+    if (!cards.empty() && !anyCurrency)
+        throw std::runtime_error(where + ".cards needs a card that is not a skin");
     if ((r.dailyDraws > 0 || !r.drawPacks.empty()) && r.cards.empty())
         throw std::runtime_error(where + ".cards must not be empty while draws are offered");
 
     const json& days = list(node, "seven_days", where);
-    for (std::size_t i = 0; i < days.size(); ++i) r.sevenDays.push_back(reward(days[i], at(where + ".seven_days", i)));
-    if (!r.sevenDays.empty() && r.sevenDays.size() != 7) throw std::runtime_error(where + ".seven_days must list 7 days");
+    for (std::size_t i = 0; i < days.size(); ++i)
+        r.sevenDays.push_back(reward(days[i], at(where + ".seven_days", i)));
+    if (!r.sevenDays.empty() && r.sevenDays.size() != 7)
+        throw std::runtime_error(where + ".seven_days must list 7 days");
 
     std::set<int> shopIds;
     const json& shop = list(node, "shop", where);
     for (std::size_t i = 0; i < shop.size(); ++i) {
         ShopItemRule item = shopItem(shop[i], at(where + ".shop", i));
-        if (!shopIds.insert(item.id).second) throw std::runtime_error(at(where + ".shop", i) + " repeats an item");
+        if (!shopIds.insert(item.id).second)
+            throw std::runtime_error(at(where + ".shop", i) + " repeats an item");
         r.shop.push_back(std::move(item));
     }
     for (const auto& [item, draws] : r.drawPacks)
-        if (draws < 1) throw std::runtime_error(where + ".draw_packs: item " + std::to_string(item) + " buys no draw");
+        if (draws < 1)
+            throw std::runtime_error(where + ".draw_packs: item " + std::to_string(item) + " buys no draw");
     std::set<int> eventIds;
     const json& events = list(node, "events", where);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string w = at(where + ".events", i);
         needObject(events[i], w);
-        EventItemRule e{count(events[i], "id", 0, w), count(events[i], "shop_item", 0, w), text(events[i], "start", w),
-                        text(events[i], "end", w)};
+        EventItemRule e{count(events[i], "id", 0, w), count(events[i], "shop_item", 0, w),
+                        text(events[i], "start", w), text(events[i], "end", w)};
         if (!eventIds.insert(e.id).second) throw std::runtime_error(w + " repeats an event item");
-        if (!shopIds.contains(e.shopItem)) throw std::runtime_error(w + " names a shop item the shop does not list");
+        if (!shopIds.contains(e.shopItem))
+            throw std::runtime_error(w + " names a shop item the shop does not list");
         for (const auto* t : {&e.startSell, &e.endSell})
-            if (t->find_first_of("#;&$") != std::string::npos) throw std::runtime_error(w + " sell times must not hold # ; & or $");
+            if (t->find_first_of("#;&$") != std::string::npos)
+                throw std::runtime_error(w + " sell times must not hold # ; & or $");
         r.events.push_back(std::move(e));
     }
     const json& skins = list(node, "owned_skins", where);

@@ -15,15 +15,17 @@ struct Daily {
 };
 
 Daily daily(Connection& db, std::int64_t playerId, std::string_view today) {
-    auto query = db.prepare("SELECT draws_used, key_videos_used FROM daily_counters WHERE player_id = ? AND day = ?");
+    auto query =
+        db.prepare("SELECT draws_used, key_videos_used FROM daily_counters WHERE player_id = ? AND day = ?");
     query.bind(1, playerId).bind(2, today);
     if (!query.step()) return {};
     return {static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))};
 }
 
 void saveDaily(Connection& db, std::int64_t playerId, std::string_view today, const Daily& d) {
-    db.prepare("INSERT INTO daily_counters (player_id, day, draws_used, key_videos_used) VALUES (?1, ?2, ?3, ?4) "
-               "ON CONFLICT (player_id) DO UPDATE SET day = ?2, draws_used = ?3, key_videos_used = ?4")
+    db.prepare(
+          "INSERT INTO daily_counters (player_id, day, draws_used, key_videos_used) VALUES (?1, ?2, ?3, ?4) "
+          "ON CONFLICT (player_id) DO UPDATE SET day = ?2, draws_used = ?3, key_videos_used = ?4")
         .bind(1, playerId)
         .bind(2, today)
         .bind(3, static_cast<std::int64_t>(d.drawsUsed))
@@ -68,10 +70,13 @@ Seven sevenDays(Connection& db, std::int64_t playerId) {
 
 }  // namespace
 
-APIError RequestHandler::grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request) {
+APIError RequestHandler::grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward,
+                                     int request) {
     switch (reward.kind) {
-        case RewardRule::Kind::Diamonds: return economy_.add(db, playerId, Currency::Diamond, reward.amount, 0, request);
-        case RewardRule::Kind::Keys: return economy_.add(db, playerId, Currency::Key, reward.amount, 0, request);
+        case RewardRule::Kind::Diamonds:
+            return economy_.add(db, playerId, Currency::Diamond, reward.amount, 0, request);
+        case RewardRule::Kind::Keys:
+            return economy_.add(db, playerId, Currency::Key, reward.amount, 0, request);
         case RewardRule::Kind::SkipTickets:
             return economy_.add(db, playerId, Currency::SkipTicket, reward.amount, 0, request);
         case RewardRule::Kind::Skin:
@@ -84,8 +89,8 @@ APIError RequestHandler::grantReward(Connection& db, std::int64_t playerId, cons
     return APIError::WrongArguments;
 }
 
-std::variant<std::vector<int>, APIError> RequestHandler::drawCards(Connection& db, std::int64_t playerId, int draws,
-                                                                   int request) {
+std::variant<std::vector<int>, APIError> RequestHandler::drawCards(Connection& db, std::int64_t playerId,
+                                                                   int draws, int request) {
     const EconomyRules& economy = rules_.economy;
     std::set<int> owned = ownedSkins(db, playerId, economy);
     std::vector<int> drawn;
@@ -116,75 +121,99 @@ void RequestHandler::addDrawRoutes() {
     auto paidRoute = [](Handler run) { return Route{Kind::Write, std::move(run), true, true}; };
     auto today = [this] { return gameDay(clock_.now()); };
 
-    routes_[number(APIRequestFunc::GetPlayerTurntableRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-        return {APIError::NoError, std::to_string(std::max(0, economy.dailyDraws - daily(db, r.playerId, today()).drawsUsed))};
-    }};
-    routes_[number(APIRequestFunc::GetPlayerTurntableRecord_NeedAds)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-        const bool free = economy.freeFirstDraw && daily(db, r.playerId, today()).drawsUsed == 0;
-        return {APIError::NoError, free ? "1" : "0"};
-    }};
-    routes_[number(APIRequestFunc::GetPlayerAdsGetKeyRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-        return {APIError::NoError,
-                std::to_string(std::max(0, economy.keyVideosPerDay - daily(db, r.playerId, today()).keyVideosUsed))};
-    }};
+    routes_[number(APIRequestFunc::GetPlayerTurntableRecord)] = {
+        Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+            return {
+                APIError::NoError,
+                std::to_string(std::max(0, economy.dailyDraws - daily(db, r.playerId, today()).drawsUsed))};
+        }};
+    routes_[number(APIRequestFunc::GetPlayerTurntableRecord_NeedAds)] = {
+        Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+            const bool free = economy.freeFirstDraw && daily(db, r.playerId, today()).drawsUsed == 0;
+            return {APIError::NoError, free ? "1" : "0"};
+        }};
+    routes_[number(APIRequestFunc::GetPlayerAdsGetKeyRecord)] = {
+        Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+            return {APIError::NoError,
+                    std::to_string(
+                        std::max(0, economy.keyVideosPerDay - daily(db, r.playerId, today()).keyVideosUsed))};
+        }};
     // The counters move with their grants (1602, 1603, 1606): these two are kept for old clients.
-    routes_[number(APIRequestFunc::UpdatePlayerTurntableRecord)] = {Kind::Read, [ok](Connection&, const Request&) { return ok; }};
-    routes_[number(APIRequestFunc::UpdatePlayerAdsGetKeyRecord)] = {Kind::Read, [ok](Connection&, const Request&) { return ok; }};
+    routes_[number(APIRequestFunc::UpdatePlayerTurntableRecord)] = {
+        Kind::Read, [ok](Connection&, const Request&) { return ok; }};
+    routes_[number(APIRequestFunc::UpdatePlayerAdsGetKeyRecord)] = {
+        Kind::Read, [ok](Connection&, const Request&) { return ok; }};
 
-    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
-        const std::string day = today();
-        if (!takeDaily(db, r.playerId, day, &Daily::drawsUsed, economy.dailyDraws)) return spent;
-        auto cards = drawCards(db, r.playerId, 1, r.number);
-        if (auto* e = std::get_if<APIError>(&cards)) return {*e, {}};
-        return {APIError::NoError, std::to_string(std::get<std::vector<int>>(cards).front()) + ";" +
-                                       std::to_string(economy.dailyDraws - daily(db, r.playerId, day).drawsUsed)};
-    });
-    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord_V2)] = paidRoute([this, &economy, today, spent, badArguments, ok](Connection& db, const Request& r) -> Outcome {
-        const auto id = r.intParam(0);
-        const auto diamonds = id ? economy.adDiamondRewards.find(*id) : economy.adDiamondRewards.end();
-        if (diamonds == economy.adDiamondRewards.end()) return badArguments;
-        if (!takeDaily(db, r.playerId, today(), &Daily::drawsUsed, economy.dailyDraws)) return spent;
-        return {economy_.add(db, r.playerId, Currency::Diamond, diamonds->second, 0, r.number), {}};
-    });
-    routes_[number(APIRequestFunc::PlayerGetAdsKeyRecord)] = paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
-        if (!takeDaily(db, r.playerId, today(), &Daily::keyVideosUsed, economy.keyVideosPerDay)) return spent;
-        return {economy_.add(db, r.playerId, Currency::Key, economy.keysPerVideo, 0, r.number), {}};
-    });
+    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord)] =
+        paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
+            const std::string day = today();
+            if (!takeDaily(db, r.playerId, day, &Daily::drawsUsed, economy.dailyDraws)) return spent;
+            auto cards = drawCards(db, r.playerId, 1, r.number);
+            if (auto* e = std::get_if<APIError>(&cards)) return {*e, {}};
+            return {APIError::NoError,
+                    std::to_string(std::get<std::vector<int>>(cards).front()) + ";" +
+                        std::to_string(economy.dailyDraws - daily(db, r.playerId, day).drawsUsed)};
+        });
+    routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord_V2)] = paidRoute(
+        [this, &economy, today, spent, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+            const auto id = r.intParam(0);
+            const auto diamonds = id ? economy.adDiamondRewards.find(*id) : economy.adDiamondRewards.end();
+            if (diamonds == economy.adDiamondRewards.end()) return badArguments;
+            if (!takeDaily(db, r.playerId, today(), &Daily::drawsUsed, economy.dailyDraws)) return spent;
+            return {economy_.add(db, r.playerId, Currency::Diamond, diamonds->second, 0, r.number), {}};
+        });
+    routes_[number(APIRequestFunc::PlayerGetAdsKeyRecord)] =
+        paidRoute([this, &economy, today, spent](Connection& db, const Request& r) -> Outcome {
+            if (!takeDaily(db, r.playerId, today(), &Daily::keyVideosUsed, economy.keyVideosPerDay))
+                return spent;
+            return {economy_.add(db, r.playerId, Currency::Key, economy.keysPerVideo, 0, r.number), {}};
+        });
 
     // Seven-day cycle: the day counted from 1, and "1" when today's reward is taken.
-    routes_[number(APIRequestFunc::GetPlayerAdsRewardsRecord)] = {Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-        const Seven s = sevenDays(db, r.playerId);
-        const int length = std::max<int>(1, static_cast<int>(economy.sevenDays.size()));
-        const bool taken = s.lastDay == today();
-        const int day = (taken ? s.claims - 1 : s.claims) % length + 1;
-        return {APIError::NoError, std::to_string(day) + ";" + (taken ? "1" : "0")};
-    }};
-    routes_[number(APIRequestFunc::PlayerGetAdsRewards)] = paidRoute([this, &economy, today, spent, badArguments](Connection& db, const Request& r) -> Outcome {
-        if (economy.sevenDays.empty()) return badArguments;
-        const Seven s = sevenDays(db, r.playerId);
-        const std::string day = today();
-        if (s.lastDay == day) return spent;
-        const RewardRule& reward = economy.sevenDays[static_cast<std::size_t>(s.claims) % economy.sevenDays.size()];
-        if (const auto e = grantReward(db, r.playerId, reward, r.number); e != APIError::NoError) return {e, {}};
-        db.prepare("INSERT INTO seven_days (player_id, claims, last_day) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (player_id) DO UPDATE SET claims = ?2, last_day = ?3")
-            .bind(1, r.playerId)
-            .bind(2, static_cast<std::int64_t>(s.claims + 1))
-            .bind(3, day)
-            .run();
-        return {APIError::NoError, {}};
-    });
+    routes_[number(APIRequestFunc::GetPlayerAdsRewardsRecord)] = {
+        Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
+            const Seven s = sevenDays(db, r.playerId);
+            const int length = std::max<int>(1, static_cast<int>(economy.sevenDays.size()));
+            const bool taken = s.lastDay == today();
+            const int day = (taken ? s.claims - 1 : s.claims) % length + 1;
+            return {APIError::NoError, std::to_string(day) + ";" + (taken ? "1" : "0")};
+        }};
+    routes_[number(APIRequestFunc::PlayerGetAdsRewards)] =
+        paidRoute([this, &economy, today, spent, badArguments](Connection& db, const Request& r) -> Outcome {
+            if (economy.sevenDays.empty()) return badArguments;
+            const Seven s = sevenDays(db, r.playerId);
+            const std::string day = today();
+            if (s.lastDay == day) return spent;
+            const RewardRule& reward =
+                economy.sevenDays[static_cast<std::size_t>(s.claims) % economy.sevenDays.size()];
+            if (const auto e = grantReward(db, r.playerId, reward, r.number); e != APIError::NoError)
+                return {e, {}};
+            db.prepare(
+                  "INSERT INTO seven_days (player_id, claims, last_day) VALUES (?1, ?2, ?3) "
+                  "ON CONFLICT (player_id) DO UPDATE SET claims = ?2, last_day = ?3")
+                .bind(1, r.playerId)
+                .bind(2, static_cast<std::int64_t>(s.claims + 1))
+                .bind(3, day)
+                .run();
+            return {APIError::NoError, {}};
+        });
 
-    routes_[number(APIRequestFunc::GetPlayerClothCardRecord)] = {Kind::Read, [&economy](Connection& db, const Request& r) -> Outcome {
-        const std::set<int> owned = ownedSkins(db, r.playerId, economy);
-        return {APIError::NoError, joined({owned.begin(), owned.end()})};
-    }};
+    routes_[number(APIRequestFunc::GetPlayerClothCardRecord)] = {
+        Kind::Read, [&economy](Connection& db, const Request& r) -> Outcome {
+            const std::set<int> owned = ownedSkins(db, r.playerId, economy);
+            return {APIError::NoError, joined({owned.begin(), owned.end()})};
+        }};
 
     // Paid draws hand out packs the store's notice recorded as bought (see Admin::recordPurchase).
     auto handOut = [this](Connection& db, const Request& r, std::optional<int> shopItem) -> Outcome {
-        auto packs = shopItem ? db.prepare("SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 AND shop_item = ? "
-                                           "ORDER BY id LIMIT 1")
-                              : db.prepare("SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 ORDER BY id");
+        auto packs =
+            shopItem
+                ? db.prepare(
+                      "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 AND shop_item "
+                      "= ? "
+                      "ORDER BY id LIMIT 1")
+                : db.prepare(
+                      "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 ORDER BY id");
         packs.bind(1, r.playerId);
         if (shopItem) packs.bind(2, *shopItem);
         std::vector<std::pair<std::int64_t, int>> open;
@@ -199,21 +228,25 @@ void RequestHandler::addDrawRoutes() {
         }
         return {APIError::NoError, joined(cards)};
     };
-    for (auto [func, draws] : {std::pair{APIRequestFunc::PlayerFiveDrawsByPayment, 5}, std::pair{APIRequestFunc::PlayerTenDrawsByPayment, 10}})
-        routes_[number(func)] = paidRoute([handOut, &economy, draws](Connection& db, const Request& r) -> Outcome {
-            std::optional<int> item;
-            for (const auto& [shopItem, packDraws] : economy.drawPacks)
-                if (packDraws == draws) item = shopItem;
-            if (!item) return {APIError::NotEnoughSourceAmount, {}};
-            Outcome out = handOut(db, r, item);
-            if (out.error == APIError::NoError && out.data.empty()) return {APIError::NotEnoughSourceAmount, {}};
+    for (auto [func, draws] : {std::pair{APIRequestFunc::PlayerFiveDrawsByPayment, 5},
+                               std::pair{APIRequestFunc::PlayerTenDrawsByPayment, 10}})
+        routes_[number(func)] =
+            paidRoute([handOut, &economy, draws](Connection& db, const Request& r) -> Outcome {
+                std::optional<int> item;
+                for (const auto& [shopItem, packDraws] : economy.drawPacks)
+                    if (packDraws == draws) item = shopItem;
+                if (!item) return {APIError::NotEnoughSourceAmount, {}};
+                Outcome out = handOut(db, r, item);
+                if (out.error == APIError::NoError && out.data.empty())
+                    return {APIError::NotEnoughSourceAmount, {}};
+                return out;
+            });
+    routes_[number(APIRequestFunc::CheckPlayerPayDraws)] =
+        paidRoute([handOut](Connection& db, const Request& r) -> Outcome {
+            Outcome out = handOut(db, r, std::nullopt);
+            if (out.error == APIError::NoError && out.data.empty()) out.data = "-1";
             return out;
         });
-    routes_[number(APIRequestFunc::CheckPlayerPayDraws)] = paidRoute([handOut](Connection& db, const Request& r) -> Outcome {
-        Outcome out = handOut(db, r, std::nullopt);
-        if (out.error == APIError::NoError && out.data.empty()) out.data = "-1";
-        return out;
-    });
 }
 
 }  // namespace server

@@ -20,9 +20,10 @@ std::string shopList(const EconomyRules& economy) {
     std::string out;
     for (const auto& item : economy.shop) {
         if (!out.empty()) out += '#';
-        out += std::to_string(item.id) + ';' + std::to_string(item.type) + ';' + std::to_string(item.amount) + ';' +
-               priceText(item.price) + ';' + std::to_string(item.sellType) + ';' + item.startSell + ';' + item.endSell +
-               ';' + std::to_string(item.sellLimit) + ';' + std::to_string(item.sellState);
+        out += std::to_string(item.id) + ';' + std::to_string(item.type) + ';' + std::to_string(item.amount) +
+               ';' + priceText(item.price) + ';' + std::to_string(item.sellType) + ';' + item.startSell +
+               ';' + item.endSell + ';' + std::to_string(item.sellLimit) + ';' +
+               std::to_string(item.sellState);
     }
     return out;
 }
@@ -45,8 +46,8 @@ std::string eventItems(const EconomyRules& economy, const std::string& now) {
     std::string out;
     for (const auto& e : economy.events)
         if (onSale(e.startSell, e.endSell, now))
-            out += (out.empty() ? "" : "#") + std::to_string(e.id) + ';' + std::to_string(e.shopItem) + ';' + e.startSell +
-                   ';' + e.endSell;
+            out += (out.empty() ? "" : "#") + std::to_string(e.id) + ';' + std::to_string(e.shopItem) + ';' +
+                   e.startSell + ';' + e.endSell;
     return out.empty() ? "-1" : out;
 }
 
@@ -59,30 +60,36 @@ void RequestHandler::addShopRoutes() {
     const EconomyRules& economy = rules_.economy;
     auto now = [this] { return gameDateTime(clock_.now()); };
 
-    routes_[number(APIRequestFunc::GetShopitemlist)] = {Kind::Read, [&economy](Connection&, const Request&) -> Outcome {
-        return {APIError::NoError, shopList(economy)};
-    }};
-    routes_[number(APIRequestFunc::GetShopitemtextlist)] = {Kind::Read, [&economy, badArguments](Connection&, const Request& r) -> Outcome {
-        const auto lang = r.intParam(0);
-        if (!lang) return badArguments;
-        return {APIError::NoError, shopTexts(economy, *lang)};
-    }};
-    routes_[number(APIRequestFunc::GetShopEventItemlist)] = {Kind::Read, [&economy, now](Connection&, const Request&) -> Outcome {
-        return {APIError::NoError, eventItems(economy, now())};
-    }};
-    routes_[number(APIRequestFunc::CheckShopEventItemValid)] = {Kind::Read, [&economy, now, badArguments](Connection&, const Request& r) -> Outcome {
-        const auto id = r.intParam(0);
-        if (!id) return badArguments;
-        for (const auto& e : economy.events)
-            if (e.id == *id && onSale(e.startSell, e.endSell, now())) return {APIError::NoError, {}};
-        return {APIError::TargetShopItemNotEabled, {}};
-    }};
-    routes_[number(APIRequestFunc::Connection_GetShopItemlist)] = {Kind::Read, [&economy, now, badArguments](Connection&, const Request& r) -> Outcome {
-        const auto storyId = r.intParam(0);
-        const auto lang = r.intParam(1);
-        if (!storyId || !lang) return badArguments;
-        return {APIError::NoError, shopList(economy) + '&' + shopTexts(economy, *lang) + '&' + eventItems(economy, now())};
-    }};
+    routes_[number(APIRequestFunc::GetShopitemlist)] = {Kind::Read,
+                                                        [&economy](Connection&, const Request&) -> Outcome {
+                                                            return {APIError::NoError, shopList(economy)};
+                                                        }};
+    routes_[number(APIRequestFunc::GetShopitemtextlist)] = {
+        Kind::Read, [&economy, badArguments](Connection&, const Request& r) -> Outcome {
+            const auto lang = r.intParam(0);
+            if (!lang) return badArguments;
+            return {APIError::NoError, shopTexts(economy, *lang)};
+        }};
+    routes_[number(APIRequestFunc::GetShopEventItemlist)] = {
+        Kind::Read, [&economy, now](Connection&, const Request&) -> Outcome {
+            return {APIError::NoError, eventItems(economy, now())};
+        }};
+    routes_[number(APIRequestFunc::CheckShopEventItemValid)] = {
+        Kind::Read, [&economy, now, badArguments](Connection&, const Request& r) -> Outcome {
+            const auto id = r.intParam(0);
+            if (!id) return badArguments;
+            for (const auto& e : economy.events)
+                if (e.id == *id && onSale(e.startSell, e.endSell, now())) return {APIError::NoError, {}};
+            return {APIError::TargetShopItemNotEabled, {}};
+        }};
+    routes_[number(APIRequestFunc::Connection_GetShopItemlist)] = {
+        Kind::Read, [&economy, now, badArguments](Connection&, const Request& r) -> Outcome {
+            const auto storyId = r.intParam(0);
+            const auto lang = r.intParam(1);
+            if (!storyId || !lang) return badArguments;
+            return {APIError::NoError,
+                    shopList(economy) + '&' + shopTexts(economy, *lang) + '&' + eventItems(economy, now())};
+        }};
 }
 
 }  // namespace server

@@ -10,24 +10,30 @@ namespace {
 
 constexpr int kAdUnlockLastBranch = 2;  // the only branches an advertisement may unlock
 
-bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId, const dbPlayerStoryRecord& record) {
+bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                    const dbPlayerStoryRecord& record) {
     if (branchId <= record.UnlockChapter_ID) return true;
-    auto query = db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
+    auto query =
+        db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
     query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
     return query.step();
 }
 
 // Raises the story record's unlocked or current branch to `branchId` (never lowers it).
-void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record, bool current,
-                 int branchId) {
-    db.prepare("INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES (?, ?, ?, ?)")
+void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                 bool current, int branchId) {
+    db.prepare(
+          "INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES "
+          "(?, ?, ?, ?)")
         .bind(1, playerId)
         .bind(2, storyId)
         .bind(3, record.CurrentChapter_ID)
         .bind(4, record.UnlockChapter_ID)
         .run();
-    db.prepare(current ? "UPDATE story_records SET current_branch = max(current_branch, ?) WHERE player_id = ? AND story_id = ?"
-                       : "UPDATE story_records SET unlock_branch = max(unlock_branch, ?) WHERE player_id = ? AND story_id = ?")
+    db.prepare(current ? "UPDATE story_records SET current_branch = max(current_branch, ?) WHERE player_id = "
+                         "? AND story_id = ?"
+                       : "UPDATE story_records SET unlock_branch = max(unlock_branch, ?) WHERE player_id = ? "
+                         "AND story_id = ?")
         .bind(1, branchId)
         .bind(2, playerId)
         .bind(3, storyId)
@@ -37,7 +43,9 @@ void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPla
 // The unlock record of a branch, and the story record raised to it.
 void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
                   const dbPlayerStoryRecord& record, std::int64_t now) {
-    db.prepare("INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, ?, ?)")
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, "
+          "?, ?)")
         .bind(1, playerId)
         .bind(2, storyId)
         .bind(3, branchId)
@@ -48,7 +56,8 @@ void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branch
 }
 
 bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) {
-    auto query = db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
+    auto query =
+        db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
     query.bind(1, playerId).bind(2, storyId).bind(3, chapter);
     return query.step();
 }
@@ -64,19 +73,23 @@ void RequestHandler::addSpendRoutes() {
     auto paidRoute = [](Handler run) { return Route{Kind::Write, std::move(run), true, true}; };
 
     // The client cannot grant itself diamonds: purchases reach the server from the store.
-    routes_[number(APIRequestFunc::AddDiamond)] = {Kind::Read, [ok](Connection&, const Request&) { return ok; }};
+    routes_[number(APIRequestFunc::AddDiamond)] = {Kind::Read,
+                                                   [ok](Connection&, const Request&) { return ok; }};
 
     // Adds only the keys a hidden key just taken (1004) still owes, at most the amount asked.
-    routes_[number(APIRequestFunc::AddKey)] = paidRoute([this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+    routes_[number(APIRequestFunc::AddKey)] = paidRoute([this, badArguments, ok](
+                                                            Connection& db, const Request& r) -> Outcome {
         const auto amount = r.intParam(0);
         if (!amount || *amount < 1) return badArguments;
         auto owed = db.prepare(
-            "SELECT rowid, owed FROM hidden_keys WHERE player_id = ? AND owed > 0 ORDER BY taken_at DESC, rowid DESC LIMIT 1");
+            "SELECT rowid, owed FROM hidden_keys WHERE player_id = ? AND owed > 0 ORDER BY taken_at DESC, "
+            "rowid DESC LIMIT 1");
         owed.bind(1, r.playerId);
         if (!owed.step()) return ok;
         const std::int64_t row = owed.integer(0);
         const std::int64_t keys = std::min<std::int64_t>(owed.integer(1), *amount);
-        if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number); e != APIError::NoError)
+        if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number);
+            e != APIError::NoError)
             return {e, {}};
         db.prepare("UPDATE hidden_keys SET owed = owed - ? WHERE rowid = ?").bind(1, keys).bind(2, row).run();
         return ok;
@@ -84,11 +97,12 @@ void RequestHandler::addSpendRoutes() {
 
     for (auto [func, currency] : {std::pair{APIRequestFunc::UseDiamond, Currency::Diamond},
                                   std::pair{APIRequestFunc::UseKey, Currency::Key}})
-        routes_[number(func)] = paidRoute([this, badArguments, currency](Connection& db, const Request& r) -> Outcome {
-            const auto amount = r.intParam(0);
-            if (!amount || *amount < 1) return badArguments;
-            return {economy_.spend(db, r.playerId, currency, *amount, r.number), {}};
-        });
+        routes_[number(func)] =
+            paidRoute([this, badArguments, currency](Connection& db, const Request& r) -> Outcome {
+                const auto amount = r.intParam(0);
+                if (!amount || *amount < 1) return badArguments;
+                return {economy_.spend(db, r.playerId, currency, *amount, r.number), {}};
+            });
 
     // Unlock (901) and replay (915) of a branch: story, branch, voice flag.
     auto branchSpend = [this, badArguments, ok, &economy](bool replay) {
@@ -102,75 +116,95 @@ void RequestHandler::addSpendRoutes() {
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!branch || !record) return badArguments;
             const bool unlocked = branchUnlocked(db, r.playerId, *storyId, *branchId, *record);
-            if (replay != unlocked) return replay ? badArguments : ok;  // nothing charged for an unlocked branch
+            if (replay != unlocked)
+                return replay ? badArguments : ok;  // nothing charged for an unlocked branch
             const bool unlimited = ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
-            const std::int64_t price =
-                unlimited ? 0 : std::int64_t{replay ? branch->replayKeys : branch->unlockKeys} * (*voice ? economy.voiceMultiplier : 1);
-            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number); e != APIError::NoError)
+            const std::int64_t price = unlimited
+                                           ? 0
+                                           : std::int64_t{replay ? branch->replayKeys : branch->unlockKeys} *
+                                                 (*voice ? economy.voiceMultiplier : 1);
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number);
+                e != APIError::NoError)
                 return {e, {}};
-            if (!replay) recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
+            if (!replay)
+                recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
             return ok;
         };
     };
     routes_[number(APIRequestFunc::PlayerUnlockNewStory)] = paidRoute(branchSpend(false));
     routes_[number(APIRequestFunc::PlayerReplayKey)] = paidRoute(branchSpend(true));
 
-    routes_[number(APIRequestFunc::PlayerUnlockNewStoryWithAds)] = paidRoute([this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
-        const auto storyId = r.intParam(0);
-        const auto branchId = r.intParam(1);
-        if (!storyId || !branchId || *storyId != StoryProgress::kMainStory || *branchId > kAdUnlockLastBranch)
-            return badArguments;
-        const StoryRule* story = rules_.story(*storyId);
-        const auto record = story_.record(db, r.playerId, *storyId);
-        if (!story || !story->branch(*branchId) || !record) return badArguments;
-        if (branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return ok;
-        recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
-        return ok;
-    });
+    routes_[number(APIRequestFunc::PlayerUnlockNewStoryWithAds)] =
+        paidRoute([this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+            const auto storyId = r.intParam(0);
+            const auto branchId = r.intParam(1);
+            if (!storyId || !branchId || *storyId != StoryProgress::kMainStory ||
+                *branchId > kAdUnlockLastBranch)
+                return badArguments;
+            const StoryRule* story = rules_.story(*storyId);
+            const auto record = story_.record(db, r.playerId, *storyId);
+            if (!story || !story->branch(*branchId) || !record) return badArguments;
+            if (branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return ok;
+            recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
+            return ok;
+        });
 
-    routes_[number(APIRequestFunc::PlayerFinishStory)] = {Kind::Write, [this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
-        const auto storyId = r.intParam(0);
-        const auto branchId = r.intParam(1);
-        const StoryRule* story = storyId ? rules_.story(*storyId) : nullptr;
-        const auto record = story ? story_.record(db, r.playerId, *storyId) : std::nullopt;
-        if (!branchId || !record || !story->branch(*branchId)) return badArguments;
-        if (!branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return badArguments;
-        raiseRecord(db, r.playerId, *storyId, *record, true, *branchId);
-        return ok;
-    }};
+    routes_[number(APIRequestFunc::PlayerFinishStory)] = {
+        Kind::Write, [this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+            const auto storyId = r.intParam(0);
+            const auto branchId = r.intParam(1);
+            const StoryRule* story = storyId ? rules_.story(*storyId) : nullptr;
+            const auto record = story ? story_.record(db, r.playerId, *storyId) : std::nullopt;
+            if (!branchId || !record || !story->branch(*branchId)) return badArguments;
+            if (!branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return badArguments;
+            raiseRecord(db, r.playerId, *storyId, *record, true, *branchId);
+            return ok;
+        }};
 
     for (auto [func, currency, price] :
          {std::tuple{APIRequestFunc::PlayerRevivalDiamond, Currency::Diamond, economy.revivalDiamonds},
           std::tuple{APIRequestFunc::EnableVoiceInPlaying, Currency::Key, economy.voiceInPlayKeys},
-          std::tuple{APIRequestFunc::PlayerUseChapterSkipTicket, Currency::SkipTicket, economy.skipTicketsPerSkip}})
-        routes_[number(func)] = paidRoute([this, currency, price](Connection& db, const Request& r) -> Outcome {
-            return {economy_.spend(db, r.playerId, currency, price, r.number), {}};
-        });
+          std::tuple{APIRequestFunc::PlayerUseChapterSkipTicket, Currency::SkipTicket,
+                     economy.skipTicketsPerSkip}})
+        routes_[number(func)] =
+            paidRoute([this, currency, price](Connection& db, const Request& r) -> Outcome {
+                return {economy_.spend(db, r.playerId, currency, price, r.number), {}};
+            });
 
     // A paid answer: chapter, then "part_answer". Bought once; asking again charges nothing.
-    routes_[number(APIRequestFunc::UpdateDiamondQuestionRecord)] = paidRoute([this, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
-        const auto chapter = r.intParam(0);
-        const auto pair = r.param(1) ? textfields::Split(*r.param(1), '_') : std::vector<std::string_view>{};
-        const auto part = pair.size() == 2 ? textfields::ReadInt(pair[0]) : std::nullopt;
-        const auto answer = pair.size() == 2 ? textfields::ReadInt(pair[1]) : std::nullopt;
-        if (!chapter || !part || !answer || r.params.size() != 2) return badArguments;
-        const PaidAnswerRule* rule = economy.paidAnswer(*chapter, *part, *answer);
-        if (!rule) return badArguments;
-        auto paid = db.prepare(
-            "SELECT 1 FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND chat_part = ? AND answer = ?");
-        paid.bind(1, r.playerId).bind(2, StoryProgress::kMainStory).bind(3, *chapter).bind(4, *part).bind(5, *answer);
-        if (paid.step()) return ok;
-        if (const auto e = economy_.spend(db, r.playerId, Currency::Diamond, rule->diamonds, r.number); e != APIError::NoError)
-            return {e, {}};
-        db.prepare("INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, ?, ?, ?, ?)")
-            .bind(1, r.playerId)
-            .bind(2, StoryProgress::kMainStory)
-            .bind(3, *chapter)
-            .bind(4, *part)
-            .bind(5, *answer)
-            .run();
-        return ok;
-    });
+    routes_[number(APIRequestFunc::UpdateDiamondQuestionRecord)] =
+        paidRoute([this, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
+            const auto chapter = r.intParam(0);
+            const auto pair =
+                r.param(1) ? textfields::Split(*r.param(1), '_') : std::vector<std::string_view>{};
+            const auto part = pair.size() == 2 ? textfields::ReadInt(pair[0]) : std::nullopt;
+            const auto answer = pair.size() == 2 ? textfields::ReadInt(pair[1]) : std::nullopt;
+            if (!chapter || !part || !answer || r.params.size() != 2) return badArguments;
+            const PaidAnswerRule* rule = economy.paidAnswer(*chapter, *part, *answer);
+            if (!rule) return badArguments;
+            auto paid = db.prepare(
+                "SELECT 1 FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND "
+                "chat_part = ? AND answer = ?");
+            paid.bind(1, r.playerId)
+                .bind(2, StoryProgress::kMainStory)
+                .bind(3, *chapter)
+                .bind(4, *part)
+                .bind(5, *answer);
+            if (paid.step()) return ok;
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Diamond, rule->diamonds, r.number);
+                e != APIError::NoError)
+                return {e, {}};
+            db.prepare(
+                  "INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, "
+                  "?, ?, ?, ?)")
+                .bind(1, r.playerId)
+                .bind(2, StoryProgress::kMainStory)
+                .bind(3, *chapter)
+                .bind(4, *part)
+                .bind(5, *answer)
+                .run();
+            return ok;
+        });
 
     // Hidden keys: story, chapter, key id. Taking one records the keys the following 801 may add.
     auto hiddenKey = [this, &economy](Connection& db, const Request& r, bool& taken) -> const HiddenKeyRule* {
@@ -179,72 +213,89 @@ void RequestHandler::addSpendRoutes() {
         const auto keyId = r.intParam(2);
         if (!storyId || !chapter || !keyId || !rules_.story(*storyId)) return nullptr;
         const HiddenKeyRule* rule = economy.hiddenKey(*chapter, *keyId);
-        auto query = db.prepare("SELECT 1 FROM hidden_keys WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND key_id = ?");
+        auto query = db.prepare(
+            "SELECT 1 FROM hidden_keys WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND key_id = "
+            "?");
         query.bind(1, r.playerId).bind(2, *storyId).bind(3, *chapter).bind(4, *keyId);
         taken = query.step();
         return rule;
     };
-    routes_[number(APIRequestFunc::GetPlayerChaprerFreeKeyRecord)] = {Kind::Read, [hiddenKey, badArguments](Connection& db, const Request& r) -> Outcome {
-        bool taken = false;
-        if (!hiddenKey(db, r, taken)) return badArguments;
-        return {APIError::NoError, taken ? "1" : "0"};
-    }};
-    routes_[number(APIRequestFunc::PlayerGetChapterFreeKey)] = paidRoute([this, hiddenKey, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
-        bool taken = false;
-        const HiddenKeyRule* rule = hiddenKey(db, r, taken);
-        if (!rule || taken) return badArguments;
-        db.prepare("INSERT INTO hidden_keys (player_id, story_id, chapter_id, key_id, owed, taken_at) VALUES (?, ?, ?, ?, ?, ?)")
-            .bind(1, r.playerId)
-            .bind(2, *r.intParam(0))
-            .bind(3, rule->chapter)
-            .bind(4, rule->keyId)
-            .bind(5, economy.keysOfHiddenKey(*rule))
-            .bind(6, clock_.now())
-            .run();
-        return ok;
-    });
+    routes_[number(APIRequestFunc::GetPlayerChaprerFreeKeyRecord)] = {
+        Kind::Read, [hiddenKey, badArguments](Connection& db, const Request& r) -> Outcome {
+            bool taken = false;
+            if (!hiddenKey(db, r, taken)) return badArguments;
+            return {APIError::NoError, taken ? "1" : "0"};
+        }};
+    routes_[number(APIRequestFunc::PlayerGetChapterFreeKey)] =
+        paidRoute([this, hiddenKey, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
+            bool taken = false;
+            const HiddenKeyRule* rule = hiddenKey(db, r, taken);
+            if (!rule || taken) return badArguments;
+            db.prepare(
+                  "INSERT INTO hidden_keys (player_id, story_id, chapter_id, key_id, owed, taken_at) VALUES "
+                  "(?, ?, ?, ?, ?, ?)")
+                .bind(1, r.playerId)
+                .bind(2, *r.intParam(0))
+                .bind(3, rule->chapter)
+                .bind(4, rule->keyId)
+                .bind(5, economy.keysOfHiddenKey(*rule))
+                .bind(6, clock_.now())
+                .run();
+            return ok;
+        });
 
-    routes_[number(APIRequestFunc::UpdateAdsClickCount)] = {Kind::Write, [badArguments, ok](Connection& db, const Request& r) -> Outcome {
-        const auto ad = r.intParam(0);
-        if (!ad || r.params.size() != 1) return badArguments;
-        db.prepare("INSERT INTO ad_clicks (player_id, ad_id, clicks) VALUES (?, ?, 1) "
-                   "ON CONFLICT (player_id, ad_id) DO UPDATE SET clicks = clicks + 1")
-            .bind(1, r.playerId)
-            .bind(2, *ad)
-            .run();
-        return ok;
-    }};
+    routes_[number(APIRequestFunc::UpdateAdsClickCount)] = {
+        Kind::Write, [badArguments, ok](Connection& db, const Request& r) -> Outcome {
+            const auto ad = r.intParam(0);
+            if (!ad || r.params.size() != 1) return badArguments;
+            db.prepare(
+                  "INSERT INTO ad_clicks (player_id, ad_id, clicks) VALUES (?, ?, 1) "
+                  "ON CONFLICT (player_id, ad_id) DO UPDATE SET clicks = clicks + 1")
+                .bind(1, r.playerId)
+                .bind(2, *ad)
+                .run();
+            return ok;
+        }};
 
-    routes_[number(APIRequestFunc::UpdatePlayerUnlimitReplayPackage)] = paidRoute([this, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
-        const auto chapter = r.intParam(0);
-        const auto price = chapter ? economy.unlimitedReplayKeys.find(*chapter) : economy.unlimitedReplayKeys.end();
-        if (price == economy.unlimitedReplayKeys.end()) return badArguments;
-        if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
-        if (ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
-            return {APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage, {}};
-        if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number); e != APIError::NoError)
-            return {e, {}};
-        db.prepare("INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, ?, ?, ?)")
-            .bind(1, r.playerId)
-            .bind(2, StoryProgress::kMainStory)
-            .bind(3, *chapter)
-            .bind(4, clock_.now())
-            .run();
-        return ok;
-    });
-    routes_[number(APIRequestFunc::GetPlayerUnlimitReplayPackage)] = {Kind::Read, [](Connection& db, const Request& r) -> Outcome {
-        auto query = db.prepare("SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY chapter_id");
-        query.bind(1, r.playerId).bind(2, StoryProgress::kMainStory);
-        std::string out;
-        while (query.step()) out += (out.empty() ? "" : ";") + std::to_string(query.integer(0));
-        return {APIError::NoError, out.empty() ? "-1" : out};
-    }};
-    routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {Kind::Read, [&economy](Connection&, const Request&) -> Outcome {
-        std::string out;
-        for (const auto& [chapter, keys] : economy.unlimitedReplayKeys)
-            out += (out.empty() ? "" : "%") + std::to_string(chapter) + ";" + std::to_string(keys);
-        return {APIError::NoError, out};
-    }};
+    routes_[number(APIRequestFunc::UpdatePlayerUnlimitReplayPackage)] =
+        paidRoute([this, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
+            const auto chapter = r.intParam(0);
+            const auto price =
+                chapter ? economy.unlimitedReplayKeys.find(*chapter) : economy.unlimitedReplayKeys.end();
+            if (price == economy.unlimitedReplayKeys.end()) return badArguments;
+            if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
+            if (ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
+                return {APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage, {}};
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number);
+                e != APIError::NoError)
+                return {e, {}};
+            db.prepare(
+                  "INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, "
+                  "?, ?, ?)")
+                .bind(1, r.playerId)
+                .bind(2, StoryProgress::kMainStory)
+                .bind(3, *chapter)
+                .bind(4, clock_.now())
+                .run();
+            return ok;
+        });
+    routes_[number(APIRequestFunc::GetPlayerUnlimitReplayPackage)] = {
+        Kind::Read, [](Connection& db, const Request& r) -> Outcome {
+            auto query = db.prepare(
+                "SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY "
+                "chapter_id");
+            query.bind(1, r.playerId).bind(2, StoryProgress::kMainStory);
+            std::string out;
+            while (query.step()) out += (out.empty() ? "" : ";") + std::to_string(query.integer(0));
+            return {APIError::NoError, out.empty() ? "-1" : out};
+        }};
+    routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {
+        Kind::Read, [&economy](Connection&, const Request&) -> Outcome {
+            std::string out;
+            for (const auto& [chapter, keys] : economy.unlimitedReplayKeys)
+                out += (out.empty() ? "" : "%") + std::to_string(chapter) + ";" + std::to_string(keys);
+            return {APIError::NoError, out};
+        }};
 }
 
 }  // namespace server

@@ -3,7 +3,8 @@
 namespace server {
 
 std::optional<StoredReply> storedReply(Connection& db, std::int64_t playerId, std::string_view token) {
-    auto query = db.prepare("SELECT number, params, reply FROM request_tokens WHERE player_id = ? AND token = ?");
+    auto query =
+        db.prepare("SELECT number, params, reply FROM request_tokens WHERE player_id = ? AND token = ?");
     query.bind(1, playerId).bind(2, token);
     if (!query.step()) return std::nullopt;
     return StoredReply{static_cast<int>(query.integer(0)), query.text(1), query.text(2)};
@@ -12,7 +13,9 @@ std::optional<StoredReply> storedReply(Connection& db, std::int64_t playerId, st
 void storeReply(Connection& db, std::int64_t playerId, std::string_view token, const StoredReply& reply,
                 std::int64_t now) {
     db.prepare("DELETE FROM request_tokens WHERE at < ?").bind(1, now - kTokenKeepSeconds).run();
-    db.prepare("INSERT INTO request_tokens (player_id, token, number, params, reply, at) VALUES (?, ?, ?, ?, ?, ?)")
+    db.prepare(
+          "INSERT INTO request_tokens (player_id, token, number, params, reply, at) VALUES (?, ?, ?, ?, ?, "
+          "?)")
         .bind(1, playerId)
         .bind(2, token)
         .bind(3, static_cast<std::int64_t>(reply.number))

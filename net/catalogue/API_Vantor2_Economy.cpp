@@ -53,7 +53,9 @@ bool isEventItemList(std::string_view text) {
 // The draw panel of the running scene, or a log line when there is none: the step still succeeds.
 DrawPanelReplies* drawPanel(const API_Vantor2& api, std::string_view request) {
     DrawPanelReplies* panel = api.CurrentDrawPanel();
-    if (!panel) engine::Log::warning(std::string(request) + ": no draw panel in the running scene; the reply is dropped");
+    if (!panel)
+        engine::Log::warning(std::string(request) +
+                             ": no draw panel in the running scene; the reply is dropped");
     return panel;
 }
 
@@ -76,7 +78,8 @@ engine::Routine counter(API_Vantor2& api, APIRequestFunc func, int& target) {
 }
 
 // Paid draws: the log line, the analytics event, then the cards to the draw panel.
-engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_view logLine, std::string_view event) {
+engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_view logLine,
+                          std::string_view event) {
     API_Vantor2::RequestSpec call{func, ""};
     call.tokened = true;
     call.apply = [&api, logLine = std::string(logLine), event = std::string(event)](std::string_view data) {
@@ -110,7 +113,8 @@ engine::Routine API_Vantor2::GetShopItemList() {
     RequestSpec call{APIRequestFunc::GetShopitemlist, ""};
     call.apply = [](std::string_view data) {
         // Bad records are skipped by the list reader; the list itself always reads.
-        Common_Valuable::shopitemlist = ShopItem::ParseList(data).value_or(std::vector<std::shared_ptr<ShopItem>>{});
+        Common_Valuable::shopitemlist =
+            ShopItem::ParseList(data).value_or(std::vector<std::shared_ptr<ShopItem>>{});
         return true;
     };
     return Request(std::move(call));
@@ -151,7 +155,8 @@ engine::Routine API_Vantor2::GetAllShopitemList(int storyid, int lang) {
         if (parts.size() < 3) return false;
         if (!parts[1].empty() && !isShopTextList(parts[1])) return false;
         if (parts[2] != "-1" && !isEventItemList(parts[2])) return false;
-        Common_Valuable::shopitemlist = ShopItem::ParseList(parts[0]).value_or(std::vector<std::shared_ptr<ShopItem>>{});
+        Common_Valuable::shopitemlist =
+            ShopItem::ParseList(parts[0]).value_or(std::vector<std::shared_ptr<ShopItem>>{});
         if (!parts[1].empty()) Common_Valuable::Parseshopitemtextlist(parts[1]);
         if (parts[2] != "-1") Common_Valuable::ParseEventitem(parts[2]);
         return true;
@@ -191,7 +196,9 @@ engine::Routine API_Vantor2::GetPlayerAdsKeyRecord() {
     return counter(*this, APIRequestFunc::GetPlayerAdsGetKeyRecord, Common_Valuable::keyDailyDrawRemains);
 }
 
-engine::Routine API_Vantor2::UpdatePlayerAdsKeyRecord() { return plain(*this, APIRequestFunc::UpdatePlayerAdsGetKeyRecord); }
+engine::Routine API_Vantor2::UpdatePlayerAdsKeyRecord() {
+    return plain(*this, APIRequestFunc::UpdatePlayerAdsGetKeyRecord);
+}
 
 engine::Routine API_Vantor2::PlayerGetAdsKeyRewardRecord() {
     return plain(*this, APIRequestFunc::PlayerGetAdsKeyRecord, {}, true);
@@ -207,7 +214,9 @@ engine::Routine API_Vantor2::GetPlayerDailyRewardRecord() {
     return Request(std::move(call));
 }
 
-engine::Routine API_Vantor2::PlayerGetDailyAdReward() { return plain(*this, APIRequestFunc::PlayerGetAdsRewards, {}, true); }
+engine::Routine API_Vantor2::PlayerGetDailyAdReward() {
+    return plain(*this, APIRequestFunc::PlayerGetAdsRewards, {}, true);
+}
 
 engine::Routine API_Vantor2::GetPlayerSkinRecord() {
     RequestSpec call{APIRequestFunc::GetPlayerClothCardRecord, ""};

@@ -26,7 +26,8 @@ engine::Routine paid(API_Vantor2& api, APIRequestFunc func, std::string params =
 }  // namespace
 
 engine::Routine API_Vantor2::UnlockNewChapter(int story_id, int chapter_id, bool playVoice) {
-    return paid(*this, APIRequestFunc::PlayerUnlockNewStory, Join({Int(story_id), Int(chapter_id), Flag(playVoice)}));
+    return paid(*this, APIRequestFunc::PlayerUnlockNewStory,
+                Join({Int(story_id), Int(chapter_id), Flag(playVoice)}));
 }
 
 engine::Routine API_Vantor2::Unlocknewchapter_withAds(int story_id, int chapter_id) {
@@ -34,7 +35,8 @@ engine::Routine API_Vantor2::Unlocknewchapter_withAds(int story_id, int chapter_
 }
 
 engine::Routine API_Vantor2::Replaychapter(int story_id, int chapter_id, bool playVoice) {
-    return paid(*this, APIRequestFunc::PlayerReplayKey, Join({Int(story_id), Int(chapter_id), Flag(playVoice)}));
+    return paid(*this, APIRequestFunc::PlayerReplayKey,
+                Join({Int(story_id), Int(chapter_id), Flag(playVoice)}));
 }
 
 engine::Routine API_Vantor2::PlayerFinishChapter(int story_id, int branch_id) {
@@ -43,19 +45,24 @@ engine::Routine API_Vantor2::PlayerFinishChapter(int story_id, int branch_id) {
 
 engine::Routine API_Vantor2::DiamondRevival() { return paid(*this, APIRequestFunc::PlayerRevivalDiamond); }
 
-engine::Routine API_Vantor2::EnablingVoiceInGame() { return paid(*this, APIRequestFunc::EnableVoiceInPlaying); }
+engine::Routine API_Vantor2::EnablingVoiceInGame() {
+    return paid(*this, APIRequestFunc::EnableVoiceInPlaying);
+}
 
-engine::Routine API_Vantor2::UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content) {
+engine::Routine API_Vantor2::UpdatePlayerPayQuestionDiamondRecord(int chapter_id,
+                                                                  std::string question_content) {
     return paid(*this, APIRequestFunc::UpdateDiamondQuestionRecord,
                 Join({Int(chapter_id), requestparams::SafeText(question_content)}));
 }
 
 engine::Routine API_Vantor2::PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid) {
-    return paid(*this, APIRequestFunc::PlayerGetChapterFreeKey, Join({Int(storyid), Int(chapterid), Int(keyid)}));
+    return paid(*this, APIRequestFunc::PlayerGetChapterFreeKey,
+                Join({Int(storyid), Int(chapterid), Int(keyid)}));
 }
 
 engine::Routine API_Vantor2::GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid) {
-    RequestSpec call{APIRequestFunc::GetPlayerChaprerFreeKeyRecord, Join({Int(storyid), Int(chapterid), Int(keyid)})};
+    RequestSpec call{APIRequestFunc::GetPlayerChaprerFreeKeyRecord,
+                     Join({Int(storyid), Int(chapterid), Int(keyid)})};
     call.apply = [](std::string_view data) {
         const auto taken = textfields::ReadInt(data);
         if (!taken) return false;

@@ -28,7 +28,7 @@ std::vector<std::string> verifyFields(const std::string& request) {
     std::vector<std::string> out;
     const std::string verify = request.substr(0, request.find('$'));
     std::size_t start = 0;
-    for (auto at = verify.find('#'); ; at = verify.find('#', start)) {
+    for (auto at = verify.find('#');; at = verify.find('#', start)) {
         out.push_back(verify.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) return out;
         start = at + 1;
@@ -37,7 +37,9 @@ std::vector<std::string> verifyFields(const std::string& request) {
 
 struct RecordingPanel final : DrawPanelReplies {
     std::vector<std::string> calls;
-    void SetFirstDraw(bool firstDraw) override { calls.push_back(std::string("first ") + (firstDraw ? "1" : "0")); }
+    void SetFirstDraw(bool firstDraw) override {
+        calls.push_back(std::string("first ") + (firstDraw ? "1" : "0"));
+    }
     void GetRewardFromServer(int rewardId, int drawsLeft) override {
         calls.push_back("reward " + std::to_string(rewardId) + " " + std::to_string(drawsLeft));
     }
@@ -117,7 +119,8 @@ TEST_F(EconomyRoutines, RequestTextsAndTokens) {
         {[r] { return r->_ConnectServer_PlayerGetFreeChapterKey(1, 4, 2); }, "1004$1#4#2", true},
         {[r] { return r->_ConnectServer_GetPlayerFreeChapterKeyRecord(1, 4, 2); }, "1005$1#4#2", false},
         {[r] { return r->_ConnectServer_PlayerGetAdsDiamondReward(3); }, "1603$3", true},
-        {[r] { return r->_ConnectServer_UpdatePlayerPayQuestionDiamondRecord(1, "5_2"); }, "1002$1#5_2", true},
+        {[r] { return r->_ConnectServer_UpdatePlayerPayQuestionDiamondRecord(1, "5_2"); }, "1002$1#5_2",
+         true},
         {[r] { return r->_ConnectServer_DiamondRevival(); }, "921$", true},
         {[r] { return r->_ConnectServer_EnablingVoiceInGame(); }, "923$", true},
         {[r] { return r->_ConnectServer_PlayerGetDailyDrawReward(); }, "1602$", true},
@@ -164,7 +167,10 @@ TEST_F(EconomyRoutines, ARetryCarriesTheSameTokenAndEachStepItsOwn) {
         return "1$" + std::to_string(number) + "$";
     });
     api->_CurrentPort = peer->port();
-    EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_UseDiamond(1), runner->_ConnectServer_UseKey(1)}; }), true);
+    EXPECT_EQ(run([this] {
+                  return StepList{runner->_ConnectServer_UseDiamond(1), runner->_ConnectServer_UseKey(1)};
+              }),
+              true);
     const auto requests = peer->requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(numberOf(requests[0]), 802);
@@ -241,19 +247,20 @@ TEST_F(EconomyRoutines, RecordRepliesApplyWholeOrNotAtAll) {
     auto* r = runner;
     // 1803: positions 1 onward rebuilt from each reply; a bad record changes nothing.
     auto keyReq = [r] { return r->_ConnectServer_GetUnlimitReplayPackageKeyRequirement(); };
-    for (auto [reply, ok, list] : {std::tuple{"1;3%2;5%3;8", true, std::vector<int>{0, 3, 5, 8}},
-                                   std::tuple{"2;5;9", true, std::vector<int>{0, 5}},
-                                   std::tuple{"1;3%2", false, std::vector<int>{0, 5}},
-                                   std::tuple{"", false, std::vector<int>{0, 5}},
-                                   std::tuple{"1;x", false, std::vector<int>{0, 5}}}) {
+    for (auto [reply, ok, list] :
+         {std::tuple{"1;3%2;5%3;8", true, std::vector<int>{0, 3, 5, 8}},
+          std::tuple{"2;5;9", true, std::vector<int>{0, 5}},
+          std::tuple{"1;3%2", false, std::vector<int>{0, 5}}, std::tuple{"", false, std::vector<int>{0, 5}},
+          std::tuple{"1;x", false, std::vector<int>{0, 5}}}) {
         answer(1803, reply);
         EXPECT_EQ(runOne(keyReq), ok) << reply;
         EXPECT_EQ(Common_Valuable::unlimitReplayKeyRequirement, list) << reply;
     }
     // 1802: strict numbers; "-1" is a list holding -1.
     auto owned = [r] { return r->_ConnectServer_GetPlayerUnlimitReplayChapterRecord(); };
-    for (auto [reply, ok, list] : {std::tuple{"3;5", true, std::vector<int>{3, 5}}, std::tuple{"", false, std::vector<int>{3, 5}},
-                                   std::tuple{"-1", true, std::vector<int>{-1}}}) {
+    for (auto [reply, ok, list] :
+         {std::tuple{"3;5", true, std::vector<int>{3, 5}}, std::tuple{"", false, std::vector<int>{3, 5}},
+          std::tuple{"-1", true, std::vector<int>{-1}}}) {
         answer(1802, reply);
         EXPECT_EQ(runOne(owned), ok) << reply;
         EXPECT_EQ(Common_Valuable::unlimitReplayChapterList, list) << reply;
@@ -279,16 +286,16 @@ TEST_F(EconomyRoutines, RecordRepliesApplyWholeOrNotAtAll) {
 
     // 1005: 0 and 1 set the flag, another number leaves it, a non-number fails.
     auto keyRecord = [r] { return r->_ConnectServer_GetPlayerFreeChapterKeyRecord(1, 1, 1); };
-    for (auto [reply, ok, flag] : {std::tuple{"1", true, true}, std::tuple{"2", true, true}, std::tuple{"x", false, true},
-                                   std::tuple{"0", true, false}}) {
+    for (auto [reply, ok, flag] : {std::tuple{"1", true, true}, std::tuple{"2", true, true},
+                                   std::tuple{"x", false, true}, std::tuple{"0", true, false}}) {
         answer(1005, reply);
         EXPECT_EQ(runOne(keyRecord), ok) << reply;
         EXPECT_EQ(Common_Valuable::freekeygot, flag) << reply;
     }
     // Counters: strict numbers; a failure envelope changes nothing.
     auto remains = [r] { return r->_ConnectServer_GetPlayerDailyRewardRemains(); };
-    for (auto [reply, ok, value] : {std::tuple{" 4 ", true, 4}, std::tuple{"1.0", false, 4}, std::tuple{"", false, 4},
-                                    std::tuple{"FAIL", false, 4}}) {
+    for (auto [reply, ok, value] : {std::tuple{" 4 ", true, 4}, std::tuple{"1.0", false, 4},
+                                    std::tuple{"", false, 4}, std::tuple{"FAIL", false, 4}}) {
         answer(1600, reply);
         EXPECT_EQ(runOne(remains), ok) << reply;
         EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, value) << reply;

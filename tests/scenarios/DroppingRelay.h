@@ -81,7 +81,8 @@ private:
                 const auto n = read(server, buffer, sizeof buffer);
                 if (n <= 0) break;
                 if (drop) {
-                    if (std::string(buffer, static_cast<std::size_t>(n)).find('\x04') != std::string::npos) break;
+                    if (std::string(buffer, static_cast<std::size_t>(n)).find('\x04') != std::string::npos)
+                        break;
                     continue;
                 }
                 if (write(client, buffer, static_cast<std::size_t>(n)) != n) break;

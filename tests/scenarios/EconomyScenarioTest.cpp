@@ -25,11 +25,12 @@ TEST_F(EconomyScenario, AReplayWhoseReplyIsLostIsChargedOnce) {
     api->_CurrentPort = relay.port();
     int completions = 0;
     bool outcome = false;
-    runner->SetConnectionMethod(ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_ReplayChapter(1, 11, true)}; }),
-                                [&](bool ok) {
-                                    ++completions;
-                                    outcome = ok;
-                                });
+    runner->SetConnectionMethod(
+        ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_ReplayChapter(1, 11, true)}; }),
+        [&](bool ok) {
+            ++completions;
+            outcome = ok;
+        });
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(outcome);

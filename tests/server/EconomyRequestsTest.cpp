@@ -49,30 +49,34 @@ protected:
     };
     void setWallet(const Wallet& w) {
         const std::string id = std::to_string(id_);
-        exec("UPDATE currencies SET free = " + std::to_string(w.diamondFree) + ", paid = " + std::to_string(w.diamondPaid) +
-             " WHERE kind = 'diamond' AND player_id = " + id);
-        exec("UPDATE currencies SET free = " + std::to_string(w.keyFree) + ", paid = " + std::to_string(w.keyPaid) +
-             " WHERE kind = 'key' AND player_id = " + id);
-        exec("UPDATE currencies SET free = " + std::to_string(w.skipTickets) + ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " + id);
+        exec("UPDATE currencies SET free = " + std::to_string(w.diamondFree) +
+             ", paid = " + std::to_string(w.diamondPaid) + " WHERE kind = 'diamond' AND player_id = " + id);
+        exec("UPDATE currencies SET free = " + std::to_string(w.keyFree) +
+             ", paid = " + std::to_string(w.keyPaid) + " WHERE kind = 'key' AND player_id = " + id);
+        exec("UPDATE currencies SET free = " + std::to_string(w.skipTickets) +
+             ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " + id);
         exec("UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id);
     }
     Wallet wallet() {
         const std::string id = std::to_string(id_);
         auto part = [&](const char* column, const char* kind) {
-            return scalar(std::string("SELECT ") + column + " FROM currencies WHERE kind = '" + kind + "' AND player_id = " + id);
+            return scalar(std::string("SELECT ") + column + " FROM currencies WHERE kind = '" + kind +
+                          "' AND player_id = " + id);
         };
-        return {part("free", "diamond"), part("paid", "diamond"), part("free", "key"), part("paid", "key"),
+        return {part("free", "diamond"),     part("paid", "diamond"),
+                part("free", "key"),         part("paid", "key"),
                 part("free", "skip_ticket"), scalar("SELECT amount FROM free_keys WHERE player_id = " + id)};
     }
     // What the ledger says moved, as a wallet of changes.
     Wallet ledger() {
         const std::string id = std::to_string(id_);
         auto sum = [&](const char* column, const char* kind) {
-            return scalar(std::string("SELECT coalesce(sum(") + column + "), 0) FROM ledger WHERE currency = '" + kind +
-                          "' AND player_id = " + id);
+            return scalar(std::string("SELECT coalesce(sum(") + column +
+                          "), 0) FROM ledger WHERE currency = '" + kind + "' AND player_id = " + id);
         };
-        return {sum("free_change", "diamond"), sum("paid_change", "diamond"), sum("free_change", "key"),
-                sum("paid_change", "key"), sum("free_change", "skip_ticket"), sum("free_change", "free_key")};
+        return {sum("free_change", "diamond"),     sum("paid_change", "diamond"),
+                sum("free_change", "key"),         sum("paid_change", "key"),
+                sum("free_change", "skip_ticket"), sum("free_change", "free_key")};
     }
     static Wallet minus(const Wallet& a, const Wallet& b) {
         return {a.diamondFree - b.diamondFree, a.diamondPaid - b.diamondPaid, a.keyFree - b.keyFree,
@@ -99,23 +103,45 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
     const std::vector<Case> cases{
         {"voice doubles the unlock", {0, 0, 2, 2, 0, 0}, "", {{901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
         {"voice unlock short", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#1", 1001}}, {0, 0, 3, 0, 0, 0}},
-        {"plain unlock", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#0", 0}, {901, "1#12#1", 0}}, {0, 0, 1, 0, 0, 0}},
+        {"plain unlock",
+         {0, 0, 3, 0, 0, 0},
+         "",
+         {{901, "1#12#0", 0}, {901, "1#12#1", 0}},
+         {0, 0, 1, 0, 0, 0}},
         {"free key first, then free, then paid", {0, 0, 1, 5, 0, 1}, "", {{803, "3", 0}}, {0, 0, 0, 4, 0, 0}},
         {"replay takes the free key", {0, 0, 3, 0, 0, 1}, "", {{915, "1#11#0", 0}}, {0, 0, 3, 0, 0, 0}},
         {"voiced replay short", {0, 0, 1, 0, 0, 0}, "", {{915, "1#11#1", 1001}}, {0, 0, 1, 0, 0, 0}},
-        {"unlimited replay makes replay and unlock free", {0, 0, 0, 0, 0, 0},
-         "INSERT INTO unlimited_replays VALUES (%, 1, 1, 0)", {{915, "1#11#1", 0}, {901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
+        {"unlimited replay makes replay and unlock free",
+         {0, 0, 0, 0, 0, 0},
+         "INSERT INTO unlimited_replays VALUES (%, 1, 1, 0)",
+         {{915, "1#11#1", 0}, {901, "1#12#1", 0}},
+         {0, 0, 0, 0, 0, 0}},
         {"replay of a locked branch", {0, 0, 5, 0, 0, 0}, "", {{915, "1#12#0", 813}}, {0, 0, 5, 0, 0, 0}},
         {"revival at 5 diamonds", {3, 2, 0, 0, 0, 0}, "", {{921, "", 0}}, {0, 0, 0, 0, 0, 0}},
         {"revival at 4 diamonds", {4, 0, 0, 0, 0, 0}, "", {{921, "", 1000}}, {4, 0, 0, 0, 0, 0}},
         {"voice in play", {0, 0, 1, 0, 0, 0}, "", {{923, "", 0}, {923, "", 1001}}, {0, 0, 0, 0, 0, 0}},
         {"skip ticket", {0, 0, 0, 0, 1, 0}, "", {{1006, "", 0}, {1006, "", 1002}}, {0, 0, 0, 0, 0, 0}},
-        {"a paid answer twice is charged once", {6, 0, 0, 0, 0, 0}, "", {{1002, "1#5_2", 0}, {1002, "1#5_2", 0}},
+        {"a paid answer twice is charged once",
+         {6, 0, 0, 0, 0, 0},
+         "",
+         {{1002, "1#5_2", 0}, {1002, "1#5_2", 0}},
          {1, 0, 0, 0, 0, 0}},
         {"a paid answer short", {4, 0, 0, 0, 0, 0}, "", {{1002, "1#5_2", 1000}}, {4, 0, 0, 0, 0, 0}},
-        {"an answer with no price", {9, 0, 0, 0, 0, 0}, "", {{1002, "1#5_1", 813}, {1002, "1#52", 813}}, {9, 0, 0, 0, 0, 0}},
-        {"spends below 1", {9, 0, 9, 0, 0, 0}, "", {{802, "0", 813}, {803, "-2", 813}, {802, "x", 813}}, {9, 0, 9, 0, 0, 0}},
-        {"diamonds free before paid", {2, 3, 0, 0, 0, 0}, "", {{802, "4", 0}, {802, "2", 1000}}, {0, 1, 0, 0, 0, 0}},
+        {"an answer with no price",
+         {9, 0, 0, 0, 0, 0},
+         "",
+         {{1002, "1#5_1", 813}, {1002, "1#52", 813}},
+         {9, 0, 0, 0, 0, 0}},
+        {"spends below 1",
+         {9, 0, 9, 0, 0, 0},
+         "",
+         {{802, "0", 813}, {803, "-2", 813}, {802, "x", 813}},
+         {9, 0, 9, 0, 0, 0}},
+        {"diamonds free before paid",
+         {2, 3, 0, 0, 0, 0},
+         "",
+         {{802, "4", 0}, {802, "2", 1000}},
+         {0, 1, 0, 0, 0, 0}},
         {"the client cannot add diamonds", {0, 0, 0, 0, 0, 0}, "", {{800, "50", 0}}, {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -268,7 +294,8 @@ TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
     const Wallet now = wallet();
     EXPECT_EQ(minus(now, start), ledger());
     const auto row = split(data(707, std::to_string(id_)), ';');
-    EXPECT_EQ(std::stoll(row[5]) + std::stoll(row[6]), now.diamondFree + now.diamondPaid) << data(707, std::to_string(id_));
+    EXPECT_EQ(std::stoll(row[5]) + std::stoll(row[6]), now.diamondFree + now.diamondPaid)
+        << data(707, std::to_string(id_));
 
     // 00:00 game time (UTC+8) turns the day.
     clock_.advance(8 * 3600 - 1);
@@ -287,7 +314,8 @@ TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
 
 TEST_F(EconomyRequestsTest, ADrawLeavesOwnedSkinsOut) {
     // Every skin of the table owned: only currency cards remain.
-    exec("INSERT INTO skin_cards VALUES (" + std::to_string(id_) + ", 117), (" + std::to_string(id_) + ", 121)");
+    exec("INSERT INTO skin_cards VALUES (" + std::to_string(id_) + ", 117), (" + std::to_string(id_) +
+         ", 121)");
     server::Admin admin(server_->database(), server_->rules(), clock_);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(admin.recordPurchase(id_, 232, clock_.now()));
     const auto cards = split(data(1614), ';');

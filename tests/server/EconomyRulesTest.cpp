@@ -17,7 +17,8 @@ TEST(EconomyRules, PaidAnswersArePricedAsTheChatScriptsPriceThem) {
     const auto rules = server::Rules::load(kRoot / "resources/server/rules.json");
     for (const char* lang : {"en", "zh_tw", "zh_cn"}) {
         std::set<std::tuple<int, int, int, int>> scripted;
-        for (const auto& file : std::filesystem::directory_iterator(kRoot / "resources/TextAsset" / lang / "story01")) {
+        for (const auto& file :
+             std::filesystem::directory_iterator(kRoot / "resources/TextAsset" / lang / "story01")) {
             const std::string name = file.path().stem().string();  // ChapterNN
             if (!name.starts_with("Chapter")) continue;
             const int chapter = std::stoi(name.substr(7));
@@ -25,10 +26,12 @@ TEST(EconomyRules, PaidAnswersArePricedAsTheChatScriptsPriceThem) {
             ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
             for (auto answer : doc.select_nodes("//Part/Answer[@DiamondAmount]"))
                 scripted.emplace(chapter, answer.node().parent().attribute("part_ID").as_int(),
-                                 answer.node().attribute("Choose").as_int(), answer.node().attribute("DiamondAmount").as_int());
+                                 answer.node().attribute("Choose").as_int(),
+                                 answer.node().attribute("DiamondAmount").as_int());
         }
         std::set<std::tuple<int, int, int, int>> priced;
-        for (const auto& p : rules.economy.paidAnswers) priced.emplace(p.chapter, p.part, p.answer, p.diamonds);
+        for (const auto& p : rules.economy.paidAnswers)
+            priced.emplace(p.chapter, p.part, p.answer, p.diamonds);
         EXPECT_EQ(priced, scripted) << lang;
     }
     // Every account owns the default skin; the paid draws are the shop's draw items.
