@@ -7,6 +7,8 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/RunInstance.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/API_Result.h"
 #include "net/protocol/LogRedaction.h"
@@ -56,6 +58,13 @@ std::string API_Vantor2::verifyStringFor(int playerId, std::string_view password
 
 std::string API_Vantor2::GetBasicVerifyString() const {
     return verifyStringFor(Common_Valuable::player().player_id, Common_Valuable::password);
+}
+
+DrawPanelReplies* API_Vantor2::CurrentDrawPanel() const {
+    if (drawPanelFinder_) return drawPanelFinder_();
+    if (Common_Valuable::inTitleScene) return nullptr;
+    auto* host = GamePlay_Manager::Share();
+    return host ? dynamic_cast<DrawPanelReplies*>(host->Reward_Panel.get()) : nullptr;
 }
 
 int API_Vantor2::GetPort(APIRequestFunc Func) const {

@@ -115,10 +115,11 @@ public:
     engine::Routine GetPlayerUnlimitReplayRecord();
     engine::Routine GetUnlimitReplayPackageKeyRequirement();
 
-    // How the draw replies find the running scene's draw panel; the scene hosts install theirs.
+    // The running scene's draw panel: outside the title, the gameplay host's Reward_Panel when it
+    // takes draw replies. A finder set here replaces that look-up (the title's host, tests).
     using DrawPanelFinder = std::function<DrawPanelReplies*()>;
     void SetDrawPanelFinder(DrawPanelFinder finder) { drawPanelFinder_ = std::move(finder); }
-    DrawPanelReplies* CurrentDrawPanel() const { return drawPanelFinder_ ? drawPanelFinder_() : nullptr; }
+    DrawPanelReplies* CurrentDrawPanel() const;
 
     // The account a transfer on this device has taken over, until the device has switched to it:
     // its id, its new device secret and a session for it.
