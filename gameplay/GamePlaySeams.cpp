@@ -47,12 +47,8 @@ void GamePlaySeams::TipPanelInitiation() {
 void GamePlaySeams::RequestStoreItemlist() {
     CallOrSay(requestStoreItemlist, "the shop's price list");
 }
-void GamePlaySeams::LoadSoundEffectLoop() {
-    CallOrSay(loadSoundEffectLoop, "restoring the looping sounds");
-}
 
 void GamePlaySeams::Reset() {
-    loadSoundEffectLoop = nullptr;
     initCameraImageEffect = nullptr;
     closeAllEffect = nullptr;
     cameraImageEffect = nullptr;

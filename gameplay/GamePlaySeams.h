@@ -21,8 +21,6 @@ struct GamePlaySeams {
     static inline std::function<void()> openNotebook;
     static inline std::function<void()> tipPanelInitiation;
     static inline std::function<void()> requestStoreItemlist;
-    // The saved looping sounds started again on restore.
-    static inline std::function<void()> loadSoundEffectLoop;
 
     static void InitCameraImageEffect();
     static void CloseAllEffect();
@@ -34,7 +32,6 @@ struct GamePlaySeams {
     static void OpenNotebook();
     static void TipPanelInitiation();
     static void RequestStoreItemlist();
-    static void LoadSoundEffectLoop();
 
     static void Reset();
 };

@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,7 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
@@ -218,7 +220,7 @@ void GamePlay_Manager::RestoreSavedBranch() {
     if (!state.currentTimerstate.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::SetTimer), state.currentTimerstate);
     LoadPlayerBag();
-    GamePlaySeams::LoadSoundEffectLoop();
+    LoadSoundEffectLoop();
     if (state.isInvestigationMode) ButtonsEnableForInvestigation();
     if (auto* switcher = GamePlay_SceneChange_Manager::Share())
         switcher->LoadingtoNextScene_ByLoadSave(state.location_scene_no);
@@ -378,9 +380,12 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Reward_Panel", Reward_Panel);
     r("NoteBook_Panel", NoteBook_Panel);
     r("ChapterLocation", ChapterLocation);
-    r("Music_Source", Music_Source);
-    r("Sound_Source", Sound_Source);
-    r("Voice_Source", Voice_Source);
+    r("Sound_AudioSources", Sound_AudioSources);
+    r("Music_AudioSource", Music_AudioSource);
+    r("Voice_AudioSource", Voice_AudioSource);
+    r("videoPlayer", videoPlayer);
+    r("VideotexturePanel", VideotexturePanel);
+    r("chatSkipButton", chatSkipButton);
 }
 
 void GamePlay_Manager::bindMethods(engine::MethodBinder& m) {

@@ -23,6 +23,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class VideoPlayer;
 }  // namespace engine
 class Bag_ItemInformation_Panel;
 class Bag_Panel;
@@ -30,6 +31,7 @@ class ChapterSceneGroup;
 class GamePlayScene;
 class Menu_UI;
 class UGUI_Panel_UI_Control;
+class VideoPlayer_Texture;
 
 // The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
 // the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
@@ -60,7 +62,16 @@ public:
 
     // ---- set on the scene: where the chapter goes, media
     engine::Ref<engine::GameObject> ChapterLocation;
-    engine::Ref<engine::AudioSource> Music_Source, Sound_Source, Voice_Source;
+    // Sound effects play on the pool in this order; the first one also carries a video's sound.
+    std::vector<engine::Ref<engine::AudioSource>> Sound_AudioSources;
+    engine::Ref<engine::AudioSource> Music_AudioSource, Voice_AudioSource;
+    engine::Ref<engine::VideoPlayer> videoPlayer;
+    engine::Ref<VideoPlayer_Texture> VideotexturePanel;
+    // The dialogue box's skip button; its press state silences sounds and voices while held. The
+    // dialogue box's own skip button when the scene names none.
+    engine::Ref<engine::GameObject> chatSkipButton;
+    // Set only while the saved looping sounds are started again.
+    bool isLoadingLoopEffect = false;
 
     // ---- run-time state
     engine::Ref<ChapterSceneGroup> current_chapter_;
@@ -128,12 +139,25 @@ public:
     void NotebookDirectButtonFlashStop();
     GamePlayScene* GetScenes(int scene_no) const;
 
+    // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
+    void Play_Sound(int soundtype, bool looping) override;
+    void Play_Sound_Extent(engine::AudioSource* selectedAS, int soundtype, bool looping);
+    void Stop_Sound(bool isKillLoopOnly);
+    void SetSoundEffectTracksVolume();
+    void LoadSoundEffectLoop();
+    void Play_Music(int musicname) override;
+    void Stop_Music() override;
+    void Play_Vocal(int vocalType);
+    // Full-screen video; `trigger_content` runs when it ends or is skipped.
+    void Play_Video(int video_id, std::string_view trigger_content);
+    // Full-screen video; `postProcess` runs once when it ends or is skipped.
+    void PlayEnding_Video(int video_id, std::function<void()> postProcess);
+    // The dialogue's skip button is held.
+    bool ChatSkipHeld();
+
     // ---- SceneViewHost
     ChapterSceneGroup* current_chapter() override;
-    engine::AudioSource* Music_AudioSource() override { return Music_Source.get(); }
-    void Play_Music(int music) override;
-    void Stop_Music() override;
-    void Play_Sound(int sound, bool looping) override;
+    engine::AudioSource* MusicSource() override { return Music_AudioSource.get(); }
     void Init_ItemObject_ToClearColor() override;
     void CloseBagPanel() override;
     void EnableSystemUIShow(bool enable) override;
@@ -180,6 +204,9 @@ private:
     void ShowOkBox(std::string_view key);
     void OpenPanelAsCurrent(UGUI_Panel_UI_Control* panel, std::string_view what);
     engine::Routine LoadScene_ToTitleScene();
+    // Video start steps shared by both kinds of video: false when the scene has no video player or panel.
+    bool PrepareVideo(int video_id);
+    void StartVideo(int video_id);
     // Story kind `type` with `content`, as a record without id.
     void RunStoryKind(int type, std::string_view content);
     void FireTriggerList(std::string_view list);

@@ -1,49 +1,11 @@
-// What the dialogue and the scene switcher ask of the host beyond the HUD: music and sound by
-// number, camera effects, the switch state and the player-information request.
+// What the dialogue and the scene switcher ask of the host beyond the HUD and the media: camera
+// effects, the switch state and the player-information request.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/media/AudioSource.h"
-#include "foundation/Common_Resources.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterPlayLinks.h"
-
-void GamePlay_Manager::Play_Music(int music) {
-    engine::AudioSource* source = Music_Source.get();
-    if (!source) {
-        engine::Log::warning("gameplay: no music source; music " + std::to_string(music) + " not played");
-        return;
-    }
-    source->clip = Common_Resources::Get_Music(static_cast<Music_Name>(music));
-    source->loop = true;
-    source->Play();
-}
-
-void GamePlay_Manager::Stop_Music() {
-    if (Music_Source) Music_Source->Stop();
-}
-
-void GamePlay_Manager::Play_Sound(int sound, bool looping) {
-    engine::AudioSource* source = Sound_Source.get();
-    auto clip = Common_Resources::Get_Sound(static_cast<Sound_Type>(sound));
-    if (!source || !clip) {
-        engine::Log::warning("gameplay: sound " + std::to_string(sound) + " not played (no source or clip)");
-        return;
-    }
-    if (looping)
-        engine::Log::warning("gameplay: looping sound " + std::to_string(sound) +
-                             " plays once; loops are not part of the game yet");
-    source->PlayOneShot(std::move(clip));
-}
-
-bool GamePlay_Manager::IsVoicePlaying() const {
-    return Voice_Source && Voice_Source->isPlaying();
-}
-
-void GamePlay_Manager::StopVoice() {
-    if (Voice_Source) Voice_Source->Stop();
-}
 
 bool GamePlay_Manager::SceneChangeRunning() const {
     return ChapterPlayLinks::SceneChanging();

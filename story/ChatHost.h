@@ -9,6 +9,9 @@
 #include "engine/Routine.h"
 #include "foundation/ChatLogData.h"
 
+namespace engine {
+class GameObject;
+}
 struct ChatQuestionData;
 class UGUI_Panel_UI_Control;
 
@@ -72,6 +75,9 @@ public:
     virtual ~ChatSkipPress() = default;
     virtual bool Get_DownState() const = 0;
     virtual void Set_DownState(bool state) = 0;
+
+    // The press state on the skip button's object, or none.
+    static ChatSkipPress* On(engine::GameObject* button);
 };
 
 // The story trigger engine as the dialogue uses it: each line's before and after actions, and the

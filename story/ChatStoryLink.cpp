@@ -14,10 +14,15 @@ public:
             handler->DirectTriggerByID(triggerList);
     }
     void PlaySoundByDirectID(std::string_view soundList) override {
-        Pending("sound list '" + std::string(soundList) + "'");
+        if (auto* handler = Handler("sound list '" + std::string(soundList) + "'"))
+            handler->PlaySoundByDirectID(soundList);
     }
-    void PlayMusicByDirectID(std::int32_t bgmID) override { Pending("music " + std::to_string(bgmID)); }
-    void PlayVoiceByDirectID(std::int32_t voiceID) override { Pending("voice " + std::to_string(voiceID)); }
+    void PlayMusicByDirectID(std::int32_t bgmID) override {
+        if (auto* handler = Handler("music " + std::to_string(bgmID))) handler->PlayMusicByDirectID(bgmID);
+    }
+    void PlayVoiceByDirectID(std::int32_t voiceID) override {
+        if (auto* handler = Handler("voice " + std::to_string(voiceID))) handler->PlayVoiceByDirectID(voiceID);
+    }
     void HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id) override {
         if (auto* handler =
                 Handler("trigger kind " + std::to_string(type) + " '" + std::string(content) + "'"))
@@ -25,11 +30,6 @@ public:
     }
 
 private:
-    // The trigger engine has no direct media entry points yet.
-    static void Pending(const std::string& what) {
-        engine::Log::warning("Chat: the story trigger engine plays no direct media yet; " + what +
-                             " dropped");
-    }
     static GamePlay_StorySceneHandler* Handler(const std::string& what) {
         auto* handler = GamePlay_StorySceneHandler::Share();
         if (!handler)

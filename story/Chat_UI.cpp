@@ -79,11 +79,15 @@ void Chat_UI::Init() {
     Close();
 }
 
-ChatSkipPress* Chat_UI::SkipHandler() const {
-    if (!SkipButton) return nullptr;
-    for (const auto& component : SkipButton->gameObject()->components())
+ChatSkipPress* ChatSkipPress::On(engine::GameObject* button) {
+    if (!button) return nullptr;
+    for (const auto& component : button->components())
         if (auto* press = dynamic_cast<ChatSkipPress*>(component.get())) return press;
     return nullptr;
+}
+
+ChatSkipPress* Chat_UI::SkipHandler() const {
+    return SkipButton ? ChatSkipPress::On(SkipButton->gameObject()) : nullptr;
 }
 
 bool Chat_UI::SkipHeld() const {

@@ -38,7 +38,7 @@ int SceneMusicOverride() {
 
 bool MusicPlaying() {
     auto* host = SceneViewHost::Get();
-    auto* music = host ? host->Music_AudioSource() : nullptr;
+    auto* music = host ? host->MusicSource() : nullptr;
     return music && music->isPlaying();
 }
 
@@ -249,7 +249,7 @@ engine::Routine GamePlay_SceneChange_Manager::Fade(engine::Image* picture, float
 void GamePlay_SceneChange_Manager::StopMusicLeaving(int nextSceneNum) {
     GamePlayScene* current = current_GamePlayScene.get();
     if (!current || current->bgm == -1 || !MusicPlaying()) return;
-    auto* music = SceneViewHost::Get()->Music_AudioSource();
+    auto* music = SceneViewHost::Get()->MusicSource();
     if (music->clip != Common_Resources::Get_Music(static_cast<Music_Name>(current->bgm))) return;
     if (SceneMusicOverride() == current->bgm) return;
     GamePlayScene* next = GetScenes(nextSceneNum);

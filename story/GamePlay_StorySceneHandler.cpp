@@ -12,6 +12,7 @@
 #include "story/TriggerString.h"
 #include "story/kinds/BagKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
+#include "story/kinds/MediaKinds.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ bool GamePlay_StorySceneHandler::HandlerSwitcher(std::int32_t type, std::string_
 bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view content, std::int32_t id) {
     if (ChatSceneKinds::Handles(type)) return ChatSceneKinds::Run(*this, type, content);
     if (BagKinds::Handles(type)) return BagKinds::Run(type, content);
+    if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

@@ -41,6 +41,13 @@ public:
     // False when the kind gave up on a malformed content (logged); a list that ran it ends there.
     bool HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id);
 
+    // The dialogue's sounds, music and voice of a line. Sounds: items joined by "#", each "-1" (stop
+    // every sound effect), "0" (stop the looping ones) or a sound played once; a bad item is skipped.
+    // Music and voice: -1 stops, another number plays; the music is kept as the scene's music.
+    void PlaySoundByDirectID(std::string_view soundString);
+    void PlayMusicByDirectID(std::int32_t bgmID);
+    void PlayVoiceByDirectID(std::int32_t voiceID);
+
     // The routine behind DirectTriggerByID, and the runner of one group (false: the list ends).
     engine::Routine HandleTriggerwholepart(std::string wholepart);
     bool HandleTriggerpartbypart(std::string_view handlepart);

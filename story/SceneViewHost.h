@@ -21,7 +21,7 @@ public:
     virtual ChapterSceneGroup* current_chapter() = 0;
 
     // Music and sound by number (every integer is accepted).
-    virtual engine::AudioSource* Music_AudioSource() = 0;
+    virtual engine::AudioSource* MusicSource() = 0;
     virtual void Play_Music(int music) = 0;
     virtual void Stop_Music() = 0;
     virtual void Play_Sound(int sound, bool looping) = 0;

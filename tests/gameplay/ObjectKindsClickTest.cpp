@@ -16,7 +16,7 @@
 
 namespace {
 
-// Trigger 10003 logs its sound as not built, which shows that it fired.
+// Trigger 10003 logs its sound as not played (there is no host), which shows that it fired.
 constexpr const char* Sound = "10003";
 constexpr const char* SoundFired = "content '3'";
 

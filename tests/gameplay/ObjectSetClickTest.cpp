@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/media/AudioSource.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "story/ChapterPlayLinks.h"
@@ -156,20 +157,23 @@ TEST_F(ObjectSetClick, AMatchWithoutUnlockingPartFiresTheStateTrigger) {
     set->SetCurrentState(0, true, false, false);
     Hold(Key);
     engine::GameObject::Create("Story")->AddComponent<GamePlay_StorySceneHandler>();
-    engine::Log::clear();
+    auto* sound = host->gameObject()->AddComponent<engine::AudioSource>();
+    host->Sound_AudioSources = {engine::Ref<engine::AudioSource>(sound)};
 
     set->ButtonOnClick();
 
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(set->itemUsed);
-    EXPECT_TRUE(logged("content '3'"));
+    ASSERT_TRUE(sound->clip);
+    EXPECT_EQ(sound->clip->name, "0003");
+    EXPECT_TRUE(sound->isPlaying());
 }
 
 // The host's chapter replaced by a built one; music, sound and HUD calls go nowhere.
 struct ChapterOnlyViews : SceneViewHost {
     ChapterSceneGroup* chapter = nullptr;
     ChapterSceneGroup* current_chapter() override { return chapter; }
-    engine::AudioSource* Music_AudioSource() override { return nullptr; }
+    engine::AudioSource* MusicSource() override { return nullptr; }
     void Play_Music(int) override {}
     void Stop_Music() override {}
     void Play_Sound(int, bool) override {}

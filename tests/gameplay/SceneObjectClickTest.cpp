@@ -50,7 +50,7 @@ TEST_F(SceneObjectClick, ClickFiresTheTriggerThenOpensThePart) {
     object->directTriggerID = "10003";
     object->partOnClick = 6;
     button->Press();
-    EXPECT_TRUE(logged("PlaySound) is not built yet; content '3'"));
+    EXPECT_TRUE(logged("(PlaySound): no gameplay host in the scene; content '3'"));
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, 6}}));
     EXPECT_EQ(saves, 0) << "a plain click does not rewrite the play state";
 }

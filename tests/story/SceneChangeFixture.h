@@ -41,7 +41,7 @@ public:
     std::vector<bool> mapButtonShown;
 
     ChapterSceneGroup* current_chapter() override { return chapter; }
-    engine::AudioSource* Music_AudioSource() override { return music; }
+    engine::AudioSource* MusicSource() override { return music; }
     void Play_Music(int number) override {
         musicPlayed.push_back(number);
         music->clip = Common_Resources::Get_Music(static_cast<Music_Name>(number));

@@ -77,10 +77,11 @@ TEST_F(StoryFixture, MissingRecordIsLoggedAndTheGroupGoesOn) {
 
 TEST_F(StoryFixture, ReservedRangesPlayMediaByNumber) {
     story->DirectTriggerByID("10003;20000;30012;39999");
-    EXPECT_TRUE(logged("trigger kind 8 (PlaySound) is not built yet; content '3'"));
-    EXPECT_TRUE(logged("trigger kind 9 (PlayMusic) is not built yet; content '0'"));
-    EXPECT_TRUE(logged("trigger kind 10 (PlayVoice) is not built yet; content '12'"));
-    EXPECT_TRUE(logged("trigger kind 10 (PlayVoice) is not built yet; content '9999'"));
+    // No host here: each kind says what it could not play.
+    EXPECT_TRUE(logged("trigger kind 8 (PlaySound): no gameplay host in the scene; content '3'"));
+    EXPECT_TRUE(logged("trigger kind 9 (PlayMusic): no gameplay host in the scene; content '0'"));
+    EXPECT_TRUE(logged("trigger kind 10 (PlayVoice): no gameplay host in the scene; content '12'"));
+    EXPECT_TRUE(logged("trigger kind 10 (PlayVoice): no gameplay host in the scene; content '9999'"));
     EXPECT_FALSE(logged("TRIGGER ID IS"));
 }
 

@@ -1,0 +1,109 @@
+#include "title/VideoPlayer_Texture.h"
+
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+
+engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() {
+    if (Common_Valuable::inTitleScene) return nullptr;  // the title's player is not part of the game yet
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host ? host->videoPlayer.get() : nullptr;
+}
+
+void VideoPlayer_Texture::Start() {
+    if (!SkipButton) return;
+    engine::Ref<VideoPlayer_Texture> self(this);
+    SkipButton->onClick.AddListener([self] {
+        if (self) self->SkipButton_OnClick();
+    });
+}
+
+// One subscription while enabled, to the player of the scene the panel is in.
+void VideoPlayer_Texture::OnEnable() {
+    engine::VideoPlayer* player = ScenePlayer();
+    if (!player || player == subscribed_.get()) return;
+    OnDisable();
+    engine::Ref<VideoPlayer_Texture> self(this);
+    subscription_ = player->loopPointReached.AddListener([self](engine::VideoPlayer& vps) {
+        if (self) self->VideoPlayMarkFinished(vps);
+    });
+    subscribed_ = player;
+}
+
+void VideoPlayer_Texture::OnDisable() {
+    if (engine::VideoPlayer* player = subscribed_.get()) player->loopPointReached.RemoveListener(subscription_);
+    subscribed_ = nullptr;
+    subscription_ = 0;
+}
+
+void VideoPlayer_Texture::VideoPlayMarkFinished(engine::VideoPlayer&) { playFinished = true; }
+
+void VideoPlayer_Texture::SkipButton_OnClick() { skip = true; }
+
+void VideoPlayer_Texture::SetSkip() { skip = false; }
+
+void VideoPlayer_Texture::SetTrigger_content(std::string_view content) { trigger_content = content; }
+
+void VideoPlayer_Texture::SetEndingAction(std::function<void()> actionProcess) {
+    skip = false;
+    forEnding = true;
+    newProcess = std::move(actionProcess);
+}
+
+void VideoPlayer_Texture::Update() {
+    engine::VideoPlayer* player = ScenePlayer();
+    // A host made after the panel woke up: subscribe now.
+    if (player && player != subscribed_.get()) OnEnable();
+    if (player && player->isPlaying() && texture) {
+        if (!texture->enabled()) texture->setEnabled(true);
+        texture->texture = player->texture();
+    }
+    if (!playFinished && !skip) return;
+    playFinished = false;
+    EndVideo(player);
+}
+
+void VideoPlayer_Texture::EndVideo(engine::VideoPlayer* player) {
+    if (player) player->Stop();
+    GamePlay_Manager* host = Common_Valuable::inTitleScene ? nullptr : GamePlay_Manager::Share();
+    if (host) {
+        host->Stop_Sound(false);
+        if (host->Music_AudioSource) host->Music_AudioSource->UnPause();
+    }
+    if (texture) texture->setEnabled(false);
+    Close();
+    skip = false;
+    if (forEnding) {
+        // Taken out first: the action may start the next ending video with an action of its own.
+        std::function<void()> action = std::exchange(newProcess, nullptr);
+        forEnding = false;
+        if (action) action();
+        return;
+    }
+    if (Common_Valuable::inTitleScene) {
+        engine::Log::warning("video panel: what follows the title's video is not part of the game yet");
+        return;
+    }
+    if (trigger_content.empty()) return;
+    // Reset before firing: the list may start the next video with a list of its own.
+    const std::string list = std::exchange(trigger_content, std::string());
+    if (auto* story = GamePlay_StorySceneHandler::Share())
+        story->DirectTriggerByID(list);
+    else
+        engine::Log::warning("video panel: no story interpreter; trigger list '" + list + "' not run");
+}
+
+void VideoPlayer_Texture::reflect(engine::Reflector& r) {
+    UGUI_Panel_UI_Control::reflect(r);
+    r("texture", texture);
+    r("SkipButton", SkipButton);
+    r("triggerOnSkip", triggerOnSkip);
+}
