@@ -32,6 +32,7 @@ public:
     // True from Play (also during its delay) until the clip has run out; always while looping; false
     // while paused or without a clip.
     bool isPlaying() const;
+    bool isPaused() const { return paused_; }
     // Seconds into the clip.
     float time() const;
     void setTime(float seconds);

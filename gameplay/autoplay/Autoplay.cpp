@@ -1,6 +1,7 @@
 #include "gameplay/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ Bag_Panel* ScenesBag() {
     return host ? host->bagPanel.get() : nullptr;
 }
 
+// A video or a voice the player watches or hears out before the next tap.
+bool MediaHoldsThePlayer() {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying());
+}
+
 GamePlayScene* CurrentView() {
     auto* switcher = GamePlay_SceneChange_Manager::Share();
     return switcher ? switcher->current_GamePlayScene.get() : nullptr;
@@ -62,7 +70,7 @@ GamePlayScene* CurrentView() {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
-    : stepFrame_(std::move(stepFrame)), out_(transcript) {
+    : stepFrame_(std::move(stepFrame)), out_(transcript), media_(transcript) {
     if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
@@ -101,17 +109,25 @@ Autoplay::Result Autoplay::Run(int maxSteps) {
 bool Autoplay::WaitUntil(const std::function<bool()>& done, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         if (done()) return true;
-        stepFrame_();
+        Frame();
     }
     return done();
+}
+
+void Autoplay::Frame() {
+    stepFrame_();
+    media_.Look(GamePlay_Manager::Share());
+    ReadLog();
+    media_.Flush();
 }
 
 std::optional<Autoplay::Result> Autoplay::Step() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
-    // Let switches and effects settle before acting, as a player waits for the fade.
-    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); }, patienceFrames);
+    // Let switches and effects settle before acting, as a player waits for the fade, and watch a
+    // video or hear a voice to its end.
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
 
     ++steps_;
@@ -135,7 +151,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
                               " shows no untried object and no pair of bag items is left to try"};
         }
     }
-    stepFrame_();
+    Frame();
     return Observe();
 }
 
@@ -280,8 +296,7 @@ bool Autoplay::TapSlot(int id) {
     return false;  // beyond the ten slots
 }
 
-std::optional<Autoplay::Result> Autoplay::Observe() {
-    std::optional<Result> stop;
+void Autoplay::ReadLog() {
     const auto lines = engine::Log::lines();
     if (lines.size() < logSeen_) logSeen_ = 0;
     for (std::size_t i = logSeen_; i < lines.size(); ++i) {
@@ -292,8 +307,8 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
             out_ << "  [story] " << text << "\n";
             const bool branchEnd = text.rfind("trigger kind 62 ", 0) == 0;
             const bool ending = text.rfind("trigger kind 6 ", 0) == 0;
-            if ((branchEnd || ending) && !stop)
-                stop = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};
+            if ((branchEnd || ending) && !logStop_)
+                logStop_ = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};
         }
     }
     logSeen_ = lines.size();
@@ -302,7 +317,12 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
         engine::Log::clear();
         logSeen_ = 0;
     }
+}
 
+std::optional<Autoplay::Result> Autoplay::Observe() {
+    media_.Look(GamePlay_Manager::Share());
+    ReadLog();
+    media_.Flush();
     if (GamePlayScene* view = CurrentView(); view != view_) {
         out_ << "  [view] " << ViewIndex(view_) + 1 << " -> " << ViewIndex(view) + 1 << "\n";
         view_ = view;
@@ -320,5 +340,5 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
             if (std::find(now.begin(), now.end(), id) == now.end()) out_ << "  [item -] " << id << "\n";
         bag_ = std::move(now);
     }
-    return stop;
+    return std::exchange(logStop_, std::nullopt);
 }

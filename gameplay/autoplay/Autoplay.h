@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
 
 class GamePlayScene;
@@ -17,7 +18,8 @@ class GamePlayScene;
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. Items are held and combined through the bag button and the bag
 // panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
-// switches, items and the triggers that fired.
+// switches, items, the triggers that fired, and the sounds, music, voices and videos that played.
+// Videos and voices are watched and heard to their end before the next action.
 //
 // While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
 // in the player's place.
@@ -57,6 +59,10 @@ public:
 
 private:
     bool WaitUntil(const std::function<bool()>& done, int frames);
+    // One frame of the game, then what it played and logged goes to the transcript.
+    void Frame();
+    // The triggers and kinds the log shows since the last read; remembers a branch end or ending.
+    void ReadLog();
     // A line, question or message is waiting for the player.
     bool SomethingToRead() const;
     void Answer();
@@ -76,6 +82,8 @@ private:
     const ChatQuestionData* question_ = nullptr;
     std::set<std::string> tried_;
     std::size_t logSeen_ = 0;
+    std::optional<Result> logStop_;
+    MediaWatch media_;
     const GamePlayScene* view_ = nullptr;
     std::vector<int> bag_;
     int steps_ = 0;

@@ -95,7 +95,7 @@ TEST_F(ChatEngineTest, AResumedGameContinuesAtTheSavedLine) {
     EXPECT_EQ(Part(), 9);
     EXPECT_EQ(Line(), 3);
     // Line 2's after-sound, then line 3's before-sound.
-    EXPECT_EQ(Without(story.calls, "trigger"), (std::vector<std::string>{"sound 10005", "sound 10003"}));
+    EXPECT_EQ(Without(story.calls, "trigger"), (std::vector<std::string>{"sound 5", "sound 3"}));
     FinishTyping();
     EXPECT_EQ(Text(), "The door handle slowly begins to turn.");
 }
