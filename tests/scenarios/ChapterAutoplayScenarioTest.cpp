@@ -51,7 +51,8 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveUntilItNamesWhyIt
 }
 
 // What the README's run does: the chapter's first branch, as a player taps it: the note, the door,
-// the desk's key on the wardrobe, the two photo halves combined in the bag, the question, the branch end.
+// the desk's key on the wardrobe, the two photo halves combined in the bag, the question, the video,
+// the branch end.
 TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranchEnd) {
     Enter(11);
     const Autoplay::Result result = play(300);
@@ -64,7 +65,23 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     EXPECT_LT(text.find("[trigger] 1110"), text.find("[combine] 1002 with 1001"));
     EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));
     EXPECT_FALSE(host->Check_Bag_Item_Exist(1001));
+
+    // What the sources and the video player played, in order: the hallway's rain and music, the
+    // door's stop of the rain and its line sound, the whisper before its follow-up, the video
+    // before its list, and the branch end.
+    std::size_t at = 0;
+    for (const char* mark : {"[sound] 6 starts looping", "[music] 2 starts", "[trigger] 1119", "[sound] 6 stops",
+                             "[sound] 3 starts", "[voice] 3 starts", "[voice] 3 ends", "[trigger] 1105",
+                             "[music] 3 pauses", "[video] 3 starts", "[video] 3 ends", "[trigger] 1198",
+                             "[trigger] 1199"}) {
+        const std::size_t found = text.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("[sound] 6 starts", text.find("[sound] 6 stops")), std::string::npos)
+        << "the rain does not come back";
 }
+
 
 TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
     Enter(11);

@@ -1,0 +1,90 @@
+// Branch 11 of the demo chapter in the gameplay scene "Main": its sounds, music and voices on the
+// scene's own sources, through a restore from the saved files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/SceneManager.h"
+#include "engine/media/AudioSource.h"
+#include "foundation/Save_Load.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
+#include "tests/gameplay/HostFixture.h"
+
+namespace {
+
+class ChapterMediaScenarioTest : public MainSceneFixture {
+protected:
+    // The pool's sources that play `clip`, and how many of them loop.
+    int Playing(const std::string& clip, bool looping) const {
+        int count = 0;
+        for (const auto& source : host->Sound_AudioSources)
+            if (source->isPlaying() && source->clip && source->clip->name == clip && source->loop == looping) ++count;
+        return count;
+    }
+    static std::string Clip(const engine::AudioSource* source) {
+        return source->isPlaying() && source->clip ? source->clip->name : "-";
+    }
+    // Waits for the line to be typed out, then taps for the next.
+    void Advance() {
+        stepFrames(1);
+        Chat_UI* box = Chat::Share()->chat_ui.get();
+        ASSERT_TRUE(runUntil([box] { return !box->showing && !box->showing_effect; }, 30));
+        Chat::Share()->Chat_Message_onClick();
+    }
+};
+
+TEST_F(ChapterMediaScenarioTest, ASavedLoopingSoundLoopsOnceAndIsListedOnceAfterARestore) {
+    Enter(11);
+    stepFrames(2);
+    // Part 1's first line: the hallway's rain loop and the caretaker's music.
+    EXPECT_EQ(Playing("0006", true), 1);
+    EXPECT_EQ(state().loopingSoundType, (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(Clip(host->Music_AudioSource.get()), "0002");
+    ASSERT_EQ(host->Sound_AudioSources.size(), 3u);
+
+    engine().setApplicationFocus(false);
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    stepFrames(2);
+    host = GamePlay_Manager::Share();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(logged("LOAD SAVED DATA"));
+    // Restarted from the list, and again by the resumed line: still one loop, one entry.
+    EXPECT_EQ(Playing("0006", true), 1);
+    EXPECT_EQ(state().loopingSoundType, (std::vector<std::int32_t>{6}));
+    EXPECT_FALSE(host->isLoadingLoopEffect);
+
+    // The door of 2B closes behind the player: the loop stops and is forgotten.
+    Chat::Share()->set_chat_part(1, 3);
+    Advance();
+    EXPECT_EQ(Playing("0006", true), 0);
+    EXPECT_TRUE(state().loopingSoundType.empty());
+    EXPECT_EQ(Playing("0003", false), 1) << "the line's before-sound";
+}
+
+TEST_F(ChapterMediaScenarioTest, ALinesVoicesFollowTheVoiceModeOnTheHostsVoiceSource) {
+    Enter(11);
+    state().voiceMode = false;
+    Chat::Share()->set_chat_part(1, 7);
+    Advance();  // line 1
+    stepFrames(1);
+    ASSERT_EQ(state().current_chatdata, "1;7;1");
+    EXPECT_EQ(Clip(host->Voice_AudioSource.get()), "-") << "no before-voice without voice mode";
+    Advance();  // line 2
+    EXPECT_EQ(Clip(host->Voice_AudioSource.get()), "-");
+    Advance();  // line 3: line 2's after-voice plays in either mode
+    stepFrames(1);
+    ASSERT_EQ(state().current_chatdata, "1;7;3");
+    EXPECT_EQ(Clip(host->Voice_AudioSource.get()), "0001");
+
+    state().voiceMode = true;
+    Chat::Share()->set_chat_part(1, 7);
+    Advance();
+    stepFrames(1);
+    ASSERT_EQ(state().current_chatdata, "1;7;1");
+    EXPECT_EQ(Clip(host->Voice_AudioSource.get()), "0002") << "the before-voice in voice mode";
+}
+
+}  // namespace
