@@ -6,10 +6,13 @@
 
 #include "engine/SceneManager.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "foundation/Save_Load.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "tests/gameplay/HostFixture.h"
+#include "tests/support/InputDriver.h"
+#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
@@ -85,6 +88,26 @@ TEST_F(ChapterMediaScenarioTest, ALinesVoicesFollowTheVoiceModeOnTheHostsVoiceSo
     stepFrames(1);
     ASSERT_EQ(state().current_chatdata, "1;7;1");
     EXPECT_EQ(Clip(host->Voice_AudioSource.get()), "0002") << "the before-voice in voice mode";
+}
+
+// The scene's video panel lies over the dialogue and takes the player's tap on its skip button.
+TEST_F(ChapterMediaScenarioTest, TheScenesVideoPanelIsSkippedByATapAndRunsItsList) {
+    Enter(11);
+    support::InputDriver input{*this};
+    stepFrames(2);
+    ASSERT_TRUE(host->Music_AudioSource->isPlaying());
+    host->Play_Video(3, "1198");
+    stepFrames(2);
+    EXPECT_TRUE(host->VideotexturePanel->IsOpen());
+    EXPECT_FALSE(host->Music_AudioSource->isPlaying()) << "paused for the video";
+    EXPECT_FALSE(input.click("Canvas/Dialogue")) << "the video covers the dialogue";
+    ASSERT_TRUE(input.click("Canvas/VideoPanel/SkipButton"));
+    stepFrames(1);
+    EXPECT_FALSE(host->VideotexturePanel->IsOpen());
+    EXPECT_FALSE(host->videoPlayer->isPlaying());
+    // Its list stopped the music the video had paused.
+    EXPECT_FALSE(host->Music_AudioSource->isPlaying());
+    EXPECT_EQ(Common_Valuable::UpdatedSceneMusic(), "-1");
 }
 
 }  // namespace
