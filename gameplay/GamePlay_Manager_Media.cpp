@@ -36,7 +36,8 @@ void GamePlay_Manager::Play_Sound(int soundtype, bool looping) {
     // Skipping is silent, but a loop belongs to the scene and starts anyway.
     if (!looping && ChatSkipHeld()) return;
     if (Sound_AudioSources.empty()) {
-        engine::Log::warning("gameplay: no sound sources; sound " + std::to_string(soundtype) + " not played");
+        engine::Log::warning("gameplay: no sound sources; sound " + std::to_string(soundtype) +
+                             " not played");
         return;
     }
     const auto clip = Common_Resources::Get_Sound(static_cast<Sound_Type>(soundtype));
@@ -53,7 +54,8 @@ void GamePlay_Manager::Play_Sound(int soundtype, bool looping) {
 }
 
 void GamePlay_Manager::Play_Sound_Extent(engine::AudioSource* selectedAS, int soundtype, bool looping) {
-    if (looping && !isLoadingLoopEffect) Common_Valuable::ply_cur_GPState().loopingSoundType.push_back(soundtype);
+    if (looping && !isLoadingLoopEffect)
+        Common_Valuable::ply_cur_GPState().loopingSoundType.push_back(soundtype);
     selectedAS->loop = looping;
     selectedAS->clip = Common_Resources::Get_Sound(static_cast<Sound_Type>(soundtype));
     selectedAS->volume = Common_Valuable::SE_Volume;
@@ -101,7 +103,8 @@ void GamePlay_Manager::Play_Music(int musicname) {
 
 void GamePlay_Manager::Stop_Music() {
     engine::AudioSource* source = Music_AudioSource.get();
-    AltDebug::Debug::Log("STOPPING MUSIC NOW " + (source && source->clip ? source->clip->name : std::string()));
+    AltDebug::Debug::Log("STOPPING MUSIC NOW " +
+                         (source && source->clip ? source->clip->name : std::string()));
     if (source) source->Stop();
 }
 
@@ -121,9 +124,7 @@ void GamePlay_Manager::Play_Vocal(int vocalType) {
     source->PlayDelayed(kStartDelay);
 }
 
-bool GamePlay_Manager::IsVoicePlaying() const {
-    return Voice_AudioSource && Voice_AudioSource->isPlaying();
-}
+bool GamePlay_Manager::IsVoicePlaying() const { return Voice_AudioSource && Voice_AudioSource->isPlaying(); }
 
 void GamePlay_Manager::StopVoice() {
     if (Voice_AudioSource) Voice_AudioSource->Stop();

@@ -21,7 +21,8 @@ public:
         if (auto* handler = Handler("music " + std::to_string(bgmID))) handler->PlayMusicByDirectID(bgmID);
     }
     void PlayVoiceByDirectID(std::int32_t voiceID) override {
-        if (auto* handler = Handler("voice " + std::to_string(voiceID))) handler->PlayVoiceByDirectID(voiceID);
+        if (auto* handler = Handler("voice " + std::to_string(voiceID)))
+            handler->PlayVoiceByDirectID(voiceID);
     }
     void HandlerSwitcher(std::int32_t type, std::string_view content, std::int32_t id) override {
         if (auto* handler =

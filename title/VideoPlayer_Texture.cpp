@@ -39,7 +39,8 @@ void VideoPlayer_Texture::OnEnable() {
 }
 
 void VideoPlayer_Texture::OnDisable() {
-    if (engine::VideoPlayer* player = subscribed_.get()) player->loopPointReached.RemoveListener(subscription_);
+    if (engine::VideoPlayer* player = subscribed_.get())
+        player->loopPointReached.RemoveListener(subscription_);
     subscribed_ = nullptr;
     subscription_ = 0;
 }

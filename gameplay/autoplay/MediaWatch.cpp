@@ -21,8 +21,10 @@ std::string Named(const std::shared_ptr<Clip>& clip) {
 
 void MediaWatch::Compare(std::string_view what, const engine::AudioSource* source, Track& seen) {
     Track now;
-    if (source) now = {source->clip, source->isPlaying(), source->isPaused(), source->loop, source->playCount()};
-    const auto say = [&](std::ostream& to, const std::shared_ptr<engine::AudioClip>& clip, std::string_view event) {
+    if (source)
+        now = {source->clip, source->isPlaying(), source->isPaused(), source->loop, source->playCount()};
+    const auto say = [&](std::ostream& to, const std::shared_ptr<engine::AudioClip>& clip,
+                         std::string_view event) {
         to << "  [" << what << "] " << Named(clip) << " " << event << "\n";
     };
     // A clip that ran out keeps its position at its end; a stopped one is back at 0.

@@ -20,7 +20,8 @@ using Kind = StoryTriggerType;
 
 std::string KindName(Kind kind) {
     const auto number = static_cast<std::int32_t>(kind);
-    return "trigger kind " + std::to_string(number) + " (" + std::string(StoryTriggerKinds::Name(number)) + ")";
+    return "trigger kind " + std::to_string(number) + " (" + std::string(StoryTriggerKinds::Name(number)) +
+           ")";
 }
 
 // A decimal number field; none (logged) for anything else, so no partial number ever plays.
@@ -37,8 +38,8 @@ std::optional<std::int32_t> Number(Kind kind, std::string_view field, std::strin
 GamePlay_Manager* Host(Kind kind, std::string_view content) {
     auto* host = GamePlay_Manager::Share();
     if (!host)
-        engine::Log::warning(KindName(kind) + ": no gameplay host in the scene; content '" + std::string(content) +
-                             "' not played");
+        engine::Log::warning(KindName(kind) + ": no gameplay host in the scene; content '" +
+                             std::string(content) + "' not played");
     return host;
 }
 

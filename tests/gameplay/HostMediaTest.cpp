@@ -73,7 +73,8 @@ public:
     }
     std::string Pool() const {
         std::string out;
-        for (const auto& source : host->Sound_AudioSources) out += (out.empty() ? "" : " ") + Playing(source.get());
+        for (const auto& source : host->Sound_AudioSources)
+            out += (out.empty() ? "" : " ") + Playing(source.get());
         return out;
     }
     static std::vector<std::int32_t> Loops() { return state().loopingSoundType; }
@@ -118,26 +119,34 @@ TEST_F(HostMedia, ThePoolSharesItsSourcesByTheRulesOfLoopsOneShotsAndSkipping) {
              f.step(1.1);
              f.host->Play_Sound(6, false);
          },
-         "0006 - -", {}},
-        {"two loops and a busy one-shot: the one-shot gives way", sounds({{7, true}, {8, true}, {5, false}, {6, false}}),
-         "0007~ 0008~ 0006", {7, 8}},
+         "0006 - -",
+         {}},
+        {"two loops and a busy one-shot: the one-shot gives way",
+         sounds({{7, true}, {8, true}, {5, false}, {6, false}}),
+         "0007~ 0008~ 0006",
+         {7, 8}},
         {"one loop played twice loops once, listed once", sounds({{7, true}, {7, true}}), "0007~ - -", {7}},
-        {"every source looping drops the sound", sounds({{7, true}, {8, true}, {5, true}, {6, false}}),
-         "0007~ 0008~ 0005~", {7, 8, 5}, true},
+        {"every source looping drops the sound",
+         sounds({{7, true}, {8, true}, {5, true}, {6, false}}),
+         "0007~ 0008~ 0005~",
+         {7, 8, 5},
+         true},
         {"held skip silences one-shots, not loops",
          [](HostMedia& f) {
              f.skip->down = true;
              f.host->Play_Sound(5, false);
              f.host->Play_Sound(7, true);
          },
-         "0007~ - -", {7}},
+         "0007~ - -",
+         {7}},
         {"Stop_Sound(true) stops the loops only, and forgets them",
          [](HostMedia& f) {
              f.host->Play_Sound(7, true);
              f.host->Play_Sound(5, false);
              f.host->Stop_Sound(true);
          },
-         "- 0005 -", {}},
+         "- 0005 -",
+         {}},
         {"Stop_Sound(true) in a side story keeps the saved loops",
          [](HostMedia& f) {
              f.host->Play_Sound(7, true);
@@ -145,14 +154,16 @@ TEST_F(HostMedia, ThePoolSharesItsSourcesByTheRulesOfLoopsOneShotsAndSkipping) {
              Common_Valuable::ISsidestory = true;
              f.host->Stop_Sound(true);
          },
-         "- 0005 -", {7}},
+         "- 0005 -",
+         {7}},
         {"Stop_Sound(false) stops everything",
          [](HostMedia& f) {
              f.host->Play_Sound(7, true);
              f.host->Play_Sound(5, false);
              f.host->Stop_Sound(false);
          },
-         "- - -", {}},
+         "- - -",
+         {}},
     };
     for (const auto& row : cases) {
         for (const auto& source : host->Sound_AudioSources) {
@@ -236,8 +247,12 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
          "- 0005 -"},
         {"8 with a number plays it once", [](HostMedia& f) { f.Kind(8, "6"); }, "0006 - -"},
         {"12 loops the sound and saves it", [](HostMedia& f) { f.Kind(12, "7"); }, "0007~ - -", {7}},
-        {"9 plays the music and keeps it as the scene's music", [](HostMedia& f) { f.Kind(9, "1"); }, "- - -", {},
-         "0001~", "1"},
+        {"9 plays the music and keeps it as the scene's music",
+         [](HostMedia& f) { f.Kind(9, "1"); },
+         "- - -",
+         {},
+         "0001~",
+         "1"},
         {"9 with \"\" stops the music and keeps -1",
          [](HostMedia& f) {
              f.Kind(9, "1");
@@ -248,7 +263,9 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
              Common_Valuable::ISsidestory = true;
              f.Kind(9, "2");
          },
-         "- - -", {}, "0002~"},
+         "- - -",
+         {},
+         "0002~"},
         {"10 with 7 plays the voice and fires nothing when it ends",
          [](HostMedia& f) {
              f.Kind(10, "7");
@@ -265,9 +282,20 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
              EXPECT_EQ(Ran(), Ids{"r15"});
              f.step(2.0);
          },
-         "- - -", {}, "-", "-1", "-", {"r15"}},
-        {"10 with 7_1_15 fires 15 at once", [](HostMedia& f) { f.Kind(10, "7_1_15"); }, "- - -", {}, "-", "-1",
-         "0007", {"r15"}},
+         "- - -",
+         {},
+         "-",
+         "-1",
+         "-",
+         {"r15"}},
+        {"10 with 7_1_15 fires 15 at once",
+         [](HostMedia& f) { f.Kind(10, "7_1_15"); },
+         "- - -",
+         {},
+         "-",
+         "-1",
+         "0007",
+         {"r15"}},
         {"10 with 7_0_0 waits for the voice and fires nothing",
          [](HostMedia& f) {
              f.Kind(10, "7_0_0");
@@ -308,9 +336,17 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
              EXPECT_TRUE(f.logged("MUSIC IS PLAY : True"));
              f.story->PlayMusicByDirectID(-1);
          },
-         "- - -", {}, "-", "-1", "0012"},
+         "- - -",
+         {},
+         "-",
+         "-1",
+         "0012"},
         {"ids 10003, 20000 and 30012 play sound 3, music 0 and voice 12",
-         [](HostMedia& f) { f.story->DirectTriggerByID("10003;20000;30012"); }, "0003 - -", {}, "0000~", "0",
+         [](HostMedia& f) { f.story->DirectTriggerByID("10003;20000;30012"); },
+         "0003 - -",
+         {},
+         "0000~",
+         "0",
          "0012"},
     };
     for (const auto& row : cases) {
@@ -333,8 +369,13 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
 }
 
 TEST_F(HostMedia, MalformedMediaContentsEndTheTriggerAndPlayNothing) {
-    for (const auto& [kind, content] : std::vector<std::pair<int, std::string>>{
-             {8, "x"}, {12, "5a"}, {9, "1.5"}, {10, "7_0"}, {10, "7_x_15"}, {10, "7_0_15_3"}, {20, "x_301"}}) {
+    for (const auto& [kind, content] : std::vector<std::pair<int, std::string>>{{8, "x"},
+                                                                                {12, "5a"},
+                                                                                {9, "1.5"},
+                                                                                {10, "7_0"},
+                                                                                {10, "7_x_15"},
+                                                                                {10, "7_0_15_3"},
+                                                                                {20, "x_301"}}) {
         engine::Log::clear();
         EXPECT_FALSE(Kind(kind, content)) << kind << " " << content;
         EXPECT_TRUE(logged("the trigger ends here")) << kind << " " << content;

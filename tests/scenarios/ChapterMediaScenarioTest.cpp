@@ -22,7 +22,8 @@ protected:
     int Playing(const std::string& clip, bool looping) const {
         int count = 0;
         for (const auto& source : host->Sound_AudioSources)
-            if (source->isPlaying() && source->clip && source->clip->name == clip && source->loop == looping) ++count;
+            if (source->isPlaying() && source->clip && source->clip->name == clip && source->loop == looping)
+                ++count;
         return count;
     }
     static std::string Clip(const engine::AudioSource* source) {
