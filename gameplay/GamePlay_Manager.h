@@ -35,7 +35,8 @@ class VideoPlayer_Texture;
 
 // The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
 // the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
-// play-state texts, the HUD and the panel slot the back key acts on, and leaves for the title.
+// play-state texts, the HUD and the panel slot the back key acts on, plays the scene's sounds, music,
+// voices and videos, and leaves for the title.
 // One per gameplay scene, reached through Share. Main thread only.
 class GamePlay_Manager : public engine::Behaviour, public SceneViewHost, public ChatHost {
 public:

@@ -106,13 +106,14 @@ bool MediaKinds::PlayMusic(std::string_view content) {
 }
 
 bool MediaKinds::PlayVoice(GamePlay_StorySceneHandler& story, std::string_view content) {
-    const std::vector<std::string_view> fields = textfields::Split(content, '_');
-    // One field, or voice, mode and follow-up: anything else would read past the fields.
-    if (fields.size() != 1 && fields.size() != 3) {
+    std::vector<std::string_view> fields = textfields::Split(content, '_');
+    // One field, or voice, mode and follow-up; two would read past the fields. Extra fields are not read.
+    if (fields.size() == 2) {
         engine::Log::warning(KindName(Kind::PlayVoice) + ": content '" + std::string(content) +
                              "' is neither voice nor voice_mode_next; the trigger ends here");
         return false;
     }
+    if (fields.size() > 3) fields.resize(3);
     std::vector<std::int32_t> numbers;
     for (std::string_view field : fields) {
         const auto number = Number(Kind::PlayVoice, field, content);

@@ -369,13 +369,9 @@ TEST_F(HostMedia, StoryKindsPlayAndStopOnTheHostsSourcesOnTheVirtualClock) {
 }
 
 TEST_F(HostMedia, MalformedMediaContentsEndTheTriggerAndPlayNothing) {
-    for (const auto& [kind, content] : std::vector<std::pair<int, std::string>>{{8, "x"},
-                                                                                {12, "5a"},
-                                                                                {9, "1.5"},
-                                                                                {10, "7_0"},
-                                                                                {10, "7_x_15"},
-                                                                                {10, "7_0_15_3"},
-                                                                                {20, "x_301"}}) {
+    const std::vector<std::pair<int, std::string>> malformed = {
+        {8, "x"}, {12, "5a"}, {9, "1.5"}, {10, "7_0"}, {10, "7_x_15"}, {20, "x_301"}, {20, ""}};
+    for (const auto& [kind, content] : malformed) {
         engine::Log::clear();
         EXPECT_FALSE(Kind(kind, content)) << kind << " " << content;
         EXPECT_TRUE(logged("the trigger ends here")) << kind << " " << content;

@@ -68,8 +68,19 @@ TEST_F(ChapterMediaScenarioTest, ASavedLoopingSoundLoopsOnceAndIsListedOnceAfter
     EXPECT_EQ(Playing("0003", false), 1) << "the line's before-sound";
 }
 
-TEST_F(ChapterMediaScenarioTest, ALinesVoicesFollowTheVoiceModeOnTheHostsVoiceSource) {
+TEST_F(ChapterMediaScenarioTest, ALinesSoundsAndVoicesPlayOnTheHostsSources) {
     Enter(11);
+    // Part 9: line 2's after-sound 5, then line 3's before-sound 3.
+    Chat::Share()->set_chat_part(1, 9);
+    Advance();
+    Advance();
+    Advance();
+    stepFrames(1);
+    ASSERT_EQ(state().current_chatdata, "1;9;3");
+    EXPECT_EQ(Playing("0005", false), 1);
+    EXPECT_EQ(Playing("0003", false), 1);
+
+    // Part 7: voices follow the voice mode.
     state().voiceMode = false;
     Chat::Share()->set_chat_part(1, 7);
     Advance();  // line 1
