@@ -1,6 +1,5 @@
 // The host's sound effects (a pool of sources, looping sounds kept in the play state), music, voice
 // and full-screen videos. Every start waits the audio system's 0.01 s.
-#include <algorithm>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
