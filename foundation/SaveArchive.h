@@ -120,10 +120,20 @@ std::vector<std::uint8_t> Encode(const T& value) {
     return Json::to_cbor(ToJson(value));
 }
 
+// Our records nest a few levels; a file nested deeper is damaged (or crafted), and reading it
+// whole would recurse once per level.
+inline constexpr std::size_t kMaxNesting = 64;
+
+// Walks the file's structure without building it; false when it nests deeper than `limit`.
+// Malformed bytes pass here and fail in the real read.
+bool NestsWithin(std::span<const std::uint8_t> bytes, std::size_t limit);
+
 // None when the bytes are not a well-formed file of this content; `error` says why.
 template <class T>
 std::optional<T> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) {
     try {
+        if (!NestsWithin(bytes, kMaxNesting))
+            throw FormatError("nested deeper than " + std::to_string(kMaxNesting) + " levels");
         auto json = Json::from_cbor(bytes.begin(), bytes.end());
         auto value = MakeBlank<T>();
         FromJson(json, value);

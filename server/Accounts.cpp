@@ -1,5 +1,6 @@
 #include "server/Accounts.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "server/RecordTexts.h"
@@ -14,6 +15,8 @@ constexpr std::int64_t kLastPlayerId = 999999999;
 static_assert(kLastPlayerId <= std::numeric_limits<std::int32_t>::max(), "the player row carries ids in 32 bits");
 constexpr std::size_t kSessionPasswordLength = 16;
 constexpr std::size_t kDeviceSecretLength = 32;
+
+dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& player);
 
 bool playerExists(Connection& db, std::int64_t playerId) {
     auto query = db.prepare("SELECT 1 FROM players WHERE id = ?");
@@ -95,17 +98,15 @@ std::variant<Accounts::LoggedIn, APIError> Accounts::login(Connection& db, std::
     }
 
     const std::int64_t now = clock_.now();
-    db.prepare(
-          "UPDATE players SET device_name = ?, last_login_date = ?, total_login_times = total_login_times + 1, "
-          "total_login_days = total_login_days + (last_login_day <> ?), last_login_day = ? WHERE id = ?")
-        .bind(1, deviceName)
-        .bind(2, gameDateTime(now))
-        .bind(3, gameDay(now))
-        .bind(4, gameDay(now))
-        .bind(5, playerId)
-        .run();
+    auto update = db.prepare(
+        "UPDATE players SET device_name = ?, last_login_date = ?, total_login_times = total_login_times + 1, "
+        "total_login_days = total_login_days + (last_login_day <> ?), last_login_day = ? WHERE id = ? "
+        "RETURNING register_date, last_login_date, total_login_times, total_login_days");
+    update.bind(1, deviceName).bind(2, gameDateTime(now)).bind(3, gameDay(now)).bind(4, gameDay(now)).bind(5, playerId);
+    if (!update.step()) throw DatabaseError("login: the player row went missing");
+    result.row = rowFrom(db, playerId, update);
+    update.run();
     result.password = openSession(db, playerId);
-    result.row = *row(db, playerId);
     return result;
 }
 
@@ -131,19 +132,37 @@ std::optional<dbPlayerInfo> Accounts::row(Connection& db, std::int64_t playerId)
         "SELECT register_date, last_login_date, total_login_times, total_login_days FROM players WHERE id = ?");
     query.bind(1, playerId);
     if (!query.step()) return std::nullopt;
+    return rowFrom(db, playerId, query);
+}
+
+namespace {
+
+// The player row from the login columns (register date, last login, logins, days) of `player`,
+// with the balances read from the currencies.
+dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& player) {
     dbPlayerInfo r;
     r.PLY_ID = netPlayerId(playerId);
-    r.RegisterDate = query.text(0);
-    r.LastLoginDate = query.text(1);
-    r.TotalLoginTimes = static_cast<int>(query.integer(2));
-    r.TotalLoginDays = static_cast<int>(query.integer(3));
+    r.RegisterDate = player.text(0);
+    r.LastLoginDate = player.text(1);
+    r.TotalLoginTimes = static_cast<int>(player.integer(2));
+    r.TotalLoginDays = static_cast<int>(player.integer(3));
 
     auto money = db.prepare("SELECT kind, free, paid FROM currencies WHERE player_id = ?");
     money.bind(1, playerId);
+    // A balance stored past what the row carries (written before the cap) shows as the most it
+    // can carry, never wrapped; free and paid together then still fit.
+    constexpr int kShown = std::numeric_limits<std::int32_t>::max() / 2;
+    auto shown = [](std::int64_t stored) {
+        return static_cast<int>(stored > std::numeric_limits<std::int32_t>::max() ? kShown : stored);
+    };
     while (money.step()) {
         const auto currency = currencyNamed(money.text(0));
-        const int free = static_cast<int>(money.integer(1));
-        const int paid = static_cast<int>(money.integer(2));
+        int free = shown(money.integer(1));
+        int paid = shown(money.integer(2));
+        if (static_cast<std::int64_t>(free) + paid > std::numeric_limits<std::int32_t>::max()) {
+            free = std::min(free, kShown);
+            paid = std::min(paid, kShown);
+        }
         if (currency == Currency::Diamond) {
             r.Diamond_Free = free;
             r.Diamond_Pay = paid;
@@ -161,15 +180,21 @@ std::optional<dbPlayerInfo> Accounts::row(Connection& db, std::int64_t playerId)
     return r;
 }
 
-bool Accounts::grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, int amount) const {
+}  // namespace
+
+bool Accounts::grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) const {
     if (!playerExists(db, playerId)) return false;
+    // Amounts this large could only overflow the sums below; no cap lets them through anyway.
+    if (amount > balanceCap_ || amount < -balanceCap_) return false;
     db.prepare("INSERT OR IGNORE INTO currencies (player_id, kind) VALUES (?, ?)")
         .bind(1, playerId)
         .bind(2, storageName(currency))
         .run();
-    const char* sql = paid ? "UPDATE currencies SET paid = paid + ?3 WHERE player_id = ?1 AND kind = ?2 AND paid + ?3 >= 0"
-                           : "UPDATE currencies SET free = free + ?3 WHERE player_id = ?1 AND kind = ?2 AND free + ?3 >= 0";
-    db.prepare(sql).bind(1, playerId).bind(2, storageName(currency)).bind(3, amount).run();
+    const char* sql = paid ? "UPDATE currencies SET paid = paid + ?3 WHERE player_id = ?1 AND kind = ?2 "
+                             "AND paid + ?3 >= 0 AND (?3 <= 0 OR free + paid + ?3 <= ?4)"
+                           : "UPDATE currencies SET free = free + ?3 WHERE player_id = ?1 AND kind = ?2 "
+                             "AND free + ?3 >= 0 AND (?3 <= 0 OR free + paid + ?3 <= ?4)";
+    db.prepare(sql).bind(1, playerId).bind(2, storageName(currency)).bind(3, amount).bind(4, balanceCap_).run();
     return db.changes() == 1;
 }
 

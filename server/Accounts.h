@@ -22,7 +22,12 @@ std::optional<Currency> currencyNamed(std::string_view name);  // "diamond", "ke
 // caller's transaction on `db`; secrets are kept only as SHA-256 hashes.
 class Accounts {
 public:
-    Accounts(const Rules& rules, const Clock& clock) : rules_(rules), clock_(clock) {}
+    // The most of one currency, free and paid together, that an account holds: the row the
+    // client reads carries 32-bit numbers.
+    static constexpr std::int64_t kDefaultBalanceCap = 2'000'000'000;
+
+    Accounts(const Rules& rules, const Clock& clock, std::int64_t balanceCap = kDefaultBalanceCap)
+        : rules_(rules), clock_(clock), balanceCap_(balanceCap) {}
 
     struct Created {
         std::int64_t playerId = 0;
@@ -50,13 +55,15 @@ public:
     // requests are refused.
     std::string openSession(Connection& db, std::int64_t playerId) const;
 
-    // Adds `amount` (may be negative) to the free or paid part of a currency. Refused (false) when
-    // the player does not exist or the part would fall below 0.
-    bool grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, int amount) const;
+    // Adds `amount` (may be negative) to the free or paid part of a currency. Refused (false) with
+    // nothing changed when the player does not exist, the part would fall below 0 or the
+    // currency would pass the balance cap.
+    bool grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) const;
 
 private:
     const Rules& rules_;
     const Clock& clock_;
+    std::int64_t balanceCap_;
 };
 
 }  // namespace server

@@ -30,7 +30,7 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     return out;
 }
 
-bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, int amount) {
+bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) {
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Write);
     if (!accounts_.grant(*lease, playerId, currency, paid, amount)) return false;

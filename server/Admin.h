@@ -13,13 +13,14 @@ namespace server {
 // Operator commands on the database file, each one transaction; safe beside a running server.
 class Admin {
 public:
-    Admin(Database& database, const Rules& rules, const Clock& clock)
-        : database_(database), rules_(rules), accounts_(rules, clock) {}
+    Admin(Database& database, const Rules& rules, const Clock& clock,
+          std::int64_t balanceCap = Accounts::kDefaultBalanceCap)
+        : database_(database), rules_(rules), accounts_(rules, clock, balanceCap) {}
 
     // A readable account summary without secrets; nothing when there is no such player.
     std::optional<std::string> show(std::int64_t playerId);
-    // False when the player does not exist or the balance would fall below 0.
-    bool grant(std::int64_t playerId, Currency currency, bool paid, int amount);
+    // False when the player does not exist, the balance would fall below 0 or pass the cap.
+    bool grant(std::int64_t playerId, Currency currency, bool paid, std::int64_t amount);
     // Records a paid draw pack bought in the store (the store's notice does not reach this
     // machine); the next paid-draw request hands it out. False when the player does not exist or
     // the item is no draw pack.

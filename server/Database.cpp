@@ -1,5 +1,6 @@
 #include "server/Database.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace server {
@@ -64,7 +65,11 @@ std::string Statement::text(int column) const {
                  : std::string();
 }
 
-Connection::Connection(const std::string& path) {
+namespace {
+constexpr std::chrono::milliseconds kUnboundedBusyWait{10000};
+}
+
+Connection::Connection(const std::string& path, std::timed_mutex* writeTurn) : writeTurn_(writeTurn) {
     // Memory statistics cost a process-wide lock on every allocation; nothing here reads them.
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
@@ -74,7 +79,7 @@ Connection::Connection(const std::string& path) {
         sqlite3_close(db_);
         throw DatabaseError("open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 10000);
+    busyTimeout(kUnboundedBusyWait);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA foreign_keys=ON");
@@ -99,6 +104,10 @@ Statement Connection::prepare(std::string_view sql) {
     return Statement(db_, found->second.stmt, &found->second.inUse);
 }
 
+void Connection::busyTimeout(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+}
+
 void Connection::exec(std::string_view sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -108,8 +117,22 @@ void Connection::exec(std::string_view sql) {
     }
 }
 
-Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
-    connection_.prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
+Transaction::Transaction(Connection& connection, Kind kind, std::optional<Deadline> deadline)
+    : connection_(connection) {
+    if (kind == Kind::Write && connection_.writeTurn()) {
+        turn_ = std::unique_lock(*connection_.writeTurn(), std::defer_lock);
+        if (!deadline) turn_.lock();
+        else if (!turn_.try_lock_until(*deadline)) throw DatabaseBusy("no write turn before the deadline");
+    }
+    connection_.busyTimeout(deadline ? std::chrono::ceil<std::chrono::milliseconds>(
+                                           *deadline - std::chrono::steady_clock::now())
+                                     : kUnboundedBusyWait);
+    try {
+        connection_.prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
+    } catch (const DatabaseError& error) {
+        if (connection_.busy()) throw DatabaseBusy(error.what());
+        throw;
+    }
 }
 
 Transaction::~Transaction() {
@@ -124,11 +147,12 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.prepare("COMMIT").run();
     open_ = false;
+    if (turn_.owns_lock()) turn_.unlock();
 }
 
 Database::Database(std::string path, std::size_t connections) : path_(std::move(path)) {
     for (std::size_t i = 0; i < (connections == 0 ? 1 : connections); ++i)
-        idle_.push_back(std::make_unique<Connection>(path_));
+        idle_.push_back(std::make_unique<Connection>(path_, &writeTurn_));
 }
 
 Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <cstdint>
@@ -48,7 +49,8 @@ private:
 
 class Connection {
 public:
-    explicit Connection(const std::string& path);
+    // `writeTurn`: the in-process queue its write transactions take first (none for a lone connection).
+    explicit Connection(const std::string& path, std::timed_mutex* writeTurn = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -57,6 +59,11 @@ public:
     // Statements are compiled once per connection and kept for the next use.
     Statement prepare(std::string_view sql);
     std::int64_t changes() const { return sqlite3_changes64(db_); }
+    // How long SQLite waits for a lock another process holds before it reports the file busy.
+    void busyTimeout(std::chrono::milliseconds wait);
+    std::timed_mutex* writeTurn() const { return writeTurn_; }
+    // The last failure was another connection's lock.
+    bool busy() const { return (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY; }
 
 private:
     struct Kept {
@@ -64,15 +71,25 @@ private:
         bool inUse = false;
     };
     sqlite3* db_ = nullptr;
+    std::timed_mutex* writeTurn_ = nullptr;
     std::map<std::string, Kept, std::less<>> kept_;
 };
 
+// Thrown when a transaction could not start before its deadline.
+class DatabaseBusy : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // One transaction; rolled back unless committed. Writers take the write lock at the start so
-// two writers never dead-lock on a lock upgrade.
+// two writers never dead-lock on a lock upgrade, and queue in the process before that, so only
+// one thread at a time can sleep in SQLite's busy wait. Readers never take the write lock.
+// With a deadline, all waiting ends there (DatabaseBusy); without, SQLite waits up to 10 s.
 class Transaction {
 public:
     enum class Kind { Read, Write };
-    Transaction(Connection& connection, Kind kind);
+    using Deadline = std::chrono::steady_clock::time_point;
+    Transaction(Connection& connection, Kind kind, std::optional<Deadline> deadline = std::nullopt);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -82,6 +99,7 @@ public:
 
 private:
     Connection& connection_;
+    std::unique_lock<std::timed_mutex> turn_;
     bool open_ = true;
 };
 
@@ -110,6 +128,7 @@ private:
     void release(std::unique_ptr<Connection> connection);
 
     std::string path_;
+    std::timed_mutex writeTurn_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;

@@ -14,7 +14,7 @@ namespace server {
 // change writes nothing.
 class Economy {
 public:
-    static constexpr std::int64_t kDefaultCap = 2'000'000'000;
+    static constexpr std::int64_t kDefaultCap = Accounts::kDefaultBalanceCap;
 
     explicit Economy(const Clock& clock) : clock_(clock) {}
     void setCap(std::int64_t cap) { cap_ = cap; }

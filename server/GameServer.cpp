@@ -1,5 +1,6 @@
 #include "server/GameServer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -39,9 +40,13 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
     : settings_(settings),
       rules_(std::move(rules)),
       clock_(clock ? *clock : systemClock_),
-      database_(settings.database.string(), settings.databaseConnections),
-      handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)}) {
-    handler_.setBalanceCap(settings.balanceCap);
+      // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
+      database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
+      handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
+               {settings.transferCodeLifetime, settings.balanceCap}),
+      // One writer thread: SQLite writes one transaction at a time anyway, and a single thread
+      // runs queued writes back to back without handing the write turn between threads.
+      queue_(handler_, 1, settings.requestTimeout) {
     prepareDatabase(database_);
     auto lease = database_.acquire();
     seedNotices(*lease, rules_);
@@ -52,11 +57,12 @@ GameServer::~GameServer() { stop(); }
 void GameServer::start() {
     if (!threads_.empty()) return;
     const auto address = asio::ip::make_address(settings_.address);
-    const Listener::Limits limits{settings_.requestTimeout, settings_.requestCap};
+    const Listener::Limits limits{settings_.requestTimeout, settings_.idleTimeout, settings_.requestCap,
+                                  settings_.connectionCap};
     ordinary_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.port), Endpoint::Ordinary,
-                                           handler_, limits);
+                                           queue_, limits);
     notice_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.noticePort), Endpoint::Notice,
-                                         handler_, limits);
+                                         queue_, limits);
     handler_.setOrdinaryPort(ordinary_->port());
     ordinary_->start();
     notice_->start();

@@ -12,6 +12,7 @@
 #include "server/Database.h"
 #include "server/Listener.h"
 #include "server/RequestHandler.h"
+#include "server/RequestQueue.h"
 #include "server/Rules.h"
 #include "server/Settings.h"
 
@@ -49,6 +50,7 @@ private:
     RequestHandler handler_;
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    RequestQueue queue_;  // after io_ and handler_: its workers finish before either goes
     std::unique_ptr<Listener> ordinary_;
     std::unique_ptr<Listener> notice_;
     std::vector<std::thread> threads_;

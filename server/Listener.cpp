@@ -1,6 +1,8 @@
 #include "server/Listener.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include "engine/Log.h"
@@ -14,20 +16,29 @@ using asio::ip::tcp;
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, Endpoint kind, RequestHandler& handler, Listener::Limits limits)
-        : socket_(std::move(socket)), deadline_(socket_.get_executor()), kind_(kind), handler_(handler), limits_(limits) {}
+    Session(tcp::socket socket, Endpoint kind, RequestQueue& queue, Listener::Limits limits,
+            std::shared_ptr<std::atomic<std::size_t>> open)
+        : socket_(std::move(socket)),
+          deadline_(socket_.get_executor()),
+          kind_(kind),
+          queue_(queue),
+          limits_(limits),
+          open_(std::move(open)) {}
+    ~Session() { --*open_; }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void start() {
-        arm([](Session& s) { s.answer(RequestHandler::garbageReply()); });
+        arm(std::min(limits_.idle, limits_.timeout), [](Session& s) { s.close(); });
         read();
     }
 
 private:
     // One deadline at a time; a newer one makes the older one's handler a no-op.
     template <class OnExpiry>
-    void arm(OnExpiry onExpiry) {
+    void arm(std::chrono::milliseconds after, OnExpiry onExpiry) {
         const unsigned phase = ++timerPhase_;
-        deadline_.expires_after(limits_.timeout);
+        deadline_.expires_after(after);
         deadline_.async_wait([self = shared_from_this(), phase, onExpiry](const asio::error_code& error) {
             if (!error && phase == self->timerPhase_) onExpiry(*self);
         });
@@ -50,18 +61,37 @@ private:
             else read();
             return;
         }
+        if (handing_) return;  // the request is with the queue; its reply comes by itself
         if (error) {
             // The peer stopped sending before the request was whole; it may still read.
             if (error != asio::error::operation_aborted) answer(RequestHandler::garbageReply());
             return;
+        }
+        if (received_.empty() && size > 0) {
+            const auto left = limits_.timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - connected_);
+            arm(std::max(left, std::chrono::milliseconds(1)), [](Session& s) { s.answer(RequestHandler::garbageReply()); });
         }
         received_.append(buffer_.data(), size);
         std::string decoded;
         switch (frame(received_, limits_.cap, decoded)) {
             case Framing::Incomplete: read(); return;
             case Framing::Garbage: answer(RequestHandler::garbageReply()); return;
-            case Framing::Complete: answer(handler_.handle(decoded, kind_)); return;
+            case Framing::Complete: hand(std::move(decoded)); return;
         }
+    }
+
+    // The queue bounds its own wait, so no timer runs while it works: a reply to a write that
+    // committed is never replaced by a failure.
+    void hand(std::string decoded) {
+        handing_ = true;
+        ++timerPhase_;
+        deadline_.cancel();
+        // A read answers at once; a write's reply comes back to this strand from the pool.
+        const auto reply = queue_.submit(std::move(decoded), kind_, [self = shared_from_this()](std::string reply) {
+            asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)] { self->answer(reply); });
+        });
+        if (reply) answer(*reply);
     }
 
     void answer(const std::string& reply) {
@@ -70,7 +100,7 @@ private:
         received_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
-        arm([](Session& s) { s.close(); });  // bounds the write and the drain after it
+        arm(limits_.timeout, [](Session& s) { s.close(); });  // bounds the write and the drain after it
         asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code& error,
                                                                                   std::size_t) {
             if (error) return self->close();
@@ -90,12 +120,15 @@ private:
     tcp::socket socket_;
     asio::steady_timer deadline_;
     Endpoint kind_;
-    RequestHandler& handler_;
+    RequestQueue& queue_;
     Listener::Limits limits_;
+    std::shared_ptr<std::atomic<std::size_t>> open_;
+    std::chrono::steady_clock::time_point connected_ = std::chrono::steady_clock::now();
     std::array<char, 4096> buffer_{};
     std::string received_;
     std::string out_;
     bool answered_ = false;
+    bool handing_ = false;
     bool reading_ = false;
     unsigned timerPhase_ = 0;
 };
@@ -130,24 +163,65 @@ Framing frame(std::string_view received, std::size_t cap, std::string& decoded) 
     return received.size() >= cap ? Framing::Garbage : Framing::Incomplete;
 }
 
-Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestHandler& handler, Limits limits)
-    : io_(io), acceptor_(io, at), kind_(kind), handler_(handler), limits_(limits) {
+Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue, Limits limits)
+    : io_(io),
+      acceptor_(io, at),
+      resume_(io),
+      quiet_(io),
+      kind_(kind),
+      queue_(queue),
+      limits_(limits),
+      open_(std::make_shared<std::atomic<std::size_t>>(0)) {
     port_ = acceptor_.local_endpoint().port();
 }
 
 void Listener::start() { acceptNext(); }
 
+namespace {
+bool outOfDescriptors(const asio::error_code& error) {
+    return error == asio::error::no_descriptors || error.value() == ENFILE || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory;
+}
+constexpr std::chrono::milliseconds kFirstPause{10};
+constexpr std::chrono::milliseconds kLongestPause{1000};
+constexpr std::chrono::seconds kQuietTime{5};
+}  // namespace
+
 void Listener::acceptNext() {
     acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& error, tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-        if (!error) {
+        if (error && outOfDescriptors(error)) return pause();
+        backoff_ = std::chrono::milliseconds(0);
+        if (error) {
+            engine::Log::warning("gameserver: accept failed: " + error.message());
+        } else if (open_->load() >= limits_.connections) {
+            asio::error_code ignored;
+            socket.close(ignored);  // over the cap: the client sees the close and may retry
+        } else {
+            ++*open_;
             asio::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Session>(std::move(socket), kind_, handler_, limits_)->start();
-        } else {
-            engine::Log::warning("gameserver: accept failed: " + error.message());
+            std::make_shared<Session>(std::move(socket), kind_, queue_, limits_, open_)->start();
         }
         acceptNext();
+    });
+}
+
+void Listener::pause() {
+    // The waiting connection stays in the backlog and is taken once descriptors are free again.
+    // Failures less than a quiet time apart are one episode, however often accepting resumed.
+    if (failedAccepts_++ == 0) engine::Log::warning("gameserver: out of file descriptors; accepting paused");
+    quiet_.expires_after(kQuietTime);
+    quiet_.async_wait([this](const asio::error_code& error) {
+        if (error) return;
+        engine::Log::info("gameserver: descriptors available again; " + std::to_string(failedAccepts_) +
+                          " accepts had to wait");
+        failedAccepts_ = 0;
+    });
+    backoff_ = std::min(backoff_ == std::chrono::milliseconds(0) ? kFirstPause : backoff_ * 2, kLongestPause);
+    resume_.expires_after(backoff_);
+    resume_.async_wait([this](const asio::error_code& error) {
+        if (!error) acceptNext();
     });
 }
 

@@ -4,24 +4,35 @@
 
 #include <chrono>
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "server/RequestHandler.h"
+#include "server/RequestQueue.h"
 
 namespace server {
 
 // Accepts connections on one port and serves one request on each: reads until the bytes decode
 // as a scrambled text, answers with the scrambled reply and the end byte, then closes. A request
-// that is garbage, too long or not complete in time gets a failure reply instead.
+// that is garbage, too long or not complete in time gets a failure reply instead; a connection
+// that sends nothing within the idle time is closed without one.
+//
+// When the process runs out of descriptors, accepting pauses (backing off up to a second) and
+// resumes by itself; each such episode is logged once as it starts and once, with how many
+// accepts had to wait, after five quiet seconds. Beyond the
+// connection cap a new connection is closed at once, so one host holding sockets open cannot
+// starve the others.
 class Listener {
 public:
     struct Limits {
         std::chrono::milliseconds timeout{3000};
+        std::chrono::milliseconds idle{1000};
         std::size_t cap = 64 * 1024;
+        std::size_t connections = 1024;
     };
 
-    Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestHandler& handler,
+    Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
              Limits limits);
 
     void start();
@@ -29,13 +40,19 @@ public:
 
 private:
     void acceptNext();
+    void pause();
 
     asio::io_context& io_;
     asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer resume_;
+    asio::steady_timer quiet_;  // ends an exhaustion episode
     Endpoint kind_;
-    RequestHandler& handler_;
+    RequestQueue& queue_;
     Limits limits_;
     std::uint16_t port_ = 0;
+    std::shared_ptr<std::atomic<std::size_t>> open_;  // connections now served; sessions count down
+    std::chrono::milliseconds backoff_{0};
+    std::size_t failedAccepts_ = 0;  // in the current exhaustion episode
 };
 
 // What a request's bytes are so far.

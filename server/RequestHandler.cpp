@@ -41,15 +41,17 @@ std::optional<std::array<int, N>> intParams(const Request& request) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity)
+RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
+                               Limits limits)
     : database_(database),
       rules_(rules),
       clock_(clock),
       identity_(std::move(identity)),
-      accounts_(rules, clock),
+      accounts_(rules, clock, limits.balanceCap),
       story_(rules),
-      transfer_(accounts_, clock_),
+      transfer_(accounts_, clock_, limits.transferCodeLifetime),
       economy_(clock_) {
+    economy_.setCap(limits.balanceCap);
     addRoutes();
     addAccountRoutes();
     addSpendRoutes();
@@ -64,18 +66,28 @@ std::string RequestHandler::garbageReply() {
 std::string RequestHandler::handle(std::string_view decoded, Endpoint endpoint) {
     const auto request = Request::parse(decoded);
     if (!request) return garbageReply();
+    return handle(*request, endpoint, std::nullopt);
+}
+
+std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
     try {
-        return dispatch(*request, endpoint);
+        return dispatch(request, endpoint, deadline);
     } catch (const DatabaseError& error) {
-        engine::Log::warning("gameserver: request " + std::to_string(request->number) + " failed: " + error.what());
-        return failure(request->number, APIError::ServerBusy);
+        engine::Log::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+        return failure(request.number, APIError::ServerBusy);
     } catch (const std::exception& error) {
-        engine::Log::error("gameserver: request " + std::to_string(request->number) + " failed: " + error.what());
-        return failure(request->number, APIError::Unknown);
+        engine::Log::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+        return failure(request.number, APIError::Unknown);
     }
 }
 
-std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) {
+bool RequestHandler::writes(const Request& request) const {
+    if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) return true;
+    const auto route = routes_.find(request.number);
+    return route != routes_.end() && route->second.kind == Transaction::Kind::Write;
+}
+
+std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
     if (request.version != identity_.versionText) return failure(request.number, APIError::WrongVersion);
     if (request.fixedWord != identity_.fixedWord) return failure(request.number, APIError::WrongSessionKey);
 
@@ -85,7 +97,7 @@ std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) 
     auto lease = database_.acquire();
     Connection& db = *lease;
     if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) {
-        Transaction transaction(db, Transaction::Kind::Write);
+        Transaction transaction(db, Transaction::Kind::Write, deadline);
         Outcome outcome = login(db, request);
         if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
         transaction.commit();
@@ -94,7 +106,7 @@ std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint) 
 
     const auto route = routes_.find(request.number);
     if (route == routes_.end()) return failure(request.number, APIError::UnknownFuction);
-    Transaction transaction(db, route->second.kind);
+    Transaction transaction(db, route->second.kind, deadline);
     if (route->second.needsSession)
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
             session != APIError::NoError)
@@ -133,6 +145,7 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     if (modelParts < request.params.size()) secret = request.params.back();
     if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
 
+    const bool claimPending = request.playerId != -1 && transfer_.beforeLogin(db, request.playerId, secret);
     auto result = accounts_.login(db, request.playerId, device, secret);
     if (auto* error = std::get_if<APIError>(&result)) {
         engine::Log::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
@@ -140,7 +153,7 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
         return {*error, {}};
     }
     auto& in = std::get<Accounts::LoggedIn>(result);
-    transfer_.loggedIn(db, in.row.PLY_ID);
+    if (claimPending) transfer_.loggedIn(db, in.row.PLY_ID);
     // Player row & configuration record & session password & port & device secret (new accounts only).
     return {APIError::NoError, in.row.ToNetString() + '&' + rules_.configRecord.ToNetString() + '&' + in.password + '&' +
                                    std::to_string(ordinaryPort_.load()) + '&' + in.deviceSecret};

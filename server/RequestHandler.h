@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,14 +34,21 @@ public:
         std::string versionText;  // the only client version accepted
         std::string fixedWord;    // the verify string's fourth field
     };
-    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity);
+    struct Limits {
+        std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
+        std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
+    };
+    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits);
 
+    using Deadline = Transaction::Deadline;
+    // A request that cannot start its transaction by `deadline` gets 809 and changes nothing.
     std::string handle(std::string_view decoded, Endpoint endpoint);
+    std::string handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline);
+    // True when the request runs in a write transaction.
+    bool writes(const Request& request) const;
 
     // The port the login reply names for the requests that follow.
     void setOrdinaryPort(std::uint16_t port) { ordinaryPort_ = port; }
-    // The highest balance of any currency; a change past it is refused.
-    void setBalanceCap(std::int64_t cap) { economy_.setCap(cap); }
     void seedDraws(std::uint64_t seed) { draws_.seed(seed); }
 
     // The reply to bytes that are no request at all.
@@ -61,7 +69,7 @@ private:
         bool tokened = false;
     };
 
-    std::string dispatch(const Request& request, Endpoint endpoint);
+    std::string dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline);
     Outcome login(Connection& db, const Request& request);
     void addRoutes();
     void addAccountRoutes();

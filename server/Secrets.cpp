@@ -92,11 +92,14 @@ std::string randomToken(std::size_t length) {
     static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string out;
     out.reserve(length);
+    // One system call for the usual case; a few rejected bytes are drawn again.
+    std::array<unsigned char, 64> bytes{};
     while (out.size() < length) {
-        unsigned char byte = 0;
-        fillRandom(&byte, 1);
-        // 248 = 4 * 62: reject the top bytes so every character is equally likely.
-        if (byte < 248) out.push_back(kAlphabet[byte % kAlphabet.size()]);
+        const std::size_t want = std::min(bytes.size(), length - out.size() + 8);
+        fillRandom(bytes.data(), want);
+        for (std::size_t i = 0; i < want && out.size() < length; ++i)
+            // 248 = 4 * 62: reject the top bytes so every character is equally likely.
+            if (bytes[i] < 248) out.push_back(kAlphabet[bytes[i] % kAlphabet.size()]);
     }
     return out;
 }

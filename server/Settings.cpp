@@ -52,6 +52,12 @@ Settings Settings::parse(std::string_view source, Settings s) {
     if (root.contains("request_cap_bytes"))
         s.requestCap = static_cast<std::size_t>(wholeNumber(root, "request_cap_bytes", 16, 16 * 1024 * 1024));
     if (root.contains("balance_cap")) s.balanceCap = wholeNumber(root, "balance_cap", 1, std::int64_t{1} << 62);
+    if (root.contains("idle_timeout_ms"))
+        s.idleTimeout = std::chrono::milliseconds(wholeNumber(root, "idle_timeout_ms", 1, 600000));
+    if (root.contains("connection_cap"))
+        s.connectionCap = static_cast<std::size_t>(wholeNumber(root, "connection_cap", 1, 1'000'000));
+    if (root.contains("transfer_code_lifetime_s"))
+        s.transferCodeLifetime = wholeNumber(root, "transfer_code_lifetime_s", 1, 365 * 24 * 3600);
     if (root.contains("version_text")) s.versionText = text(root, "version_text");
     if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
     return s;

@@ -24,6 +24,9 @@ struct Settings {
     std::size_t databaseConnections = 8;
     std::chrono::milliseconds requestTimeout{3000};  // a request must be complete this soon after connecting
     std::size_t requestCap = 64 * 1024;              // bytes; a longer request is refused
+    std::chrono::milliseconds idleTimeout{1000};     // a connection silent this long is closed
+    std::size_t connectionCap = 1024;                // per port; beyond it new connections are closed
+    std::int64_t transferCodeLifetime = 24 * 3600;   // seconds a transfer code stays valid
     std::string versionText = "1.040";               // the client version the server accepts
     std::int64_t balanceCap = 2'000'000'000;         // the highest balance of any currency
 

@@ -14,15 +14,20 @@ namespace server {
 
 // Moving an account to another device. The account's device asks for a transfer code; the new
 // device presents the account's id with that code and receives the account's new device secret,
-// so the old device's secret stops working. Codes are kept only as SHA-256 hashes. A claimed code
-// stays usable until the account next logs in, so a device that lost the reply before it kept the
-// secret can claim again (each claim replaces the secret); the login with the secret ends the code.
+// so the old device's secret stops working. Codes are kept only as SHA-256 hashes, expire after
+// `lifetime` seconds and are claimed once: the claim replaces the device secret in the same
+// transaction, so a replayed code finds nothing to claim.
+//
+// The transfer completes with the new device's first login. Until then the old device's secret
+// still logs in, and doing so cancels the claim: a new device that lost the claim's reply leaves
+// the account with its owner, who asks for a new code on the old device.
 // Every operation runs inside the caller's write transaction.
 class Transfer {
 public:
     static constexpr std::size_t kCodeLength = 16;
 
-    Transfer(const Accounts& accounts, const Clock& clock) : accounts_(accounts), clock_(clock) {}
+    Transfer(const Accounts& accounts, const Clock& clock, std::int64_t lifetime)
+        : accounts_(accounts), clock_(clock), lifetime_(lifetime) {}
 
     // Request 1500: a fresh code for the player's account, replacing any earlier one.
     std::string issueCode(Connection& db, std::int64_t playerId) const;
@@ -31,16 +36,21 @@ public:
         std::string deviceSecret;  // the account's new device secret
         std::string password;      // a session for the account, replacing every other
     };
-    // Request 1501: IncorrectTransferCode unless `code` is the account's current code (an unknown
-    // account reads the same, so ids cannot be probed).
+    // Request 1501: IncorrectTransferCode unless `code` is the account's current, unclaimed and
+    // unexpired code (an unknown account reads the same, so ids cannot be probed).
     std::variant<TakenOver, APIError> takeOver(Connection& db, std::int64_t playerId, std::string_view code) const;
 
-    // After a login of the account: a claimed code has served its purpose.
+    // Before a login of the account with `deviceSecret`: the old device's secret of a pending
+    // claim becomes the device secret again and the claim ends. True while a claim is still
+    // pending, for loggedIn to end once the login succeeds.
+    bool beforeLogin(Connection& db, std::int64_t playerId, std::string_view deviceSecret) const;
+    // After a login of the account with a claim pending: the claimed code has served its purpose.
     void loggedIn(Connection& db, std::int64_t playerId) const;
 
 private:
     const Accounts& accounts_;
     const Clock& clock_;
+    std::int64_t lifetime_;
 };
 
 }  // namespace server

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     show->add_option("player", playerId, "Player id")->required();
     auto* grant = admin->add_subcommand("grant", "Add to (or, negative, take from) a player's currency");
     std::string currencyName;
-    int amount = 0;
+    std::int64_t amount = 0;
     bool paid = false;
     grant->add_option("player", playerId, "Player id")->required();
     grant->add_option("currency", currencyName, "diamond, key or skip_ticket")
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             server::Database db(settings.database.string(), 1);
             server::prepareDatabase(db);
             server::SystemClock clock;
-            server::Admin tool(db, ruleSet, clock);
+            server::Admin tool(db, ruleSet, clock, settings.balanceCap);
             if (show->parsed()) {
                 const auto text = tool.show(playerId);
                 if (!text) {
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
                 std::cout << *text;
             } else if (grant->parsed()) {
                 if (!tool.grant(playerId, *server::currencyNamed(currencyName), paid, amount)) {
-                    std::cerr << "refused: no player " << playerId << " or the balance would fall below 0\n";
+                    std::cerr << "refused: no player " << playerId << ", or the balance would fall below 0 or pass "
+                              << settings.balanceCap << "\n";
                     return 1;
                 }
                 std::cout << *tool.show(playerId);

@@ -79,7 +79,7 @@ void API_Vantor2::SetHostDotmainToIP() { _Host = ServerLinkSettings::Current().h
 
 engine::Routine API_Vantor2::Request(RequestSpec call) {
     const APIRequestFunc func = call.func;
-    NetClient_Sallowmark client;
+    NetClient_Sallowmark client(NetClientLimits{.replyCapBytes = ServerLinkSettings::Current().replyCapBytes});
     std::string verify = call.verify ? *call.verify : GetBasicVerifyString();
     if (auto* running = ConnectionManager::Share(); call.tokened && running && !running->currentToken().empty())
         verify += A + running->currentToken();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ struct ServerLinkSettings {
     int portRange = 0;       // the start port is basePort + a draw in [0, portRange)
     int noticePort = 15030;  // the notice request only
     int timeoutMs = 5000;    // handed to every transport
+    std::size_t replyCapBytes = 1024 * 1024;  // a longer reply fails its request
     std::string storePageLink;  // opened when the server refuses the game's version
     // The verify string's fixed word; taken from the protocol keys file when left empty.
     std::string verifyWord;

@@ -16,6 +16,9 @@ struct APIString {
 
     // "1$" + number, then "$" + args when args is not empty.
     static std::string SuccessResponse(APIRequestFunc func, std::string_view args);
+    // A reply is a success only when its first field is exactly "1" (not "01", " 1" or "+1").
+    static bool IsSuccessField(std::string_view firstField) { return firstField == "1"; }
+    static bool IsFailureField(std::string_view firstField) { return firstField == "2"; }
     // "2$" + number + "$" + error number, then "$" + args when args is not empty.
     static std::string ErrorResponse(APIRequestFunc func, ::APIError error, std::string_view args);
     // A request text's first "$" field, the name of its request number and its further fields joined

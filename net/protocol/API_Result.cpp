@@ -1,6 +1,7 @@
 #include "net/protocol/API_Result.h"
 
 #include "engine/Log.h"
+#include "net/protocol/APIString.h"
 #include "net/protocol/LogRedaction.h"
 #include "net/protocol/TextFields.h"
 
@@ -33,7 +34,12 @@ bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete, 
     engine::Log::debug(RedactReplyForLog(sent, result.Msg));
     auto fields = textfields::Split(result.Msg, '$');
     auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view{}; };
-    result.Result = static_cast<ResultEnum>(textfields::ReadIntOr(field(0), 0));
+    // Only the exact texts count: a first field that merely reads as 1 ("01", "+1") is no success.
+    const int first = textfields::ReadIntOr(field(0), 0);
+    result.Result = APIString::IsSuccessField(field(0))   ? ResultEnum::Success
+                    : APIString::IsFailureField(field(0)) ? ResultEnum::Fail
+                    : first == 1 || first == 2             ? ResultEnum::None
+                                                           : static_cast<ResultEnum>(first);
     result.Func = static_cast<APIRequestFunc>(textfields::ReadIntOr(field(1), 0));
 
     if (fields.size() < 2) {

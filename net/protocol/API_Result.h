@@ -36,8 +36,9 @@ struct API_Result {
 //   success "1$func$data"            -> Result Success, Msg = data ("" when absent)
 //   failure "2$func$error$text"      -> Result Fail, APIError, Error = text ("" when absent), Msg whole
 //   transport failure                -> Result None, APIError NoError, Func Unknown, Error = transport's
-// Envelope integers are read leniently (a field that is not a number reads 0). A reply of one field
-// only ("1" with no request number) is not a success. Returns true exactly when the request's own
+// Envelope integers are read leniently (a field that is not a number reads 0), but the first field is
+// a success or failure only as exactly "1" or "2" ("01" or "+1" reads as Result None). A reply of
+// one field only ("1" with no request number) is not a success. Returns true exactly when the request's own
 // data handling should run on result.Msg. Log lines leave the request's secrets out.
 // `transportComplete`: the reply was read to its end byte; `transportError`: the transport's error
 // text; `message`: the unscrambled reply ("" when none arrived or it did not decode).

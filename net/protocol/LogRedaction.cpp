@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "net/protocol/APIString.h"
 #include "net/protocol/TextFields.h"
 
 namespace {
@@ -66,7 +67,13 @@ std::string RedactReplyDataForLog(APIRequestFunc sent, std::string_view data) {
 
 std::string RedactReplyForLog(APIRequestFunc sent, std::string_view reply) {
     auto fields = textfields::Split(reply, '$');
-    if (fields.size() < 3 || fields[0] != "1") return std::string(reply);
+    if (fields.empty() || APIString::IsFailureField(fields[0])) return std::string(reply);
+    if (!APIString::IsSuccessField(fields[0])) {
+        // Neither success nor failure: nothing says which of its fields may be secret.
+        emptyFrom(fields, 2);
+        return textfields::Join(fields, '$');
+    }
+    if (fields.size() < 3) return std::string(reply);
     std::string data = RedactReplyDataForLog(sent, fields[2]);
     if (data == fields[2]) return std::string(reply);
     fields[2] = data;

@@ -238,6 +238,10 @@ void NetClient::readReply(int socket, int timeoutMs) {
             fail(Stage::Talking, "connection closed before the end of the reply");
             return;
         }
+        if (received.size() + static_cast<std::size_t>(count) > limits_.replyCapBytes + 1) {  // + the end byte
+            fail(Stage::Talking, "reply longer than " + std::to_string(limits_.replyCapBytes) + " bytes");
+            return;
+        }
         for (ssize_t i = 0; i < count; ++i) {
             auto byte = static_cast<unsigned char>(buffer[i]);
             received.push_back(byte > 127 ? '?' : static_cast<char>(byte));

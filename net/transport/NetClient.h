@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ enum class NetClientStatus : std::int32_t {
 struct NetClientLimits {
     // The whole reply must have ended this long after the request was written.
     int replyLimitMs = 30000;
+    // The most bytes a reply may hold; a longer one fails at once, as a reply without its end
+    // byte from a peer that streams forever would otherwise fill memory.
+    std::size_t replyCapBytes = 1024 * 1024;
 };
 
 // The plain transport: one TCP connection per request, never reused. Send writes the request as

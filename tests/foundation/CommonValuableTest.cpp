@@ -91,7 +91,7 @@ TEST_F(SharedState, StartTakesTheLanguageAndOptionsFromAStoredProfile) {
 }
 
 TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
-    enum class Copy { Missing, Damaged, Good };
+    enum class Copy { Missing, Damaged, Deep, Good };
     struct Case {
         const char* name;
         Copy main, backup;
@@ -101,6 +101,8 @@ TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
     const Case cases[] = {
         {"main damaged", Copy::Damaged, Copy::Good, 5, "restored from its backup copy"},
         {"main missing", Copy::Missing, Copy::Good, 5, "restored from its backup copy"},
+        {"main nested deeply", Copy::Deep, Copy::Good, 5, "restored from its backup copy"},
+        {"both nested deeply", Copy::Deep, Copy::Deep, -1, "starting a fresh profile"},
         {"both damaged", Copy::Damaged, Copy::Damaged, -1, "starting a fresh profile"},
         {"no backup", Copy::Damaged, Copy::Missing, -1, "starting a fresh profile"},
     };
@@ -115,6 +117,7 @@ TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
         engine::Log::clear();
         auto place = [&](std::string_view name, Copy copy) {
             if (copy == Copy::Damaged) writeBytes(name, "damaged");
+            if (copy == Copy::Deep) writeDeeplyNested(name);
             if (copy == Copy::Good) writeProfile(name, stored);
         };
         place(Save_Load::kPrefs, c.main);

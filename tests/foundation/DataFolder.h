@@ -31,5 +31,12 @@ protected:
         std::ofstream(file(name), std::ios::binary) << bytes;
     }
 
+    // A file of arrays nested two million deep: read naively, it would overflow the stack.
+    void writeDeeplyNested(std::string_view name) const {
+        std::string bytes(2'000'000, '\x81');  // CBOR: an array of one element
+        bytes += '\xF6';                       // null at the bottom
+        writeBytes(name, bytes);
+    }
+
     std::filesystem::path folder_;
 };

@@ -170,6 +170,8 @@ TEST_F(SaveStore, MainFileFallsBackToBackupThenToANewGame) {
         {"main wrong type", [&] { writeJson(Save_Load::kSavedGames, wrongType); writeGames(Save_Load::kBackup, {Marked(2)}); }, 2},
         {"main out of range", [&] { writeJson(Save_Load::kSavedGames, tooWide); writeGames(Save_Load::kBackup, {Marked(2)}); }, 2},
         {"both damaged", [&] { writeBytes(Save_Load::kSavedGames, "x"); writeBytes(Save_Load::kBackup, ""); }, 1000},
+        {"main nested deeply", [&] { writeDeeplyNested(Save_Load::kSavedGames); writeGames(Save_Load::kBackup, {Marked(2)}); }, 2},
+        {"both nested deeply", [&] { writeDeeplyNested(Save_Load::kSavedGames); writeDeeplyNested(Save_Load::kBackup); }, 1000},
         {"main missing, backup good", [&] { writeGames(Save_Load::kBackup, {Marked(2)}); }, 2},
     };
     for (const auto& c : cases) {

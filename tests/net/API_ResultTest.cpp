@@ -47,6 +47,10 @@ TEST(ReadReply, ReadsTheEnvelope) {
         {"failure of two fields", true, "", "2$901", false, ResultEnum::Fail, 901, "2$901", 0, ""},
         {"first field not a number", true, "", "x$707$1", false, static_cast<ResultEnum>(0), 707, "x$707$1", 800, ""},
         {"first field 3", true, "", "3$707$1", false, static_cast<ResultEnum>(3), 707, "3$707$1", 800, ""},
+        {"one with a leading zero", true, "", "01$707$d", false, ResultEnum::None, 707, "01$707$d", 800, ""},
+        {"one with a sign", true, "", "+1$707$d", false, ResultEnum::None, 707, "+1$707$d", 800, ""},
+        {"one after a space", true, "", " 1$707$d", false, ResultEnum::None, 707, " 1$707$d", 800, ""},
+        {"two with a leading zero", true, "", "02$707$805", false, ResultEnum::None, 707, "02$707$805", 800, ""},
         {"a lone field", true, "", "1", false, ResultEnum::None, 0, "1", 800, ""},
         {"undecodable reply", true, "", "", false, ResultEnum::None, 0, "", 800, ""},
         {"echo without a name", true, "", "1$999$d", true, ResultEnum::Success, 999, "d", 800, ""},
@@ -80,6 +84,12 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
               true, "", "1$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");
     EXPECT_EQ(result.Msg, "25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");  // the data itself is untouched
     ReadReply(result, APIRequestFunc::GenTransferCode, true, "", "1$1500$TRANSFERCODE16CH");
+    // Replies that only read as a success are no success, and are logged without their data.
+    for (const char* first : {"01", " 1", "+1", "1 "}) {
+        ReadReply(result, APIRequestFunc::NewVersion_Login, true, "",
+                  std::string(first) + "$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");
+        EXPECT_FALSE(result.Success()) << first;
+    }
     for (const auto& line : engine::Log::lines()) {
         EXPECT_EQ(line.text.find("SESSIONPW"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("DEVICESECRET"), std::string::npos) << line.text;
@@ -103,6 +113,7 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::UpdateRandomPassword, "1$713$newpw"), "1$713$");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::NewVersion_Login, "2$3000$807$wrong"), "2$3000$807$wrong");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::Get_ply_info, "1$707$row"), "1$707$row");
+    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::UpdateRandomPassword, "01$713$newpw$x"), "01$713$$");
 }
 
 TEST(APIString, BuildsEnvelopes) {

@@ -143,6 +143,8 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
         trickle.push_back(PeerStep::write("x"));
         trickle.push_back(PeerStep::pauseFor(10ms));
     }
+    std::vector<PeerStep> stream(200, PeerStep::write(std::string(16 * 1024, 'x')));
+    stream.push_back(PeerStep::holdOpen());
     const FailureCase cases[] = {
         {"silent peer", {PeerStep::holdOpen()}, 200, kGenerousMs, NetClientStatus::SendError, "read timed out",
          "error in send: read timed out"},
@@ -151,6 +153,10 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
          NetClientStatus::SendError, "closed before the end", "error in send: connection closed"},
         {"reply never ends", trickle, kGenerousMs, 300, NetClientStatus::SendError, "not complete within 300 ms",
          "_Stream.Read:Morethan"},
+        // A peer that streams without an end byte is cut off at the cap (1 MiB unless set), not
+        // kept in memory until the reply limit.
+        {"reply past the cap", stream, kGenerousMs, kGenerousMs, NetClientStatus::SendError,
+         "reply longer than 1048576 bytes", "error in send: reply longer"},
     };
     for (const auto& c : cases) {
         engine::Log::clear();

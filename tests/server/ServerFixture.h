@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ protected:
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15, game time 16:00
     std::unique_ptr<server::GameServer> server_;
     std::string rulesJson_;  // empty: the shipped rules file
+    std::function<void(server::Settings&)> adjust_;  // applied to settings() when set
     std::string fixedWord_;
 };
 

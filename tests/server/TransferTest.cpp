@@ -42,19 +42,45 @@ TEST_F(TransferTest, TheCodeMovesTheAccountToTheNewDevice) {
     EXPECT_EQ(split(send(request(id, parts[1], 707, std::to_string(id))), '$')[0], "1");
     EXPECT_EQ(send(request(id, owner.password, 707, std::to_string(id))), "2$707$1101$IncorrectRAPassword");
 
-    // The old device's secret no longer logs in.
-    EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
-
-    // A device that lost the reply claims again: a newer secret, the one before stops working.
-    const auto again = split(split(takeOver(-1, id, second), '$')[2], '&');
-    ASSERT_EQ(again.size(), 2u);
-    EXPECT_NE(again[0], newSecret);
-    EXPECT_EQ(send(request(id, "", 3000, "NewPhone#" + newSecret)), "2$3000$807$WrongPassword");
-
-    // The login with the secret ends the code.
-    const LoginReply moved = login(id, again[0]);
-    EXPECT_EQ(moved.row[0], old.row[0]);
+    // Claimed once: a replay of the code, even before the new device logs in, finds nothing.
     EXPECT_EQ(takeOver(-1, id, second), "2$1501$1102$IncorrectTransferCode");
+
+    // The new device's login completes the move; its secret is the only one that logs in.
+    const LoginReply moved = login(id, newSecret);
+    EXPECT_EQ(moved.row[0], old.row[0]);
+    EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
+    EXPECT_EQ(takeOver(-1, id, second), "2$1501$1102$IncorrectTransferCode");
+}
+
+TEST_F(TransferTest, ACodeExpiresAfterItsLifetime) {
+    const LoginReply player = login();
+    const std::int64_t id = std::stoll(player.row[0]);
+    const std::string stale = code(id, player.password);
+    clock_.advance(settings().transferCodeLifetime + 1);
+    EXPECT_EQ(takeOver(-1, id, stale), "2$1501$1102$IncorrectTransferCode");
+    // A fresh code works again.
+    const std::string fresh = code(id, player.password);
+    EXPECT_EQ(split(takeOver(-1, id, fresh), '$')[0], "1");
+}
+
+TEST_F(TransferTest, AClaimWhoseReplyWasLostLeavesTheAccountWithTheOldDevice) {
+    const LoginReply old = login();
+    const std::int64_t id = std::stoll(old.row[0]);
+    const std::string lost = code(id, old.password);
+    const auto claimed = split(split(takeOver(-1, id, lost), '$')[2], '&');
+    ASSERT_EQ(claimed.size(), 2u);
+
+    // The new device never saw the reply. The old device still logs in, which ends the claim ...
+    const LoginReply owner = login(id, old.deviceSecret);
+    EXPECT_EQ(send(request(id, "", 3000, "NewPhone#" + claimed[0])), "2$3000$807$WrongPassword");
+    EXPECT_EQ(takeOver(-1, id, lost), "2$1501$1102$IncorrectTransferCode");
+
+    // ... and asks for a new code, which moves the account as usual.
+    const std::string again = code(id, owner.password);
+    const auto taken = split(split(takeOver(-1, id, again), '$')[2], '&');
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(login(id, taken[0]).row[0], old.row[0]);
+    EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
 }
 
 TEST_F(TransferTest, IssuingACodeNeedsTheAccountsSession) {
