@@ -72,6 +72,11 @@ pid_t holdIdleConnections(std::uint16_t port, int count, const rlimit& limit) {
 }
 
 TEST_F(ResilienceTest, OutOfDescriptorsTheServerPausesLogsOnceAndStillServesOthers) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitiser checks a virtual call by probing memory through a new pipe; with no
+    // descriptor left that probe fails and the check reports a fault that is not there.
+    GTEST_SKIP() << "needs a build without the sanitisers, whose checks take descriptors of their own";
+#endif
     const LoginReply player = login();
     const std::int64_t id = std::stoll(player.row[0]);
 
