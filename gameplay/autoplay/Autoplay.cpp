@@ -86,6 +86,8 @@ std::string_view Autoplay::Name(Stop stop) {
             return "step limit";
         case Stop::NoChapter:
             return "no chapter";
+        case Stop::Interrupted:
+            return "interrupted";
     }
     return "?";
 }
@@ -93,6 +95,8 @@ std::string_view Autoplay::Name(Stop stop) {
 Autoplay::Result Autoplay::Run(int maxSteps) {
     if (auto early = Observe()) return *early;
     while (steps_ < maxSteps) {
+        if (stopRequested && stopRequested())
+            return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
         if (auto stop = Step()) return *stop;
     }
     return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
