@@ -32,4 +32,51 @@ TEST_F(DialogueTriggersTest, ALastLineTriggerOfKindOneOpensItsPartThroughTheDisp
     EXPECT_TRUE(chat->Click_Chat);
 }
 
+// A line's before or after trigger that opens another part ends the step that ran it: the box shows
+// that part's first line and the saved position is that part's, whichever line of part 40 (two
+// lines, then part 41, which the table lacks) carries the trigger.
+struct OpeningTrigger {
+    const char* name;
+    int line;
+    bool before;
+};
+
+class TriggerOpensAnotherPart : public DialogueTriggersTest,
+                                public ::testing::WithParamInterface<OpeningTrigger> {};
+
+TEST_P(TriggerOpensAnotherPart, TheNewPartsFirstLineIsShownAndSaved) {
+    const OpeningTrigger& c = GetParam();
+    BuildWithTriggerEngine(0);
+    ChatChapterTable table = Common_Resources::Get_ChatData(0);
+    auto first = MakeLine(40, 1, "The lights flicker.");
+    auto second = MakeLine(40, 2, "Then it happens.");
+    second->next_part_id = "41";
+    auto& carrier = c.line == 1 ? first : second;
+    (c.before ? carrier->BeforeTriggerID : carrier->AfterTriggerID) = "6";  // kind 1: opens part 3
+    table[0][40][1] = first;
+    table[0][40][2] = second;
+    chat->CD = &table;
+    Open(0, 40);
+    for (int click = 0; click < 3 && Part() == 40; ++click) {
+        FinishTyping();
+        ASSERT_TRUE(ClickBox());
+    }
+    EXPECT_EQ(Part(), 3);
+    EXPECT_EQ(Line(), 1);
+    EXPECT_EQ(Position(), "0;3;1");
+    EXPECT_TRUE(box->IsOpen());
+    // The dialogue goes on in the new part.
+    FinishTyping();
+    ASSERT_TRUE(ClickBox());
+    EXPECT_EQ(Part(), 3);
+    EXPECT_EQ(Line(), 2);
+    EXPECT_FALSE(logged("has no chat part 41"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, TriggerOpensAnotherPart,
+                         ::testing::Values(OpeningTrigger{"AfterAMiddleLine", 1, false},
+                                           OpeningTrigger{"BeforeALine", 2, true},
+                                           OpeningTrigger{"AfterTheLastLineOfAPartWithANextPart", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
