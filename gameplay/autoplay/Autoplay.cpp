@@ -294,7 +294,9 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
             out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
         if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos) {
             out_ << "  [story] " << text << "\n";
-            const bool branchEnd = text.rfind("trigger kind 62 ", 0) == 0;
+            // A chapter's last branch ends with the chapter's end.
+            const bool branchEnd =
+                text.rfind("trigger kind 62 ", 0) == 0 || text.rfind("trigger kind 5 ", 0) == 0;
             const bool ending = text.rfind("trigger kind 6 ", 0) == 0;
             if ((branchEnd || ending) && !stop)
                 stop = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};
