@@ -1,3 +1,6 @@
+#include <memory>
+#include <vector>
+
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/story/ChatFixture.h"
 
@@ -11,25 +14,36 @@ protected:
         Build(chapter);
         chat->SetStoryActions(nullptr);
     }
+    // Part 40 of the prologue's table with `lines`, open, clicked until it is left.
+    void PlayPart40(std::vector<std::shared_ptr<ChatData>> lines) {
+        table = Common_Resources::Get_ChatData(0);
+        for (auto& line : lines) table[0][40][line->chat_id] = line;
+        chat->CD = &table;
+        Open(0, 40);
+        for (std::size_t click = 0; click <= lines.size() && Part() == 40; ++click) {
+            FinishTyping();
+            ASSERT_TRUE(ClickBox());
+        }
+    }
+    // Part 3 (trigger 6's) is open at its first line, shown and saved.
+    void ExpectPartThreeOpen() {
+        EXPECT_EQ(Part(), 3);
+        EXPECT_EQ(Line(), 1);
+        EXPECT_EQ(Position(), "0;3;1");
+        EXPECT_TRUE(box->IsOpen());
+        EXPECT_TRUE(chat->Click_Chat);
+    }
+    ChatChapterTable table;
 };
 
 // Trigger 6 of the prologue is kind 1 with the content "3": the last line's after trigger opens part 3,
 // whose first line keeps the position and the box.
 TEST_F(DialogueTriggersTest, ALastLineTriggerOfKindOneOpensItsPartThroughTheDispatcher) {
     BuildWithTriggerEngine(0);
-    ChatChapterTable table = Common_Resources::Get_ChatData(0);
     auto last = MakeLine(40, 1, "Then it happens.");
     last->AfterTriggerID = "6";
-    table[0][40][1] = last;
-    chat->CD = &table;
-    Open(0, 40);
-    FinishTyping();
-    ASSERT_TRUE(ClickBox());
-    EXPECT_EQ(Part(), 3);
-    EXPECT_EQ(Line(), 1);
-    EXPECT_EQ(Position(), "0;3;1");
-    EXPECT_TRUE(box->IsOpen());
-    EXPECT_TRUE(chat->Click_Chat);
+    PlayPart40({last});
+    ExpectPartThreeOpen();
 }
 
 // A line's before or after trigger that opens another part ends the step that ran it: the box shows
@@ -47,24 +61,13 @@ class TriggerOpensAnotherPart : public DialogueTriggersTest,
 TEST_P(TriggerOpensAnotherPart, TheNewPartsFirstLineIsShownAndSaved) {
     const OpeningTrigger& c = GetParam();
     BuildWithTriggerEngine(0);
-    ChatChapterTable table = Common_Resources::Get_ChatData(0);
     auto first = MakeLine(40, 1, "The lights flicker.");
     auto second = MakeLine(40, 2, "Then it happens.");
     second->next_part_id = "41";
     auto& carrier = c.line == 1 ? first : second;
     (c.before ? carrier->BeforeTriggerID : carrier->AfterTriggerID) = "6";  // kind 1: opens part 3
-    table[0][40][1] = first;
-    table[0][40][2] = second;
-    chat->CD = &table;
-    Open(0, 40);
-    for (int click = 0; click < 3 && Part() == 40; ++click) {
-        FinishTyping();
-        ASSERT_TRUE(ClickBox());
-    }
-    EXPECT_EQ(Part(), 3);
-    EXPECT_EQ(Line(), 1);
-    EXPECT_EQ(Position(), "0;3;1");
-    EXPECT_TRUE(box->IsOpen());
+    PlayPart40({first, second});
+    ExpectPartThreeOpen();
     // The dialogue goes on in the new part.
     FinishTyping();
     ASSERT_TRUE(ClickBox());
