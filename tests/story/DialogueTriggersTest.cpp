@@ -14,7 +14,7 @@ protected:
         Build(chapter);
         chat->SetStoryActions(nullptr);
     }
-    // Part 40 of the prologue's table with `lines`, open, clicked until it is left.
+    // Chat part 40 of the prologue's table with `lines`, open, clicked until it is left.
     void PlayPart40(std::vector<std::shared_ptr<ChatData>> lines) {
         table = Common_Resources::Get_ChatData(0);
         for (auto& line : lines) table[0][40][line->chat_id] = line;
@@ -25,7 +25,7 @@ protected:
             ASSERT_TRUE(ClickBox());
         }
     }
-    // Part 3 (trigger 6's) is open at its first line, shown and saved.
+    // Chat part 3 (trigger 6's) is open at its first line, shown and saved.
     void ExpectPartThreeOpen() {
         EXPECT_EQ(Part(), 3);
         EXPECT_EQ(Line(), 1);
