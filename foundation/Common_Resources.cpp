@@ -362,3 +362,21 @@ std::shared_ptr<const CharacterTable> Common_Resources::CharactersNameAsset() {
 void Common_Resources::CharactersNameAsset(std::shared_ptr<const CharacterTable> table) {
     _charactersNameAsset = std::move(table);
 }
+
+void Common_Resources::ClearCaches() {
+    for (auto* cache : {&_Temp_BackGround_Sprite, &_Temp_FocusType_Sprite, &_Temp_CharacterSprite, &_Temp_CGSprite,
+                        &_Temp_LanguageSprite, &_Temp_AchievementSprite, &_Temp_SceneObject_Sprite,
+                        &_Temp_Chaptersprite, &_Temp_SideStorySprite, &_Temp_EndingSprite})
+        cache->clear();
+    _Temp_LanguageTexture.clear();
+    _Temp_SideStoryTexture.clear();
+    for (auto* cache : {&_Temp_Music, &_Temp_Sound, &_Temp_Voice, &_Temp_Idol_Voice}) cache->clear();
+    _Temp_Video.clear();
+    for (auto* cache : {&_Temp_TextXML, &_Temp_SideStoryTextXML, &_ALL_SceneHandlerDocument,
+                        &_ALL_SideStorySceneHandlerDocument, &_Temp_ItemXML, &_Temp_CommonWordXML,
+                        &_Temp_TipsWordXML})
+        cache->clear();
+    _GeneralTriggerDocument.reset();
+    _charactersNameAsset.reset();
+    Customer_XML_Process::ClearTables();
+}

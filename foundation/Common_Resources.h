@@ -104,4 +104,6 @@ struct Common_Resources {
     static void CharactersNameAsset(std::shared_ptr<const CharacterTable> table);
 
     static void Init_AllResources() {}
+    // Drops every kept asset and table, so the next read loads from the resource root again.
+    static void ClearCaches();
 };

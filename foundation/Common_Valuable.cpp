@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
+#include "foundation/Common_Resources.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/Save_Load.h"
@@ -155,4 +156,66 @@ double Common_Valuable::GetTimeStamp() {
 
 std::string Common_Valuable::GetDateByGetTimeStamp(double seconds) {
     return Coordinated_Universal_Time_HK.AddSeconds(seconds).ToString();
+}
+
+void Common_Valuable::ResetToStartValues() {
+    setNulltoALLShareGameObject();
+    shareResets = {};
+    staticInitDone() = false;
+    Game::current.reset();
+    LocalPlayerData::personalData.reset();
+    Save_Load::savedGame.clear();
+    Save_Load::savedMileStone.clear();
+    Save_Load::savedCheckpoint.clear();
+    Debug::Enable = false;
+    Common_Resources::ClearCaches();
+
+    choose_Lan = Language::zh_tw;
+    choose_chapter_id = 0;
+    choose_branch_id = 0;
+    currentChapterHighlight = 0;
+    currentBranchData = BranchData();
+    forkIndex = 0;
+    choose_sidestoryid = 0;
+    ISsidestory = false;
+    bosTransition.clear();
+    inTitleScene = true;
+    logined = false;
+    isconnecting = false;
+    loadCurrentBranchChart = false;
+    freekeygot = false;
+    BGM_Volume = 0.5f;
+    SE_Volume = 0.5f;
+    VE_Volume = 0.5f;
+    IsShock = true;
+    branchUnlockKeyAmount = {};
+    branchReplayKeyAmount = {};
+    branchDivergence.clear();
+    branchData.clear();
+    fixClueTable.clear();
+    unlimitReplayChapterList.clear();
+    unlimitReplayKeyRequirement = {0};
+    password.clear();
+    dbConfigGame.reset();
+    keyDailyDrawRemains = 0;
+    luckyDrawDailyRemains = 0;
+    transfercode.clear();
+    dailyRewardRecord.reset();
+    latestNotice.reset();
+    playerSideStoryFragmentAmount = 0;
+    shopitemlist.clear();
+    drewCardList.clear();
+    shopitemtextlist.clear();
+    DiamondUsage.clear();
+    _PlayerSideStoryFragmentRecord.reset();
+    SideStoryState.reset();
+    _SideStoryUnlockStatus.clear();
+    PlayerAchievementRecord.reset();
+    _eventitem.reset();
+    _ihr = false;
+    MaxDateTime = DateTime::FromParts(2050, 12, 30, 23, 59, 59);
+    Coordinated_Universal_Time_HK = DateTime::FromParts(1970, 1, 1);
+    temp_id.clear();
+    runtimeEnabledTipsID.clear();
+    textTables = {};
 }

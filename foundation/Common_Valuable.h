@@ -153,6 +153,11 @@ struct Common_Valuable {
     // The texts "0" to "109".
     static const std::vector<std::string>& string_number();
 
+    // Back to the state of a process that has just started: every field above at its start value, no
+    // saved game, store list or profile in memory, the data tables and resource caches dropped, every
+    // scene host forgotten. A new run (and every test) starts here.
+    static void ResetToStartValues();
+
     // Each scene host registers its Reset_Share when its Share first caches an instance.
     static void SetShareReset(ShareHost host, void (*reset)());
     // Forgets every registered scene host, in ShareHost order; called before every scene load.

@@ -163,3 +163,14 @@ std::vector<BranchData> Customer_XML_Process::GetBranchData() {
     if (!settings || !states) return {};
     return data_one_line::ParseBranchData(settings->text, settingsPath, states->text, statesPath);
 }
+
+void Customer_XML_Process::ClearTables() {
+    _Temp_Chapter_ChatData.clear();
+    _Temp_SideStory_ChatData.clear();
+    _Temp_SceneHandlerDictionary.clear();
+    _Temp_SideStorySceneHandlerDictionary.clear();
+    _Temp_GenerialSceneHandlerDictionary.reset();
+    _Temp_ItemDictionary.clear();
+    _Temp_CommonWordsDictioinary.clear();
+    _Temp_TipsDictioinary.clear();
+}

@@ -21,6 +21,8 @@ struct TextAsset;
 // on the first request that needs it. A malformed file is read into a temporary table and left out
 // whole, with the file and position in the engine log.
 struct Customer_XML_Process {
+    // Forgets every parsed table, so the next read parses the files again.
+    static void ClearTables();
     // Language -> story -> chapter (or side story) -> part -> line -> record.
     using ChatTables = std::map<Language, std::map<Story, ChatChapterTable>>;
     using ItemTable = std::map<std::int32_t, Item>;

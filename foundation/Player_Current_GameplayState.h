@@ -53,6 +53,10 @@ public:
     std::int32_t currentOrganPanelNumber = -1;
     std::string currentTimerstate;
     std::int32_t currentTimerSecondCounted = -1;
+    // Trigger lists started and not finished (see PendingTriggerLists); older saves have none.
+    std::vector<std::string> pendingTriggerLists;
+    // The bag item held in hand, -1 for none; older saves have none.
+    std::int32_t heldItemID = -1;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -94,6 +98,8 @@ public:
         a("currentOrganPanelNumber", s.currentOrganPanelNumber);
         a("currentTimerstate", s.currentTimerstate);
         a("currentTimerSecondCounted", s.currentTimerSecondCounted);
+        a("pendingTriggerLists", s.pendingTriggerLists);
+        a("heldItemID", s.heldItemID);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

@@ -14,6 +14,7 @@
 #include "gameplay/Item.h"
 #include "gameplay/ItemComposite.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/PendingTriggerLists.h"
 
 namespace {
 
@@ -86,12 +87,17 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
                    ItemComposite::Try_CompositeV2(Story::StoryOne, *host->Get_HandItem(), *Object_Item)) {
         outputItemArray = SplitIds(*result);
         listingIndex = 0;
+        // The parts are gone from now on; a game stopped before the result box is closed still runs
+        // the combination's after-trigger on restore.
+        PendingTriggerLists::Add(ItemComposite::afterTriggerString);
         host->Remove_Item_To_Player_Bag(host->Get_HandItem()->id);
         host->Remove_Item_To_Player_Bag(slotId);
         if (HandOut(0)) {
             RefillOpenBag(*host);
             host->Play_Sound(CombineSound, false);
             ShowResult(0);
+        } else {
+            PendingTriggerLists::Remove(ItemComposite::afterTriggerString);
         }
     } else if (host->Get_HandItem()->id == slotId) {
         host->SetGeted_Item(nullptr);
@@ -156,7 +162,10 @@ void Bag_Panel_ItemObject::Output_Action() {
     auto* host = GamePlay_Manager::Share();
     ++listingIndex;
     const auto index = static_cast<std::size_t>(listingIndex);
-    if (!host || !HandOut(index)) return;
+    if (!host || !HandOut(index)) {
+        PendingTriggerLists::Remove(ItemComposite::afterTriggerString);
+        return;
+    }
     RefillOpenBag(*host);
     host->Play_Sound(CombineSound, false);
     if (index + 1 >= outputItemArray.size()) listingIndex = 0;
@@ -165,5 +174,6 @@ void Bag_Panel_ItemObject::Output_Action() {
 
 void Bag_Panel_ItemObject::AfterItemComposite_Action() {
     AltDebug::Debug::Log(ItemComposite::afterTriggerString);
+    PendingTriggerLists::Remove(ItemComposite::afterTriggerString);  // kept from here on as a running list
     if (!ItemComposite::afterTriggerString.empty()) FireStoryTriggers(ItemComposite::afterTriggerString);
 }

@@ -29,9 +29,11 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "story/Chat.h"
+#include "story/ChatPosition.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
 #include "title/VideoPlayer_Texture.h"
 
@@ -238,12 +240,28 @@ void GamePlay_Manager::RestoreSavedBranch() {
     }
     if (!state.flashLightTrigger.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::EnableFlashLight), state.flashLightTrigger);
+    // The story work the save was taken in the middle of: the rest of running lists, a combination's
+    // after-trigger, a start that had not opened its first part yet.
+    if (auto* story = GamePlay_StorySceneHandler::Share()) story->ResumePendingLists();
 }
 
 void GamePlay_Manager::StartBranchAfresh() {
     AltDebug::Debug::Log("LOAD NEW GAME");
     auto& state = Common_Valuable::ply_cur_GPState();
     state.isplaying = true;
+    // The view switch below saves the game before the branch's first part is open: the save must
+    // already say how the branch starts, or a game stopped in between restores to an empty view.
+    state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
+    const bool forkStart = Common_Valuable::choose_branch_id % 10 > 1;
+    const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;
+    const int fork = Common_Valuable::forkIndex;
+    const bool hasStartPart = fork >= 0 && fork < static_cast<int>(starts.size());
+    const std::string& startList = current_chapter_->initial_trigger_string;
+    if (forkStart && hasStartPart)
+        state.current_chatdata =
+            ChatPosition{state.current_chapter_no, starts[static_cast<std::size_t>(fork)], 1}.ToString();
+    else if (!forkStart)
+        PendingTriggerLists::Add(startList);
     current_chapter_->New_PlayerScene_State();
     SetGeted_Item(nullptr);
     Player_Item_List.clear();
@@ -252,17 +270,16 @@ void GamePlay_Manager::StartBranchAfresh() {
     if (auto* switcher = GamePlay_SceneChange_Manager::Share())
         switcher->LoadingtoNextScene_ByLoadSave(state.location_scene_no);
     ApplyChatSkipRule();
-    if (Common_Valuable::choose_branch_id % 10 > 1) {
-        const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;
-        const int fork = Common_Valuable::forkIndex;
-        if (fork >= 0 && fork < static_cast<int>(starts.size()))
+    if (forkStart) {
+        if (hasStartPart)
             ChapterPlayLinks::OpenChatPart(state.current_chapter_no, starts[static_cast<std::size_t>(fork)]);
         else
             engine::Log::error("gameplay: branch " + std::to_string(Common_Valuable::choose_branch_id) +
                                " has no start part for fork " + std::to_string(fork));
         Common_Valuable::forkIndex = 0;
-    } else if (!current_chapter_->initial_trigger_string.empty()) {
-        FireTriggerList(current_chapter_->initial_trigger_string);
+    } else if (!startList.empty()) {
+        PendingTriggerLists::Remove(startList);  // kept from here on as a running list
+        FireTriggerList(startList);
     }
 }
 

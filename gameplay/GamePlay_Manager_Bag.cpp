@@ -79,6 +79,9 @@ bool GamePlay_Manager::Check_Bag_Item_Exist(int itemid) const {
 
 void GamePlay_Manager::SetGeted_Item(std::shared_ptr<Item> select_item) {
     Geted_Item = std::move(select_item);
+    // The hand is part of where the player is: a resumed game holds the same item.
+    if (!Common_Valuable::ISsidestory)
+        Common_Valuable::ply_cur_GPState().heldItemID = Geted_Item && Geted_Item->id > 0 ? Geted_Item->id : -1;
     engine::Image* picture = Bag_Button_Item_Image.get();
     if (!picture) return;
     if (!Geted_Item) {
@@ -110,5 +113,9 @@ void GamePlay_Manager::LoadPlayerBag() {
         copy->charges = charges;
         Player_Item_List.push_back(std::move(copy));
     }
+    const int held = Common_Valuable::ply_cur_GPState().heldItemID;
+    const auto inHand = std::find_if(Player_Item_List.begin(), Player_Item_List.end(),
+                                     [held](const auto& item) { return item->id == held; });
+    SetGeted_Item(inHand != Player_Item_List.end() ? *inHand : nullptr);
     BagPanelButton_OnOff(Common_Valuable::ply_cur_GPState().itempanelpermission);
 }

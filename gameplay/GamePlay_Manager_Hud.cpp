@@ -110,6 +110,10 @@ void GamePlay_Manager::BagButton_OnClick() {
 
 void GamePlay_Manager::BagButton_OnClick2() {
     if (Common_Valuable::ISsidestory && Common_Valuable::choose_sidestoryid != 10) return;
+    if (!Common_Valuable::ply_cur_GPState().itempanelpermission) {
+        AltDebug::Debug::Log("bag: the story has put the bag away");
+        return;
+    }
     if ((tutorial_a || tutorial_b || tutorial_c) && Bag_Button_TutorialLogo)
         Bag_Button_TutorialLogo->SetActive(false);
     if (!bagPanel) {
@@ -240,7 +244,8 @@ void GamePlay_Manager::UpdateAssetUI() {
 
 void GamePlay_Manager::EnableSystemUIShow(bool enable) {
     const auto& state = Common_Valuable::ply_cur_GPState();
-    Show(Bag_Button, enable);
+    // The story's "no bag" holds until the story lifts it, whenever the HUD comes back.
+    Show(Bag_Button, enable && state.itempanelpermission);
     Show(skipTicketButton, enable && state.isInvestigationMode);
     Show(Ads_GetTips_Button, enable && state.isAdsBulbOn);
     if (Common_Valuable::choose_branch_id != 0 || Common_Valuable::ISsidestory)

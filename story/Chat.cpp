@@ -163,6 +163,7 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     else
         NoHost("EnableSystemUIShow");
     AltDebug::Debug::Log("ShowChat: " + Numbers(chapter, part, line, ";"));
+    const std::uint64_t step = ++shows_;
 
     if (!CD || !CD->contains(chapter)) {
         // A loaded table only ever gains the chosen chapter: one reload is all that can help.
@@ -239,8 +240,11 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     }
     const std::shared_ptr<const ChatData> record = shown->second;
     c = c + 1;
+    // A trigger that opens another part ends this step: that part's first line is shown and saved.
     TriggerAfterChat(chapter, part, line - 1);
+    if (shows_ != step) return;
     TriggerBeforeChat(chapter, part, line);
+    if (shows_ != step) return;
     SaveChatRecord(false, chapter, part, line);
     if (chat_ui)
         chat_ui->SetChat_Message(record);
@@ -256,13 +260,14 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
     // A position past the part's end reads the part's own last line.
     const std::shared_ptr<const ChatData> last =
         lastFound != lines.end() ? lastFound->second : lines.rbegin()->second;
+    const std::uint64_t step = shows_;
     TriggerAfterChat(chapter, part, line - 1);
+    if (shows_ != step) return;  // the trigger opened another part, which goes on instead
 
     const std::string& next = last->next_part_id;
     if (next.empty()) {
         if (Common_Valuable::ply_cur_GPState().mappermission && host_) host_->SetMapPopUpButton(true);
         SaveChatRecord(true, chapter, part, line);
-        if (chat_ui && chat_ui->showing) return;  // an after trigger opened a new chat
         if (chat_ui) chat_ui->Close();
         Click_Chat = false;
         if (host_ && (host_->SceneChangeRunning() || host_->AdvanceEffectRunning())) return;

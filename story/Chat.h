@@ -97,6 +97,8 @@ private:
 
     ChatHost* host_ = nullptr;
     ChatStoryActions* storyActions_ = nullptr;
+    // Counts the positions shown, so a step can tell that a trigger it ran opened another part.
+    std::uint64_t shows_ = 0;
 };
 
 ENGINE_REGISTER_COMPONENT(Chat);

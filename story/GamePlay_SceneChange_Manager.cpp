@@ -173,7 +173,8 @@ bool GamePlay_SceneChange_Manager::Begin(const Request& request) {
     if (!GetScenes(request.scene_no)) return false;
     if (!Common_Valuable::ISsidestory) {
         Common_Valuable::ply_cur_GPState().location_scene_no = request.scene_no;
-        if (!request.withChat) {
+        // A switch with chat part -1 opens none, so it has no position to write: a plain switch.
+        if (!request.withChat || request.part == -1) {
             Save_Load::Save();
         } else if (Chat* chat = Chat::Share()) {
             chat->SaveChatRecord(false, Common_Valuable::choose_chapter_id, request.part, 1);

@@ -8,6 +8,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
 #include "story/TriggerString.h"
 #include "story/kinds/BagKinds.h"
@@ -44,16 +45,38 @@ void GamePlay_StorySceneHandler::Reset_Share() {
 
 engine::Coroutine GamePlay_StorySceneHandler::DirectTriggerByID(std::string_view thisTriggerID) {
     if (thisTriggerID.empty()) return {};
-    return StartCoroutine(HandleTriggerwholepart(std::string(thisTriggerID)));
+    std::erase_if(runningLists_, [](const engine::Coroutine& list) { return list.done(); });
+    engine::Coroutine list = StartCoroutine(HandleTriggerwholepart(std::string(thisTriggerID)));
+    if (!list.done()) runningLists_.push_back(list);
+    return list;
+}
+
+void GamePlay_StorySceneHandler::ResumePendingLists() {
+    // The kept copies carry on from where the running lists are; the lists themselves stop here.
+    for (const engine::Coroutine& list : runningLists_) StopCoroutine(list);
+    runningLists_.clear();
+    for (const std::string& list : PendingTriggerLists::TakeAll()) {
+        AltDebug::Debug::Log("resuming trigger list " + list);
+        DirectTriggerByID(list);
+    }
 }
 
 engine::Routine GamePlay_StorySceneHandler::HandleTriggerwholepart(std::string wholepart) {
-    for (std::string_view group : TriggerString::Groups(wholepart)) {
+    // What is left of the list, the running group included, is in the play state until it has run.
+    const std::string_view whole = wholepart;
+    std::string_view left = whole;
+    PendingTriggerLists::Add(left);
+    for (std::string_view group : TriggerString::Groups(whole)) {
         if (!group.empty() && !HandleTriggerpartbypart(group)) {
             engine::Log::warning("trigger list '" + wholepart + "' ends at group '" + std::string(group) +
                                  "'");
+            PendingTriggerLists::Remove(left);
             co_return;
         }
+        const auto end = static_cast<std::size_t>(group.data() - whole.data()) + group.size();
+        const std::string_view next = end < whole.size() ? whole.substr(end + 1) : std::string_view{};
+        PendingTriggerLists::Replace(left, next);
+        left = next;
         co_await second;
     }
 }

@@ -34,6 +34,8 @@ public:
     // Runs a trigger list. The first group runs before this returns; later groups follow one second
     // apart on a routine of this object, whose handle is returned. "" starts nothing.
     engine::Coroutine DirectTriggerByID(std::string_view thisTriggerID);
+    // On restore: runs again the lists the play state kept as unfinished, taking over any still running.
+    void ResumePendingLists();
     // Runs one id at once: the media blocks play by number, other ids run their record of the
     // current chapter's (or side story's) trigger table. False when the record's content was malformed.
     bool HandleTrigger_ByChat(std::int32_t trigger_id);
@@ -62,6 +64,8 @@ private:
     // Runs a kind by its family; a kind whose operation is not part of the game yet says so in the log
     // and does nothing.
     bool RunKind(std::int32_t type, std::string_view content, std::int32_t id);
+
+    std::vector<engine::Coroutine> runningLists_;
 };
 
 ENGINE_REGISTER_COMPONENT(GamePlay_StorySceneHandler);

@@ -2,7 +2,9 @@
 // or boots any scene file and runs it for a while.
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -34,6 +36,20 @@ void printTree(const engine::GameObject& go, int depth) {
     }
     std::cout << "]\n";
     for (const engine::GameObject* child : go.children()) printTree(*child, depth + 1);
+}
+
+// Set by SIGINT and SIGTERM; the run ends between two frames, as a device pauses an app.
+std::atomic<bool> stopRequested{false};
+
+extern "C" void RequestStop(int) {
+    stopRequested = true;
+}
+
+// Ends the run the way a device puts an app away: focus lost, then paused, so the gameplay host's
+// pause save writes the game; the save files are closed when each save returns.
+void PutAway(engine::Engine& engine) {
+    engine.setApplicationFocus(false);
+    engine.setApplicationPause(true);
 }
 
 int runScene(engine::Engine& engine, const std::string& scene, double seconds, int fps) {
@@ -122,9 +138,13 @@ int main(int argc, char** argv) {
     const float dt = 1.0f / static_cast<float>(fps);
     std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data
               << ")\n";
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     Autoplay player([&] { engine.step(dt); }, std::cout);
+    player.stopRequested = [] { return stopRequested.load(); };
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);
+    PutAway(engine);
     std::cout << "stopped: " << Autoplay::Name(result.stop) << " after " << result.steps << " steps ("
               << result.why << ")\n";
     // A run that stopped for a named reason is a finished run; only a setup failure is an error.

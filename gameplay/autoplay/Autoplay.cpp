@@ -94,6 +94,8 @@ std::string_view Autoplay::Name(Stop stop) {
             return "step limit";
         case Stop::NoChapter:
             return "no chapter";
+        case Stop::Interrupted:
+            return "interrupted";
     }
     return "?";
 }
@@ -101,6 +103,8 @@ std::string_view Autoplay::Name(Stop stop) {
 Autoplay::Result Autoplay::Run(int maxSteps) {
     if (auto early = Observe()) return *early;
     while (steps_ < maxSteps) {
+        if (stopRequested && stopRequested())
+            return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
         if (auto stop = Step()) return *stop;
     }
     return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
@@ -305,7 +309,9 @@ void Autoplay::ReadLog() {
             out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
         if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos) {
             out_ << "  [story] " << text << "\n";
-            const bool branchEnd = text.rfind("trigger kind 62 ", 0) == 0;
+            // A chapter's last branch ends with the chapter's end.
+            const bool branchEnd =
+                text.rfind("trigger kind 62 ", 0) == 0 || text.rfind("trigger kind 5 ", 0) == 0;
             const bool ending = text.rfind("trigger kind 6 ", 0) == 0;
             if ((branchEnd || ending) && !logStop_)
                 logStop_ = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};

@@ -25,7 +25,7 @@ class GamePlayScene;
 // in the player's place.
 class Autoplay : public ChatQuestionPanel {
 public:
-    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter };
+    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted };
 
     struct Result {
         Stop stop = Stop::StepLimit;
@@ -43,6 +43,8 @@ public:
     int patienceFrames = 1200;
     // Frames waited, with nothing left to try, for what a running story list may still bring.
     int idleFrames = 150;
+    // Asked before each action; true ends the run (the process was told to stop).
+    std::function<bool()> stopRequested;
 
     // Plays until a stop; `maxSteps` counts player actions (advances, answers, clicks).
     Result Run(int maxSteps);

@@ -207,7 +207,8 @@ bool ChatSceneKinds::SwitchToOtherSceneWithChat(std::string_view content) {
     const std::optional<int> part =
         ReadInt(fields.size() > 1 ? fields[1] : std::string_view{}, name, content);
     if (!part) return false;
-    if (!Common_Valuable::ISsidestory) {
+    // Part -1 writes no position, so the running part's end must not keep the one it has.
+    if (!Common_Valuable::ISsidestory && *part != -1) {
         if (Chat* chat = Dialogue(name)) chat->isPreviousSavedByTrigger = true;
     }
     if (auto* manager = Switcher(name)) manager->Change_GamePlayScene_Chat(*scene - 1, *part);

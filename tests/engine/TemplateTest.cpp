@@ -13,6 +13,7 @@ using enginetest::Lamp;
 class Templates : public support::EngineFixture {
 protected:
     void SetUp() override {
+        Lamp::awakened = 0;  // counted across every test of the program
         setResourceRoot(testData("engine/data"));
         room = engine::Template::Load("templates/Room");
         ASSERT_NE(room, nullptr);

@@ -6,6 +6,7 @@
 
 #include "engine/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(DateTimeTest, TruncateAndZones) {
 }
 
 TEST(SwitchableLog, InformationAndWarningsPassOnlyWhenEnabled) {
+    support::ResetSharedState();
     engine::Log::clear();
     ASSERT_FALSE(AltDebug::Debug::Enable);
     AltDebug::Debug::Log("quiet info");
@@ -97,6 +99,7 @@ TEST(SwitchableLog, InformationAndWarningsPassOnlyWhenEnabled) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().level, engine::LogLevel::Warning);
     EXPECT_EQ(lines.back().text, "2.5");
+    AltDebug::Debug::Enable = false;
 }
 
 }  // namespace

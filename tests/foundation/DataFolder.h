@@ -10,11 +10,13 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/support/SharedState.h"
 
 // A fresh, empty data folder for one test, removed afterwards.
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        support::ResetSharedState();
         std::random_device seed;
         folder_ = std::filesystem::temp_directory_path() / ("found-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(folder_);
@@ -22,6 +24,7 @@ protected:
         engine::Log::clear();
     }
     void TearDown() override {
+        support::ResetSharedState();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }

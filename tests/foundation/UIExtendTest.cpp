@@ -8,7 +8,14 @@ struct Picture {
     std::shared_ptr<engine::Material> material;
 };
 
-TEST(UIExtend, ClonesOneOwnMaterialAndClampsTheTone) {
+// The shader registry is the process's: what a test marks unsupported is put back.
+class UIExtendTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Shader::ResetAll(); }
+    void TearDown() override { engine::Shader::ResetAll(); }
+};
+
+TEST_F(UIExtendTest, ClonesOneOwnMaterialAndClampsTheTone) {
     auto shared = std::make_shared<engine::Material>(engine::Shader::Find("UI/Default"));
     Picture picture{shared};
     UIExtend::cloneSelfMaterial(picture);
@@ -34,7 +41,7 @@ TEST(UIExtend, ClonesOneOwnMaterialAndClampsTheTone) {
     EXPECT_EQ(own->GetColor("_ToneColor"), engine::Color::white());
 }
 
-TEST(UIExtend, APictureWithoutAnOwnMaterialStaysUntinted) {
+TEST_F(UIExtendTest, APictureWithoutAnOwnMaterialStaysUntinted) {
     engine::Shader::Find("Custom/UI/Base")->isSupported = false;
     auto shared = std::make_shared<engine::Material>(engine::Shader::Find("UI/Default"));
     Picture picture{shared};

@@ -9,17 +9,27 @@ namespace {
 
 class ObjectRotate : public support::EngineFixture {};
 
+// Exactly `speed` degrees about the depth axis each frame, tilted objects keeping their tilt.
 TEST_F(ObjectRotate, TurnsBySpeedEachFrameUntilStopped) {
     auto* object = engine::GameObject::Create("Fan");
+    object->transform()->setLocalEulerAngles({10.0f, 20.0f, 30.0f});
     auto* rotate = object->AddComponent<SceneitemRotate>();
     rotate->speed = 2.5f;
-    stepFrames(4);
-    const float turned = object->transform()->localEulerAngles().z;
-    EXPECT_GT(turned, 0.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(static_cast<int>(turned / 2.5f + 0.5f)) * 2.5f, turned);
+    const auto z = [object] { return object->transform()->localEulerAngles().z; };
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(z(), 32.5f);
+    stepFrames(3);
+    EXPECT_FLOAT_EQ(z(), 40.0f);
+    EXPECT_FLOAT_EQ(object->transform()->localEulerAngles().x, 10.0f);
+    EXPECT_FLOAT_EQ(object->transform()->localEulerAngles().y, 20.0f);
+
     rotate->stop = true;
     stepFrames(4);
-    EXPECT_FLOAT_EQ(object->transform()->localEulerAngles().z, turned);
+    EXPECT_FLOAT_EQ(z(), 40.0f);
+    rotate->stop = false;
+    rotate->speed = -1.0f;
+    stepFrames(2);
+    EXPECT_FLOAT_EQ(z(), 38.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/Bag_Panel.h"
 #include "gameplay/Item.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"
@@ -45,12 +46,7 @@ TEST_F(BagKindsTest, MalformedItemNumbersEndTheList) {
     EXPECT_TRUE(host->Player_Item_List.empty());
 }
 
-TEST_F(BagKindsTest, BagButtonTutorialAndHudSwitches) {
-    EXPECT_TRUE(BagKinds::Run(BagButton, "1"));
-    EXPECT_FALSE(state().itempanelpermission);
-    EXPECT_TRUE(BagKinds::Run(BagButton, "0"));
-    EXPECT_TRUE(state().itempanelpermission);
-
+TEST_F(BagKindsTest, TutorialAndTipBulbSwitches) {
     auto* logo = engine::GameObject::Create("TutorialLogo");
     logo->SetActive(false);
     host->Bag_Button_TutorialLogo = logo;
@@ -68,9 +64,49 @@ TEST_F(BagKindsTest, BagButtonTutorialAndHudSwitches) {
     EXPECT_TRUE(state().isAdsBulbOn) << "only 0 and 1 switch the bulb";
     EXPECT_TRUE(BagKinds::Run(TipBulb, "1"));
     EXPECT_FALSE(state().isAdsBulbOn);
+}
 
-    EXPECT_TRUE(BagKinds::Run(SystemUI, ""));
+// The HUD and the bag button of the real gameplay scene.
+class BagKindsSceneTest : public MainSceneFixture {
+protected:
+    void SetUp() override { Enter(11); }
+    bool Shown(const engine::Ref<engine::Button>& button) const { return button->gameObject()->activeSelf(); }
+    bool BagOpen() const { return host->bagPanel->IsOpen(); }
+};
+
+// "1" hides the HUD (and closes an open bag), anything else shows it again.
+TEST_F(BagKindsSceneTest, TheHudKindHidesAndShowsTheHud) {
+    host->BagButton_OnClick2();
+    ASSERT_TRUE(BagOpen());
     EXPECT_TRUE(BagKinds::Run(SystemUI, "1"));
+    EXPECT_FALSE(Shown(host->Bag_Button));
+    EXPECT_FALSE(BagOpen());
+    for (const char* content : {"", "0"}) {
+        EXPECT_TRUE(BagKinds::Run(SystemUI, "1"));
+        EXPECT_TRUE(BagKinds::Run(SystemUI, content));
+        EXPECT_TRUE(Shown(host->Bag_Button)) << content;
+    }
+}
+
+// The story's "no bag" is kept in the play state and holds through every return of the HUD (a line
+// of dialogue, the HUD kind) until the story lifts it; the bag does not open while it holds.
+TEST_F(BagKindsSceneTest, NoBagHoldsUntilTheStoryLiftsIt) {
+    EXPECT_TRUE(BagKinds::Run(BagButton, "1"));
+    EXPECT_FALSE(state().itempanelpermission);
+    EXPECT_FALSE(Shown(host->Bag_Button));
+    host->EnableSystemUIShow(false);
+    host->EnableSystemUIShow(true);
+    EXPECT_TRUE(BagKinds::Run(SystemUI, "0"));
+    EXPECT_FALSE(Shown(host->Bag_Button));
+    host->BagButton_OnClick2();
+    host->Bag_Arrow_Button->Press();
+    EXPECT_FALSE(BagOpen());
+
+    EXPECT_TRUE(BagKinds::Run(BagButton, "0"));
+    EXPECT_TRUE(state().itempanelpermission);
+    EXPECT_TRUE(Shown(host->Bag_Button));
+    host->Bag_Button->Press();
+    EXPECT_TRUE(BagOpen());
 }
 
 TEST_F(BagKindsTest, OnlyItsOwnKindsAreHandled) {

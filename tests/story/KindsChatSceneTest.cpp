@@ -109,6 +109,17 @@ const std::vector<KindCase> kCases = {
          EXPECT_EQ(f.state().current_chatdata, "1;3;1");
          EXPECT_TRUE(f.chat->isPreviousSavedByTrigger);
      }},
+    // Part -1 opens no part: no position to write, nor one of the running part to keep; the
+    // switch is saved as a plain one.
+    {"SwitchWithChatPartMinusOneWritesNoPosition",
+     [](KindsChatScene& f) { f.state().current_chatdata = "1;2;1"; },
+     {{Kind::SwitchToOtherSceneWithChat, "2;-1"}},
+     [](KindsChatScene& f) {
+         EXPECT_EQ(f.state().current_chatdata, "1;2;1");
+         EXPECT_FALSE(f.chat->isPreviousSavedByTrigger);
+         EXPECT_EQ(f.state().location_scene_no, 1);
+         EXPECT_EQ(f.savedLocation(), 1);
+     }},
     {"SwitchWithChatInSideStoryKeepsTheFlag",
      [](KindsChatScene&) { Common_Valuable::ISsidestory = true; },
      {{Kind::SwitchToOtherSceneWithChat, "2;3"}},

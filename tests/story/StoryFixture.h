@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -10,8 +11,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/EngineFixture.h"
 
-// A gameplay scene with nothing but the story interpreter, playing chapter 7 of the test data: its
-// records all have kinds that only log, so the log shows which ids ran, in order.
+// A gameplay scene with nothing but the story interpreter, playing chapter 7 of the test data.
 class StoryFixture : public support::EngineFixture {
 protected:
     void SetUp() override {
@@ -24,14 +24,17 @@ protected:
     }
     void TearDown() override { AltDebug::Debug::Enable = false; }
 
-    // The contents of the records that ran so far ("r5" for id 5), in order.
+    // The records that ran so far ("r5" for id 5), in order, read from the interpreter's own line for
+    // each record id it runs, whatever the record's kind does; an id without a record is taken back.
     static std::vector<std::string> Ran() {
+        constexpr std::string_view ranMark = "TRIGGER ID IS : ";
+        constexpr std::string_view missingMark = "SceneHandlerData == null";
         std::vector<std::string> ran;
         for (const auto& line : engine::Log::lines()) {
-            const auto at = line.text.find("content '");
-            if (at == std::string::npos) continue;
-            const auto start = at + 9;
-            ran.push_back(line.text.substr(start, line.text.find('\'', start) - start));
+            if (line.text.rfind(ranMark, 0) == 0)
+                ran.push_back("r" + line.text.substr(ranMark.size()));
+            else if (line.text.rfind(missingMark, 0) == 0 && !ran.empty())
+                ran.pop_back();
         }
         return ran;
     }

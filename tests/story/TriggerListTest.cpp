@@ -52,6 +52,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"ThreeGroups", "6#5#14", {"r6"}, {"r6", "r5"}, 3.0}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
+// What is left of a running list, its running group included, is in the play state, so a save taken
+// between two groups holds it; a restore runs it from there in place of the list itself.
+TEST_F(StoryFixture, TheRestOfARunningListIsKeptInThePlayStateUntilItHasRun) {
+    auto& kept = Common_Valuable::ply_cur_GPState().pendingTriggerLists;
+    story->DirectTriggerByID("6#5#14");
+    EXPECT_EQ(kept, (Ids{"5#14"}));
+    step(1.0);
+    EXPECT_EQ(kept, (Ids{"14"}));
+    step(1.0);
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(StoryFixture, ResumingRunsTheKeptRestOnceInPlaceOfTheRunningList) {
+    auto& kept = Common_Valuable::ply_cur_GPState().pendingTriggerLists;
+    story->DirectTriggerByID("6#5#14");
+    kept.push_back("6");  // say, a combination's after-trigger that waited for its result box
+    engine::Log::clear();
+    story->ResumePendingLists();
+    EXPECT_EQ(Ran(), (Ids{"r5", "r6"}));
+    step(3.0);
+    EXPECT_EQ(Ran(), (Ids{"r5", "r6", "r14"}));
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(StoryFixture, ASideStoryKeepsNoListsItWillNeverRestore) {
+    Common_Valuable::ISsidestory = true;
+    Common_Valuable::choose_sidestoryid = 1;
+    story->DirectTriggerByID("5#5");
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().pendingTriggerLists.empty());
+}
+
 TEST_F(StoryFixture, EmptyListStartsNothing) {
     EXPECT_TRUE(story->DirectTriggerByID("").done());
     EXPECT_TRUE(Ran().empty());
@@ -94,8 +125,9 @@ TEST_F(StoryFixture, IdsAboveTheRangesAreRefused) {
 TEST_F(StoryFixture, SideStoryIdsNameTheSideStorysRecords) {
     Common_Valuable::ISsidestory = true;
     Common_Valuable::choose_sidestoryid = 1;
-    story->DirectTriggerByID("5");
-    EXPECT_EQ(Ran(), (Ids{"s5"}));
+    story->DirectTriggerByID("5");  // the side story's 5 puts the bag away; the chapter's does not
+    EXPECT_FALSE(Common_Valuable::ply_cur_GPState().itempanelpermission);
+    EXPECT_FALSE(logged("SceneHandlerData == null"));
 }
 
 TEST_F(StoryFixture, RecordIdReachesTheKindOnlyFromATable) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Application.h"
+#include "tests/support/SharedState.h"
 
 namespace support {
 
@@ -25,6 +26,7 @@ std::filesystem::path makeTempFolder() {
 }  // namespace
 
 EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
+    ResetSharedState();
     engine::Log::clear();
     engine::Application::setPersistentDataPath(dataDir_);
     engine::Application::setResourceRoot(sourceDir() / "resources");
@@ -33,6 +35,7 @@ EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
 
 EngineHarness::~EngineHarness() {
     engine_.reset();
+    ResetSharedState();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

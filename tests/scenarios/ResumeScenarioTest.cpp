@@ -1,0 +1,230 @@
+// Every demo branch the autoplay driver finishes, stopped after each of its actions: put away as a
+// device does (focus lost, then paused) and started again, the player stands exactly where they were;
+// killed without any save and started again from the files alone, the branch can still be finished.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/SceneManager.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/autoplay/Autoplay.h"
+#include "panels/OrganPanel.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "tests/gameplay/HostFixture.h"
+#include "tests/support/SharedState.h"
+
+namespace {
+
+// Where the player stands between two actions.
+struct Position {
+    int view = -1;
+    std::vector<std::pair<int, int>> bag;  // id and charges, in adding order
+    int hand = 0;
+    std::string chat;   // the saved chat position
+    std::string shown;  // the line in the open dialogue box, "" when closed
+    std::string choices;
+    std::string objects;
+    int puzzle = -1;
+    bool puzzleOpen = false;
+
+    friend bool operator==(const Position&, const Position&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Position& p) {
+        out << "view " << p.view << ", bag";
+        for (const auto& [id, charges] : p.bag) out << " " << id << "x" << charges;
+        return out << ", hand " << p.hand << ", chat '" << p.chat << "', shown '" << p.shown << "', choices '"
+                   << p.choices << "', puzzle " << p.puzzle << (p.puzzleOpen ? " open" : "") << ", objects '"
+                   << p.objects << "'";
+    }
+};
+
+class ResumeScenarioTest : public MainSceneFixture {
+protected:
+    struct Finished {
+        int branch = 0;
+        int length = 0;  // player actions from a new game to the end
+        Autoplay::Stop end = Autoplay::Stop::BranchEnd;
+    };
+
+    // The files as they stood after an action, and where a resumed player is to stand.
+    struct Snapshot {
+        std::filesystem::path files;
+        Position expected;
+    };
+
+    // The branches of the demo that the driver plays from a new game to their end.
+    std::vector<Finished> finishedBranches() {
+        std::vector<Finished> finished;
+        std::string error;
+        Common_Valuable::EnsureStaticInit();
+        EXPECT_TRUE(BranchChoice::Choose(11, error)) << error;  // loads the branch list
+        std::vector<int> branches;
+        for (const auto& data : Common_Valuable::branchData) branches.push_back(data.branchID);
+        for (int branch : branches) {
+            newInstall();
+            start(branch);
+            const Autoplay::Result result = player->Run(kMostSteps);
+            if (result.stop == Autoplay::Stop::BranchEnd || result.stop == Autoplay::Stop::Ending)
+                finished.push_back({branch, result.steps, result.stop});
+        }
+        return finished;
+    }
+
+    // A first run on this device: no files, nothing in memory.
+    void newInstall() {
+        support::ResetSharedState();
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(entry.path());
+    }
+
+    // What the app does at start: the branch chosen, the gameplay scene loaded, the driver in place
+    // before the first frame (it is the dialogue's question panel, which a restore may already need).
+    void start(int branch) {
+        player.reset();
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        AltDebug::Debug::Enable = true;
+        std::string error;
+        ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        transcript.str({});
+        player = std::make_unique<Autoplay>([this] { stepFrames(1); }, transcript);
+        stepFrames(1);
+        host = GamePlay_Manager::Share();
+        ASSERT_NE(host, nullptr);
+    }
+
+    // The process ends and a new one starts on `files`: nothing of the old run is left in memory.
+    void restartOn(const std::filesystem::path& files, int branch) {
+        player.reset();
+        newInstall();
+        std::filesystem::copy(files, dataDir(), std::filesystem::copy_options::recursive);
+        start(branch);
+    }
+
+    std::filesystem::path keepFiles(const std::string& name) {
+        const auto kept = dataDir().parent_path() / (dataDir().filename().string() + "-" + name);
+        std::filesystem::remove_all(kept);
+        std::filesystem::create_directories(kept);
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::copy(entry.path(), kept / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+        kept_.push_back(kept);
+        return kept;
+    }
+
+    // Lets a view switch under way end, as the driver waits before each action.
+    void settle() { runUntil([] { return !ChapterPlayLinks::SceneChanging(); }, 60); }
+
+    static bool boxWaiting() {
+        const MessageBox* box = MessageBox::Share();
+        return box && box->IsOpen();
+    }
+
+    Position position() const {
+        Position p;
+        const auto* switcher = GamePlay_SceneChange_Manager::Share();
+        const ChapterSceneGroup* chapter = host->current_chapter();
+        for (std::size_t i = 0; chapter && i < chapter->Scenes.size(); ++i)
+            if (switcher && chapter->Scenes[i].get() == switcher->current_GamePlayScene.get())
+                p.view = static_cast<int>(i);
+        for (const auto& item : host->Player_Item_List) p.bag.emplace_back(item->id, item->charges);
+        p.hand = host->Get_HandItem() ? host->Get_HandItem()->id : 0;
+        p.chat = state().current_chatdata;
+        const Chat_UI* box = Chat::Share()->chat_ui.get();
+        if (box && box->IsOpen() && box->UI_CD)
+            p.shown = std::to_string(box->UI_CD->part_id) + ";" + std::to_string(box->UI_CD->chat_id);
+        p.choices = state().choice_selection;
+        p.objects = chapter ? chapter->ChapterStateText() : std::string();
+        p.puzzle = state().currentOrganPanelNumber;
+        if (chapter && p.puzzle > 0 && static_cast<std::size_t>(p.puzzle) <= chapter->organPanels.size())
+            if (const auto& panel = chapter->organPanels[static_cast<std::size_t>(p.puzzle - 1)])
+                p.puzzleOpen = panel->IsOpen();
+        return p;
+    }
+
+    ~ResumeScenarioTest() override {
+        player.reset();
+        std::error_code ignored;
+        for (const auto& kept : kept_) std::filesystem::remove_all(kept, ignored);
+    }
+
+    static constexpr int kMostSteps = 300;
+    std::ostringstream transcript;
+    std::unique_ptr<Autoplay> player;
+    std::vector<std::filesystem::path> kept_;
+};
+
+// After each action the game is put away as a device does it (focus lost, then paused) and its files
+// kept; the game then comes back and plays on. A new process on each kept set of files stands where
+// the player stood: the same view, bag, hand, chat position and line, answers, objects and puzzle.
+// A box waiting for a tap is not reopened: the resumed game goes on as the tap would have.
+TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEveryAction) {
+    const auto branches = finishedBranches();
+    ASSERT_FALSE(branches.empty());
+    EXPECT_EQ(branches.front().branch, 11);
+    for (const auto& [branch, length, end] : branches) {
+        newInstall();
+        start(branch);
+        std::vector<Snapshot> snapshots;
+        bool waitingBox = false;
+        std::optional<Autoplay::Result> stop;
+        for (int k = 0; !stop && k <= length; ++k) {
+            settle();
+            const Position now = position();
+            if (waitingBox) snapshots.back().expected = now;  // where the tap led
+            engine().setApplicationFocus(false);
+            engine().setApplicationPause(true);
+            snapshots.push_back({keepFiles(std::to_string(branch) + "-" + std::to_string(k)), now});
+            engine().setApplicationPause(false);
+            engine().setApplicationFocus(true);
+            waitingBox = boxWaiting();
+            stop = player->Step();
+        }
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->stop, end) << stop->why << "\n" << transcript.str();
+        for (std::size_t k = 0; k < snapshots.size(); ++k) {
+            SCOPED_TRACE("branch " + std::to_string(branch) + ", put away after action " + std::to_string(k));
+            restartOn(snapshots[k].files, branch);
+            settle();
+            EXPECT_EQ(position(), snapshots[k].expected);
+        }
+    }
+}
+
+// After each action the files are kept as they are, with no save of their own: a game killed there.
+// A new process on each kept set of files plays the branch to its end.
+TEST_F(ResumeScenarioTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedAfterEveryAction) {
+    const auto branches = finishedBranches();
+    ASSERT_FALSE(branches.empty());
+    for (const auto& [branch, length, end] : branches) {
+        newInstall();
+        start(branch);
+        std::vector<std::filesystem::path> snapshots;
+        std::optional<Autoplay::Result> stop;
+        for (int k = 0; !stop && k <= length; ++k) {
+            snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
+            stop = player->Step();
+        }
+        for (std::size_t k = 0; k < snapshots.size(); ++k) {
+            SCOPED_TRACE("branch " + std::to_string(branch) + ", killed after action " + std::to_string(k));
+            restartOn(snapshots[k], branch);
+            const Autoplay::Result rest = player->Run(kMostSteps);
+            EXPECT_EQ(rest.stop, end) << rest.why << "\n" << transcript.str();
+        }
+    }
+}
+
+}  // namespace
