@@ -175,11 +175,12 @@ void RequestHandler::addSpendRoutes() {
     routes_[number(APIRequestFunc::UpdateDiamondQuestionRecord)] =
         paidRoute([this, badArguments, ok, &economy](Connection& db, const Request& r) -> Outcome {
             const auto chapter = r.intParam(0);
-            const auto pair =
-                r.param(1) ? textfields::Split(*r.param(1), '_') : std::vector<std::string_view>{};
-            const auto part = pair.size() == 2 ? textfields::ReadInt(pair[0]) : std::nullopt;
-            const auto answer = pair.size() == 2 ? textfields::ReadInt(pair[1]) : std::nullopt;
-            if (!chapter || !part || !answer || r.params.size() != 2) return badArguments;
+            if (!chapter || r.params.size() != 2) return badArguments;
+            const auto pair = textfields::Split(*r.param(1), '_');
+            if (pair.size() != 2) return badArguments;
+            const auto part = textfields::ReadInt(pair[0]);
+            const auto answer = textfields::ReadInt(pair[1]);
+            if (!part || !answer) return badArguments;
             const PaidAnswerRule* rule = economy.paidAnswer(*chapter, *part, *answer);
             if (!rule) return badArguments;
             auto paid = db.prepare(
@@ -286,14 +287,21 @@ void RequestHandler::addSpendRoutes() {
                 "chapter_id");
             query.bind(1, r.playerId).bind(2, StoryProgress::kMainStory);
             std::string out;
-            while (query.step()) out += (out.empty() ? "" : ";") + std::to_string(query.integer(0));
+            while (query.step()) {
+                if (!out.empty()) out += ';';
+                out += std::to_string(query.integer(0));
+            }
             return {APIError::NoError, out.empty() ? "-1" : out};
         }};
     routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {
         Kind::Read, [&economy](Connection&, const Request&) -> Outcome {
             std::string out;
-            for (const auto& [chapter, keys] : economy.unlimitedReplayKeys)
-                out += (out.empty() ? "" : "%") + std::to_string(chapter) + ";" + std::to_string(keys);
+            for (const auto& [chapter, keys] : economy.unlimitedReplayKeys) {
+                if (!out.empty()) out += '%';
+                out += std::to_string(chapter);
+                out += ';';
+                out += std::to_string(keys);
+            }
             return {APIError::NoError, out};
         }};
 }
