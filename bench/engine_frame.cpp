@@ -1,8 +1,16 @@
 // One engine frame with 10,000 active behaviours (each with an Update) and 10,000 suspended
-// routines, one per behaviour.
+// routines, one per behaviour; beside it the floor: 10,000 heap objects with a virtual Update and
+// 10,000 bare coroutines on a min-heap of wake times (on a plain vector when they all wake every
+// frame). Each engine benchmark reports its floor's time and the ratio to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <coroutine>
+#include <functional>
 #include <memory>
+#include <queue>
+#include <vector>
 
 #include "engine/Core.h"
 
@@ -10,6 +18,8 @@ namespace {
 
 constexpr int kObjects = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// ---- ours
 
 struct Spinner : engine::Behaviour {
     float angle = 0;
@@ -33,8 +43,125 @@ engine::Routine everyFrame(Spinner* s) {
     }
 }
 
+// ---- the floor: the same calls with nothing else around them
+
+struct FloorClock {
+    double time = 0;
+    float deltaTime = 0;
+};
+
+struct FloorObject {
+    virtual ~FloorObject() = default;
+    virtual void Update(const FloorClock& clock) = 0;
+};
+
+struct FloorSpinner final : FloorObject {
+    float angle = 0;
+    int wakes = 0;
+    void Update(const FloorClock& clock) override { angle += clock.deltaTime; }
+};
+
+struct FloorTask {
+    struct promise_type {
+        FloorTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+struct FloorWorld {
+    struct Timed {
+        double wakeAt;
+        std::coroutine_handle<> handle;
+        bool operator>(const Timed& o) const { return wakeAt > o.wakeAt; }
+    };
+    FloorClock clock;
+    std::vector<std::unique_ptr<FloorObject>> objects;
+    std::priority_queue<Timed, std::vector<Timed>, std::greater<>> timed;
+    std::vector<std::coroutine_handle<>> nextFrame, resuming;
+    std::vector<std::coroutine_handle<>> frames;  // every coroutine, destroyed with the world
+
+    ~FloorWorld() {
+        for (auto h : frames) h.destroy();
+    }
+
+    struct Seconds {
+        FloorWorld& world;
+        double seconds;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { world.timed.push({world.clock.time + seconds, h}); }
+        void await_resume() const noexcept {}
+    };
+    struct Frame {
+        FloorWorld& world;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { world.nextFrame.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+
+    void start(FloorTask task) {
+        frames.push_back(task.handle);
+        task.handle.resume();
+    }
+
+    void step(float dt) {
+        clock.deltaTime = dt;
+        clock.time += dt;
+        for (const auto& o : objects) o->Update(clock);
+        resuming.swap(nextFrame);
+        for (auto h : resuming) h.resume();
+        resuming.clear();
+        while (!timed.empty() && timed.top().wakeAt <= clock.time + 1e-5) {
+            auto h = timed.top().handle;
+            timed.pop();
+            h.resume();
+        }
+    }
+};
+
+FloorTask floorEverySecond(FloorWorld& w, FloorSpinner* s, float offset) {
+    co_await FloorWorld::Seconds{w, offset};
+    while (true) {
+        ++s->wakes;
+        co_await FloorWorld::Seconds{w, 1.0};
+    }
+}
+
+FloorTask floorEveryFrame(FloorWorld& w, FloorSpinner* s) {
+    while (true) {
+        ++s->wakes;
+        co_await FloorWorld::Frame{w};
+    }
+}
+
+// Median time of one floor frame in microseconds, measured in this run.
+template <class MakeTask>
+double floorFrameMicros(MakeTask make) {
+    FloorWorld world;
+    for (int i = 0; i < kObjects; ++i) {
+        auto object = std::make_unique<FloorSpinner>();
+        FloorSpinner* s = object.get();
+        world.objects.push_back(std::move(object));
+        world.start(make(world, s, i));
+    }
+    world.step(kFrame);
+    constexpr int kBatches = 31, kFramesPerBatch = 50;
+    std::vector<double> batches;
+    for (int b = 0; b < kBatches; ++b) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFramesPerBatch; ++f) world.step(kFrame);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+        batches.push_back(took.count() / kFramesPerBatch);
+    }
+    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+    return batches[kBatches / 2];
+}
+
 template <class MakeRoutine>
-void runFrames(benchmark::State& state, MakeRoutine make) {
+void runFrames(benchmark::State& state, MakeRoutine make, double floorMicros) {
     engine::Log::clear();
     auto world = std::make_unique<engine::Engine>();
     for (int i = 0; i < kObjects; ++i) {
@@ -42,19 +169,36 @@ void runFrames(benchmark::State& state, MakeRoutine make) {
         s->StartCoroutine(make(s, i));
     }
     world->step(kFrame);  // Start calls out of the way
-    for (auto _ : state) world->step(kFrame);
+    const auto begin = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        world->step(kFrame);
+        ++frames;
+    }
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    const double ours = frames ? took.count() / static_cast<double>(frames) : 0;
     state.counters["behaviours"] = static_cast<double>(world->behaviourCount());
     state.counters["routines"] = static_cast<double>(world->routines().count());
+    state.counters["floor_us"] = floorMicros;
+    state.counters["ratio"] = floorMicros > 0 ? ours / floorMicros : 0;
+}
+
+float stagger(int i) {
+    return static_cast<float>(i % 60) / 60.0f;
 }
 
 void BM_Frame_RoutinesOnTimers(benchmark::State& state) {
-    runFrames(state, [](Spinner* s, int i) { return everySecond(s, static_cast<float>(i % 60) / 60.0f); });
+    const double floor = floorFrameMicros(
+        [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
+    runFrames(state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); }, floor);
 }
 BENCHMARK(BM_Frame_RoutinesOnTimers)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every routine resumes every frame.
 void BM_Frame_RoutinesEveryFrame(benchmark::State& state) {
-    runFrames(state, [](Spinner* s, int) { return everyFrame(s); });
+    const double floor =
+        floorFrameMicros([](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
+    runFrames(state, [](Spinner* s, int) { return everyFrame(s); }, floor);
 }
 BENCHMARK(BM_Frame_RoutinesEveryFrame)->Unit(benchmark::kMicrosecond);
 

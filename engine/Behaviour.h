@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -92,6 +93,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     std::size_t slot_ = static_cast<std::size_t>(-1);
+    std::uint64_t order_ = 0;  // creation order, the order of the per-frame calls
+    std::uint8_t skip_ = 0;    // per-frame callbacks the class does not override
+    bool live_ = false;        // in the engine's per-frame lists
 };
 
 }  // namespace engine

@@ -32,9 +32,11 @@ void guardedCall(Behaviour& b, const char* what, Fn&& fn) {
 }
 }  // namespace
 
-Engine::Engine() : scenes_(std::make_unique<Scenes>()) {
+Engine::Engine() : routines_(clock_), scenes_(std::make_unique<Scenes>()) {
     previous_ = g_current;
+    previousClock_ = detail::runningClock;
     g_current = this;
+    detail::runningClock = &clock_;
 }
 
 Engine::~Engine() {
@@ -42,6 +44,7 @@ Engine::~Engine() {
     while (!roots_.empty()) destroyNow(*roots_.back());
     while (!subsystems_.empty()) subsystems_.pop_back();
     g_current = previous_;
+    detail::runningClock = previousClock_;
 }
 
 Engine& Engine::current() {
@@ -70,22 +73,37 @@ std::size_t Engine::behaviourCount() const {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.slot_ = behaviours_.size();
-    behaviours_.push_back({&b, false});
+    b.order_ = nextOrder_++;
+    if (auto it = skipByClass_.find(std::type_index(typeid(b))); it != skipByClass_.end()) b.skip_ = it->second;
+    behaviours_.push_back({&b});
 }
 
 void Engine::unregisterBehaviour(Behaviour& b) {
+    if (b.live_) {
+        b.live_ = false;
+        for (std::uint8_t callback : {kSkipUpdate, kSkipLateUpdate, kSkipFixedUpdate}) listOf(callback).remove(b);
+    }
     if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
-    behaviours_[b.slot_] = {nullptr, false};
+    behaviours_[b.slot_] = {nullptr};
     b.slot_ = kNoSlot;
     ++holes_;
 }
 
 void Engine::refreshSlot(Behaviour& b) {
     if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
-    behaviours_[b.slot_].live = b.started_ && b.enableCalled_;
+    const bool live = b.started_ && b.enableCalled_;
+    if (live == b.live_) return;
+    b.live_ = live;
+    for (std::uint8_t callback : {kSkipUpdate, kSkipLateUpdate, kSkipFixedUpdate}) {
+        if (!live)
+            listOf(callback).remove(b);
+        else if (!(b.skip_ & callback))
+            listOf(callback).insert(b);
+    }
 }
 
 void Engine::compactBehaviours() {
+    for (CallbackList* list : {&update_, &lateUpdate_, &fixedUpdate_}) list->compact();
     if (holes_ == 0 || holes_ * 4 < behaviours_.size()) return;
     std::size_t out = 0;
     for (const Slot& s : behaviours_) {
@@ -95,6 +113,82 @@ void Engine::compactBehaviours() {
     }
     behaviours_.resize(out);
     holes_ = 0;
+}
+
+// ---- per-frame callback lists
+
+Engine::CallbackList& Engine::listOf(std::uint8_t callback) {
+    return callback == kSkipUpdate ? update_ : callback == kSkipLateUpdate ? lateUpdate_ : fixedUpdate_;
+}
+
+namespace {
+template <class Entries>
+auto entryOf(Entries& entries, std::uint64_t order) {
+    return std::lower_bound(entries.begin(), entries.end(), order,
+                            [](const auto& e, std::uint64_t o) { return e.order < o; });
+}
+}  // namespace
+
+void Engine::CallbackList::insert(Behaviour& b) {
+    auto it = entryOf(entries, b.order_);
+    if (it != entries.end() && it->order == b.order_) {
+        if (!it->behaviour) --holes;
+        it->behaviour = &b;
+        return;
+    }
+    const auto at = static_cast<std::size_t>(it - entries.begin());
+    entries.insert(it, {b.order_, &b});
+    // Joining behind the call in progress: the loop's place moves with the entries.
+    if (running && at <= cursor) ++cursor;
+}
+
+void Engine::CallbackList::remove(Behaviour& b) {
+    auto it = entryOf(entries, b.order_);
+    if (it == entries.end() || it->behaviour != &b) return;
+    it->behaviour = nullptr;
+    ++holes;
+}
+
+void Engine::CallbackList::compact() {
+    if (running || holes == 0 || holes * 8 < entries.size()) return;
+    std::erase_if(entries, [](const Entry& e) { return e.behaviour == nullptr; });
+    holes = 0;
+}
+
+void Engine::skipPerFrame(Behaviour& b, std::uint8_t callback) {
+    // Seen once per class: later behaviours of the class never join that list.
+    skipByClass_[std::type_index(typeid(b))] |= callback;
+    b.skip_ |= callback;
+    listOf(callback).remove(b);
+}
+
+// One guard around the whole pass: a callback that throws is logged and the pass resumes after it.
+// Callbacks may clear entries (holes) or add some (the place of the call in progress moves along).
+template <class Call>
+void Engine::runCallbacks(CallbackList& list, const char* what, Call call) {
+    // Behaviours lie scattered on the heap; fetching a few ahead hides most of the memory latency.
+    constexpr std::size_t kAhead = 8;
+    Behaviour* calling = nullptr;
+    list.running = true;
+    list.cursor = 0;
+    while (list.cursor < list.entries.size()) {
+        try {
+            for (; list.cursor < list.entries.size(); ++list.cursor) {
+                const auto& entries = list.entries;
+                if (list.cursor + kAhead < entries.size())
+                    if (Behaviour* ahead = entries[list.cursor + kAhead].behaviour) __builtin_prefetch(ahead);
+                if ((calling = entries[list.cursor].behaviour)) call(*calling);
+            }
+        } catch (const std::exception& e) {
+            Log::error(std::string(what) + " of " + detail::describe(*calling) + " threw: " + e.what());
+            ++list.cursor;
+        } catch (...) {
+            Log::error(std::string(what) + " of " + detail::describe(*calling) + " threw");
+            ++list.cursor;
+        }
+    }
+    list.running = false;
+    list.cursor = 0;
 }
 
 void Engine::queueStart(Behaviour& b) {
@@ -132,27 +226,6 @@ std::unique_ptr<GameObject> Engine::removeRoot(GameObject& go) {
 // ---- the frame
 
 template <class Fn>
-void Engine::forEachLiveBehaviour(std::uint8_t callback, Fn&& fn) {
-    // Index loop: callbacks may add behaviours (they join next frame) or clear slots.
-    // Behaviours lie scattered on the heap; fetching a few ahead hides most of the memory latency.
-    constexpr std::size_t kAhead = 8;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Slot& ahead = behaviours_[i + kAhead];
-            if (ahead.live && !(ahead.skip & callback)) __builtin_prefetch(ahead.behaviour);
-        }
-        const Slot& s = behaviours_[i];
-        if (s.live && !(s.skip & callback)) fn(*s.behaviour);
-    }
-}
-
-void Engine::skipPerFrame(Behaviour& b, std::uint8_t callback) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b)
-        behaviours_[b.slot_].skip |= callback;
-}
-
-template <class Fn>
 void Engine::forEachActiveBehaviour(Fn&& fn) {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i)
@@ -178,8 +251,7 @@ void Engine::runFixedSteps() {
         ++c.fixedStepCount;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        forEachLiveBehaviour(kSkipFixedUpdate,
-                             [](Behaviour& b) { guardedCall(b, "FixedUpdate", [&b] { b.FixedUpdate(); }); });
+        runCallbacks(fixedUpdate_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->fixedStep();
         routines_.afterFixedStep();
         c.inFixedStep = false;
@@ -205,11 +277,10 @@ void Engine::step(float dt) {
     runStarts();
     runFixedSteps();
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->beforeUpdate();
-    forEachLiveBehaviour(kSkipUpdate, [](Behaviour& b) { guardedCall(b, "Update", [&b] { b.Update(); }); });
+    runCallbacks(update_, "Update", [](Behaviour& b) { b.Update(); });
     routines_.afterUpdate();
     invokes_.run(c.time);
-    forEachLiveBehaviour(kSkipLateUpdate,
-                         [](Behaviour& b) { guardedCall(b, "LateUpdate", [&b] { b.LateUpdate(); }); });
+    runCallbacks(lateUpdate_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->afterLateUpdate();
     scenes_->runDue();
     routines_.endOfFrame();

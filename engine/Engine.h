@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/InvokeScheduler.h"
 #include "engine/RoutineScheduler.h"
 
@@ -76,22 +77,7 @@ public:
     Scenes& scenes() { return *scenes_; }
 
     // ---- clock (read through engine::Time)
-    struct Clock {
-        double deltaTime = 0;
-        double unscaledDeltaTime = 0;
-        double time = 0;
-        double unscaledTime = 0;
-        double fixedTime = 0;
-        double realtime = 0;
-        float timeScale = 1;
-        float fixedDeltaTime = 0.02f;
-        std::int64_t frameCount = 0;
-        std::int64_t fixedStepCount = 0;
-        bool inFixedStep = false;
-        double fixedAccumulator = 0;
-        std::optional<std::chrono::system_clock::time_point> utcBase;
-        double utcBaseRealtime = 0;
-    };
+    using Clock = FrameClock;
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
 
@@ -109,8 +95,6 @@ private:
     void runStarts();
     void runFixedSteps();
     template <class Fn>
-    void forEachLiveBehaviour(std::uint8_t callback, Fn&& fn);
-    template <class Fn>
     void forEachActiveBehaviour(Fn&& fn);
     void refreshSlot(Behaviour& b);
     void processDestroys();
@@ -123,18 +107,40 @@ private:
     std::unique_ptr<GameObject> removeRoot(GameObject& go);
 
     Engine* previous_ = nullptr;
+    FrameClock* previousClock_ = nullptr;
     bool inFrame_ = false;
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     struct Slot {
         Behaviour* behaviour;
-        bool live;              // started and enabled in an active object: gets the per-frame calls
-        std::uint8_t skip = 0;  // per-frame callbacks the behaviour's class does not override
     };
-    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
-    void skipPerFrame(Behaviour& b, std::uint8_t callback);
     std::vector<Slot> behaviours_;  // creation order; empty slots compacted after the frame
     std::size_t holes_ = 0;
+    std::uint64_t nextOrder_ = 0;
+
+    // The behaviours one per-frame callback goes to: started, enabled in an active object, and of a
+    // class that overrides it; in creation order, removals leave holes until the frame ends.
+    struct CallbackList {
+        struct Entry {
+            std::uint64_t order;
+            Behaviour* behaviour;
+        };
+        std::vector<Entry> entries;
+        std::size_t holes = 0;
+        std::size_t cursor = 0;  // the entry being called while `running`
+        bool running = false;
+        void insert(Behaviour& b);
+        void remove(Behaviour& b);
+        void compact();
+    };
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+    CallbackList& listOf(std::uint8_t callback);
+    template <class Call>
+    void runCallbacks(CallbackList& list, const char* what, Call call);
+    void skipPerFrame(Behaviour& b, std::uint8_t callback);
+    CallbackList update_, lateUpdate_, fixedUpdate_;
+    // Per-frame callbacks each class was seen not to override.
+    std::unordered_map<std::type_index, std::uint8_t> skipByClass_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::pair<Ref<Object>, Object*>> pendingDestroy_;
     RoutineScheduler routines_;

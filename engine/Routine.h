@@ -96,10 +96,10 @@ public:
 
     struct State {
         bool done = false;
-        unsigned long long id = 0;
+        detail::RoutineTask* task = nullptr;  // while not done
     };
     explicit Coroutine(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    unsigned long long id() const { return state_ ? state_->id : 0; }
+    detail::RoutineTask* task() const { return state_ && !state_->done ? state_->task : nullptr; }
 
     bool await_ready() const noexcept { return done(); }
     void await_suspend(Routine::Handle h);

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -16,60 +14,60 @@ std::string describe(const Component& c);
 namespace {
 // Float frame times summed in doubles land a hair short of round marks; this absorbs it.
 constexpr double kEpsilon = 1e-5;
-const Engine::Clock& clock() {
-    return Engine::current().clock();
-}
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() = default;
+RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
 
 RoutineScheduler::~RoutineScheduler() {
-    // Frames are destroyed outside the map so destructors running inside them see a consistent state.
-    while (!tasks_.empty()) finish(tasks_.begin()->first);
-}
-
-detail::RoutineTask* RoutineScheduler::find(std::uint64_t id) {
-    auto it = tasks_.find(id);
-    return it == tasks_.end() ? nullptr : it->second.get();
+    // Index loop: a frame's destructor may stop (or even start) routines.
+    for (std::size_t i = 0; i < pool_.size(); ++i)
+        if (pool_[i]->inUse) finish(*pool_[i]);
 }
 
 Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
-    auto task = std::make_unique<detail::RoutineTask>();
-    task->id = nextId_++;
-    task->owner = &owner;
-    task->ownerRef = &owner;
-    task->scheduler = this;
-    task->state = std::make_shared<Coroutine::State>();
-    task->state->id = task->id;
-    task->root = std::move(routine);
-    task->root.handle().promise().task = task.get();
-    task->leaf = task->root.handle();
-    detail::RoutineTask& t = *task;
+    if (free_.empty()) {
+        pool_.push_back(std::make_unique<detail::RoutineTask>());
+        free_.push_back(pool_.back().get());
+    }
+    detail::RoutineTask& t = *free_.back();
+    free_.pop_back();
+    ++live_;
+    t.inUse = true;
+    t.owner = &owner;
+    t.ownerRef = &owner;
+    t.scheduler = this;
+    t.state = std::make_shared<Coroutine::State>();
+    t.state->task = &t;
+    t.root = std::move(routine);
+    t.root.handle().promise().task = &t;
+    t.leaf = t.root.handle();
     Coroutine handle(t.state);
-    byOwner_[&owner].push_back(t.id);
-    tasks_.emplace(t.id, std::move(task));
+    byOwner_[&owner].push_back(&t);
     resume(t);
     return handle;
 }
 
 void RoutineScheduler::stop(const Coroutine& c) {
-    stopId(c.id());
+    if (detail::RoutineTask* t = c.task(); t && t->scheduler == this) stopTask(*t);
 }
 
-void RoutineScheduler::stopId(std::uint64_t id) {
-    detail::RoutineTask* t = find(id);
-    if (!t) return;
-    if (t->running)
-        t->stopRequested = true;  // its frame is on the stack; it ends when it next suspends
+void RoutineScheduler::stopTask(detail::RoutineTask& t) {
+    if (t.running)
+        t.stopRequested = true;  // its frame is on the stack; it ends when it next suspends
     else
-        finish(t->id);
+        finish(t);
 }
 
 void RoutineScheduler::stopAllOf(const Behaviour& owner) {
     auto it = byOwner_.find(&owner);
     if (it == byOwner_.end()) return;
-    const std::vector<std::uint64_t> ids = it->second;
-    for (std::uint64_t id : ids) stopId(id);
+    // Copied: finishing one edits the list, and a frame's destructor may stop others.
+    const std::vector<detail::RoutineTask*> tasks = it->second;
+    std::vector<std::shared_ptr<Coroutine::State>> states;
+    states.reserve(tasks.size());
+    for (detail::RoutineTask* t : tasks) states.push_back(t->state);
+    for (const auto& s : states)
+        if (!s->done) stopTask(*s->task);
 }
 
 std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
@@ -78,10 +76,10 @@ std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
 }
 
 void RoutineScheduler::resume(detail::RoutineTask& task) {
-    const std::uint64_t id = task.id;
     task.running = true;
+    if (task.wait == detail::WaitKind::Predicate) task.predicate = nullptr;
     task.wait = detail::WaitKind::None;
-    task.predicate = nullptr;
+    task.ticket = 0;
     ++runningDepth_;
     task.leaf.resume();
     --runningDepth_;
@@ -98,135 +96,163 @@ void RoutineScheduler::resume(detail::RoutineTask& task) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
         }
-        finish(id);
+        finish(task);
     } else if (task.stopRequested || task.wait == detail::WaitKind::None) {
-        finish(id);
+        finish(task);
     }
 }
 
-void RoutineScheduler::finish(std::uint64_t id) {
-    auto it = tasks_.find(id);
-    if (it == tasks_.end()) return;
-    std::unique_ptr<detail::RoutineTask> task = std::move(it->second);
-    tasks_.erase(it);
-    task->state->done = true;
-    if (auto owned = byOwner_.find(task->owner); owned != byOwner_.end()) {
-        auto& ids = owned->second;
-        if (auto pos = std::find(ids.begin(), ids.end(), id); pos != ids.end()) {
-            *pos = ids.back();
-            ids.pop_back();
+void RoutineScheduler::finish(detail::RoutineTask& task) {
+    if (!task.inUse) return;
+    // The frames are destroyed last, with the task already back in the pool, so destructors
+    // running inside them see a consistent state.
+    Routine frames = std::move(task.root);
+    std::function<bool()> predicate = std::move(task.predicate);
+    task.state->done = true;
+    task.state->task = nullptr;
+    task.state.reset();
+    if (auto owned = byOwner_.find(task.owner); owned != byOwner_.end()) {
+        auto& tasks = owned->second;
+        if (auto pos = std::find(tasks.begin(), tasks.end(), &task); pos != tasks.end()) {
+            *pos = tasks.back();
+            tasks.pop_back();
         }
-        if (ids.empty()) byOwner_.erase(owned);
+        if (tasks.empty()) byOwner_.erase(owned);
     }
-    // `task` (and with it every frame of the routine) is destroyed here.
+    task.inUse = false;
+    task.owner = nullptr;
+    task.ownerRef = nullptr;
+    task.leaf = {};
+    task.wait = detail::WaitKind::None;
+    task.ticket = 0;
+    task.running = false;
+    task.stopRequested = false;
+    --live_;
+    free_.push_back(&task);
+}
+
+RoutineScheduler::Waiting RoutineScheduler::enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf,
+                                                    detail::WaitKind kind) {
+    task.leaf = leaf;
+    task.wait = kind;
+    task.ticket = nextTicket_++;
+    task.queuedFrame = clock_.frameCount;
+    task.queuedFixedStep = clock_.fixedStepCount;
+    return {&task, task.ticket};
 }
 
 void RoutineScheduler::suspend(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind,
                                double seconds) {
-    const auto& c = clock();
-    task.leaf = leaf;
-    task.wait = kind;
-    task.queuedFrame = c.frameCount;
-    task.queuedFixedStep = c.fixedStepCount;
+    const Waiting w = enqueue(task, leaf, kind);
     switch (kind) {
         case detail::WaitKind::NextFrame:
-            nextFrame_.push_back(task.id);
+            nextFrame_.push_back(w);
             break;
         case detail::WaitKind::EndOfFrame:
-            endOfFrame_.push_back(task.id);
+            endOfFrame_.push_back(w);
             break;
         case detail::WaitKind::FixedStep:
-            fixedStep_.push_back(task.id);
+            fixedStep_.push_back(w);
             break;
         case detail::WaitKind::ScaledTime:
-            task.wakeAt = c.time + seconds;
-            scaled_.push({task.wakeAt, seq_++, task.id});
+            task.wakeAt = clock_.time + seconds;
+            scaled_.push({task.wakeAt, w.ticket, &task});
             break;
         case detail::WaitKind::RealTime:
-            task.wakeAt = c.realtime + seconds;
-            real_.push({task.wakeAt, seq_++, task.id});
+            task.wakeAt = clock_.realtime + seconds;
+            real_.push({task.wakeAt, w.ticket, &task});
             break;
         case detail::WaitKind::Predicate:
         case detail::WaitKind::None:
+            task.ticket = 0;
             break;
     }
 }
 
 void RoutineScheduler::suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf,
                                  std::function<bool()> predicate) {
-    task.leaf = leaf;
-    task.wait = detail::WaitKind::Predicate;
-    task.queuedFrame = clock().frameCount;
     task.predicate = std::move(predicate);
-    predicates_.push_back(task.id);
+    predicates_.push_back(enqueue(task, leaf, detail::WaitKind::Predicate));
 }
 
-void RoutineScheduler::drainList(std::vector<std::uint64_t>& list, detail::WaitKind kind) {
-    std::vector<std::uint64_t> ready;
+void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind kind) {
+    // Routines resumed here queue their next waits in `list`; those not yet due go back in front.
+    std::vector<Waiting> ready = std::move(draining_);
+    std::vector<Waiting> keep = std::move(keep_);
+    ready.clear();
+    keep.clear();
     ready.swap(list);
-    const auto& c = clock();
-    std::vector<std::uint64_t> keep;
-    for (std::uint64_t id : ready) {
-        detail::RoutineTask* t = find(id);
-        if (!t || t->wait != kind) continue;
-        const bool due = kind == detail::WaitKind::NextFrame   ? t->queuedFrame < c.frameCount
-                         : kind == detail::WaitKind::FixedStep ? t->queuedFixedStep < c.fixedStepCount
+    for (const Waiting& w : ready) {
+        if (!w.current()) continue;
+        detail::RoutineTask& t = *w.task;
+        const bool due = kind == detail::WaitKind::NextFrame   ? t.queuedFrame < clock_.frameCount
+                         : kind == detail::WaitKind::FixedStep ? t.queuedFixedStep < clock_.fixedStepCount
                                                                : true;
         if (due)
-            resume(*t);
+            resume(t);
         else
-            keep.push_back(id);
+            keep.push_back(w);
     }
-    list.insert(list.begin(), keep.begin(), keep.end());
+    if (!keep.empty()) list.insert(list.begin(), keep.begin(), keep.end());
+    draining_ = std::move(ready);
+    keep_ = std::move(keep);
 }
 
-void RoutineScheduler::drainTimed(TimedQueue& queue, double now, detail::WaitKind kind) {
-    const auto frame = clock().frameCount;
-    std::vector<Timed> later;
+void RoutineScheduler::drainTimed(TimedQueue& queue, double now) {
+    const auto frame = clock_.frameCount;
+    std::vector<Timed> later = std::move(later_);
+    later.clear();
     while (!queue.empty() && queue.top().wakeAt <= now + kEpsilon) {
         const Timed top = queue.top();
         queue.pop();
-        detail::RoutineTask* t = find(top.taskId);
-        if (!t || t->wait != kind || t->wakeAt != top.wakeAt) continue;
-        if (t->queuedFrame >= frame) {
+        detail::RoutineTask& t = *top.task;
+        if (t.ticket != top.ticket) continue;
+        if (t.queuedFrame >= frame) {
             later.push_back(top);  // began this frame: resumes on a later one
             continue;
         }
-        resume(*t);
+        resume(t);
     }
     for (const auto& entry : later) queue.push(entry);
+    later_ = std::move(later);
 }
 
-void RoutineScheduler::afterUpdate() {
-    drainList(nextFrame_, detail::WaitKind::NextFrame);
-    const auto& c = clock();
-    drainTimed(scaled_, c.time, detail::WaitKind::ScaledTime);
-    drainTimed(real_, c.realtime, detail::WaitKind::RealTime);
-
-    std::vector<std::uint64_t> polled;
+void RoutineScheduler::pollPredicates() {
+    std::vector<Waiting> polled = std::move(draining_);
+    std::vector<Waiting> keep = std::move(keep_);
+    polled.clear();
+    keep.clear();
     polled.swap(predicates_);
-    std::vector<std::uint64_t> keep;
-    for (std::uint64_t id : polled) {
-        detail::RoutineTask* t = find(id);
-        if (!t || t->wait != detail::WaitKind::Predicate) continue;
-        if (t->queuedFrame >= c.frameCount) {
-            keep.push_back(id);
+    for (const Waiting& w : polled) {
+        if (!w.current()) continue;
+        detail::RoutineTask& t = *w.task;
+        if (t.queuedFrame >= clock_.frameCount) {
+            keep.push_back(w);
             continue;
         }
         bool holds = false;
         try {
-            holds = t->predicate();
+            holds = t.predicate();
         } catch (const std::exception& e) {
             Log::error(std::string("routine wait condition threw: ") + e.what());
-            finish(id);
+            finish(t);
             continue;
         }
         if (holds)
-            resume(*t);
+            resume(t);
         else
-            keep.push_back(id);
+            keep.push_back(w);
     }
-    predicates_.insert(predicates_.begin(), keep.begin(), keep.end());
+    if (!keep.empty()) predicates_.insert(predicates_.begin(), keep.begin(), keep.end());
+    draining_ = std::move(polled);
+    keep_ = std::move(keep);
+}
+
+void RoutineScheduler::afterUpdate() {
+    drainList(nextFrame_, detail::WaitKind::NextFrame);
+    drainTimed(scaled_, clock_.time);
+    drainTimed(real_, clock_.realtime);
+    pollPredicates();
 }
 
 void RoutineScheduler::afterFixedStep() {

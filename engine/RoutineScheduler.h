@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -21,8 +22,8 @@ namespace detail {
 enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, ScaledTime, RealTime, Predicate };
 
 // One started routine: its outermost frame, the innermost frame to resume, and what it waits for.
+// Tasks are pooled by the scheduler and reused once their routine ends.
 struct RoutineTask {
-    std::uint64_t id = 0;
     Behaviour* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     Ref<Behaviour> ownerRef;
@@ -31,11 +32,14 @@ struct RoutineTask {
     std::shared_ptr<Coroutine::State> state;
 
     WaitKind wait = WaitKind::None;
+    // Names the wait in progress: queue entries with another ticket are stale. 0 while not waiting.
+    std::uint64_t ticket = 0;
     double wakeAt = 0;             // ScaledTime / RealTime
     std::int64_t queuedFrame = 0;  // waits resume on a later frame than the one they began in
     std::int64_t queuedFixedStep = 0;
     std::function<bool()> predicate;
 
+    bool inUse = false;
     bool running = false;
     bool stopRequested = false;
 };
@@ -46,7 +50,7 @@ struct RoutineTask {
 // nothing per frame unless it polls a predicate.
 class RoutineScheduler {
 public:
-    RoutineScheduler();
+    explicit RoutineScheduler(const FrameClock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -60,7 +64,7 @@ public:
     void afterFixedStep();  // fixed-step waits
     void endOfFrame();      // end-of-frame waits
 
-    std::size_t count() const { return tasks_.size(); }
+    std::size_t count() const { return live_; }
     // True while some routine's step is executing (its frame is on the stack).
     bool running() const { return runningDepth_ > 0; }
     std::size_t countOf(const Behaviour& owner) const;
@@ -71,27 +75,38 @@ public:
     void suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf, std::function<bool()> predicate);
 
 private:
+    struct Waiting {
+        detail::RoutineTask* task;
+        std::uint64_t ticket;
+        bool current() const { return task->ticket == ticket; }
+    };
     struct Timed {
         double wakeAt;
-        std::uint64_t seq;
-        std::uint64_t taskId;
-        bool operator>(const Timed& o) const { return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : seq > o.seq; }
+        std::uint64_t ticket;  // also the order of equal wake times
+        detail::RoutineTask* task;
+        bool operator>(const Timed& o) const { return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : ticket > o.ticket; }
     };
     using TimedQueue = std::priority_queue<Timed, std::vector<Timed>, std::greater<>>;
 
     void resume(detail::RoutineTask& task);
-    void stopId(std::uint64_t id);
-    void finish(std::uint64_t id);
-    void drainList(std::vector<std::uint64_t>& list, detail::WaitKind kind);
-    void drainTimed(TimedQueue& queue, double now, detail::WaitKind kind);
-    detail::RoutineTask* find(std::uint64_t id);
+    void stopTask(detail::RoutineTask& task);
+    void finish(detail::RoutineTask& task);
+    Waiting enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind);
+    void drainList(std::vector<Waiting>& list, detail::WaitKind kind);
+    void drainTimed(TimedQueue& queue, double now);
+    void pollPredicates();
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<detail::RoutineTask>> tasks_;
-    std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> byOwner_;
-    std::vector<std::uint64_t> nextFrame_, endOfFrame_, fixedStep_, predicates_;
+    const FrameClock& clock_;
+    std::vector<std::unique_ptr<detail::RoutineTask>> pool_;
+    std::vector<detail::RoutineTask*> free_;
+    std::size_t live_ = 0;
+    std::unordered_map<const Behaviour*, std::vector<detail::RoutineTask*>> byOwner_;
+    std::vector<Waiting> nextFrame_, endOfFrame_, fixedStep_, predicates_;
+    // Storage the drains reuse from frame to frame.
+    std::vector<Waiting> draining_, keep_;
+    std::vector<Timed> later_;
     TimedQueue scaled_, real_;
-    std::uint64_t nextId_ = 1;
-    std::uint64_t seq_ = 0;
+    std::uint64_t nextTicket_ = 1;
     int runningDepth_ = 0;
 };
 
