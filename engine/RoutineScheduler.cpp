@@ -16,18 +16,26 @@ namespace {
 constexpr double kEpsilon = 1e-5;
 }  // namespace
 
+// Tasks and routine frames lie apart on the heap: fetching the next ones early hides the latency.
+void RoutineScheduler::prefetchAhead(const std::vector<Waiting>& list, std::size_t i) {
+    constexpr std::size_t kTaskAhead = 8, kFrameAhead = 4;
+    if (i + kTaskAhead < list.size()) __builtin_prefetch(list[i + kTaskAhead].task);
+    if (i + kFrameAhead < list.size()) __builtin_prefetch(list[i + kFrameAhead].task->leaf.address());
+}
+
 RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
 
 RoutineScheduler::~RoutineScheduler() {
     // Index loop: a frame's destructor may stop (or even start) routines.
-    for (std::size_t i = 0; i < pool_.size(); ++i)
-        if (pool_[i]->inUse) finish(*pool_[i]);
+    for (std::size_t c = 0; c < pool_.size(); ++c)
+        for (std::size_t i = 0; i < kChunk; ++i)
+            if (pool_[c][i].inUse) finish(pool_[c][i]);
 }
 
 Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     if (free_.empty()) {
-        pool_.push_back(std::make_unique<detail::RoutineTask>());
-        free_.push_back(pool_.back().get());
+        pool_.push_back(std::make_unique<detail::RoutineTask[]>(kChunk));
+        for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&pool_.back()[i]);
     }
     detail::RoutineTask& t = *free_.back();
     free_.pop_back();
@@ -182,7 +190,9 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
     ready.clear();
     keep.clear();
     ready.swap(list);
-    for (const Waiting& w : ready) {
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        prefetchAhead(ready, i);
+        const Waiting& w = ready[i];
         if (!w.current()) continue;
         detail::RoutineTask& t = *w.task;
         const bool due = kind == detail::WaitKind::NextFrame   ? t.queuedFrame < clock_.frameCount

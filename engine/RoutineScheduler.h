@@ -19,29 +19,29 @@ class RoutineScheduler;
 
 namespace detail {
 
-enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, ScaledTime, RealTime, Predicate };
+enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, FixedStep, ScaledTime, RealTime, Predicate };
 
 // One started routine: its outermost frame, the innermost frame to resume, and what it waits for.
-// Tasks are pooled by the scheduler and reused once their routine ends.
-struct RoutineTask {
-    Behaviour* owner = nullptr;
-    RoutineScheduler* scheduler = nullptr;
-    Ref<Behaviour> ownerRef;
-    Routine root;
+// Tasks are pooled by the scheduler and reused once their routine ends. What a resume and the next
+// wait touch comes first, in one cache line.
+struct alignas(64) RoutineTask {
     std::coroutine_handle<> leaf;
-    std::shared_ptr<Coroutine::State> state;
-
-    WaitKind wait = WaitKind::None;
     // Names the wait in progress: queue entries with another ticket are stale. 0 while not waiting.
     std::uint64_t ticket = 0;
-    double wakeAt = 0;             // ScaledTime / RealTime
     std::int64_t queuedFrame = 0;  // waits resume on a later frame than the one they began in
     std::int64_t queuedFixedStep = 0;
-    std::function<bool()> predicate;
-
+    double wakeAt = 0;  // ScaledTime / RealTime
+    RoutineScheduler* scheduler = nullptr;
+    Routine root;
+    WaitKind wait = WaitKind::None;
     bool inUse = false;
     bool running = false;
     bool stopRequested = false;
+
+    Behaviour* owner = nullptr;
+    Ref<Behaviour> ownerRef;
+    std::shared_ptr<Coroutine::State> state;
+    std::function<bool()> predicate;
 };
 
 }  // namespace detail
@@ -93,11 +93,13 @@ private:
     void finish(detail::RoutineTask& task);
     Waiting enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind);
     void drainList(std::vector<Waiting>& list, detail::WaitKind kind);
+    static void prefetchAhead(const std::vector<Waiting>& list, std::size_t i);
     void drainTimed(TimedQueue& queue, double now);
     void pollPredicates();
 
     const FrameClock& clock_;
-    std::vector<std::unique_ptr<detail::RoutineTask>> pool_;
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::unique_ptr<detail::RoutineTask[]>> pool_;  // chunks of kChunk, addresses stable
     std::vector<detail::RoutineTask*> free_;
     std::size_t live_ = 0;
     std::unordered_map<const Behaviour*, std::vector<detail::RoutineTask*>> byOwner_;
