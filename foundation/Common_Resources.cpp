@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/PictureAsset.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TemplateAsset.h"
 #include "engine/resources/TextAsset.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -109,9 +110,9 @@ Cache<engine::TextAsset> _Temp_CommonWordXML;
 Cache<engine::TextAsset> _Temp_TipsWordXML;
 std::shared_ptr<const CharacterTable> _charactersNameAsset;
 
+// Kept by the resource store: a later load of the same chapter does not parse it again.
 std::shared_ptr<const engine::Template> ObjectTemplate(const std::string& path) {
-    auto found = engine::Template::Load(path);
-    return found && !found->isScene() ? found : nullptr;
+    return engine::Resources::Load<engine::Template>(path);
 }
 
 Common_Resources::TextPtr KeptText(Cache<engine::TextAsset>& cache, const std::string& key, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -49,40 +50,70 @@ void CompareValue(const Json& authored, const Json& built, const std::string& fi
             CompareValue(authored[i], built[i], field + "[" + std::to_string(i) + "]", path, out);
 }
 
-void CompareNode(const Json& authored, const Json& built, const std::string& path, Problems& out) {
-    std::map<std::string, std::size_t> seen;
-    const Json noComponents = Json::array();
-    const Json& builtComponents = built.contains("components") ? built["components"] : noComponents;
-    for (const Json& entry : authored.value("components", Json::array())) {
-        const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
-        if (type == "Transform" || type == "RectTransform") continue;
-        const std::size_t nth = seen[type]++;
-        const Json* match = nullptr;
-        std::size_t count = 0;
-        for (const Json& candidate : builtComponents)
-            if (candidate.value("type", std::string()) == type && count++ == nth) match = &candidate;
-        if (!match) {
-            out.push_back("object " + Quoted(path) + ": component " + Quoted(type) + " could not be built");
-            continue;
-        }
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "type" || key == "enabled") continue;
-            if (auto it = match->find(key); it == match->end())
-                out.push_back("object " + Quoted(path) + ": " + type + " has no field " + Quoted(key));
-            else
-                CompareValue(value, *it, type + "." + key, path, out);
+// One component's configured fields as its reflect function writes them; a reference comes out as
+// true when it names something, null when not.
+Json Fields(const engine::Component& component) {
+    engine::Reflector::Context context;
+    context.origin = "chapter checks";
+    context.writeRef = [](const engine::Object* target) -> Json { return target ? Json(true) : Json(nullptr); };
+    Json out = Json::object();
+    engine::Reflector r = engine::Reflector::writer(out, context);
+    const_cast<engine::Component&>(component).reflect(r);
+    return out;
+}
+
+const Json* Member(const Json& node, std::string_view key) {
+    if (!node.is_object()) return nullptr;
+    const auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+}
+
+std::string_view TypeOf(const Json& entry) {
+    const Json* type = Member(entry, "type");
+    return type && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
+}
+
+// The `nth` component of `type` on the built object (counted among those of that type).
+const engine::Component* NthOfType(const engine::GameObject& built, std::string_view type, std::size_t nth) {
+    for (const auto& candidate : built.components())
+        if (engine::ComponentRegistry::nameOf(*candidate) == type && nth-- == 0) return candidate.get();
+    return nullptr;
+}
+
+// Walks the authored node beside the object built from it.
+void CompareNode(const Json& authored, const engine::GameObject& built, const std::string& path, Problems& out) {
+    std::map<std::string_view, std::size_t> seen;
+    if (const Json* components = Member(authored, "components"); components && components->is_array()) {
+        for (const Json& entry : *components) {
+            const std::string_view type = TypeOf(entry);
+            if (type == "Transform" || type == "RectTransform") continue;
+            const engine::Component* match = type.empty() ? nullptr : NthOfType(built, type, seen[type]++);
+            if (!match) {
+                out.push_back("object " + Quoted(path) + ": component " + Quoted(type) + " could not be built");
+                continue;
+            }
+            const Json fields = Fields(*match);
+            for (const auto& [key, value] : entry.items()) {
+                if (key == "type" || key == "enabled") continue;
+                if (auto it = fields.find(key); it == fields.end())
+                    out.push_back("object " + Quoted(path) + ": " + std::string(type) + " has no field " + Quoted(key));
+                else
+                    CompareValue(value, *it, std::string(type) + "." + key, path, out);
+            }
         }
     }
-    const Json authoredChildren = authored.value("children", Json::array());
-    const Json builtChildren = built.value("children", Json::array());
-    if (!authoredChildren.is_array()) return;
-    for (std::size_t i = 0; i < authoredChildren.size() && i < builtChildren.size(); ++i) {
-        const Json& child = authoredChildren[i];
+    const Json* children = Member(authored, "children");
+    if (!children || !children->is_array()) return;
+    const auto builtChildren = built.children();
+    for (std::size_t i = 0; i < children->size() && i < builtChildren.size(); ++i) {
+        const Json& child = (*children)[i];
         if (!child.is_object()) {
             out.push_back("object " + Quoted(path) + ": child " + std::to_string(i) + " is not an object");
             return;  // the built children no longer line up
         }
-        CompareNode(child, builtChildren[i], path + "/" + child.value("name", std::string("GameObject")),
+        const Json* name = Member(child, "name");
+        CompareNode(child, *builtChildren[i],
+                    path + "/" + (name && name->is_string() ? name->get<std::string>() : std::string("GameObject")),
                     out);
     }
 }
@@ -359,7 +390,8 @@ std::vector<std::string> ChapterTemplate::Problems(const engine::Template& sourc
                                                    const SceneHandlerTable& triggers) {
     ::Problems out;
     const Json& document = source.document();
-    CompareNode(document, engine::Serialize(root), document.value("name", std::string("GameObject")), out);
+    const Json* name = Member(document, "name");
+    CompareNode(document, root, name && name->is_string() ? name->get<std::string>() : std::string("GameObject"), out);
     const auto* group = root.GetComponent<ChapterSceneGroup>();
     if (!group) {
         out.push_back("the root " + Quoted(RootName(root)) + " has no ChapterSceneGroup");
