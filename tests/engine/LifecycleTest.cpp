@@ -135,6 +135,45 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "a.Update"), calls.end());
 }
 
+// Update passes keep creation order while callbacks switch others on and off: one switched on
+// behind the pass waits for the next frame, one switched off ahead of it is skipped, and a
+// callback that throws ends only itself.
+TEST_F(Lifecycle, UpdatePassKeepsCreationOrderAsBehavioursSwitchDuringIt) {
+    struct Switcher : Recorder {
+        Recorder* wake = nullptr;
+        Recorder* sleep = nullptr;
+        void Update() override {
+            Recorder::Update();
+            wake->setEnabled(true);
+            sleep->setEnabled(false);
+            throw std::runtime_error("switched");
+        }
+    };
+    Recorder* a = addRecorder(engine::GameObject::Create("A"), "a");
+    auto* b = engine::GameObject::Create("B")->AddComponent<Switcher>();
+    b->label = "b";
+    Recorder* c = addRecorder(engine::GameObject::Create("C"), "c");
+    addRecorder(engine::GameObject::Create("D"), "d");
+    b->wake = a;
+    b->sleep = c;
+    stepFrames(1);
+    a->setEnabled(false);
+    c->setEnabled(true);
+    calls.clear();
+    stepFrames(1);
+    auto updates = [] {
+        Calls out;
+        for (const auto& call : calls)
+            if (call.ends_with(".Update")) out.push_back(call);
+        return out;
+    };
+    EXPECT_EQ(updates(), (Calls{"b.Update", "d.Update"}));
+    calls.clear();
+    stepFrames(1);
+    EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "d.Update"}));
+    EXPECT_EQ(logCount("switched"), 3u);
+}
+
 TEST_F(Lifecycle, CallbacksMayReshapeTheTreeWhileItIsTornDown) {
     struct Messy : engine::Behaviour {
         engine::GameObject* victim = nullptr;

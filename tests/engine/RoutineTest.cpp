@@ -235,6 +235,20 @@ TEST_F(Routines, StopCoroutineEndsOneRoutineEvenFromInsideItself) {
     EXPECT_EQ(after, 0);
 }
 
+// A stopped routine's place in the queues must not wake whatever runs in its stead, nor a handle
+// to it stop the newcomer.
+TEST_F(Routines, AStoppedWaitWakesNothingThatStartedAfterIt) {
+    std::vector<std::int64_t> early, late;
+    engine::Coroutine stopped = host->StartCoroutine(waitSeconds(early, 0.2f));
+    host->StopCoroutine(stopped);
+    host->StartCoroutine(waitSeconds(late, 0.5f));
+    host->StopCoroutine(stopped);
+    stepFrames(6);
+    EXPECT_EQ(early, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(late, (std::vector<std::int64_t>{0, 5}));
+    EXPECT_TRUE(stopped.done());
+}
+
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
     int ticks = 0;
     host->StartCoroutine(ticker(ticks));
