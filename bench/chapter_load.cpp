@@ -88,6 +88,13 @@ std::size_t rawParse() {
     return nodes;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
 // Median of one raw parse in microseconds, measured in this run.
 double floorMicros() {
     constexpr int kRuns = 201;
@@ -97,8 +104,7 @@ double floorMicros() {
         benchmark::DoNotOptimize(rawParse());
         runs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
     }
-    std::nth_element(runs.begin(), runs.begin() + kRuns / 2, runs.end());
-    return runs[kRuns / 2];
+    return median(std::move(runs));
 }
 
 // Times `load` (returning the built chapter) by hand so the tear-down stays out of the figure.
@@ -106,19 +112,18 @@ template <class Load>
 void timeLoads(benchmark::State& state, Load load) {
     world();
     const double floor = floorMicros();
-    double total = 0;
-    std::int64_t loads = 0;
+    std::vector<double> samples;  // medians on both sides: a busy machine's preemptions do not tilt the ratio
     for (auto _ : state) {
         const auto begin = Clock::now();
         ChapterSceneGroup* group = load();
         const double took = std::chrono::duration<double>(Clock::now() - begin).count();
         state.SetIterationTime(took);
-        total += took * 1e6;
-        ++loads;
+        samples.push_back(took * 1e6);
         if (!group) state.SkipWithError("the chapter did not build");
         tearDown(group);
     }
-    const double ours = loads ? total / static_cast<double>(loads) : 0;
+    const double ours = median(std::move(samples));
+    state.counters["ours_us"] = ours;
     state.counters["floor_us"] = floor;
     state.counters["ratio"] = floor > 0 ? ours / floor : 0;
 }

@@ -137,6 +137,13 @@ FloorTask floorEveryFrame(FloorWorld& w, FloorSpinner* s) {
     }
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
 // Median time of one floor frame in microseconds, measured in this run.
 template <class MakeTask>
 double floorFrameMicros(MakeTask make) {
@@ -148,7 +155,7 @@ double floorFrameMicros(MakeTask make) {
         world.start(make(world, s, i));
     }
     world.step(kFrame);
-    constexpr int kBatches = 31, kFramesPerBatch = 50;
+    constexpr int kBatches = 301, kFramesPerBatch = 5;
     std::vector<double> batches;
     for (int b = 0; b < kBatches; ++b) {
         const auto begin = std::chrono::steady_clock::now();
@@ -156,8 +163,7 @@ double floorFrameMicros(MakeTask make) {
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
         batches.push_back(took.count() / kFramesPerBatch);
     }
-    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
-    return batches[kBatches / 2];
+    return median(batches);
 }
 
 template <class MakeRoutine>
@@ -169,14 +175,15 @@ void runFrames(benchmark::State& state, MakeRoutine make, double floorMicros) {
         s->StartCoroutine(make(s, i));
     }
     world->step(kFrame);  // Start calls out of the way
-    const auto begin = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
+    // Medians on both sides, so a busy machine's preemptions do not tilt the ratio.
+    std::vector<double> samples;
     for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
         world->step(kFrame);
-        ++frames;
+        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
-    const double ours = frames ? took.count() / static_cast<double>(frames) : 0;
+    const double ours = median(samples);
+    state.counters["ours_us"] = ours;
     state.counters["behaviours"] = static_cast<double>(world->behaviourCount());
     state.counters["routines"] = static_cast<double>(world->routines().count());
     state.counters["floor_us"] = floorMicros;

@@ -92,6 +92,8 @@ void CompareNode(const Json& authored, const engine::GameObject& built, const st
                 out.push_back("object " + Quoted(path) + ": component " + Quoted(type) + " could not be built");
                 continue;
             }
+            const std::size_t plain = 1 + (Member(entry, "enabled") ? 1 : 0);  // "type" and "enabled"
+            if (entry.size() <= plain) continue;                                 // no field configured
             const Json fields = Fields(*match);
             for (const auto& [key, value] : entry.items()) {
                 if (key == "type" || key == "enabled") continue;
