@@ -55,10 +55,12 @@ struct FloorObject {
     virtual void Update(const FloorClock& clock) = 0;
 };
 
+// Not inlined: the compiler would otherwise see the only class there is and fold the virtual call
+// into the loop, which no engine's per-object call can be.
 struct FloorSpinner final : FloorObject {
     float angle = 0;
     int wakes = 0;
-    void Update(const FloorClock& clock) override { angle += clock.deltaTime; }
+    [[gnu::noinline]] void Update(const FloorClock& clock) override { angle += clock.deltaTime; }
 };
 
 struct FloorTask {
@@ -144,50 +146,44 @@ double median(std::vector<double> values) {
     return *mid;
 }
 
-// Median time of one floor frame in microseconds, measured in this run.
-template <class MakeTask>
-double floorFrameMicros(MakeTask make) {
-    FloorWorld world;
+// Our frame and the floor's frame are stepped in turn, each timed on its own, so both see the same
+// machine; medians on both sides, so a busy machine's preemptions do not tilt the ratio.
+template <class MakeRoutine, class MakeTask>
+void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
+    engine::Log::clear();
+    FloorWorld floorWorld;
     for (int i = 0; i < kObjects; ++i) {
         auto object = std::make_unique<FloorSpinner>();
         FloorSpinner* s = object.get();
-        world.objects.push_back(std::move(object));
-        world.start(make(world, s, i));
+        floorWorld.objects.push_back(std::move(object));
+        floorWorld.start(makeFloor(floorWorld, s, i));
     }
-    world.step(kFrame);
-    constexpr int kBatches = 301, kFramesPerBatch = 5;
-    std::vector<double> batches;
-    for (int b = 0; b < kBatches; ++b) {
-        const auto begin = std::chrono::steady_clock::now();
-        for (int f = 0; f < kFramesPerBatch; ++f) world.step(kFrame);
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
-        batches.push_back(took.count() / kFramesPerBatch);
-    }
-    return median(batches);
-}
-
-template <class MakeRoutine>
-void runFrames(benchmark::State& state, MakeRoutine make, double floorMicros) {
-    engine::Log::clear();
     auto world = std::make_unique<engine::Engine>();
     for (int i = 0; i < kObjects; ++i) {
         auto* s = engine::GameObject::Create("Spinner")->AddComponent<Spinner>();
         s->StartCoroutine(make(s, i));
     }
     world->step(kFrame);  // Start calls out of the way
-    // Medians on both sides, so a busy machine's preemptions do not tilt the ratio.
-    std::vector<double> samples;
+    floorWorld.step(kFrame);
+    std::vector<double> ours, floor;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
         world->step(kFrame);
-        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        const auto middle = Clock::now();
+        state.PauseTiming();
+        floorWorld.step(kFrame);
+        const auto end = Clock::now();
+        state.ResumeTiming();
+        ours.push_back(std::chrono::duration<double, std::micro>(middle - begin).count());
+        floor.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
     }
-    const double ours = median(samples);
-    state.counters["ours_us"] = ours;
+    const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor));
     state.counters["behaviours"] = static_cast<double>(world->behaviourCount());
     state.counters["routines"] = static_cast<double>(world->routines().count());
+    state.counters["ours_us"] = oursMicros;
     state.counters["floor_us"] = floorMicros;
-    state.counters["ratio"] = floorMicros > 0 ? ours / floorMicros : 0;
+    state.counters["ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
 }
 
 float stagger(int i) {
@@ -195,17 +191,15 @@ float stagger(int i) {
 }
 
 void BM_Frame_RoutinesOnTimers(benchmark::State& state) {
-    const double floor = floorFrameMicros(
-        [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
-    runFrames(state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); }, floor);
+    runFrames(state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); },
+              [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
 }
 BENCHMARK(BM_Frame_RoutinesOnTimers)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every routine resumes every frame.
 void BM_Frame_RoutinesEveryFrame(benchmark::State& state) {
-    const double floor =
-        floorFrameMicros([](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
-    runFrames(state, [](Spinner* s, int) { return everyFrame(s); }, floor);
+    runFrames(state, [](Spinner* s, int) { return everyFrame(s); },
+              [](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
 }
 BENCHMARK(BM_Frame_RoutinesEveryFrame)->Unit(benchmark::kMicrosecond);
 

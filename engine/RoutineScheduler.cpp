@@ -23,6 +23,40 @@ void RoutineScheduler::prefetchAhead(const std::vector<Waiting>& list, std::size
     if (i + kFrameAhead < list.size()) __builtin_prefetch(list[i + kFrameAhead].task->leaf.address());
 }
 
+namespace detail {
+
+void TimedWaits::push(double wakeAt, Waiting w) {
+    if (open_ != kNone && openWakeAt_ == wakeAt) {
+        batches_[open_].push_back(w);
+        return;
+    }
+    std::uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<std::uint32_t>(batches_.size());
+        batches_.emplace_back();
+    } else {
+        index = free_.back();
+        free_.pop_back();
+    }
+    batches_[index].push_back(w);
+    heap_.push({wakeAt, w.ticket, index});
+    open_ = index;
+    openWakeAt_ = wakeAt;
+}
+
+bool TimedWaits::popDue(double until, std::vector<Waiting>& out) {
+    out.clear();
+    if (heap_.empty() || heap_.top().wakeAt > until) return false;
+    const std::uint32_t index = heap_.top().index;
+    heap_.pop();
+    if (open_ == index) open_ = kNone;
+    out.swap(batches_[index]);  // the batch keeps `out`'s old storage for its next use
+    free_.push_back(index);
+    return true;
+}
+
+}  // namespace detail
+
 RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
 
 RoutineScheduler::~RoutineScheduler() {
@@ -139,44 +173,6 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
     free_.push_back(&task);
 }
 
-RoutineScheduler::Waiting RoutineScheduler::enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf,
-                                                    detail::WaitKind kind) {
-    task.leaf = leaf;
-    task.wait = kind;
-    task.ticket = nextTicket_++;
-    task.queuedFrame = clock_.frameCount;
-    task.queuedFixedStep = clock_.fixedStepCount;
-    return {&task, task.ticket};
-}
-
-void RoutineScheduler::suspend(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind,
-                               double seconds) {
-    const Waiting w = enqueue(task, leaf, kind);
-    switch (kind) {
-        case detail::WaitKind::NextFrame:
-            nextFrame_.push_back(w);
-            break;
-        case detail::WaitKind::EndOfFrame:
-            endOfFrame_.push_back(w);
-            break;
-        case detail::WaitKind::FixedStep:
-            fixedStep_.push_back(w);
-            break;
-        case detail::WaitKind::ScaledTime:
-            task.wakeAt = clock_.time + seconds;
-            scaled_.push({task.wakeAt, w.ticket, &task});
-            break;
-        case detail::WaitKind::RealTime:
-            task.wakeAt = clock_.realtime + seconds;
-            real_.push({task.wakeAt, w.ticket, &task});
-            break;
-        case detail::WaitKind::Predicate:
-        case detail::WaitKind::None:
-            task.ticket = 0;
-            break;
-    }
-}
-
 void RoutineScheduler::suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf,
                                  std::function<bool()> predicate) {
     task.predicate = std::move(predicate);
@@ -210,20 +206,27 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
 
 void RoutineScheduler::drainTimed(TimedQueue& queue, double now) {
     const auto frame = clock_.frameCount;
-    std::vector<Timed> later = std::move(later_);
+    std::vector<Waiting> batch = std::move(batch_);
+    std::vector<Waiting> later = std::move(later_);
     later.clear();
-    while (!queue.empty() && queue.top().wakeAt <= now + kEpsilon) {
-        const Timed top = queue.top();
-        queue.pop();
-        detail::RoutineTask& t = *top.task;
-        if (t.ticket != top.ticket) continue;
-        if (t.queuedFrame >= frame) {
-            later.push_back(top);  // began this frame: resumes on a later one
-            continue;
+    while (queue.popDue(now + kEpsilon, batch)) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            prefetchAhead(batch, i);
+            const Waiting& w = batch[i];
+            if (!w.current()) continue;
+            if (w.task->queuedFrame >= frame) {
+                later.push_back(w);  // began this frame: resumes on a later one
+                continue;
+            }
+            resume(*w.task);
         }
-        resume(t);
     }
-    for (const auto& entry : later) queue.push(entry);
+    // Back in the order they came out, as batches of their own: no wait still queued shares their
+    // wake time, so the order against everything else holds.
+    queue.close();
+    for (const Waiting& w : later) queue.push(w.task->wakeAt, w);
+    queue.close();
+    batch_ = std::move(batch);
     later_ = std::move(later);
 }
 

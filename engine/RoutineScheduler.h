@@ -44,6 +44,39 @@ struct alignas(64) RoutineTask {
     std::function<bool()> predicate;
 };
 
+// One entry of a wait queue; stale once the task's ticket moved on.
+struct Waiting {
+    RoutineTask* task;
+    std::uint64_t ticket;
+    bool current() const { return task->ticket == ticket; }
+};
+
+// Timed waits in order of wake time, equal times in the order they began. Waits that begin one
+// after another with the same wake time (routines resumed together waiting alike) share one batch,
+// so the heap holds batches rather than every wait.
+class TimedWaits {
+public:
+    void push(double wakeAt, Waiting w);
+    // Moves the earliest batch due by `until` into `out` (cleared first); false when none is due.
+    bool popDue(double until, std::vector<Waiting>& out);
+    // The next push starts a batch of its own.
+    void close() { open_ = kNone; }
+
+private:
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+    struct Batch {
+        double wakeAt;
+        std::uint64_t first;  // ticket of its first wait: orders batches of equal wake time
+        std::uint32_t index;
+        bool operator>(const Batch& o) const { return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : first > o.first; }
+    };
+    std::priority_queue<Batch, std::vector<Batch>, std::greater<>> heap_;
+    std::vector<std::vector<Waiting>> batches_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t open_ = kNone;  // the batch the newest wait went to
+    double openWakeAt_ = 0;
+};
+
 }  // namespace detail
 
 // Runs the engine's routines: each waits in the queue of its kind, so a suspended routine costs
@@ -70,28 +103,51 @@ public:
     std::size_t countOf(const Behaviour& owner) const;
 
     // Called by the awaitables from inside a running routine.
+    // Inline: the awaitables pass their kind as a constant, so each keeps only its own branch.
     void suspend(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind,
-                 double seconds);
+                 double seconds) {
+        const Waiting w = enqueue(task, leaf, kind);
+        switch (kind) {
+            case detail::WaitKind::NextFrame:
+                nextFrame_.push_back(w);
+                break;
+            case detail::WaitKind::EndOfFrame:
+                endOfFrame_.push_back(w);
+                break;
+            case detail::WaitKind::FixedStep:
+                fixedStep_.push_back(w);
+                break;
+            case detail::WaitKind::ScaledTime:
+                task.wakeAt = clock_.time + seconds;
+                scaled_.push(task.wakeAt, w);
+                break;
+            case detail::WaitKind::RealTime:
+                task.wakeAt = clock_.realtime + seconds;
+                real_.push(task.wakeAt, w);
+                break;
+            case detail::WaitKind::Predicate:
+            case detail::WaitKind::None:
+                task.ticket = 0;
+                break;
+        }
+    }
     void suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf, std::function<bool()> predicate);
 
 private:
-    struct Waiting {
-        detail::RoutineTask* task;
-        std::uint64_t ticket;
-        bool current() const { return task->ticket == ticket; }
-    };
-    struct Timed {
-        double wakeAt;
-        std::uint64_t ticket;  // also the order of equal wake times
-        detail::RoutineTask* task;
-        bool operator>(const Timed& o) const { return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : ticket > o.ticket; }
-    };
-    using TimedQueue = std::priority_queue<Timed, std::vector<Timed>, std::greater<>>;
+    using Waiting = detail::Waiting;
+    using TimedQueue = detail::TimedWaits;
 
     void resume(detail::RoutineTask& task);
     void stopTask(detail::RoutineTask& task);
     void finish(detail::RoutineTask& task);
-    Waiting enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind);
+    Waiting enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind) {
+        task.leaf = leaf;
+        task.wait = kind;
+        task.ticket = nextTicket_++;
+        task.queuedFrame = clock_.frameCount;
+        task.queuedFixedStep = clock_.fixedStepCount;
+        return {&task, task.ticket};
+    }
     void drainList(std::vector<Waiting>& list, detail::WaitKind kind);
     static void prefetchAhead(const std::vector<Waiting>& list, std::size_t i);
     void drainTimed(TimedQueue& queue, double now);
@@ -106,7 +162,7 @@ private:
     std::vector<Waiting> nextFrame_, endOfFrame_, fixedStep_, predicates_;
     // Storage the drains reuse from frame to frame.
     std::vector<Waiting> draining_, keep_;
-    std::vector<Timed> later_;
+    std::vector<Waiting> batch_, later_;
     TimedQueue scaled_, real_;
     std::uint64_t nextTicket_ = 1;
     int runningDepth_ = 0;
