@@ -146,7 +146,7 @@ double median(std::vector<double> values) {
     return *mid;
 }
 
-// Our frame and the floor's frame are stepped in turn, each timed on its own, so both see the same
+// Our frames and the floor's are stepped in turn, each timed on its own, so both see the same
 // machine; medians on both sides, so a busy machine's preemptions do not tilt the ratio.
 template <class MakeRoutine, class MakeTask>
 void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
@@ -165,18 +165,27 @@ void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
     }
     world->step(kFrame);  // Start calls out of the way
     floorWorld.step(kFrame);
+    // In turn, a few frames each: the first of each run warms the caches the other one used, the
+    // rest are timed.
+    constexpr int kWarm = 1, kTimed = 3;
     std::vector<double> ours, floor;
     using Clock = std::chrono::steady_clock;
+    auto timed = [](auto&& step, std::vector<double>& into) {
+        for (int i = 0; i < kWarm; ++i) step();
+        double total = 0;
+        for (int i = 0; i < kTimed; ++i) {
+            const auto begin = Clock::now();
+            step();
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+            into.push_back(took);
+            total += took;
+        }
+        return total / kTimed;
+    };
     for (auto _ : state) {
-        const auto begin = Clock::now();
-        world->step(kFrame);
-        const auto middle = Clock::now();
-        state.PauseTiming();
-        floorWorld.step(kFrame);
-        const auto end = Clock::now();
-        state.ResumeTiming();
-        ours.push_back(std::chrono::duration<double, std::micro>(middle - begin).count());
-        floor.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+        const double frame = timed([&] { world->step(kFrame); }, ours);
+        timed([&] { floorWorld.step(kFrame); }, floor);
+        state.SetIterationTime(frame * 1e-6);
     }
     const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor));
     state.counters["behaviours"] = static_cast<double>(world->behaviourCount());
@@ -194,13 +203,13 @@ void BM_Frame_RoutinesOnTimers(benchmark::State& state) {
     runFrames(state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); },
               [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
 }
-BENCHMARK(BM_Frame_RoutinesOnTimers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_RoutinesOnTimers)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The worst case: every routine resumes every frame.
 void BM_Frame_RoutinesEveryFrame(benchmark::State& state) {
     runFrames(state, [](Spinner* s, int) { return everyFrame(s); },
               [](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
 }
-BENCHMARK(BM_Frame_RoutinesEveryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_RoutinesEveryFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -116,7 +116,7 @@ struct WaitForSeconds {
     explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // in RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
@@ -125,28 +125,28 @@ struct WaitForSecondsRealtime {
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // in RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
 // Resumes in the next frame, after Update.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // in RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
 // Resumes at the end of the current frame (after LateUpdate); from outside a frame, the next one.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // in RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
 // Resumes after the next fixed (physics) step.
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // in RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
@@ -169,3 +169,6 @@ struct WaitWhile {
 };
 
 }  // namespace engine
+
+// The awaitables' suspends are inline there, next to the queues they fill.
+#include "engine/RoutineScheduler.h"

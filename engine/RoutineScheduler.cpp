@@ -126,6 +126,11 @@ void RoutineScheduler::resume(detail::RoutineTask& task) {
     task.leaf.resume();
     --runningDepth_;
     task.running = false;
+    if (task.root.done() || task.stopRequested || task.wait == detail::WaitKind::None) ended(task);
+}
+
+// Out of the resume path: the routine returned, threw, was stopped or awaited nothing it knows.
+void RoutineScheduler::ended(detail::RoutineTask& task) {
     if (task.root.done()) {
         if (auto error = task.root.handle().promise().error) {
             std::string owner =
@@ -138,10 +143,8 @@ void RoutineScheduler::resume(detail::RoutineTask& task) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
         }
-        finish(task);
-    } else if (task.stopRequested || task.wait == detail::WaitKind::None) {
-        finish(task);
     }
+    finish(task);
 }
 
 void RoutineScheduler::finish(detail::RoutineTask& task) {

@@ -138,6 +138,7 @@ private:
     using TimedQueue = detail::TimedWaits;
 
     void resume(detail::RoutineTask& task);
+    [[gnu::noinline]] void ended(detail::RoutineTask& task);
     void stopTask(detail::RoutineTask& task);
     void finish(detail::RoutineTask& task);
     Waiting enqueue(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::WaitKind kind) {
@@ -167,5 +168,42 @@ private:
     std::uint64_t nextTicket_ = 1;
     int runningDepth_ = 0;
 };
+
+// ---- the awaitables' suspends (declared in Routine.h)
+
+namespace detail {
+inline RoutineTask& taskOf(Routine::Handle h) {
+    return *h.promise().task;
+}
+// A negative or NaN wait counts as none (the routine still yields until a later frame).
+inline double waitLength(float seconds) {
+    return seconds > 0 ? seconds : 0.0;
+}
+}  // namespace detail
+
+inline void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    auto& t = detail::taskOf(h);
+    t.scheduler->suspend(t, h, detail::WaitKind::ScaledTime, detail::waitLength(seconds));
+}
+
+inline void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    auto& t = detail::taskOf(h);
+    t.scheduler->suspend(t, h, detail::WaitKind::RealTime, detail::waitLength(seconds));
+}
+
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& t = detail::taskOf(h);
+    t.scheduler->suspend(t, h, detail::WaitKind::NextFrame, 0);
+}
+
+inline void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    auto& t = detail::taskOf(h);
+    t.scheduler->suspend(t, h, detail::WaitKind::EndOfFrame, 0);
+}
+
+inline void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+    auto& t = detail::taskOf(h);
+    t.scheduler->suspend(t, h, detail::WaitKind::FixedStep, 0);
+}
 
 }  // namespace engine
