@@ -95,37 +95,30 @@ double median(std::vector<double> values) {
     return *mid;
 }
 
-// Median of one raw parse in microseconds, measured in this run.
-double floorMicros() {
-    constexpr int kRuns = 201;
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto begin = Clock::now();
-        benchmark::DoNotOptimize(rawParse());
-        runs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
-    }
-    return median(std::move(runs));
-}
-
 // Times `load` (returning the built chapter) by hand so the tear-down stays out of the figure.
 template <class Load>
 void timeLoads(benchmark::State& state, Load load) {
     world();
-    const double floor = floorMicros();
-    std::vector<double> samples;  // medians on both sides: a busy machine's preemptions do not tilt the ratio
+    // A raw parse is timed after each load, so both see the same machine; medians on both sides,
+    // so a busy machine's preemptions do not tilt the ratio.
+    std::vector<double> ours, floor;
     for (auto _ : state) {
         const auto begin = Clock::now();
         ChapterSceneGroup* group = load();
         const double took = std::chrono::duration<double>(Clock::now() - begin).count();
         state.SetIterationTime(took);
-        samples.push_back(took * 1e6);
+        ours.push_back(took * 1e6);
         if (!group) state.SkipWithError("the chapter did not build");
         tearDown(group);
+        benchmark::DoNotOptimize(rawParse());  // warms what the load pushed out of the caches
+        const auto parseBegin = Clock::now();
+        benchmark::DoNotOptimize(rawParse());
+        floor.push_back(std::chrono::duration<double, std::micro>(Clock::now() - parseBegin).count());
     }
-    const double ours = median(std::move(samples));
-    state.counters["ours_us"] = ours;
-    state.counters["floor_us"] = floor;
-    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor));
+    state.counters["ours_us"] = oursMicros;
+    state.counters["floor_us"] = floorMicros;
+    state.counters["ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
 }
 
 void BM_ChapterLoad_RawParse(benchmark::State& state) {
