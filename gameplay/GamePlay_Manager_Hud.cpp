@@ -16,6 +16,7 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -163,15 +164,6 @@ void GamePlay_Manager::SkipTicketOnClick() {
     OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel");
 }
 
-void GamePlay_Manager::MapButton_OnClick() {
-    ChapterSceneGroup* chapter = current_chapter();
-    if (!Common_Valuable::ply_cur_GPState().mappermission || !chapter || !chapter->map) {
-        ShowOkBox("mappanel_nomap");
-        return;
-    }
-    NotBuilt("the map panel");
-}
-
 void GamePlay_Manager::NoteBookButton_OnClick() {
     CloseMenu();
     if (Common_Valuable::ISsidestory) {
@@ -180,8 +172,8 @@ void GamePlay_Manager::NoteBookButton_OnClick() {
     }
     if (Common_Valuable::choose_chapter_id == 0)
         ShowOkBox("Chapter0_NotAvailable_Text");
-    else
-        GamePlaySeams::OpenNotebook();
+    else if (NoteBookPanel* notebook = Notebook())
+        notebook->OpenNotebook();
     NotebookDirectButtonFlashStop();
 }
 
