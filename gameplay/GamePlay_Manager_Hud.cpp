@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
@@ -34,12 +35,8 @@ void NotBuilt(std::string_view what) {
 }  // namespace
 
 void GamePlay_Manager::WireHudButtons() {
-    engine::Ref<GamePlay_Manager> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (GamePlay_Manager::*handler)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    auto wire = [this](const engine::Ref<engine::Button>& button, void (GamePlay_Manager::*handler)()) {
+        BindClick(button, this, handler);
     };
     wire(Setting_Button, &GamePlay_Manager::SettingButton_OnClick);
     wire(Bag_Button, &GamePlay_Manager::BagButton_OnClick2);

@@ -23,9 +23,7 @@ T* FoundOnce(engine::Ref<T>& field, std::string_view what) {
 
 }  // namespace
 
-NoteBookPanel* GamePlay_Manager::Notebook() {
-    return FoundOnce(NoteBook_Panel, "notebook");
-}
+NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "notebook"); }
 
 AchieveMessageBox_Panel* GamePlay_Manager::AchieveMessage() {
     return FoundOnce(achievemessage, "achievement pop-up");

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -44,11 +45,7 @@ const Look* LookOf(int type) {
 }  // namespace
 
 void AchieveMessageBox_Panel::Init() {
-    engine::Ref<AchieveMessageBox_Panel> self(this);
-    if (MessageButton)
-        MessageButton->onClick.AddListener([self] {
-            if (self) self->MessageButton_OnClick();
-        });
+    BindClick(MessageButton, this, &AchieveMessageBox_Panel::MessageButton_OnClick);
 }
 
 void AchieveMessageBox_Panel::Setup(int type) {

@@ -6,20 +6,14 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/notebook/InvestigationPage.h"
 
 void InvestigationManager::Awake() {
-    engine::Ref<InvestigationManager> self(this);
-    if (btnPreviousPage)
-        btnPreviousPage->onClick.AddListener([self] {
-            if (self) self->PreviousButtonOnClick();
-        });
-    if (btnNextPage)
-        btnNextPage->onClick.AddListener([self] {
-            if (self) self->NextButtonOnClick();
-        });
+    BindClick(btnPreviousPage, this, &InvestigationManager::PreviousButtonOnClick);
+    BindClick(btnNextPage, this, &InvestigationManager::NextButtonOnClick);
 }
 
 void InvestigationManager::IMInitiation() {
@@ -52,7 +46,8 @@ int InvestigationManager::VisiblePosition(const InvestigationPage* page) const {
 
 void InvestigationManager::RebuildVisibleList() {
     const bool showing = activeIndex >= 0 && activeIndex < static_cast<int>(visiblePages.size());
-    const InvestigationPage* onDisplay = showing ? visiblePages[static_cast<std::size_t>(activeIndex)].get() : nullptr;
+    const InvestigationPage* onDisplay =
+        showing ? visiblePages[static_cast<std::size_t>(activeIndex)].get() : nullptr;
     visiblePages.clear();
     for (const auto& page : allPages)
         if (page && page->unlocked) visiblePages.push_back(page);
@@ -85,13 +80,9 @@ void InvestigationManager::RefreshArrows() {
     if (btnNextPage) btnNextPage->gameObject()->SetActive(right);
 }
 
-void InvestigationManager::NextButtonOnClick() {
-    FlipToPage(activeIndex + 1);
-}
+void InvestigationManager::NextButtonOnClick() { FlipToPage(activeIndex + 1); }
 
-void InvestigationManager::PreviousButtonOnClick() {
-    FlipToPage(activeIndex - 1);
-}
+void InvestigationManager::PreviousButtonOnClick() { FlipToPage(activeIndex - 1); }
 
 void InvestigationManager::ShowAndSave(const InvestigationPage* page) {
     FlipToPage(VisiblePosition(page));

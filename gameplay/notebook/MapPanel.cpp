@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
@@ -14,18 +15,9 @@
 #include "story/StoryTriggerType.h"
 
 void MapPanel::Init() {
-    for (const auto& entry : MapItem) {
-        if (!entry || !entry->button) continue;
-        engine::Ref<MapPanel_UIObject> jump(entry.get());
-        entry->button->onClick.AddListener([jump] {
-            if (jump) jump->Button_OnClick();
-        });
-    }
-    engine::Ref<MapPanel> self(this);
-    if (BackButton)
-        BackButton->onClick.AddListener([self] {
-            if (self) self->FinishButton_OnClick();
-        });
+    for (const auto& entry : MapItem)
+        if (entry) BindClick(entry->button, entry.get(), &MapPanel_UIObject::Button_OnClick);
+    BindClick(BackButton, this, &MapPanel::FinishButton_OnClick);
 }
 
 void MapPanel::Show() {

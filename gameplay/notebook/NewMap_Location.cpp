@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -18,13 +19,7 @@ constexpr engine::Color Unusable{0.5f, 0.5f, 0.5f, 1.0f};
 
 }  // namespace
 
-void NewMap_Location::Awake() {
-    engine::Ref<NewMap_Location> self(this);
-    if (mapButton)
-        mapButton->onClick.AddListener([self] {
-            if (self) self->ButtonOnClick();
-        });
-}
+void NewMap_Location::Awake() { BindClick(mapButton, this, &NewMap_Location::ButtonOnClick); }
 
 void NewMap_Location::LocationInitialize() {
     permission = false;
@@ -80,7 +75,8 @@ void NewMap_Location::ButtonOnClick() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
     if (!permission) {
-        if (notebook) notebook->OpenMessageBlocker(Common_Valuable::GetTextByKey("MapLocationNotAvailable_Text"));
+        if (notebook)
+            notebook->OpenMessageBlocker(Common_Valuable::GetTextByKey("MapLocationNotAvailable_Text"));
         return;
     }
     auto& state = Common_Valuable::ply_cur_GPState();

@@ -40,7 +40,8 @@ NewMap_Location* NewMap_Panel::Location(int index) const {
 void NewMap_Panel::MapInitiation() {
     for (const auto& place : mapObjects)
         if (place) place->LocationInitialize();
-    if (const std::string& state = Common_Valuable::UpdatedSceneMapState(); !state.empty()) LoadMapState(state);
+    if (const std::string& state = Common_Valuable::UpdatedSceneMapState(); !state.empty())
+        LoadMapState(state);
 }
 
 void NewMap_Panel::LoadMapState(std::string_view state) {
@@ -72,8 +73,8 @@ std::string NewMap_Panel::SaveMapState() const {
             continue;
         }
         text += std::to_string(i) + FieldSeparator + (place->Unlocked() ? "0" : "1") + FieldSeparator +
-                (place->Permission() ? "0" : "1") + FieldSeparator + place->TriggerOnClick() + FieldSeparator +
-                std::to_string(place->DefaultSceneID());
+                (place->Permission() ? "0" : "1") + FieldSeparator + place->TriggerOnClick() +
+                FieldSeparator + std::to_string(place->DefaultSceneID());
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/InvestigationManager.h"
@@ -43,18 +44,11 @@ bool DialogueShowing() {
 }  // namespace
 
 void NoteBookPanel::Init() {
-    engine::Ref<NoteBookPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (NoteBookPanel::*handler)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    wire(profileButton, &NoteBookPanel::DirectCallProfilePanel);
-    wire(mapButton, &NoteBookPanel::DirectCallMapPanel);
-    wire(investigationButton, &NoteBookPanel::DirectCallInvestigationPanel);
-    wire(messageBlocker, &NoteBookPanel::CloseMessageBlocker);
-    wire(exitButton, &NoteBookPanel::FinishButton_OnClick);
+    BindClick(profileButton, this, &NoteBookPanel::DirectCallProfilePanel);
+    BindClick(mapButton, this, &NoteBookPanel::DirectCallMapPanel);
+    BindClick(investigationButton, this, &NoteBookPanel::DirectCallInvestigationPanel);
+    BindClick(messageBlocker, this, &NoteBookPanel::CloseMessageBlocker);
+    BindClick(exitButton, this, &NoteBookPanel::FinishButton_OnClick);
 }
 
 void NoteBookPanel::NotebookInitiation() {
@@ -134,15 +128,9 @@ void NoteBookPanel::ShowActivePanel() {
     }
 }
 
-void NoteBookPanel::ShowProfilePanel() {
-    ShowTabs(true, false, false);
-}
-void NoteBookPanel::ShowMapPanel() {
-    ShowTabs(false, true, false);
-}
-void NoteBookPanel::ShowInvestigationPanel() {
-    ShowTabs(false, false, true);
-}
+void NoteBookPanel::ShowProfilePanel() { ShowTabs(true, false, false); }
+void NoteBookPanel::ShowMapPanel() { ShowTabs(false, true, false); }
+void NoteBookPanel::ShowInvestigationPanel() { ShowTabs(false, false, true); }
 
 void NoteBookPanel::DirectCallProfilePanel() {
     activePanelIndex = ProfileTab;

@@ -27,8 +27,8 @@ using Kind = StoryTriggerType;
 constexpr int LastVictim = 100;
 
 void Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
-    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " + std::string(why) +
-                         "; the trigger ends here");
+    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
+                         std::string(why) + "; the trigger ends here");
 }
 
 NoteBookPanel* Notebook(std::string_view kindName) {

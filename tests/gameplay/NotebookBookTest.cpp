@@ -27,6 +27,7 @@ struct BookCase {
     bool previous = false, next = false;
 };
 
+// clang-format off
 const BookCase kCases[] = {
     {"SetUpFromTheRecord", {102, 150, 999}, {}, {102, 150, 999}, {"One", "Three"}, "One",
      {{"One", {102}}, {"Three", {150}}, {"Short", {}}}, false, true},
@@ -52,6 +53,7 @@ const BookCase kCases[] = {
     {"ResetHidesEverything", {101}, {{Op::Clue, 301}, {Op::Reset}}, {101, 301}, {}, "",
      {{"One", {}}, {"Three", {}}}},
 };
+// clang-format on
 
 class NotebookBookTest : public NotebookFixture, public ::testing::WithParamInterface<BookCase> {};
 
@@ -122,7 +124,8 @@ TEST_F(NotebookPanelTest, EveryUnlockAndVictimWritesTheSavedGame) {
     auto saved = [] {
         Save_Load::savedGame.clear();
         Save_Load::Load();
-        return Save_Load::savedGame.empty() ? std::vector<std::int32_t>{-1} : Save_Load::savedGame[0].clueStatus;
+        return Save_Load::savedGame.empty() ? std::vector<std::int32_t>{-1}
+                                            : Save_Load::savedGame[0].clueStatus;
     };
     notebook->UnlockNewClue(101);
     EXPECT_EQ(saved(), (std::vector<std::int32_t>{101}));

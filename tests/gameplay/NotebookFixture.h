@@ -89,8 +89,9 @@ private:
                      {MapLocations::Restaurant, true}};
         int number = 1;
         for (const auto& view : views) {
-            auto* scene = engine::GameObject::Create("Scene" + std::to_string(number++), chapter->gameObject())
-                              ->AddComponent<GamePlayScene>();
+            auto* scene =
+                engine::GameObject::Create("Scene" + std::to_string(number++), chapter->gameObject())
+                    ->AddComponent<GamePlayScene>();
             scene->location = view.location;
             scene->isDefaultEntrance = view.entrance;
             chapter->Scenes.emplace_back(scene);
@@ -108,7 +109,8 @@ private:
     static engine::Json PageJson(const std::string& name, const std::vector<int>& ids) {
         std::vector<engine::Json> entries;
         for (int id : ids)
-            entries.push_back(Part("Clue" + std::to_string(id), {{{"type", "Image"}}, {{"type", "ClueItem"}, {"clueID", id}}},
+            entries.push_back(Part("Clue" + std::to_string(id),
+                                   {{{"type", "Image"}}, {{"type", "ClueItem"}, {"clueID", id}}},
                                    {Part("Text", {{{"type", "Text"}}})}, false));
         return Part(name, {{{"type", "Image"}}, {{"type", "InvestigationPage"}}}, entries, false);
     }
@@ -130,37 +132,37 @@ private:
         }
         three.push_back(150);
         auto ref = [](const std::string& path) { return engine::Json{{"ref", path}}; };
-        return Part("Notebook",
-                    {{{"type", "NoteBookPanel"},
-                      {"background", ref("Background")},
-                      {"profilePanel", ref("Profile")},
-                      {"map", ref("Map#NewMap_Panel")},
-                      {"im", ref("Book#InvestigationManager")},
-                      {"tagClues", ref("TagClues")},
-                      {"investigationButton", ref("InvestigationButton#Button")},
-                      {"exitButton", ref("ExitButton#Button")},
-                      {"messageBlocker", ref("Blocker#Button")},
-                      {"blockText", ref("Blocker/Text#Text")},
-                      {"coinText", ref("Coin#Text")}}},
-                    {Part("Background", {{{"type", "Image"}}}, {}, false),
-                     Part("Profile", {{{"type", "Image"}}}),
-                     Part("Map",
-                          {{{"type", "Image"}},
-                           {{"type", "NewMap_Panel"},
-                            {"mapObjects",
-                             {ref("Map/Home#NewMap_Location"), ref("Map/Restaurant#NewMap_Location"),
-                              ref("Map/Tsoi#NewMap_Location")}}}},
-                          {PlaceJson("Home", 0, 22), PlaceJson("Restaurant", 1, 23), PlaceJson("Tsoi", 2, 5)}),
-                     Part("Book",
-                          {{{"type", "InvestigationManager"},
-                            {"btnPreviousPage", ref("Book/Previous#Button")},
-                            {"btnNextPage", ref("Book/Next#Button")}}},
-                          {PageJson("One", one), PageJson("Three", three), PageJson("Short", {501, 502, 150}),
-                           ButtonPart("Previous"), ButtonPart("Next")}),
-                     ButtonPart("InvestigationButton"), Part("TagClues", {{{"type", "Image"}}}),
-                     ButtonPart("ExitButton"),
-                     Part("Blocker", {{{"type", "Image"}}, {{"type", "Button"}}}, {Part("Text", {{{"type", "Text"}}})},
-                          false),
-                     Part("Coin", {{{"type", "Text"}}})});
+        return Part(
+            "Notebook",
+            {{{"type", "NoteBookPanel"},
+              {"background", ref("Background")},
+              {"profilePanel", ref("Profile")},
+              {"map", ref("Map#NewMap_Panel")},
+              {"im", ref("Book#InvestigationManager")},
+              {"tagClues", ref("TagClues")},
+              {"investigationButton", ref("InvestigationButton#Button")},
+              {"exitButton", ref("ExitButton#Button")},
+              {"messageBlocker", ref("Blocker#Button")},
+              {"blockText", ref("Blocker/Text#Text")},
+              {"coinText", ref("Coin#Text")}}},
+            {Part("Background", {{{"type", "Image"}}}, {}, false), Part("Profile", {{{"type", "Image"}}}),
+             Part("Map",
+                  {{{"type", "Image"}},
+                   {{"type", "NewMap_Panel"},
+                    {"mapObjects",
+                     {ref("Map/Home#NewMap_Location"), ref("Map/Restaurant#NewMap_Location"),
+                      ref("Map/Tsoi#NewMap_Location")}}}},
+                  {PlaceJson("Home", 0, 22), PlaceJson("Restaurant", 1, 23), PlaceJson("Tsoi", 2, 5)}),
+             Part("Book",
+                  {{{"type", "InvestigationManager"},
+                    {"btnPreviousPage", ref("Book/Previous#Button")},
+                    {"btnNextPage", ref("Book/Next#Button")}}},
+                  {PageJson("One", one), PageJson("Three", three), PageJson("Short", {501, 502, 150}),
+                   ButtonPart("Previous"), ButtonPart("Next")}),
+             ButtonPart("InvestigationButton"), Part("TagClues", {{{"type", "Image"}}}),
+             ButtonPart("ExitButton"),
+             Part("Blocker", {{{"type", "Image"}}, {{"type", "Button"}}},
+                  {Part("Text", {{{"type", "Text"}}})}, false),
+             Part("Coin", {{{"type", "Text"}}})});
     }
 };

@@ -24,7 +24,8 @@ protected:
         auto* flashing = engine::GameObject::Create("Notebook_DirectButton");
         host->Notebook_DirectButton = flashing->AddComponent<engine::Button>();
         auto* animator = flashing->AddComponent<engine::Animator>();
-        animator->setController(engine::Resources::Load<engine::AnimatorController>("templates/hud/NotebookFlash"));
+        animator->setController(
+            engine::Resources::Load<engine::AnimatorController>("templates/hud/NotebookFlash"));
         notebook->NotebookInitiation();
     }
     ~NotebookKindsTest() override {
@@ -33,7 +34,8 @@ protected:
     }
     std::size_t popUps() const { return logCount("ACHIEVE MESSAGE SHOWING"); }
     bool flashing() const {
-        return host->Notebook_DirectButton->gameObject()->GetComponent<engine::Animator>()->GetBool("IsFlash");
+        return host->Notebook_DirectButton->gameObject()->GetComponent<engine::Animator>()->GetBool(
+            "IsFlash");
     }
     static std::string savedMapText() {
         Save_Load::savedGame.clear();
