@@ -58,6 +58,13 @@ void RecordVictim(NoteBookPanel& notebook, int victim) {
     ShowPopUp(AchieveMessageBox_Panel::NewVictim);
 }
 
+// The book's tab comes with the first page a clue opens, as it does for a victim, so the player can
+// always get back to the book.
+void CluesFound(NoteBookPanel& notebook) {
+    notebook.StartInvestigationTagButton();
+    ShowPopUp(AchieveMessageBox_Panel::NewClues);
+}
+
 }  // namespace
 
 bool NotebookKinds::Handles(std::int32_t kind) {
@@ -102,7 +109,7 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
     if (numbers.size() == 1) {
         notebook->ActivePanelIndex(NoteBookPanel::InvestigationTab);
         if (numbers[0] > LastVictim) {
-            if (notebook->UnlockNewClue(numbers[0])) ShowPopUp(AchieveMessageBox_Panel::NewClues);
+            if (notebook->UnlockNewClue(numbers[0])) CluesFound(*notebook);
         } else {
             RecordVictim(*notebook, numbers[0]);
         }
@@ -115,7 +122,7 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
         else
             AltDebug::Debug::Log("ERROR : Cannot unlock more than 1 victim in a single trigger");
     }
-    if (anyNew) ShowPopUp(AchieveMessageBox_Panel::NewClues);
+    if (anyNew) CluesFound(*notebook);
     return true;
 }
 

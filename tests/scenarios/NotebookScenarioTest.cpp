@@ -58,6 +58,7 @@ TEST_F(NotebookScenarioTest, BranchElevenRecordsTwoCluesWithPopUpsAndTheHudOpens
 
     host->Notebook_DirectButton->Press();
     ASSERT_TRUE(notebook()->IsOpen());
+    EXPECT_TRUE(notebook()->investigationButton->gameObject()->activeInHierarchy());
     EXPECT_EQ(notebook()->activePanelIndex, NoteBookPanel::InvestigationTab);
     EXPECT_TRUE(notebook()->im->gameObject()->activeInHierarchy());
     EXPECT_EQ(CaseOneShows(), (std::vector<int>{101, 102}));

@@ -69,6 +69,7 @@ TEST_F(NotebookKindsTest, SeveralCluesSkipAVictimAndShowOnePopUp) {
     EXPECT_EQ(popUps(), 1u);
     EXPECT_EQ(popUp->onclicktype, AchieveMessageBox_Panel::NewClues);
     EXPECT_EQ(popUp->MessageText->text, "New clue found");
+    EXPECT_TRUE(notebook->investigationButton->gameObject()->activeSelf()) << "the book's tab comes with it";
     EXPECT_TRUE(NotebookKinds::Run(Clue, "101;102"));
     EXPECT_EQ(popUps(), 1u) << "none was new";
 }
