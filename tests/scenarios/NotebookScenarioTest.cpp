@@ -68,7 +68,7 @@ TEST_F(NotebookScenarioTest, ChoosingEachGrantedPlaceClosesTheNotebookAndSwitche
     Enter(11);
     Autoplay player = Player();
     PlayUntilThePlacesAreGranted(player);
-    EXPECT_EQ(state().scene_map_state, "0_0_0_-1_0#1_0_0_1120_1");
+    EXPECT_EQ(state().scene_map_state, "0_0_0_-1_0#1_0_0_1132_1");
     EXPECT_EQ(state().location_scene_no, 1);
 
     ASSERT_TRUE(player.ChooseMapPlace(0)) << transcript.str();
@@ -122,7 +122,7 @@ TEST_F(NotebookScenarioTest, TheGrantedPlacesSurviveASaveAndARestore) {
     EXPECT_EQ(map.SaveMapState(), granted);
     EXPECT_TRUE(map.Location(0)->Permission());
     EXPECT_TRUE(map.Location(1)->gameObject()->activeSelf());
-    EXPECT_EQ(map.Location(1)->TriggerOnClick(), "1120");
+    EXPECT_EQ(map.Location(1)->TriggerOnClick(), "1132");
 }
 
 }  // namespace
