@@ -35,12 +35,6 @@ void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers,
     if (followUp) startOnOwner(std::move(followUp));
 }
 
-void GamePlaySeams::NotebookInitiation() {
-    CallOrSay(notebookInitiation, "the notebook");
-}
-void GamePlaySeams::OpenNotebook() {
-    CallOrSay(openNotebook, "opening the notebook");
-}
 void GamePlaySeams::TipPanelInitiation() {
     CallOrSay(tipPanelInitiation, "the hint memo");
 }
@@ -52,8 +46,6 @@ void GamePlaySeams::Reset() {
     initCameraImageEffect = nullptr;
     closeAllEffect = nullptr;
     cameraImageEffect = nullptr;
-    notebookInitiation = nullptr;
-    openNotebook = nullptr;
     tipPanelInitiation = nullptr;
     requestStoreItemlist = nullptr;
 }

@@ -8,7 +8,7 @@
 #include "engine/Routine.h"
 
 // What the gameplay host calls of panels and services that are not part of the game yet: the camera
-// image effects, the notebook, the hint memo, the shop, the favourability and side-story panels.
+// image effects, the hint memo, the shop, the favourability and side-story panels.
 // Whoever builds one wires its slot; a call into an unwired slot does nothing and says so in the log,
 // so a missing piece shows instead of passing for play.
 struct GamePlaySeams {
@@ -17,8 +17,6 @@ struct GamePlaySeams {
     static inline std::function<void()> closeAllEffect;
     static inline std::function<void(std::int32_t effect, std::string triggers, engine::Routine followUp)>
         cameraImageEffect;
-    static inline std::function<void()> notebookInitiation;
-    static inline std::function<void()> openNotebook;
     static inline std::function<void()> tipPanelInitiation;
     static inline std::function<void()> requestStoreItemlist;
 
@@ -28,8 +26,6 @@ struct GamePlaySeams {
     // without an effect, so the story goes on.
     static void CameraImageEffect(std::int32_t effect, std::string triggers, engine::Routine followUp,
                                   const std::function<void(engine::Routine)>& startOnOwner);
-    static void NotebookInitiation();
-    static void OpenNotebook();
     static void TipPanelInitiation();
     static void RequestStoreItemlist();
 

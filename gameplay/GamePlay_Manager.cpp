@@ -24,6 +24,8 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
+#include "gameplay/notebook/NoteBookPanel.h"
+#include "progression/AchieveMessageBox_Panel.h"
 #include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
@@ -168,7 +170,7 @@ void GamePlay_Manager::StartNewChapter() {
     LoadSavedData();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
-    GamePlaySeams::NotebookInitiation();
+    if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
     GamePlaySeams::TipPanelInitiation();
     if (Ads_GetTips_Button)
         Ads_GetTips_Button->gameObject()->SetActive(Common_Valuable::ply_cur_GPState().isAdsBulbOn);
@@ -396,6 +398,7 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Skip_Panel", Skip_Panel);
     r("Reward_Panel", Reward_Panel);
     r("NoteBook_Panel", NoteBook_Panel);
+    r("achievemessage", achievemessage);
     r("ChapterLocation", ChapterLocation);
     r("Sound_AudioSources", Sound_AudioSources);
     r("Music_AudioSource", Music_AudioSource);

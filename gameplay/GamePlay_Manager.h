@@ -29,7 +29,9 @@ class Bag_ItemInformation_Panel;
 class Bag_Panel;
 class ChapterSceneGroup;
 class GamePlayScene;
+class AchieveMessageBox_Panel;
 class Menu_UI;
+class NoteBookPanel;
 class UGUI_Panel_UI_Control;
 class VideoPlayer_Texture;
 
@@ -57,7 +59,10 @@ public:
 
     // ---- set on the scene: panels
     engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
-        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, NoteBook_Panel;
+        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel;
+    // Placed in the scene by slots, so found on first use when the scene does not name them.
+    engine::Ref<NoteBookPanel> NoteBook_Panel;
+    engine::Ref<AchieveMessageBox_Panel> achievemessage;
     engine::Ref<Bag_Panel> bagPanel;
     engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
 
@@ -129,6 +134,8 @@ public:
     void AdsGetKeyButton_Enable(bool enable);
     void SkipTicketOnClick();
     void MapButton_OnClick();
+    // MapButton_OnClick without the attention animation: the achievement pop-up's way in.
+    void MapButton_OnClick2();
     void NoteBookButton_OnClick();
     void FavButton_OnClick();
     void SideStoryButton_OnClick();
@@ -139,6 +146,9 @@ public:
     void NotebookDirectButtonFlashStart(float duration);
     void NotebookDirectButtonFlashStop();
     GamePlayScene* GetScenes(int scene_no) const;
+    // The notebook and the achievement pop-up of the scene, or none (logged).
+    NoteBookPanel* Notebook();
+    AchieveMessageBox_Panel* AchieveMessage();
 
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;

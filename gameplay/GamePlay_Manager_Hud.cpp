@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
@@ -16,6 +17,7 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -33,12 +35,8 @@ void NotBuilt(std::string_view what) {
 }  // namespace
 
 void GamePlay_Manager::WireHudButtons() {
-    engine::Ref<GamePlay_Manager> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (GamePlay_Manager::*handler)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    auto wire = [this](const engine::Ref<engine::Button>& button, void (GamePlay_Manager::*handler)()) {
+        BindClick(button, this, handler);
     };
     wire(Setting_Button, &GamePlay_Manager::SettingButton_OnClick);
     wire(Bag_Button, &GamePlay_Manager::BagButton_OnClick2);
@@ -163,15 +161,6 @@ void GamePlay_Manager::SkipTicketOnClick() {
     OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel");
 }
 
-void GamePlay_Manager::MapButton_OnClick() {
-    ChapterSceneGroup* chapter = current_chapter();
-    if (!Common_Valuable::ply_cur_GPState().mappermission || !chapter || !chapter->map) {
-        ShowOkBox("mappanel_nomap");
-        return;
-    }
-    NotBuilt("the map panel");
-}
-
 void GamePlay_Manager::NoteBookButton_OnClick() {
     CloseMenu();
     if (Common_Valuable::ISsidestory) {
@@ -180,8 +169,8 @@ void GamePlay_Manager::NoteBookButton_OnClick() {
     }
     if (Common_Valuable::choose_chapter_id == 0)
         ShowOkBox("Chapter0_NotAvailable_Text");
-    else
-        GamePlaySeams::OpenNotebook();
+    else if (NoteBookPanel* notebook = Notebook())
+        notebook->OpenNotebook();
     NotebookDirectButtonFlashStop();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Common_Valuable.h"
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/notebook/MapPanel.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"

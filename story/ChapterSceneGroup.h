@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 }
 class GamePlayScene;
+class MapPanel;
 class OrganPanel;
 
 // The root of a chapter's (or side story's) object template: its location views in order, the
@@ -28,7 +29,8 @@ public:
     int initial_chat_part = -1;
     std::string initial_trigger_string;
     engine::Ref<engine::GameObject> flashLight;
-    engine::Ref<engine::GameObject> map;
+    // The chapter's older map, or none.
+    engine::Ref<MapPanel> map;
 
     // GamePlayScene.Init on every view, in order.
     void Init();

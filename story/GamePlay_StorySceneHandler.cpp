@@ -14,6 +14,7 @@
 #include "story/kinds/BagKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
+#include "story/kinds/NotebookKinds.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (ChatSceneKinds::Handles(type)) return ChatSceneKinds::Run(*this, type, content);
     if (BagKinds::Handles(type)) return BagKinds::Run(type, content);
     if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
+    if (NotebookKinds::Handles(type)) return NotebookKinds::Run(type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

@@ -51,6 +51,9 @@ public:
     // One player action; a stop when there is nothing more to do.
     std::optional<Result> Step();
     int steps() const { return steps_; }
+    // Opens the notebook with the HUD's notebook button, turns to its map and taps place `index`, as
+    // a player would; false (the notebook closed again) when the place cannot be chosen.
+    bool ChooseMapPlace(int index);
 
     // ChatQuestionPanel
     void Set_Up(const ChatQuestionData& question) override;

@@ -69,11 +69,13 @@ TEST_F(ChapterHostScenarioTest, AFocusLossSavesAndANewHostRestoresFromTheFiles) 
     // The world is dropped: the running game and the store's lists forgotten, the scene reloaded.
     Game::current.reset();
     Save_Load::savedGame.clear();
+    const engine::Ref<GamePlay_Manager> before(host);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
     stepFrames(1);
     GamePlay_Manager* restored = GamePlay_Manager::Share();
     ASSERT_NE(restored, nullptr);
-    ASSERT_NE(restored, host);
+    // The old host is gone (its memory may serve the new one, so addresses prove nothing).
+    ASSERT_FALSE(before);
     host = restored;
 
     EXPECT_TRUE(logged("LOAD SAVED DATA"));

@@ -1,0 +1,47 @@
+// The host's ways into the notebook, the chapter's older map and the achievement pop-up.
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/notebook/MapPanel.h"
+#include "gameplay/notebook/NoteBookPanel.h"
+#include "progression/AchieveMessageBox_Panel.h"
+#include "story/ChapterSceneGroup.h"
+
+namespace {
+
+// The scene's panel of type T, looked up once when the scene file does not name it (slots place
+// these panels after the scene's references are resolved).
+template <class T>
+T* FoundOnce(engine::Ref<T>& field, std::string_view what) {
+    if (!field) field.reset(engine::FindObjectOfType<T>(true));
+    if (!field) engine::Log::warning("gameplay: the scene has no " + std::string(what));
+    return field.get();
+}
+
+}  // namespace
+
+NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "notebook"); }
+
+AchieveMessageBox_Panel* GamePlay_Manager::AchieveMessage() {
+    return FoundOnce(achievemessage, "achievement pop-up");
+}
+
+void GamePlay_Manager::MapButton_OnClick() {
+    if (Map_PopUpButton && Map_PopUpButton->gameObject()->activeInHierarchy())
+        if (auto* picture = Map_PopUpButton->gameObject()->GetComponent<engine::Image>())
+            picture->color = engine::Color::white();
+    MapButton_OnClick2();
+}
+
+void GamePlay_Manager::MapButton_OnClick2() {
+    ChapterSceneGroup* chapter = current_chapter();
+    if (!Common_Valuable::ply_cur_GPState().mappermission || !chapter || !chapter->map) {
+        ShowOkBox("mappanel_nomap");
+        return;
+    }
+    SetCurrentUI(chapter->map.get());
+    chapter->map->Open();
+}

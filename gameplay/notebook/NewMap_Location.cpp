@@ -1,0 +1,109 @@
+#include "gameplay/notebook/NewMap_Location.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/ButtonBinding.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/notebook/NoteBookPanel.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+constexpr engine::Color Usable = engine::Color::white();
+constexpr engine::Color Unusable{0.5f, 0.5f, 0.5f, 1.0f};
+
+}  // namespace
+
+void NewMap_Location::Awake() { BindClick(mapButton, this, &NewMap_Location::ButtonOnClick); }
+
+void NewMap_Location::LocationInitialize() {
+    permission = false;
+    defaultSceneID = -1;
+    unlocked = unlockBranchID < Common_Valuable::choose_branch_id;
+    triggerOnClick = ToEntrance;
+    MatchingScene();
+    SetMapObjectColor();
+}
+
+void NewMap_Location::MatchingScene() {
+    if (!unlocked) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    gameObject()->SetActive(true);
+    if (auto* label = gameObject()->GetComponentInChildren<engine::Text>(true)) label->setEnabled(true);
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
+    if (!chapter) return;
+    for (std::size_t i = 0; i < chapter->Scenes.size(); ++i) {
+        const GamePlayScene* view = chapter->Scenes[i].get();
+        if (view && view->location == mapLocation && view->isDefaultEntrance) {
+            defaultSceneID = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void NewMap_Location::SetMapObjectColor() {
+    if (!mapButton) return;
+    if (auto* picture = mapButton->gameObject()->GetComponent<engine::Image>())
+        picture->color = permission ? Usable : Unusable;
+}
+
+void NewMap_Location::Unlocked(bool value) {
+    unlocked = value;
+    gameObject()->SetActive(value);
+}
+
+void NewMap_Location::Permission(bool value) {
+    if (value != permission) {
+        permission = value;
+        if (value && !unlocked) {
+            unlocked = true;
+            MatchingScene();
+        }
+    }
+    SetMapObjectColor();
+}
+
+void NewMap_Location::ButtonOnClick() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
+    if (!permission) {
+        if (notebook)
+            notebook->OpenMessageBlocker(Common_Valuable::GetTextByKey("MapLocationNotAvailable_Text"));
+        return;
+    }
+    auto& state = Common_Valuable::ply_cur_GPState();
+    if (const GamePlayScene* here = host ? host->GetScenes(state.location_scene_no) : nullptr;
+        here && here->location == mapLocation) {
+        if (notebook) notebook->OpenMessageBlocker(Common_Valuable::GetTextByKey("MapSameLocation_Text"));
+        return;
+    }
+    if (notebook) notebook->FinishButton_OnClick();
+    GamePlay_StorySceneHandler* story = GamePlay_StorySceneHandler::Share();
+    if (!story) return;
+    if (triggerOnClick == ToEntrance) {
+        story->HandlerSwitcher(static_cast<std::int32_t>(StoryTriggerType::SwitchToOtherScene),
+                               std::to_string(defaultSceneID + 1), -1);
+        return;
+    }
+    state.lastSceneToSave = state.location_scene_no;
+    story->DirectTriggerByID(triggerOnClick);
+}
+
+void NewMap_Location::reflect(engine::Reflector& r) {
+    engine::Behaviour::reflect(r);
+    r("mapLocation", mapLocation);
+    r("mapButton", mapButton);
+    r("unlockBranchID", unlockBranchID);
+    r("unlocked", unlocked);
+    r("permission", permission);
+    r("defaultSceneID", defaultSceneID);
+    r("triggerOnClick", triggerOnClick);
+}

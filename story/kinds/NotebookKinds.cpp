@@ -1,0 +1,168 @@
+#include "story/kinds/NotebookKinds.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "foundation/Save_Load.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/notebook/InvestigationManager.h"
+#include "gameplay/notebook/NewMap_Location.h"
+#include "gameplay/notebook/NewMap_Panel.h"
+#include "gameplay/notebook/NoteBookPanel.h"
+#include "net/protocol/TextFields.h"
+#include "progression/AchieveMessageBox_Panel.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+using Kind = StoryTriggerType;
+
+// Numbers up to this are victims; above it, clues.
+constexpr int LastVictim = 100;
+
+void Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
+    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
+                         std::string(why) + "; the trigger ends here");
+}
+
+NoteBookPanel* Notebook(std::string_view kindName) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
+    if (!notebook) engine::Log::warning(std::string(kindName) + ": no notebook in the scene; skipped");
+    return notebook;
+}
+
+void ShowPopUp(int type) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    AchieveMessageBox_Panel* popUp = host ? host->AchieveMessage() : nullptr;
+    if (!popUp) return;
+    popUp->Setup(type);
+    popUp->MessageBox_Show();
+}
+
+void RecordVictim(NoteBookPanel& notebook, int victim) {
+    if (auto& profile = LocalPlayerData::personalData) {
+        profile->player.victimNumber = std::max(profile->player.victimNumber, victim);
+        Save_Load::SavePrefs();
+    } else {
+        engine::Log::warning("AddNewInvestigationClue: no profile; the victim number is not kept");
+    }
+    if (notebook.im) notebook.im->RecordNewVictim(victim * 100 + 1);
+    notebook.StartInvestigationTagButton();
+    ShowPopUp(AchieveMessageBox_Panel::NewVictim);
+}
+
+// The book's tab comes with the first page a clue opens, as it does for a victim, so the player can
+// always get back to the book.
+void CluesFound(NoteBookPanel& notebook) {
+    notebook.StartInvestigationTagButton();
+    ShowPopUp(AchieveMessageBox_Panel::NewClues);
+}
+
+}  // namespace
+
+bool NotebookKinds::Handles(std::int32_t kind) {
+    return kind == static_cast<std::int32_t>(Kind::AddNewInvestigationClue) ||
+           kind == static_cast<std::int32_t>(Kind::MapPanelSceneStateChange);
+}
+
+bool NotebookKinds::Run(std::int32_t kind, std::string_view content) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::AddNewInvestigationClue:
+            return AddNewInvestigationClue(content);
+        case Kind::MapPanelSceneStateChange:
+            return MapPanelSceneStateChange(content);
+        default:
+            return false;
+    }
+}
+
+bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
+    constexpr std::string_view name = "AddNewInvestigationClue";
+    std::vector<int> numbers;
+    for (const std::string_view text : textfields::Split(content, ';')) {
+        const auto number = textfields::ReadDecimal(text);
+        if (!number) {
+            Malformed(name, content, "holds '" + std::string(text) + "', which is not a number");
+            return false;
+        }
+        numbers.push_back(*number);
+    }
+    NoteBookPanel* notebook = Notebook(name);
+    if (!notebook) return true;
+
+    if (numbers.size() == 1 && numbers[0] == -1) {
+        AltDebug::Debug::Log("RESET NOTEBOOK FOR TESTING");
+        Common_Valuable::CurrentGameClueRecord().clear();
+        if (notebook->im) notebook->im->ResetAllPagesAndClues();
+        notebook->StartInvestigationTagButton();
+        notebook->ActivePanelIndex(NoteBookPanel::ProfileTab);
+        notebook->OpenNotebook();
+        return true;
+    }
+    if (numbers.size() == 1) {
+        notebook->ActivePanelIndex(NoteBookPanel::InvestigationTab);
+        if (numbers[0] > LastVictim) {
+            if (notebook->UnlockNewClue(numbers[0])) CluesFound(*notebook);
+        } else {
+            RecordVictim(*notebook, numbers[0]);
+        }
+        return true;
+    }
+    bool anyNew = false;
+    for (const int number : numbers) {
+        if (number > LastVictim)
+            anyNew = notebook->UnlockNewClue(number) || anyNew;
+        else
+            AltDebug::Debug::Log("ERROR : Cannot unlock more than 1 victim in a single trigger");
+    }
+    if (anyNew) CluesFound(*notebook);
+    return true;
+}
+
+bool NotebookKinds::MapPanelSceneStateChange(std::string_view content) {
+    constexpr std::string_view name = "MapPanelSceneStateChange";
+    const auto fields = textfields::Split(content, '$');
+    if (fields.size() != 3) {
+        Malformed(name, content, "is not index$mode$list");
+        return false;
+    }
+    const auto index = textfields::ReadDecimal(fields[0]);
+    const auto mode = textfields::ReadDecimal(fields[1]);
+    if (!index || !mode) {
+        Malformed(name, content, "has an index or mode that is not a number");
+        return false;
+    }
+    // The list is kept inside the saved map text, whose separators it must not hold.
+    const std::string_view list = fields[2];
+    if (list.find_first_of("#_") != std::string_view::npos) {
+        Malformed(name, content, "has a list holding '#' or '_', which the saved map text cannot keep");
+        return false;
+    }
+    NoteBookPanel* notebook = Notebook(name);
+    if (!notebook) return true;
+    NewMap_Location* place = notebook->map ? notebook->map->Location(*index) : nullptr;
+    if (!place) {
+        Malformed(name, content, "names no place of the notebook map");
+        return false;
+    }
+    if (*mode == 1) {
+        place->Permission(false);
+    } else if (*mode == 0) {
+        place->Permission(true);
+        place->TriggerOnClick(std::string(list));
+        notebook->ActivePanelIndex(NoteBookPanel::MapTab);
+        if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->NotebookDirectButtonFlashStart(-1);
+    }
+    std::string& saved = Common_Valuable::UpdatedSceneMapState();
+    saved = notebook->map->SaveMapState();
+    AltDebug::Debug::Log("SAVING MAP STATE : " + saved);
+    Save_Load::Save();
+    return true;
+}
