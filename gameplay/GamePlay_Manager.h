@@ -58,6 +58,8 @@ public:
     // ---- set on the scene: panels
     engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
         branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, NoteBook_Panel;
+    // The achievement pop-up.
+    engine::Ref<UGUI_Panel_UI_Control> achievemessage;
     engine::Ref<Bag_Panel> bagPanel;
     engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
 
