@@ -46,6 +46,7 @@ public:
                                             bool CloseLoadingAtFinish = true);
     // Kept and never run: giving up always leads back to the title.
     void SetRetryAction(Action retry) { r = std::move(retry); }
+    const Action& retryAction() const { return r; }
 
     API_Result& result() { return _result; }
     // The running step's token ("" between steps).
