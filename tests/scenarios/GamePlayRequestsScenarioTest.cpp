@@ -5,6 +5,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/DrawPanelReplies.h"
 #include "progression/ProgressionPanelOps.h"
+#include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 
 namespace scenario {
@@ -35,8 +36,10 @@ public:
 
 class GamePlayRequests : public ServerLinkFixture {
 protected:
-    void SetUp() override {
-        start();
+    void SetUp() override { begin(false); }
+    void begin(bool sceneBoxes) {
+        start(sceneBoxes);
+        Common_Valuable::player() = Player{};  // a fresh device: the profile outlives a test
         ASSERT_EQ(run([this] { return login(); }), true);
         // Enough for every paid row.
         auto lease = server_->database().acquire();
@@ -167,6 +170,67 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
             EXPECT_EQ(sentCount(), beforeRetry);
         }
     }
+}
+
+TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTextsBuiltFirst) {
+    Common_Valuable::choose_branch_id = 11;
+    Common_Valuable::ply_cur_GPState().current_branch_no = 11;
+    Common_Valuable::FullWalletRecord() = "0;1000";
+    Common_Valuable::CurrentWalletCash() = 700;
+    Common_Valuable::AllChapFav() = "";
+    Common_Valuable::CurrentChapFav() = {{"1101", 5}};
+
+    // The reply of 916 is lost once.
+    DroppingRelay relay(server_->port(), {3});
+    api->_CurrentPort = relay.port();
+    const std::size_t before = sentCount();
+    host->Connect_CleanChapter_V2(1, 11);
+    // What the play state holds once the batch is built does not reach the retry.
+    Common_Valuable::FullWalletRecord() = "0;1";
+    Common_Valuable::CurrentWalletCash() = 1;
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{902, 1000, 916, 916}));
+    EXPECT_EQ(runner->retryCount(), 1);
+    EXPECT_EQ(completions, std::vector<std::string>{"CleanChapter"});
+
+    api->_CurrentPort = server_->port();
+    Common_Valuable::choose_branch_id = 0;
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_GetWalletData(), runner->_ConnectServer_GetFavoravilityRecord()}; }), true);
+    EXPECT_EQ(Common_Valuable::FullWalletRecord(), "0;1000%11;700");
+}
+
+TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
+    {
+        // The daily free key, which a spend takes first, is used up.
+        auto lease = server_->database().acquire();
+        lease->exec("UPDATE free_keys SET amount = 0 WHERE player_id = " + std::to_string(account->player_id));
+    }
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
+    const int keys = account->Get_Key_Total();
+    Common_Valuable::ply_cur_GPState().voiceMode = false;
+    const std::size_t before = sentCount();
+    settle([this] { host->Connection_EnableVoiceModeInGame(); });
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{923, 707}));
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(keys - 1));
+}
+
+class GamePlayRequestsWithBoxes : public GamePlayRequests {
+protected:
+    void SetUp() override { begin(true); }
+};
+
+TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) {
+    Common_Valuable::player().player_id = -1;
+    const std::size_t before = sentCount();
+    host->ShopPanelButton_OnClick(nullptr);
+    harness.stepFrames(2);
+    EXPECT_FALSE(runner->busy());
+    EXPECT_EQ(sentCount(), before);
+    ASSERT_TRUE(messageBox->IsOpen());
+    EXPECT_EQ(messageBox->MessageBox_Message->text, Common_Valuable::GetTextByKey("LockShopBeforeConnect"));
+    EXPECT_FALSE(host->S2_ShopPanel->IsOpen());
+    EXPECT_TRUE(panel(host->S2_ShopPanel).calls.empty());
 }
 
 }  // namespace
