@@ -4,6 +4,9 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/DrawPanelReplies.h"
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
+#include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
@@ -209,10 +212,54 @@ TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
     const int keys = account->Get_Key_Total();
     Common_Valuable::ply_cur_GPState().voiceMode = false;
     const std::size_t before = sentCount();
-    settle([this] { host->Connection_EnableVoiceModeInGame(); });
-    EXPECT_EQ(sentFrom(before), (std::vector<int>{923, 707}));
+    // As the dialogue's voice button does: the account first, then voice for the running branch.
+    settle([this] {
+        host->Connection_GetPlayerInformationWithAction([this](bool ok) {
+            if (ok) host->Connection_EnableVoiceModeInGame();
+        });
+    });
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{707, 923, 707}));
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
     EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(keys - 1));
+}
+
+TEST_F(GamePlayRequests, AWatchedVideoGrantsTheAdKeyOnceAndAnyOtherVideoSendsNothing) {
+    auto ads = std::make_shared<engine::ScriptedRewardedVideoAds>();
+    engine::Services::setAds(ads);
+    auto* wrapper = engine::GameObject::Create("Ads")->AddComponent<Customer_Ads_Manager>();
+    ASSERT_EQ(Customer_Ads_Manager::Share(), wrapper);
+    auto keys = [this] {
+        EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
+        return account->Get_Key_Total();
+    };
+    const int before = keys();
+    auto watch = [&] {
+        int failed = 0;
+        const std::size_t from = sentCount();
+        wrapper->Play_IronSource_RewardedVideo(0, [this] { host->Connection_PlayerGetAdsKeyReward(); }, "luckydraw",
+                                              [&failed] { ++failed; });
+        harness.stepFrames(3);
+        EXPECT_TRUE(waitFor([this] { return !runner->busy(); }));
+        return std::make_pair(sentFrom(from), failed);
+    };
+
+    EXPECT_EQ(watch(), std::make_pair(std::vector<int>{1606, 1605, 707, 1600}, 0));
+    EXPECT_EQ(ads->shows.back(), std::optional<std::string>("luckydraw"));
+    EXPECT_EQ(keys(), before + 1);
+
+    using engine::AdEvent;
+    const std::vector<std::vector<AdEvent>> unwatched{
+        {AdEvent::opened(), AdEvent::started(), AdEvent::closed()},
+        {AdEvent::showFailed({1, "no fill"})},
+    };
+    for (const auto& script : unwatched) {
+        ads->script = script;
+        EXPECT_EQ(watch(), std::make_pair(std::vector<int>{}, 1));
+    }
+    ads->available = false;
+    EXPECT_EQ(watch(), std::make_pair(std::vector<int>{}, 1));
+    EXPECT_EQ(keys(), before + 1);
+    engine::Services::resetAll();
 }
 
 class GamePlayRequestsWithBoxes : public GamePlayRequests {
