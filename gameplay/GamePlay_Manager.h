@@ -281,6 +281,8 @@ private:
     // An action or completion that calls this host while it lives.
     std::function<void()> Again(std::function<void(GamePlay_Manager&)> call);
     std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
+    // The HUD's diamond and key counters from the account.
+    void ShowKeyAndDiamondCounters();
     void GetPlayerInformation_CallBack(bool success);
     void UpdateRewardsFromServer(bool success);
     void EnableVoiceModeInGameCallback(bool success);

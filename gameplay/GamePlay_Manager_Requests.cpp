@@ -63,20 +63,22 @@ void GamePlay_Manager::Connect_CleanChapter_V2(int story_id, int branch_id) {
     // Each list gets the record texts as they stand when the batch is built.
     SendBatch(
         [this, story_id, branch_id](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerFinishChapter(story_id, branch_id),
-                            cm._ConnectServer_UpdateFavoravilityRecord(story_id, UpdateServerFavorability_data()),
-                            cm._ConnectServer_UpdateWalletData(UpdateServerWallet_data())};
+            return StepList{
+                cm._ConnectServer_PlayerFinishChapter(story_id, branch_id),
+                cm._ConnectServer_UpdateFavoravilityRecord(story_id, UpdateServerFavorability_data()),
+                cm._ConnectServer_UpdateWalletData(UpdateServerWallet_data())};
         },
         Again([story_id, branch_id](GamePlay_Manager& m) { m.Connect_CleanChapter_V2(story_id, branch_id); }),
         Completion(&GamePlay_Manager::CleanChapter_CallBack));
 }
 
 void GamePlay_Manager::Connect_CleanChapter(int story_id, int chapter_id) {
-    SendBatch([story_id, chapter_id](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_PlayerFinishChapter(story_id, chapter_id)};
-    },
-              Again([story_id, chapter_id](GamePlay_Manager& m) { m.Connect_CleanChapter(story_id, chapter_id); }),
-              Completion(&GamePlay_Manager::CleanChapter_CallBack));
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerFinishChapter(story_id, chapter_id)};
+        },
+        Again([story_id, chapter_id](GamePlay_Manager& m) { m.Connect_CleanChapter(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::CleanChapter_CallBack));
 }
 
 void GamePlay_Manager::Connection_CheckPlayerStoryState(int story_id) {
@@ -109,47 +111,71 @@ void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
 }
 
 void GamePlay_Manager::Connect_UpdateServerDivergenceKey(std::string dKey) {
-    SendBatch([dKey](ConnectionManager& cm) { return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, dKey)}; },
-              Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
+    SendBatch(
+        [dKey](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, dKey)};
+        },
+        Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
 }
 
 void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)}; },
-              Again([=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice); }),
-              Completion(&GamePlay_Manager::ReplayWithKey_Callback));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice); }),
+        Completion(&GamePlay_Manager::ReplayWithKey_Callback));
 }
 
 void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)}; },
-              Again([=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
-              Completion(&GamePlay_Manager::UnlockKey_Callback));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
+        Completion(&GamePlay_Manager::UnlockKey_Callback));
 }
 
 void GamePlay_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)}; },
-              Again([=](GamePlay_Manager& m) { m.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
-              Completion(&GamePlay_Manager::UnlockKey_Callback));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) { m.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::UnlockKey_Callback));
 }
 
 void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bool voice, Done callback) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice)}; },
-              Again([=](GamePlay_Manager& m) { m.Connection_ReplayChapter(story_id, chapter_id, voice, callback); }),
-              callback);
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_ReplayChapter(story_id, chapter_id, voice, callback); }),
+        callback);
 }
 
 void GamePlay_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id)}; },
-              Again([=](GamePlay_Manager& m) { m.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
-              Completion(&GamePlay_Manager::GetPlayerState_InServer));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) { m.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::GetPlayerState_InServer));
 }
 
 // A revival restarts the chapter the same way as a branch change.
 void GamePlay_Manager::Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id) {
-    SendBatch([=](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
-    },
-              Again([=](GamePlay_Manager& m) { m.Connection_GetPlayerState_CheckPointContinue(story_id, chapter_id); }),
-              Completion(&GamePlay_Manager::GetPlayerState_InServer));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_GetPlayerState_CheckPointContinue(story_id, chapter_id);
+        }),
+        Completion(&GamePlay_Manager::GetPlayerState_InServer));
 }
 
 void GamePlay_Manager::Connect_RevivedByDiamond(Done callback) {
@@ -161,56 +187,74 @@ void GamePlay_Manager::Connect_RevivedByDiamond(Done callback) {
 
 void GamePlay_Manager::Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
                                                 Done Callback) {
-    SendBatch([=](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, choice_selection)};
-    },
-              Again([=](GamePlay_Manager& m) { m.Connection_EndingProcess(story_id, chapter_id, choice_selection, Callback); }),
-              Callback);
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, choice_selection)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_EndingProcess(story_id, chapter_id, choice_selection, Callback);
+        }),
+        Callback);
 }
 
 void GamePlay_Manager::Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
                                                                 std::string question_content) {
-    SendBatch([=](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content)};
-    },
-              Again([=](GamePlay_Manager& m) {
-                  m.Connection_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content);
-              }),
-              Empty_CallBack);
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content);
+        }),
+        Empty_CallBack);
 }
 
-void GamePlay_Manager::Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content,
+void GamePlay_Manager::Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id,
+                                                                       std::string question_content,
                                                                        Done Callback) {
-    SendBatch([=](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content)};
-    },
-              Again([=](GamePlay_Manager& m) {
-                  m.Connection_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content, Callback);
-              }),
-              Callback);
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content, Callback);
+        }),
+        Callback);
 }
 
 void GamePlay_Manager::Connect_UpdateWalletData(std::string walletString) {
-    SendBatch([walletString](ConnectionManager& cm) { return StepList{cm._ConnectServer_UpdateWalletData(walletString)}; },
-              Again([walletString](GamePlay_Manager& m) { m.Connect_UpdateWalletData(walletString); }),
-              [](bool success) {
-                  if (success) AltDebug::Debug::Log("UPDATE WALLET DATA SUCCESS!");
-              });
+    SendBatch(
+        [walletString](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateWalletData(walletString)};
+        },
+        Again([walletString](GamePlay_Manager& m) { m.Connect_UpdateWalletData(walletString); }),
+        [](bool success) {
+            if (success) AltDebug::Debug::Log("UPDATE WALLET DATA SUCCESS!");
+        });
 }
 
 void GamePlay_Manager::Connect_GetWalletData() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetWalletData()}; },
-              Again([](GamePlay_Manager& m) { m.Connect_GetWalletData(); }), [](bool success) {
-                  if (success) AltDebug::Debug::Log("GET WALLET DATA SUCCESS! : " + Common_Valuable::FullWalletRecord());
-              });
+    SendBatch(
+        [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetWalletData()}; },
+        Again([](GamePlay_Manager& m) { m.Connect_GetWalletData(); }),
+        [](bool success) {
+            if (success)
+                AltDebug::Debug::Log("GET WALLET DATA SUCCESS! : " + Common_Valuable::FullWalletRecord());
+        });
 }
 
 void GamePlay_Manager::Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) {
-    SendBatch([=](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_PlayerGetAchievement(storyid, achievementtype, achievementid)};
-    },
-              Again([=](GamePlay_Manager& m) { m.Connection_PlayerGetAchievement(storyid, achievementtype, achievementid); }),
-              Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAchievement(storyid, achievementtype, achievementid)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_PlayerGetAchievement(storyid, achievementtype, achievementid);
+        }),
+        Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
 }
 
 void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
@@ -229,12 +273,16 @@ void GamePlay_Manager::Connect_Get_PlayerInformation() {
               Completion(&GamePlay_Manager::GetPlayerInformation_CallBack));
 }
 
+void GamePlay_Manager::ShowKeyAndDiamondCounters() {
+    const PlayerData* account = PlayerData::Share();
+    if (!account) return;
+    if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
+    if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
+}
+
 void GamePlay_Manager::GetPlayerInformation_CallBack(bool success) {
     if (!success) return;
-    if (const PlayerData* account = PlayerData::Share()) {
-        if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
-        if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
-    }
+    ShowKeyAndDiamondCounters();
     // An open shop redraws with the new account.
     if (S2_ShopPanel && S2_ShopPanel->IsOpen()) S2_ShopPanel->Show();
 }
@@ -281,8 +329,11 @@ void GamePlay_Manager::Connect_UseDiamond(int diamondAmount) {
 }
 
 void GamePlay_Manager::Connect_UseDiamond(int diamondAmount, Done callback) {
-    SendBatch([diamondAmount](ConnectionManager& cm) { return StepList{cm._ConnectServer_UseDiamond(diamondAmount)}; },
-              Again([diamondAmount, callback](GamePlay_Manager& m) { m.Connect_UseDiamond(diamondAmount, callback); }),
+    SendBatch([diamondAmount](
+                  ConnectionManager& cm) { return StepList{cm._ConnectServer_UseDiamond(diamondAmount)}; },
+              Again([diamondAmount, callback](GamePlay_Manager& m) {
+                  m.Connect_UseDiamond(diamondAmount, callback);
+              }),
               callback);
 }
 
@@ -291,7 +342,8 @@ void GamePlay_Manager::Connect_UseDiamond(int diamondAmount, Done callback) {
 void GamePlay_Manager::Connection_GetPlayerSideStoryRecord() {
     SendBatch(
         [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1), cm._ConnectServer_GetPlayerFragmentInfo(1),
+            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
+                            cm._ConnectServer_GetPlayerFragmentInfo(1),
                             cm._ConnectServer_CheckPlayerStoryState(1)};
         },
         {}, Completion(&GamePlay_Manager::GetPlayerSideStoryRecordCallback));
@@ -304,8 +356,9 @@ void GamePlay_Manager::GetPlayerSideStoryRecordCallback(bool success) {
 }
 
 void GamePlay_Manager::Connection_PlayerUnlockSideStory(int ssid) {
-    SendBatch([ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
-              Completion(&GamePlay_Manager::PlayerUnlockSideStoryCallback));
+    SendBatch(
+        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
+        Completion(&GamePlay_Manager::PlayerUnlockSideStoryCallback));
 }
 
 void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
@@ -318,8 +371,11 @@ void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
 
 // The step hands the answer to the side-story panel.
 void GamePlay_Manager::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
-    SendBatch([ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)}; },
-              {}, Empty_CallBack);
+    SendBatch(
+        [ssid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
+        },
+        {}, Empty_CallBack);
 }
 
 void GamePlay_Manager::Connection_GetSideStoryState() {
@@ -328,8 +384,12 @@ void GamePlay_Manager::Connection_GetSideStoryState() {
 }
 
 void GamePlay_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
-    SendBatch([storyid](ConnectionManager& cm) { return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)}; },
-              Again([storyid](GamePlay_Manager& m) { m.Connection_SetSideStoryEmtryRecord(storyid); }), Empty_CallBack);
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
+        },
+        Again([storyid](GamePlay_Manager& m) { m.Connection_SetSideStoryEmtryRecord(storyid); }),
+        Empty_CallBack);
 }
 
 // ---- card draws and ad rewards
@@ -341,12 +401,13 @@ void GamePlay_Manager::Connection_GetPlayerSkinRecord() {
 
 void GamePlay_Manager::Connection_CheckDailyDrawFirstAd(Done callback) {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
-              Again([callback](GamePlay_Manager& m) { m.Connection_CheckDailyDrawFirstAd(callback); }), callback);
+              Again([callback](GamePlay_Manager& m) { m.Connection_CheckDailyDrawFirstAd(callback); }),
+              callback);
 }
 
 void GamePlay_Manager::Connection_PlayerGetDailyDrawReward() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; }, {},
-              Completion(&GamePlay_Manager::PlayerGetDailyDrawRewardCallback));
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
+              {}, Completion(&GamePlay_Manager::PlayerGetDailyDrawRewardCallback));
 }
 
 void GamePlay_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
@@ -401,7 +462,8 @@ void GamePlay_Manager::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
 void GamePlay_Manager::Connection_PlayerGetAdsKeyReward() {
     SendBatch(
         [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(), cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
+            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
+                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
                             cm._ConnectServer_Get_PlayerInformation(-1)};
         },
         Again([](GamePlay_Manager& m) { m.Connection_PlayerGetAdsKeyReward(); }),
@@ -410,10 +472,7 @@ void GamePlay_Manager::Connection_PlayerGetAdsKeyReward() {
 
 void GamePlay_Manager::UpdateRewardsFromServer(bool success) {
     if (!success) return;
-    if (const PlayerData* account = PlayerData::Share()) {
-        if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
-        if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
-    }
+    ShowKeyAndDiamondCounters();
     Connection_GetPlayerDailyRewardRecords();
 }
 
@@ -432,11 +491,13 @@ void GamePlay_Manager::ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel)
 }
 
 void GamePlay_Manager::Connection_GetShopitemlist(int story_id) {
-    SendBatch([story_id](ConnectionManager& cm) {
-        return StepList{cm._ConnectServer_GetAllShopItemList(story_id, static_cast<int>(Common_Valuable::choose_Lan))};
-    },
-              Again([story_id](GamePlay_Manager& m) { m.Connection_GetShopitemlist(story_id); }),
-              Completion(&GamePlay_Manager::GetShopitemlist_Callback));
+    SendBatch(
+        [story_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetAllShopItemList(
+                story_id, static_cast<int>(Common_Valuable::choose_Lan))};
+        },
+        Again([story_id](GamePlay_Manager& m) { m.Connection_GetShopitemlist(story_id); }),
+        Completion(&GamePlay_Manager::GetShopitemlist_Callback));
 }
 
 void GamePlay_Manager::GetShopitemlist_Callback(bool success) {
@@ -472,7 +533,8 @@ void GamePlay_Manager::CleanChapter_CallBack(bool success) {
     RunHook(branchEndCompletions.CleanChapter_CallBack, "the branch-end clean-up", success);
 }
 void GamePlay_Manager::CheckPlayerStoryState_CallBack(bool success) {
-    RunHook(branchEndCompletions.CheckPlayerStoryState_CallBack, "the story-state check's next step", success);
+    RunHook(branchEndCompletions.CheckPlayerStoryState_CallBack, "the story-state check's next step",
+            success);
 }
 void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
     RunHook(branchEndCompletions.ReplayWithKey_Callback, "the restart with the new branch", success);

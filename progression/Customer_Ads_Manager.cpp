@@ -43,8 +43,8 @@ void Customer_Ads_Manager::IronSource_InitRewardedVideo() {
     ads.init(appKey, kAdUnits);
 }
 
-void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action action, std::string placementname,
-                                                         Action failedAction) {
+void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action action,
+                                                         std::string placementname, Action failedAction) {
     auto& ads = engine::Services::ads();
     if (!ads.isRewardedVideoAvailable()) {
         IronSource_InitRewardedVideo();
@@ -60,7 +60,8 @@ void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action a
     if (LoadingMessageBox* loading = LoadingMessageBox::Share()) loading->Close();
     Debug::Log("Play_IronSource_RewardedVideo");
     try {
-        ads.showRewardedVideo(placementname.empty() ? std::nullopt : std::optional<std::string>(placementname));
+        ads.showRewardedVideo(placementname.empty() ? std::nullopt
+                                                    : std::optional<std::string>(placementname));
     } catch (const std::exception& error) {
         engine::Log::error(std::string("rewarded video: ") + error.what());
         IronSource_InitRewardedVideo();
@@ -167,7 +168,9 @@ void Customer_Ads_Manager::OnDestroy() {
     if (Stored().get() == this) Reset_Share();
 }
 
-void Customer_Ads_Manager::OnApplicationPause(bool paused) { engine::Services::ads().onApplicationPause(paused); }
+void Customer_Ads_Manager::OnApplicationPause(bool paused) {
+    engine::Services::ads().onApplicationPause(paused);
+}
 
 void Customer_Ads_Manager::reflect(engine::Reflector& r) {
     r("appKey", appKey);

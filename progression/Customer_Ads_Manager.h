@@ -33,7 +33,8 @@ public:
 
     void IronSource_InitRewardedVideo();
     // `retry` is not used; `placementname` "" is the service's default placement.
-    void Play_IronSource_RewardedVideo(int retry, Action action, std::string placementname, Action failedAction);
+    void Play_IronSource_RewardedVideo(int retry, Action action, std::string placementname,
+                                       Action failedAction);
     void DoRewardAction();
 
     void RewardedVideoAdOpenedEvent();

@@ -37,7 +37,8 @@ std::optional<std::vector<std::pair<int, std::string>>> readFavourability(const 
         std::set<std::string_view> names;
         for (auto pair : entries(halves[1], '_')) {
             const auto fields = Split(pair, ';');
-            if (fields.size() != 2 || fields[0].empty() || !ReadInt(fields[1]) || !names.insert(fields[0]).second)
+            if (fields.size() != 2 || fields[0].empty() || !ReadInt(fields[1]) ||
+                !names.insert(fields[0]).second)
                 return std::nullopt;
         }
         out.emplace_back(*branch, std::string(halves[1]));

@@ -44,7 +44,8 @@ bool isUsableWallet(std::string_view text) {
     for (auto entry : Split(text, '%')) {
         const auto fields = Split(entry, ';');
         const auto branch = ReadInt(fields[0]);
-        if (fields.size() < 2 || !branch || !ReadInt(fields[1]) || !branches.insert(*branch).second) return false;
+        if (fields.size() < 2 || !branch || !ReadInt(fields[1]) || !branches.insert(*branch).second)
+            return false;
     }
     const int chosen = Common_Valuable::choose_branch_id;
     if (chosen == 0) return true;

@@ -10,11 +10,12 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetStoryChapterSta
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetBranchDivergenceKey() {
-    return step("_ConnectServer_GetBranchDivergenceKey", [](API_Vantor2& api) { return api.GetDivergenceRecord(1); });
+    return step("_ConnectServer_GetBranchDivergenceKey",
+                [](API_Vantor2& api) { return api.GetDivergenceRecord(1); });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerPayQuestionDiamondRecord(int story_id,
-                                                                                               int chapter_id) {
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerPayQuestionDiamondRecord(
+    int story_id, int chapter_id) {
     return step("_ConnectServer_GetPlayerPayQuestionDiamondRecord", [story_id, chapter_id](API_Vantor2& api) {
         return api.GetPlayerPayQuestionDiamondRecord(story_id, chapter_id);
     });
@@ -56,14 +57,15 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerUnlockSto
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdateFavoravilityRecord(int story_id,
-                                                                                      std::string fav_data) {
+                                                                                       std::string fav_data) {
     return step("_ConnectServer_UpdateFavoravilityRecord", [story_id, fav_data](API_Vantor2& api) {
         return api.UpdateStoryFavorability(story_id, fav_data);
     });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetFavoravilityRecord() {
-    return step("_ConnectServer_GetFavoravilityRecord", [](API_Vantor2& api) { return api.GetStoryFavorability(); });
+    return step("_ConnectServer_GetFavoravilityRecord",
+                [](API_Vantor2& api) { return api.GetStoryFavorability(); });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdateWalletData(std::string wal_data) {
@@ -75,8 +77,8 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetWalletData() {
     return step("_ConnectServer_GetWalletData", [](API_Vantor2& api) { return api.GetWalletCashAmount(); });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdateBranchDivergenceKey(int storyid,
-                                                                                       std::string divergenceString) {
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdateBranchDivergenceKey(
+    int storyid, std::string divergenceString) {
     return step("_ConnectServer_UpdateBranchDivergenceKey", [storyid, divergenceString](API_Vantor2& api) {
         return api.UpdateDivergenceRecord(storyid, divergenceString);
     });
@@ -90,11 +92,13 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePlayerQuesti
                 });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerGetAchievement(int story_id, int achievementtype,
-                                                                                  int achievementid) {
-    return step("_ConnectServer_PlayerGetAchievement", [story_id, achievementtype, achievementid](API_Vantor2& api) {
-        return api.PlayerGetAchievement(story_id, achievementtype, achievementid);
-    });
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerGetAchievement(int story_id,
+                                                                                   int achievementtype,
+                                                                                   int achievementid) {
+    return step("_ConnectServer_PlayerGetAchievement",
+                [story_id, achievementtype, achievementid](API_Vantor2& api) {
+                    return api.PlayerGetAchievement(story_id, achievementtype, achievementid);
+                });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerUnlockSideStory(int ssid) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Text.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/DrawPanelReplies.h"
-#include "engine/services/RewardedVideoAds.h"
-#include "engine/services/Services.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "tests/scenarios/DroppingRelay.h"
@@ -46,24 +46,29 @@ protected:
         ASSERT_EQ(run([this] { return login(); }), true);
         // Enough for every paid row.
         auto lease = server_->database().acquire();
-        lease->exec("UPDATE currencies SET free = 50 WHERE player_id = " + std::to_string(account->player_id));
+        lease->exec("UPDATE currencies SET free = 50 WHERE player_id = " +
+                    std::to_string(account->player_id));
         Common_Valuable::inTitleScene = false;
         host = engine::GameObject::Create("GamePlay")->AddComponent<GamePlay_Manager>();
-        for (auto* field : {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
             *field = engine::GameObject::Create("Panel")->AddComponent<RecordingPanel>();
         host->Key_Amount_Text = engine::GameObject::Create("Keys")->AddComponent<engine::Text>();
         auto hook = [this](std::string name) {
             return [this, name](bool ok) { completions.push_back(name + (ok ? "" : " failed")); };
         };
-        host->branchEndCompletions = {hook("CleanChapter"), hook("CheckPlayerStoryState"), hook("ReplayWithKey"),
-                                      hook("UnlockKey"), hook("GetPlayerState_InServer")};
+        host->branchEndCompletions = {hook("CleanChapter"), hook("CheckPlayerStoryState"),
+                                      hook("ReplayWithKey"), hook("UnlockKey"),
+                                      hook("GetPlayerState_InServer")};
     }
     void TearDown() override {
         Common_Valuable::inTitleScene = true;
         ServerLinkFixture::TearDown();
     }
 
-    RecordingPanel& panel(engine::Ref<UGUI_Panel_UI_Control>& field) { return *dynamic_cast<RecordingPanel*>(field.get()); }
+    RecordingPanel& panel(engine::Ref<UGUI_Panel_UI_Control>& field) {
+        return *dynamic_cast<RecordingPanel*>(field.get());
+    }
 
     // The request numbers the client sent, in order, from the log's `from`th request line on.
     static std::vector<int> sentFrom(std::size_t from) {
@@ -108,44 +113,173 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
     const std::vector<int> kKept;
     // One account through all rows, in order: branch 12 is unlocked before the side story asks for it.
     const std::vector<Row> rows{
-        {"Connect_CleanChapter_V2", [](auto& h, auto&) { h.Connect_CleanChapter_V2(1, 11); }, {902, 1000, 916}, {902, 1000, 916}, {"CleanChapter"}},
-        {"Connection_CheckPlayerStoryState", [](auto& h, auto&) { h.Connection_CheckPlayerStoryState(1); }, {900, 1100, 707}, {900, 1100, 707}, {"CheckPlayerStoryState"}},
-        {"Connection_UnlockNewChapterBranchEnd", [](auto& h, auto&) { h.Connection_UnlockNewChapterBranchEnd(1, 12, false); }, {901}, {901}, {"ReplayWithKey"}},
-        {"Connection_UnlockNewChapterFromPanel", [](auto& h, auto&) { h.Connection_UnlockNewChapterFromPanel(1, 12, false); }, {901}, {901}, {"UnlockKey"}},
-        {"Connection_Unlocknewchapter_WithAds", [](auto& h, auto&) { h.Connection_Unlocknewchapter_WithAds(1, 0); }, {914}, {914}, {"UnlockKey"}},
-        {"Connection_ReplayChapter", [](auto& h, auto& t) { h.Connection_ReplayChapter(1, 11, false, t.caller("replay")); }, {915}, {915}, {"replay"}},
-        {"Connection_GetPlayerState_InServer", [](auto& h, auto&) { h.Connection_GetPlayerState_InServer(1, 1); }, {3001}, {3001}, {"GetPlayerState_InServer"}},
-        {"Connection_GetPlayerState_CheckPointContinue", [](auto& h, auto&) { h.Connection_GetPlayerState_CheckPointContinue(1, 1); }, {1003}, {1003}, {"GetPlayerState_InServer"}},
-        {"Connect_RevivedByDiamond", [](auto& h, auto& t) { h.Connect_RevivedByDiamond(t.caller("revived")); }, {921}, {921}, {"revived"}},
-        {"Connection_EndingProcess", [](auto& h, auto& t) { h.Connection_EndingProcess(1, 1, "3%1_2;4%1", t.caller("ending")); }, {1201}, {1201}, {"ending"}},
-        {"Connection_UpdatePlayerQuestionAnsRecord", [](auto& h, auto&) { h.Connection_UpdatePlayerQuestionAnsRecord(1, 1, "3%2"); }, {1201}, {1201}, {}},
-        {"Connect_Get_PlayerInformation", [](auto& h, auto&) { h.Connect_Get_PlayerInformation(); }, {707}, {707}, {}},
-        {"Connection_GetPlayerInformationWithAction", [](auto& h, auto& t) { h.Connection_GetPlayerInformationWithAction(t.caller("info")); }, {707}, kKept, {"info"}},
-        {"Connection_EnableVoiceInGameScene", [](auto& h, auto&) { h.Connection_EnableVoiceInGameScene(); }, {923}, kKept, {}},
-        {"Connect_UseSkipTicket", [](auto& h, auto& t) { h.Connect_UseSkipTicket(t.caller("skip")); }, {1006}, {1006}, {"skip"}},
+        {"Connect_CleanChapter_V2",
+         [](auto& h, auto&) { h.Connect_CleanChapter_V2(1, 11); },
+         {902, 1000, 916},
+         {902, 1000, 916},
+         {"CleanChapter"}},
+        {"Connection_CheckPlayerStoryState",
+         [](auto& h, auto&) { h.Connection_CheckPlayerStoryState(1); },
+         {900, 1100, 707},
+         {900, 1100, 707},
+         {"CheckPlayerStoryState"}},
+        {"Connection_UnlockNewChapterBranchEnd",
+         [](auto& h, auto&) { h.Connection_UnlockNewChapterBranchEnd(1, 12, false); },
+         {901},
+         {901},
+         {"ReplayWithKey"}},
+        {"Connection_UnlockNewChapterFromPanel",
+         [](auto& h, auto&) { h.Connection_UnlockNewChapterFromPanel(1, 12, false); },
+         {901},
+         {901},
+         {"UnlockKey"}},
+        {"Connection_Unlocknewchapter_WithAds",
+         [](auto& h, auto&) { h.Connection_Unlocknewchapter_WithAds(1, 0); },
+         {914},
+         {914},
+         {"UnlockKey"}},
+        {"Connection_ReplayChapter",
+         [](auto& h, auto& t) { h.Connection_ReplayChapter(1, 11, false, t.caller("replay")); },
+         {915},
+         {915},
+         {"replay"}},
+        {"Connection_GetPlayerState_InServer",
+         [](auto& h, auto&) { h.Connection_GetPlayerState_InServer(1, 1); },
+         {3001},
+         {3001},
+         {"GetPlayerState_InServer"}},
+        {"Connection_GetPlayerState_CheckPointContinue",
+         [](auto& h, auto&) { h.Connection_GetPlayerState_CheckPointContinue(1, 1); },
+         {1003},
+         {1003},
+         {"GetPlayerState_InServer"}},
+        {"Connect_RevivedByDiamond",
+         [](auto& h, auto& t) { h.Connect_RevivedByDiamond(t.caller("revived")); },
+         {921},
+         {921},
+         {"revived"}},
+        {"Connection_EndingProcess",
+         [](auto& h, auto& t) { h.Connection_EndingProcess(1, 1, "3%1_2;4%1", t.caller("ending")); },
+         {1201},
+         {1201},
+         {"ending"}},
+        {"Connection_UpdatePlayerQuestionAnsRecord",
+         [](auto& h, auto&) { h.Connection_UpdatePlayerQuestionAnsRecord(1, 1, "3%2"); },
+         {1201},
+         {1201},
+         {}},
+        {"Connect_Get_PlayerInformation",
+         [](auto& h, auto&) { h.Connect_Get_PlayerInformation(); },
+         {707},
+         {707},
+         {}},
+        {"Connection_GetPlayerInformationWithAction",
+         [](auto& h, auto& t) { h.Connection_GetPlayerInformationWithAction(t.caller("info")); },
+         {707},
+         kKept,
+         {"info"}},
+        {"Connection_EnableVoiceInGameScene",
+         [](auto& h, auto&) { h.Connection_EnableVoiceInGameScene(); },
+         {923},
+         kKept,
+         {}},
+        {"Connect_UseSkipTicket",
+         [](auto& h, auto& t) { h.Connect_UseSkipTicket(t.caller("skip")); },
+         {1006},
+         {1006},
+         {"skip"}},
         {"Connect_UseDiamond", [](auto& h, auto&) { h.Connect_UseDiamond(1); }, {802, 707}, {707}, {}},
-        {"Connect_UpdateWalletData", [](auto& h, auto&) { h.Connect_UpdateWalletData("11;300"); }, {916}, {916}, {}},
+        {"Connect_UpdateWalletData",
+         [](auto& h, auto&) { h.Connect_UpdateWalletData("11;300"); },
+         {916},
+         {916},
+         {}},
         {"Connect_GetWalletData", [](auto& h, auto&) { h.Connect_GetWalletData(); }, {917}, {917}, {}},
-        {"Connect_CleanChapter", [](auto& h, auto&) { h.Connect_CleanChapter(1, 11); }, {902}, {902}, {"CleanChapter"}},
-        {"Connection_PlayerGetAchievement", [](auto& h, auto&) { h.Connection_PlayerGetAchievement(1, 11, 1101); }, {908}, {908}, {}, {"Setup 11", "SetupIcon 1101", "MessageBox_Show"}},
-        {"Connection_CheckPlayerSideStoryUnlockPermission", [](auto& h, auto&) { h.Connection_CheckPlayerSideStoryUnlockPermission(1); }, {922}, kKept, {}, {"pass"}},
-        {"Connection_PlayerUnlockSideStory", [](auto& h, auto&) { h.Connection_PlayerUnlockSideStory(1); }, {920}, kKept, {}, {"StartSideStory"}},
-        {"Connection_GetSideStoryState", [](auto& h, auto&) { h.Connection_GetSideStoryState(); }, {907}, {907}, {}},
-        {"Connection_SetSideStoryEmtryRecord", [](auto& h, auto&) { h.Connection_SetSideStoryEmtryRecord(1); }, {912}, {912}, {}},
-        {"Connection_GetPlayerSideStoryRecord", [](auto& h, auto&) { h.Connection_GetPlayerSideStoryRecord(); }, {905, 1007, 900}, kKept, {}, {"Show"}},
-        {"Connection_GetPlayerSkinRecord", [](auto& h, auto&) { h.Connection_GetPlayerSkinRecord(); }, {1610}, {1610}, {}},
-        {"Connection_CheckDailyDrawFirstAd", [](auto& h, auto& t) { h.Connection_CheckDailyDrawFirstAd(t.caller("first")); }, {1611}, {1611}, {"first"}},
-        {"Connection_PlayerGetDailyDrawReward", [](auto& h, auto&) { h.Connection_PlayerGetDailyDrawReward(); }, {1602, 1600}, {1600}, {}, {"GetRewardFromServer", "ShowRewardVisualEffect", "ResetCount"}},
-        {"Connection_GetPlayerDailyRewardRecords", [](auto& h, auto&) { h.Connection_GetPlayerDailyRewardRecords(); }, {1600}, {1600}, {}, {"ResetCount"}},
-        {"Connection_CheckPlayerPayDraw", [](auto& h, auto&) { h.Connection_CheckPlayerPayDraw(); }, {1614}, {1614}, {}},
-        {"Connection_PlayerGetAdsKeyReward", [](auto& h, auto&) { h.Connection_PlayerGetAdsKeyReward(); }, {1606, 1605, 707, 1600}, {1600}, {}, {"ResetCount"}},
-        {"Connection_GetShopitemlist", [](auto& h, auto&) { h.Connection_GetShopitemlist(1); }, {3004}, {3004}, {}, {"Show"}},
+        {"Connect_CleanChapter",
+         [](auto& h, auto&) { h.Connect_CleanChapter(1, 11); },
+         {902},
+         {902},
+         {"CleanChapter"}},
+        {"Connection_PlayerGetAchievement",
+         [](auto& h, auto&) { h.Connection_PlayerGetAchievement(1, 11, 1101); },
+         {908},
+         {908},
+         {},
+         {"Setup 11", "SetupIcon 1101", "MessageBox_Show"}},
+        {"Connection_CheckPlayerSideStoryUnlockPermission",
+         [](auto& h, auto&) { h.Connection_CheckPlayerSideStoryUnlockPermission(1); },
+         {922},
+         kKept,
+         {},
+         {"pass"}},
+        {"Connection_PlayerUnlockSideStory",
+         [](auto& h, auto&) { h.Connection_PlayerUnlockSideStory(1); },
+         {920},
+         kKept,
+         {},
+         {"StartSideStory"}},
+        {"Connection_GetSideStoryState",
+         [](auto& h, auto&) { h.Connection_GetSideStoryState(); },
+         {907},
+         {907},
+         {}},
+        {"Connection_SetSideStoryEmtryRecord",
+         [](auto& h, auto&) { h.Connection_SetSideStoryEmtryRecord(1); },
+         {912},
+         {912},
+         {}},
+        {"Connection_GetPlayerSideStoryRecord",
+         [](auto& h, auto&) { h.Connection_GetPlayerSideStoryRecord(); },
+         {905, 1007, 900},
+         kKept,
+         {},
+         {"Show"}},
+        {"Connection_GetPlayerSkinRecord",
+         [](auto& h, auto&) { h.Connection_GetPlayerSkinRecord(); },
+         {1610},
+         {1610},
+         {}},
+        {"Connection_CheckDailyDrawFirstAd",
+         [](auto& h, auto& t) { h.Connection_CheckDailyDrawFirstAd(t.caller("first")); },
+         {1611},
+         {1611},
+         {"first"}},
+        {"Connection_PlayerGetDailyDrawReward",
+         [](auto& h, auto&) { h.Connection_PlayerGetDailyDrawReward(); },
+         {1602, 1600},
+         {1600},
+         {},
+         {"GetRewardFromServer", "ShowRewardVisualEffect", "ResetCount"}},
+        {"Connection_GetPlayerDailyRewardRecords",
+         [](auto& h, auto&) { h.Connection_GetPlayerDailyRewardRecords(); },
+         {1600},
+         {1600},
+         {},
+         {"ResetCount"}},
+        {"Connection_CheckPlayerPayDraw",
+         [](auto& h, auto&) { h.Connection_CheckPlayerPayDraw(); },
+         {1614},
+         {1614},
+         {}},
+        {"Connection_PlayerGetAdsKeyReward",
+         [](auto& h, auto&) { h.Connection_PlayerGetAdsKeyReward(); },
+         {1606, 1605, 707, 1600},
+         {1600},
+         {},
+         {"ResetCount"}},
+        {"Connection_GetShopitemlist",
+         [](auto& h, auto&) { h.Connection_GetShopitemlist(1); },
+         {3004},
+         {3004},
+         {},
+         {"Show"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         completions.clear();
         dialogs->messages.clear();
-        for (auto* field : {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
             panel(*field).calls.clear();
         int earlier = 0;
         runner->SetRetryAction([&earlier] { ++earlier; });
@@ -155,7 +289,8 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
         EXPECT_EQ(completions, row.reached);
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
         std::vector<std::string> panelCalls;
-        for (auto* field : {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
             for (const auto& call : panel(*field).calls) panelCalls.push_back(call);
         EXPECT_EQ(panelCalls, row.panelCalls);
 
@@ -198,7 +333,11 @@ TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTex
 
     api->_CurrentPort = server_->port();
     Common_Valuable::choose_branch_id = 0;
-    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_GetWalletData(), runner->_ConnectServer_GetFavoravilityRecord()}; }), true);
+    ASSERT_EQ(run([this] {
+                  return StepList{runner->_ConnectServer_GetWalletData(),
+                                  runner->_ConnectServer_GetFavoravilityRecord()};
+              }),
+              true);
     EXPECT_EQ(Common_Valuable::FullWalletRecord(), "0;1000%11;700");
 }
 
@@ -206,7 +345,8 @@ TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
     {
         // The daily free key, which a spend takes first, is used up.
         auto lease = server_->database().acquire();
-        lease->exec("UPDATE free_keys SET amount = 0 WHERE player_id = " + std::to_string(account->player_id));
+        lease->exec("UPDATE free_keys SET amount = 0 WHERE player_id = " +
+                    std::to_string(account->player_id));
     }
     ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
     const int keys = account->Get_Key_Total();
@@ -236,8 +376,8 @@ TEST_F(GamePlayRequests, AWatchedVideoGrantsTheAdKeyOnceAndAnyOtherVideoSendsNot
     auto watch = [&] {
         int failed = 0;
         const std::size_t from = sentCount();
-        wrapper->Play_IronSource_RewardedVideo(0, [this] { host->Connection_PlayerGetAdsKeyReward(); }, "luckydraw",
-                                              [&failed] { ++failed; });
+        wrapper->Play_IronSource_RewardedVideo(
+            0, [this] { host->Connection_PlayerGetAdsKeyReward(); }, "luckydraw", [&failed] { ++failed; });
         harness.stepFrames(3);
         EXPECT_TRUE(waitFor([this] { return !runner->busy(); }));
         return std::make_pair(sentFrom(from), failed);

@@ -70,17 +70,32 @@ TEST_F(StoryRecordRequests, MalformedOrUnknownRecordsAreRefusedWhole) {
         const char* params;
     };
     const std::vector<Case> cases{
-        {1000, "1#11^1101;x"},           {1000, "1#11^1101;5%13^1101;1"}, {1000, "1#11^;5"},
-        {1000, "1#11^1101;5_1101;6"},    {1000, "1#11"},                  {1000, "9#11^1101;5"},
-        {916, "StoryOne#11;abc"},        {916, "StoryOne#11;5%11;6"},     {916, "StoryOne#0;5%13;6"},
-        {916, "StoryTwo#11;5"},          {919, "12"},                     {919, "12;20"},
-        {919, "11;0"},                   {919, "13;1"},                   {919, "12;-1"},
-        {1201, "1#1#3%x"},               {1201, "1#1#3"},                 {1201, "1#7#3%1"},
-        {908, "9#1#1101"},               {908, "1#1"},                    {920, "3"},
+        {1000, "1#11^1101;x"},
+        {1000, "1#11^1101;5%13^1101;1"},
+        {1000, "1#11^;5"},
+        {1000, "1#11^1101;5_1101;6"},
+        {1000, "1#11"},
+        {1000, "9#11^1101;5"},
+        {916, "StoryOne#11;abc"},
+        {916, "StoryOne#11;5%11;6"},
+        {916, "StoryOne#0;5%13;6"},
+        {916, "StoryTwo#11;5"},
+        {919, "12"},
+        {919, "12;20"},
+        {919, "11;0"},
+        {919, "13;1"},
+        {919, "12;-1"},
+        {1201, "1#1#3%x"},
+        {1201, "1#1#3"},
+        {1201, "1#7#3%1"},
+        {908, "9#1#1101"},
+        {908, "1#1"},
+        {920, "3"},
         {922, "x"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ask(c.number, c.params), refused(c.number, "813$WrongArguments")) << c.number << " " << c.params;
+        EXPECT_EQ(ask(c.number, c.params), refused(c.number, "813$WrongArguments"))
+            << c.number << " " << c.params;
     // Nothing of the first good entry before a bad one was kept.
     EXPECT_EQ(ask(917, ""), ok(917, "-1"));
     EXPECT_EQ(ask(1001, "1"), ok(1001, ""));
