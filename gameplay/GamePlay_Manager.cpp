@@ -397,8 +397,8 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("S2_ShopPanel", S2_ShopPanel);
     r("Skip_Panel", Skip_Panel);
     r("Reward_Panel", Reward_Panel);
-    r("NoteBook_Panel", NoteBook_Panel);
     r("achievemessage", achievemessage);
+    r("NoteBook_Panel", NoteBook_Panel);
     r("ChapterLocation", ChapterLocation);
     r("Sound_AudioSources", Sound_AudioSources);
     r("Music_AudioSource", Music_AudioSource);

@@ -29,11 +29,14 @@ class Bag_ItemInformation_Panel;
 class Bag_Panel;
 class ChapterSceneGroup;
 class GamePlayScene;
-class AchieveMessageBox_Panel;
+class AchieveMessageBox;
 class Menu_UI;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
 class VideoPlayer_Texture;
+class ConnectionManager;
+class RunnerStep;
+using StepList = std::vector<std::shared_ptr<RunnerStep>>;
 
 // The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
 // the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
@@ -62,7 +65,8 @@ public:
         branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel;
     // Placed in the scene by slots, so found on first use when the scene does not name them.
     engine::Ref<NoteBookPanel> NoteBook_Panel;
-    engine::Ref<AchieveMessageBox_Panel> achievemessage;
+    // The achievement pop-up: anything with its operations (tests stand in recording ones).
+    engine::Ref<UGUI_Panel_UI_Control> achievemessage;
     engine::Ref<Bag_Panel> bagPanel;
     engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
 
@@ -148,7 +152,7 @@ public:
     GamePlayScene* GetScenes(int scene_no) const;
     // The notebook and the achievement pop-up of the scene, or none (logged).
     NoteBookPanel* Notebook();
-    AchieveMessageBox_Panel* AchieveMessage();
+    AchieveMessageBox* AchieveMessage();
 
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;
@@ -188,6 +192,65 @@ public:
     void OpenShopPanel() override;
     void OpenRewardPanel() override;
 
+    // ---- server requests: each builds its batch, registers its retry action (most do) and hands
+    // the batch to the runner with its completion
+    void Connect_CleanChapter_V2(int story_id, int branch_id);
+    void Connection_CheckPlayerStoryState(int story_id);
+    void Connection_GetPlayerUnlimitReplayChapterRecord(std::function<void(bool)> act);
+    void Connect_UpdateServerDivergenceKey();
+    void Connect_UpdateServerDivergenceKey(std::string dKey);
+    void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice);
+    void Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice);
+    void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
+    void Connection_ReplayChapter(int story_id, int chapter_id, bool voice, std::function<void(bool)> callback);
+    void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
+    void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
+    void Connect_RevivedByDiamond(std::function<void(bool)> callback);
+    void Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
+                                  std::function<void(bool)> Callback);
+    void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content);
+    void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content,
+                                                         std::function<void(bool)> Callback);
+    void Connect_Get_PlayerInformation();
+    void Connection_EnableVoiceInGameScene();
+    void Connect_UseSkipTicket(std::function<void(bool)> callback);
+    void Connect_UseDiamond(int diamondAmount);
+    void Connect_UseDiamond(int diamondAmount, std::function<void(bool)> callback);
+    void Connect_UpdateWalletData(std::string walletString);
+    void Connect_GetWalletData();
+    void Connect_CleanChapter(int story_id, int chapter_id);
+    void Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid);
+    void Connection_PlayerUnlockSideStory(int ssid);
+    void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
+    void Connection_GetSideStoryState();
+    void Connection_SetSideStoryEmtryRecord(int storyid);
+    void Connection_GetPlayerSkinRecord();
+    void Connection_CheckDailyDrawFirstAd(std::function<void(bool)> callback);
+    void Connection_PlayerGetDailyDrawReward();
+    void Connection_GetPlayerDailyRewardRecords();
+    void Connection_GetFiveDrawsByPayment();
+    void Connection_GetTenDrawsByPayment();
+    void Connection_CheckPlayerPayDraw();
+    void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
+    void Connection_PlayerGetAdsKeyReward();
+    void Connection_GetPlayerSideStoryRecord();
+    void Connection_GetShopitemlist(int story_id);
+    // The shop and the card-draw panel, from the HUD and the panels' key and diamond boxes.
+    void ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+
+    // The branch-end flow's completions; until that flow is built, an empty one logs and does nothing.
+    struct BranchEndCompletions {
+        std::function<void(bool)> CleanChapter_CallBack, CheckPlayerStoryState_CallBack, ReplayWithKey_Callback,
+            UnlockKey_Callback, GetPlayerState_InServer;
+    };
+    BranchEndCompletions branchEndCompletions;
+    void CleanChapter_CallBack(bool success);
+    void CheckPlayerStoryState_CallBack(bool success);
+    void ReplayWithKey_Callback(bool success);
+    void UnlockKey_Callback(bool success);
+    void GetPlayerState_InServer(bool success);
+
     void reflect(engine::Reflector& r) override;
     void Awake() override;
     void Start() override;
@@ -220,6 +283,24 @@ private:
     void StartVideo(int video_id);
     // Story kind `type` with `content`, as a record without id.
     void RunStoryKind(int type, std::string_view content);
+    // The common course of a request method: three lists from `steps`, the retry action unless
+    // empty, then the runner with `done`.
+    void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
+                   std::function<void(bool)> done);
+    // An action or completion that calls this host while it lives.
+    std::function<void()> Again(std::function<void(GamePlay_Manager&)> call);
+    std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
+    // The HUD's diamond and key counters from the account.
+    void ShowKeyAndDiamondCounters();
+    void GetPlayerInformation_CallBack(bool success);
+    void UpdateRewardsFromServer(bool success);
+    void EnableVoiceModeInGameCallback(bool success);
+    void PlayerGetAchievement_CallBack(bool success);
+    void PlayerUnlockSideStoryCallback(bool success);
+    void PlayerGetDailyDrawRewardCallback(bool success);
+    void UpdateRewardCountToRewardPanel(bool success);
+    void GetPlayerSideStoryRecordCallback(bool success);
+    void GetShopitemlist_Callback(bool success);
     void FireTriggerList(std::string_view list);
 
     bool entered_ = false;

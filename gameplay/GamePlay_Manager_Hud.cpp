@@ -198,7 +198,7 @@ void GamePlay_Manager::SideStoryButton_OnClick() {
         return;
     }
     ChapterPlayLinks::LogAnalyticsEvent("SideStoryChoosePanelButtonOnClick");
-    NotBuilt("the side-story record request");
+    Connection_GetPlayerSideStoryRecord();
 }
 
 void GamePlay_Manager::LogButton_OnClick() {
@@ -288,8 +288,8 @@ void GamePlay_Manager::Init_ItemObject_ToClearColor() {
 }
 
 void GamePlay_Manager::OpenShopPanel() {
-    NotBuilt("the shop");
+    ShopPanelButton_OnClick(nullptr);
 }
 void GamePlay_Manager::OpenRewardPanel() {
-    NotBuilt("the card-draw panel");
+    RewardButton_OnClick(nullptr);
 }

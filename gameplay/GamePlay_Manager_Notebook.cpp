@@ -25,8 +25,11 @@ T* FoundOnce(engine::Ref<T>& field, std::string_view what) {
 
 NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "notebook"); }
 
-AchieveMessageBox_Panel* GamePlay_Manager::AchieveMessage() {
-    return FoundOnce(achievemessage, "achievement pop-up");
+AchieveMessageBox* GamePlay_Manager::AchieveMessage() {
+    if (!achievemessage) achievemessage.reset(engine::FindObjectOfType<AchieveMessageBox_Panel>(true));
+    auto* popUp = dynamic_cast<AchieveMessageBox*>(achievemessage.get());
+    if (!popUp) engine::Log::warning("gameplay: the scene has no achievement pop-up");
+    return popUp;
 }
 
 void GamePlay_Manager::MapButton_OnClick() {

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "progression/ProgressionPanelOps.h"
 
 namespace engine {
 class Animator;
@@ -18,7 +19,7 @@ class Text;
 // The achievement pop-up of the gameplay scene: a banner with a text and an icon by achievement type,
 // filled by the achievement request's reply or by the story's clue kind and then shown. A tap jumps to
 // what the type is about.
-class AchieveMessageBox_Panel : public UGUI_Panel_UI_Control {
+class AchieveMessageBox_Panel : public UGUI_Panel_UI_Control, public AchieveMessageBox {
 public:
     static constexpr int NewClues = 11, NewVictim = 12;
 
@@ -35,10 +36,10 @@ public:
     int onclicktype = 0;
 
     // Fills the banner for types 1 to 12; 7 to 10 leave its content as it was.
-    void Setup(int type);
+    void Setup(int type) override;
     // The character's icon for achievement ids 1101 to 1105.
-    void SetupIcon(int charactericon);
-    void MessageBox_Show();
+    void SetupIcon(int charactericon) override;
+    void MessageBox_Show() override;
     void MessageButton_OnClick();
 
     void reflect(engine::Reflector& r) override;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "server/Migrations_Economy.h"
+#include "server/Migrations_StoryRecords.h"
 
 namespace server {
 
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 4> kSteps{
+constexpr std::array<std::string_view, 5> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -127,6 +128,7 @@ CREATE TABLE outside_accounts (
 ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
 )sql",
     kEconomySchemaStep,
+    kStoryRecordsSchemaStep,
 };
 
 }  // namespace

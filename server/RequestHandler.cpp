@@ -57,6 +57,7 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
     addSpendRoutes();
     addDrawRoutes();
     addShopRoutes();
+    addStoryRecordRoutes();
 }
 
 std::string RequestHandler::garbageReply() {

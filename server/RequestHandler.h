@@ -76,6 +76,7 @@ private:
     void addSpendRoutes();
     void addDrawRoutes();
     void addShopRoutes();
+    void addStoryRecordRoutes();
     APIError grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request);
     // Draws `draws` cards for the player and grants them; an owned skin is left out.
     std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws, int request);

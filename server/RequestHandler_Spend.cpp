@@ -10,15 +10,6 @@ namespace {
 
 constexpr int kAdUnlockLastBranch = 2;  // the only branches an advertisement may unlock
 
-bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId,
-                    const dbPlayerStoryRecord& record) {
-    if (branchId <= record.UnlockChapter_ID) return true;
-    auto query =
-        db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
-    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
-    return query.step();
-}
-
 // Raises the story record's unlocked or current branch to `branchId` (never lowers it).
 void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
                  bool current, int branchId) {
@@ -115,7 +106,7 @@ void RequestHandler::addSpendRoutes() {
             const BranchRule* branch = story ? story->branch(*branchId) : nullptr;
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!branch || !record) return badArguments;
-            const bool unlocked = branchUnlocked(db, r.playerId, *storyId, *branchId, *record);
+            const bool unlocked = story_.branchUnlocked(db, r.playerId, *storyId, *branchId);
             if (replay != unlocked)
                 return replay ? badArguments : ok;  // nothing charged for an unlocked branch
             const bool unlimited = ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
@@ -144,7 +135,7 @@ void RequestHandler::addSpendRoutes() {
             const StoryRule* story = rules_.story(*storyId);
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!story || !story->branch(*branchId) || !record) return badArguments;
-            if (branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return ok;
+            if (story_.branchUnlocked(db, r.playerId, *storyId, *branchId)) return ok;
             recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
             return ok;
         });
@@ -156,7 +147,7 @@ void RequestHandler::addSpendRoutes() {
             const StoryRule* story = storyId ? rules_.story(*storyId) : nullptr;
             const auto record = story ? story_.record(db, r.playerId, *storyId) : std::nullopt;
             if (!branchId || !record || !story->branch(*branchId)) return badArguments;
-            if (!branchUnlocked(db, r.playerId, *storyId, *branchId, *record)) return badArguments;
+            if (!story_.branchUnlocked(db, r.playerId, *storyId, *branchId)) return badArguments;
             raiseRecord(db, r.playerId, *storyId, *record, true, *branchId);
             return ok;
         }};

@@ -38,6 +38,11 @@ StoryRule parseStory(const json& node, const std::string& where) {
             for (const json& fork : b.at("forks")) {
                 if (!fork.is_number_integer() || fork.get<int>() < 0)
                     throw std::runtime_error(at + ".forks must hold whole numbers");
+                const int tens = static_cast<int>(branch.forks.size()) * 10;
+                if (fork.get<int>() < tens || fork.get<int>() > tens + 9)
+                    throw std::runtime_error(at + ".forks: fork " + std::to_string(branch.forks.size()) +
+                                             " must count from " + std::to_string(tens) + " to " +
+                                             std::to_string(tens + 9));
                 branch.forks.push_back(fork.get<int>());
             }
         }
@@ -45,6 +50,17 @@ StoryRule parseStory(const json& node, const std::string& where) {
         story.branches.push_back(std::move(branch));
     }
     if (story.branches.empty()) throw std::runtime_error(where + ".branches must name at least one branch");
+    const json& sides = rulesjson::list(node, "side_stories", where);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const std::string at = where + ".side_stories[" + std::to_string(i) + "]";
+        if (!sides.at(i).is_object()) throw std::runtime_error(at + " must be an object");
+        SideStoryRule side{number(sides.at(i), "id", 0, at), count(sides.at(i), "branch", 0, at)};
+        if (side.id < 1) throw std::runtime_error(at + ".id must be 1 or more");
+        if (story.sideStory(side.id)) throw std::runtime_error(at + " repeats side story " + std::to_string(side.id));
+        if (!story.branch(side.branch))
+            throw std::runtime_error(at + ".branch " + std::to_string(side.branch) + " is no branch of the story");
+        story.sideStories.push_back(side);
+    }
     return story;
 }
 
@@ -53,6 +69,12 @@ StoryRule parseStory(const json& node, const std::string& where) {
 const BranchRule* StoryRule::branch(int branchId) const {
     for (const auto& b : branches)
         if (b.id == branchId) return &b;
+    return nullptr;
+}
+
+const SideStoryRule* StoryRule::sideStory(int sideStoryId) const {
+    for (const auto& s : sideStories)
+        if (s.id == sideStoryId) return &s;
     return nullptr;
 }
 

@@ -16,13 +16,23 @@ struct BranchRule {
     int id = 0;           // chapter * 10 + branch index
     int unlockKeys = 0;   // keys to unlock
     int replayKeys = 0;   // keys to replay
-    std::vector<int> forks;  // start value of each fork's state; empty for a branch without forks
+    // Start value of each fork's counter; fork i counts in its own tens (10 * i + state), so a
+    // value names its fork. Empty for a branch without forks.
+    std::vector<int> forks;
+};
+
+// A side story opens once the player has unlocked the main-story branch it needs.
+struct SideStoryRule {
+    int id = 0;
+    int branch = 0;
 };
 
 struct StoryRule {
     int id = 0;
     std::vector<BranchRule> branches;  // in story order
+    std::vector<SideStoryRule> sideStories;
     const BranchRule* branch(int branchId) const;
+    const SideStoryRule* sideStory(int sideStoryId) const;
 };
 
 struct NewAccountRule {

@@ -126,9 +126,18 @@ std::string StoryProgress::achievements(Connection& db, std::int64_t playerId, i
 std::string StoryProgress::chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
     // The flag tells whether the player holds an unlock record of any branch of the chapter.
     auto query = db.prepare(
-        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id / 10 = ? LIMIT 1");
-    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId);
+        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id / 10 = ? UNION ALL "
+        "SELECT 1 FROM chapter_unlock_records WHERE player_id = ? AND story_id = ? AND chapter_id = ? LIMIT 1");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId).bind(4, playerId).bind(5, storyId).bind(6, chapterId);
     return query.step() ? "1" : "0";
+}
+
+bool StoryProgress::branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
+    const auto story = record(db, playerId, storyId);
+    if (story && branchId <= story->UnlockChapter_ID) return true;
+    auto query = db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
 }
 
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,

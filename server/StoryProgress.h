@@ -41,14 +41,18 @@ public:
     // state of its own yet, and the shop list travels with the shop's requests.
     std::optional<std::string> sideStoryState(Connection& db, std::int64_t playerId, int storyId) const;
 
-private:
+    // The parts of the record texts, each also sent alone by a request of its own.
     std::string paidAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
     std::string favourability(Connection& db, std::int64_t playerId, int storyId) const;
     std::string wallet(Connection& db, std::int64_t playerId, int storyId) const;
     std::string fragments(Connection& db, std::int64_t playerId, int storyId) const;
     std::string achievements(Connection& db, std::int64_t playerId, int storyId) const;
+    // "1" when the player holds an unlock of any branch of the chapter or a chapter-unlock record.
     std::string chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    // Up to the story record's unlocked branch, or unlocked on its own.
+    bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
 
+private:
     const Rules& rules_;
 };
 

@@ -11,6 +11,8 @@
 #include "net/catalogue/DrawPanelReplies.h"
 #include "net/protocol/APIRequestFunc.h"
 
+class SideStoryPanelOps;
+
 // An empty base for scene objects that talk to the server.
 class API_Client : public engine::Behaviour {};
 
@@ -115,11 +117,37 @@ public:
     engine::Routine GetPlayerUnlimitReplayRecord();
     engine::Routine GetUnlimitReplayPackageKeyRequirement();
 
+    // ---- story progress, story records, side stories, achievements
+    engine::Routine GetChapterKeyState(int story_id);
+    engine::Routine GetDivergenceRecord(int story_id);
+    engine::Routine GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id);
+    engine::Routine GetPlayerSideStoryRecord(int storyid);
+    engine::Routine CheckSideStoryUnlockPermission(int ssid);
+    engine::Routine GetPlayerFragmentInfo(int storyid);
+    engine::Routine GetPlayerAchievementRecord(int storyid);
+    engine::Routine CPUCR(int story_id, int chapter_id);
+    engine::Routine AddUCRecord(int story_id, int chapter_id);
+    engine::Routine GetPlayerUnlockChapterRecord(int story_id);
+    engine::Routine UpdateStoryFavorability(int story_id, std::string favorability);
+    engine::Routine GetStoryFavorability();
+    engine::Routine UpdateWalletCashAmount(std::string cashAmount);
+    engine::Routine GetWalletCashAmount();
+    engine::Routine UpdateDivergenceRecord(int story_id, std::string divergence);
+    engine::Routine UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content);
+    engine::Routine PlayerGetAchievement(int storyid, int achievementtype, int achievementid);
+    engine::Routine UnlockPlayerSideStory(int sideStory_id);
+    engine::Routine GetSideStoryState(int storyid);
+    engine::Routine SetPlayerSideStoryEmptyRecord(int storyid);
+
     // The running scene's draw panel: outside the title, the gameplay host's Reward_Panel when it
     // takes draw replies. A finder set here replaces that look-up (the title's host, tests).
     using DrawPanelFinder = std::function<DrawPanelReplies*()>;
     void SetDrawPanelFinder(DrawPanelFinder finder) { drawPanelFinder_ = std::move(finder); }
     DrawPanelReplies* CurrentDrawPanel() const;
+    // The running scene's side-story panel, found the same way.
+    using SideStoryPanelFinder = std::function<SideStoryPanelOps*()>;
+    void SetSideStoryPanelFinder(SideStoryPanelFinder finder) { sideStoryPanelFinder_ = std::move(finder); }
+    SideStoryPanelOps* CurrentSideStoryPanel() const;
 
     // The account a transfer on this device has taken over, until the device has switched to it:
     // its id, its new device secret and a session for it.
@@ -159,6 +187,7 @@ private:
     bool _BeforeSetConfigServer = true;
     std::optional<TakenOver> takenOver_;
     DrawPanelFinder drawPanelFinder_;
+    SideStoryPanelFinder sideStoryPanelFinder_;
 };
 
 ENGINE_REGISTER_COMPONENT(API_Vantor2);

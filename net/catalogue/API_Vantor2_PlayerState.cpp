@@ -116,6 +116,18 @@ engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
     return Request(std::move(call));
 }
 
+engine::Routine API_Vantor2::GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id) {
+    RequestSpec call{APIRequestFunc::GetDiamondQuestionRecord, Join({Int(story_id), Int(chapter_id)})};
+    call.apply = [](std::string_view data) {
+        auto usage = readDiamondUsage(data);
+        if (!usage) return false;
+        Common_Valuable::DiamondUsage = std::move(*usage);
+        if (data == "-1") AltDebug::Debug::Log("No diamond usage record yet.");
+        return true;
+    };
+    return Request(std::move(call));
+}
+
 engine::Routine API_Vantor2::Check_PlayerStoryState(int story_id) {
     RequestSpec call{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
     call.apply = [](std::string_view data) {

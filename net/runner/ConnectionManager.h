@@ -46,6 +46,7 @@ public:
                                             bool CloseLoadingAtFinish = true);
     // Kept and never run: giving up always leads back to the title.
     void SetRetryAction(Action retry) { r = std::move(retry); }
+    const Action& retryAction() const { return r; }
 
     API_Result& result() { return _result; }
     // The running step's token ("" between steps).
@@ -118,6 +119,30 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_UpdateServerUnlimitReplayChapter(int chapter);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerUnlimitReplayChapterRecord();
     std::shared_ptr<RunnerStep> _ConnectServer_GetUnlimitReplayPackageKeyRequirement();
+
+    // ---- story progress, story records, side stories, achievements
+    std::shared_ptr<RunnerStep> _ConnectServer_GetStoryChapterState(int story_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetBranchDivergenceKey();
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerSideStoryRecord(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_CheckSideStoryUnlockPermission(int ssid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerFragmentInfo(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerAchievementRecord(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_IHR(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_AddUCRecord(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerUnlockStoryRecord(int story_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateFavoravilityRecord(int story_id, std::string fav_data);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetFavoravilityRecord();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateWalletData(std::string wal_data);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetWalletData();
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateBranchDivergenceKey(int storyid, std::string divergenceString);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
+                                                                            std::string question_content);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetAchievement(int story_id, int achievementtype,
+                                                                    int achievementid);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerUnlockSideStory(int ssid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetSideStoryState(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_SetPlayerSideStoryEmptyRecord(int storyid);
 
     void Awake() override;
     void OnDestroy() override;

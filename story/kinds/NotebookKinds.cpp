@@ -40,7 +40,7 @@ NoteBookPanel* Notebook(std::string_view kindName) {
 
 void ShowPopUp(int type) {
     GamePlay_Manager* host = GamePlay_Manager::Share();
-    AchieveMessageBox_Panel* popUp = host ? host->AchieveMessage() : nullptr;
+    AchieveMessageBox* popUp = host ? host->AchieveMessage() : nullptr;
     if (!popUp) return;
     popUp->Setup(type);
     popUp->MessageBox_Show();

@@ -1,0 +1,547 @@
+// The gameplay scene's server requests: each method builds its batch of runner steps, registers
+// the retry action its row asks for and hands the batch to the runner with its completion. The
+// shop and card-draw buttons live here too, since the shop opens through its list request.
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/runner/ConnectionManager.h"
+#include "progression/ProgressionPanelOps.h"
+#include "story/ChapterPlayLinks.h"
+
+namespace {
+
+using Done = std::function<void(bool)>;
+
+void NotPartOfTheGame(std::string_view what) {
+    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+}
+
+template <class Ops>
+Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
+    return dynamic_cast<Ops*>(panel.get());
+}
+
+void Empty_CallBack(bool) {}
+
+}  // namespace
+
+void GamePlay_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
+                                 std::function<void()> retry, Done done) {
+    ConnectionManager* runner = ConnectionManager::Share();
+    if (!runner) {
+        engine::Log::warning("gameplay: no request runner; the request was not sent");
+        if (done) done(false);
+        return;
+    }
+    ConnectionBatch batch = ConnectionBatch::Of([&] { return steps(*runner); });
+    if (retry) runner->SetRetryAction(std::move(retry));
+    runner->SetConnectionMethod(std::move(batch), std::move(done), 0, true);
+}
+
+std::function<void()> GamePlay_Manager::Again(std::function<void(GamePlay_Manager&)> call) {
+    engine::Ref<GamePlay_Manager> self(this);
+    return [self, call = std::move(call)] {
+        if (self) call(*self);
+    };
+}
+
+Done GamePlay_Manager::Completion(void (GamePlay_Manager::*method)(bool)) {
+    engine::Ref<GamePlay_Manager> self(this);
+    return [self, method](bool success) {
+        if (self) ((*self).*method)(success);
+    };
+}
+
+// ---- branch end and story state
+
+void GamePlay_Manager::Connect_CleanChapter_V2(int story_id, int branch_id) {
+    // Each list gets the record texts as they stand when the batch is built.
+    SendBatch(
+        [this, story_id, branch_id](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_PlayerFinishChapter(story_id, branch_id),
+                cm._ConnectServer_UpdateFavoravilityRecord(story_id, UpdateServerFavorability_data()),
+                cm._ConnectServer_UpdateWalletData(UpdateServerWallet_data())};
+        },
+        Again([story_id, branch_id](GamePlay_Manager& m) { m.Connect_CleanChapter_V2(story_id, branch_id); }),
+        Completion(&GamePlay_Manager::CleanChapter_CallBack));
+}
+
+void GamePlay_Manager::Connect_CleanChapter(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerFinishChapter(story_id, chapter_id)};
+        },
+        Again([story_id, chapter_id](GamePlay_Manager& m) { m.Connect_CleanChapter(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::CleanChapter_CallBack));
+}
+
+void GamePlay_Manager::Connection_CheckPlayerStoryState(int story_id) {
+    SendBatch(
+        [story_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckPlayerStoryState(story_id),
+                            cm._ConnectServer_GetStoryChapterState(story_id),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([story_id](GamePlay_Manager& m) { m.Connection_CheckPlayerStoryState(story_id); }),
+        Completion(&GamePlay_Manager::CheckPlayerStoryState_CallBack));
+}
+
+void GamePlay_Manager::Connection_GetPlayerUnlimitReplayChapterRecord(Done act) {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
+                            cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
+        },
+        Again([act](GamePlay_Manager& m) { m.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
+}
+
+void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(
+                1, Common_Valuable::UpdateServerDivergenceDataFromBranchEnd())};
+        },
+        Again([](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connect_UpdateServerDivergenceKey(std::string dKey) {
+    SendBatch(
+        [dKey](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, dKey)};
+        },
+        Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice); }),
+        Completion(&GamePlay_Manager::ReplayWithKey_Callback));
+}
+
+void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
+        Completion(&GamePlay_Manager::UnlockKey_Callback));
+}
+
+void GamePlay_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) { m.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::UnlockKey_Callback));
+}
+
+void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bool voice, Done callback) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice)};
+        },
+        Again(
+            [=](GamePlay_Manager& m) { m.Connection_ReplayChapter(story_id, chapter_id, voice, callback); }),
+        callback);
+}
+
+void GamePlay_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) { m.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
+        Completion(&GamePlay_Manager::GetPlayerState_InServer));
+}
+
+// A revival restarts the chapter the same way as a branch change.
+void GamePlay_Manager::Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_GetPlayerState_CheckPointContinue(story_id, chapter_id);
+        }),
+        Completion(&GamePlay_Manager::GetPlayerState_InServer));
+}
+
+void GamePlay_Manager::Connect_RevivedByDiamond(Done callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_DiamondRevival()}; },
+              Again([callback](GamePlay_Manager& m) { m.Connect_RevivedByDiamond(callback); }), callback);
+}
+
+// ---- story records
+
+void GamePlay_Manager::Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
+                                                Done Callback) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, choice_selection)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_EndingProcess(story_id, chapter_id, choice_selection, Callback);
+        }),
+        Callback);
+}
+
+void GamePlay_Manager::Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
+                                                                std::string question_content) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content);
+        }),
+        Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id,
+                                                                       std::string question_content,
+                                                                       Done Callback) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content, Callback);
+        }),
+        Callback);
+}
+
+void GamePlay_Manager::Connect_UpdateWalletData(std::string walletString) {
+    SendBatch(
+        [walletString](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateWalletData(walletString)};
+        },
+        Again([walletString](GamePlay_Manager& m) { m.Connect_UpdateWalletData(walletString); }),
+        [](bool success) {
+            if (success) AltDebug::Debug::Log("UPDATE WALLET DATA SUCCESS!");
+        });
+}
+
+void GamePlay_Manager::Connect_GetWalletData() {
+    SendBatch(
+        [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetWalletData()}; },
+        Again([](GamePlay_Manager& m) { m.Connect_GetWalletData(); }),
+        [](bool success) {
+            if (success)
+                AltDebug::Debug::Log("GET WALLET DATA SUCCESS! : " + Common_Valuable::FullWalletRecord());
+        });
+}
+
+void GamePlay_Manager::Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAchievement(storyid, achievementtype, achievementid)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_PlayerGetAchievement(storyid, achievementtype, achievementid);
+        }),
+        Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
+}
+
+void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
+    if (!success) return;
+    if (auto* popUp = AchieveMessage())
+        popUp->MessageBox_Show();
+    else
+        NotPartOfTheGame("the achievement pop-up");
+}
+
+// ---- account, currencies and voice
+
+void GamePlay_Manager::Connect_Get_PlayerInformation() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; },
+              Again([](GamePlay_Manager& m) { m.Connect_Get_PlayerInformation(); }),
+              Completion(&GamePlay_Manager::GetPlayerInformation_CallBack));
+}
+
+void GamePlay_Manager::ShowKeyAndDiamondCounters() {
+    const PlayerData* account = PlayerData::Share();
+    if (!account) return;
+    if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());
+    if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
+}
+
+void GamePlay_Manager::GetPlayerInformation_CallBack(bool success) {
+    if (!success) return;
+    ShowKeyAndDiamondCounters();
+    // An open shop redraws with the new account.
+    if (S2_ShopPanel && S2_ShopPanel->IsOpen()) S2_ShopPanel->Show();
+}
+
+// The voice button's refresh: no retry action of its own, the earlier one stays.
+void GamePlay_Manager::Connection_GetPlayerInformationWithAction(Done done) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; }, {},
+              std::move(done));
+}
+
+void GamePlay_Manager::Connection_EnableVoiceModeInGame() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_EnablingVoiceInGame()}; }, {},
+              Completion(&GamePlay_Manager::EnableVoiceModeInGameCallback));
+}
+
+void GamePlay_Manager::EnableVoiceModeInGameCallback(bool success) {
+    if (!success) return;
+    Common_Valuable::ply_cur_GPState().voiceMode = true;
+    engine::Ref<GamePlay_Manager> self(this);
+    Connection_GetPlayerInformationWithAction([self](bool refreshed) {
+        // RefreshKeyAndDiamondCallback
+        const PlayerData* account = PlayerData::Share();
+        if (refreshed && self && self->Key_Amount_Text && account)
+            self->Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
+    });
+}
+
+void GamePlay_Manager::Connection_EnableVoiceInGameScene() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_EnablingVoiceInGame()}; }, {},
+              Empty_CallBack);
+}
+
+void GamePlay_Manager::Connect_UseSkipTicket(Done callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUseChapterSkipTicket()}; },
+              Again([callback](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback); }), callback);
+}
+
+void GamePlay_Manager::Connect_UseDiamond(int diamondAmount) {
+    engine::Ref<GamePlay_Manager> self(this);
+    // ItemChange_CallBack: the counters follow the account.
+    Connect_UseDiamond(diamondAmount, [self](bool success) {
+        if (success && self) self->Connect_Get_PlayerInformation();
+    });
+}
+
+void GamePlay_Manager::Connect_UseDiamond(int diamondAmount, Done callback) {
+    SendBatch([diamondAmount](
+                  ConnectionManager& cm) { return StepList{cm._ConnectServer_UseDiamond(diamondAmount)}; },
+              Again([diamondAmount, callback](GamePlay_Manager& m) {
+                  m.Connect_UseDiamond(diamondAmount, callback);
+              }),
+              callback);
+}
+
+// ---- side stories
+
+void GamePlay_Manager::Connection_GetPlayerSideStoryRecord() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
+                            cm._ConnectServer_GetPlayerFragmentInfo(1),
+                            cm._ConnectServer_CheckPlayerStoryState(1)};
+        },
+        {}, Completion(&GamePlay_Manager::GetPlayerSideStoryRecordCallback));
+}
+
+void GamePlay_Manager::GetPlayerSideStoryRecordCallback(bool success) {
+    if (!success) return;
+    CloseMenu();
+    OpenPanelAsCurrent(SideStory_Panel.get(), "the side-story panel");
+}
+
+void GamePlay_Manager::Connection_PlayerUnlockSideStory(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
+        Completion(&GamePlay_Manager::PlayerUnlockSideStoryCallback));
+}
+
+void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
+    if (!success) return;
+    if (auto* panel = PanelOps<SideStoryPanelOps>(SideStory_Panel))
+        panel->StartSideStory();
+    else
+        NotPartOfTheGame("the side-story panel");
+}
+
+// The step hands the answer to the side-story panel.
+void GamePlay_Manager::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
+        },
+        {}, Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_GetSideStoryState() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
+              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
+        },
+        Again([storyid](GamePlay_Manager& m) { m.Connection_SetSideStoryEmtryRecord(storyid); }),
+        Empty_CallBack);
+}
+
+// ---- card draws and ad rewards
+
+void GamePlay_Manager::Connection_GetPlayerSkinRecord() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerSkinRecord()}; },
+              Again([](GamePlay_Manager& m) { m.Connection_GetPlayerSkinRecord(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_CheckDailyDrawFirstAd(Done callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
+              Again([callback](GamePlay_Manager& m) { m.Connection_CheckDailyDrawFirstAd(callback); }),
+              callback);
+}
+
+void GamePlay_Manager::Connection_PlayerGetDailyDrawReward() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
+              {}, Completion(&GamePlay_Manager::PlayerGetDailyDrawRewardCallback));
+}
+
+void GamePlay_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
+    if (!success) return;
+    Connection_GetPlayerDailyRewardRecords();
+    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel))
+        panel->ShowRewardVisualEffect();
+    else
+        NotPartOfTheGame("the card-draw panel");
+}
+
+void GamePlay_Manager::Connection_GetPlayerDailyRewardRecords() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
+              Again([](GamePlay_Manager& m) { m.Connection_GetPlayerDailyRewardRecords(); }),
+              Completion(&GamePlay_Manager::UpdateRewardCountToRewardPanel));
+}
+
+void GamePlay_Manager::UpdateRewardCountToRewardPanel(bool success) {
+    if (!success) return;
+    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel))
+        panel->ResetCount();
+    else
+        NotPartOfTheGame("the card-draw panel");
+}
+
+void GamePlay_Manager::Connection_GetFiveDrawsByPayment() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFiveDrawsByPayment()}; },
+              Again([](GamePlay_Manager& m) { m.Connection_GetFiveDrawsByPayment(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_GetTenDrawsByPayment() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetTenDrawsByPayment()}; },
+              Again([](GamePlay_Manager& m) { m.Connection_GetTenDrawsByPayment(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_CheckPlayerPayDraw() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckPlayerPayDraw()}; },
+              Again([](GamePlay_Manager& m) { m.Connection_CheckPlayerPayDraw(); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
+    SendBatch(
+        [rewardID_num](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
+                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([rewardID_num](GamePlay_Manager& m) { m.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
+        Completion(&GamePlay_Manager::UpdateRewardsFromServer));
+}
+
+void GamePlay_Manager::Connection_PlayerGetAdsKeyReward() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
+                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([](GamePlay_Manager& m) { m.Connection_PlayerGetAdsKeyReward(); }),
+        Completion(&GamePlay_Manager::UpdateRewardsFromServer));
+}
+
+void GamePlay_Manager::UpdateRewardsFromServer(bool success) {
+    if (!success) return;
+    ShowKeyAndDiamondCounters();
+    Connection_GetPlayerDailyRewardRecords();
+}
+
+// ---- shop and card-draw buttons
+
+void GamePlay_Manager::ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
+    if (Common_Valuable::player().player_id == -1) {
+        ShowOkBox("LockShopBeforeConnect");
+        return;
+    }
+    ChapterPlayLinks::LogAnalyticsEvent("ShopButton_OnClick");
+    if (auto* shop = PanelOps<ShopPanelOps>(S2_ShopPanel)) shop->RequestStoreItemlist();
+    if (S2_ShopPanel) SetCurrentUI(S2_ShopPanel.get());
+    previousUI_Panel = lastPanel;
+    Connection_GetShopitemlist(1);
+}
+
+void GamePlay_Manager::Connection_GetShopitemlist(int story_id) {
+    SendBatch(
+        [story_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetAllShopItemList(
+                story_id, static_cast<int>(Common_Valuable::choose_Lan))};
+        },
+        Again([story_id](GamePlay_Manager& m) { m.Connection_GetShopitemlist(story_id); }),
+        Completion(&GamePlay_Manager::GetShopitemlist_Callback));
+}
+
+void GamePlay_Manager::GetShopitemlist_Callback(bool success) {
+    if (!success) return;
+    if (S2_ShopPanel)
+        S2_ShopPanel->Open();
+    else
+        NotPartOfTheGame("the shop");
+}
+
+void GamePlay_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
+    if (!Reward_Panel) {
+        NotPartOfTheGame("the card-draw panel");
+        return;
+    }
+    SetCurrentUI(Reward_Panel.get());
+    previousUI_Panel = lastPanel;
+    Reward_Panel->Open();
+}
+
+// ---- the branch-end flow's completions
+
+namespace {
+void RunHook(const Done& hook, std::string_view name, bool success) {
+    if (hook)
+        hook(success);
+    else
+        NotPartOfTheGame(name);
+}
+}  // namespace
+
+void GamePlay_Manager::CleanChapter_CallBack(bool success) {
+    RunHook(branchEndCompletions.CleanChapter_CallBack, "the branch-end clean-up", success);
+}
+void GamePlay_Manager::CheckPlayerStoryState_CallBack(bool success) {
+    RunHook(branchEndCompletions.CheckPlayerStoryState_CallBack, "the story-state check's next step",
+            success);
+}
+void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
+    RunHook(branchEndCompletions.ReplayWithKey_Callback, "the restart with the new branch", success);
+}
+void GamePlay_Manager::UnlockKey_Callback(bool success) {
+    RunHook(branchEndCompletions.UnlockKey_Callback, "the unlock's next step", success);
+}
+void GamePlay_Manager::GetPlayerState_InServer(bool success) {
+    RunHook(branchEndCompletions.GetPlayerState_InServer, "the chapter restart", success);
+}

@@ -1,0 +1,178 @@
+#include "progression/Customer_Ads_Manager.h"
+
+#include <array>
+#include <exception>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LoadingMessageBox.h"
+#include "foundation/MessageBox.h"
+
+namespace {
+
+using AltDebug::Debug;
+
+engine::Ref<Customer_Ads_Manager>& Stored() {
+    static engine::Ref<Customer_Ads_Manager> stored;
+    return stored;
+}
+
+const std::array<std::string, 1> kAdUnits{"rewardedvideo"};
+
+std::string NoVideoText(std::string_view code) {
+    return Common_Valuable::GetTextByKey("Ad_NoShow_Text") + std::string(code);
+}
+
+}  // namespace
+
+Customer_Ads_Manager* Customer_Ads_Manager::Share() {
+    auto& stored = Stored();
+    if (!stored) stored.reset(engine::FindObjectOfType<Customer_Ads_Manager>());
+    return stored.get();
+}
+
+void Customer_Ads_Manager::Reset_Share() { Stored().reset(); }
+
+void Customer_Ads_Manager::IronSource_InitRewardedVideo() {
+    auto& ads = engine::Services::ads();
+    if (ads.isInterstitialReady()) return;
+    ads.init(appKey, kAdUnits);
+}
+
+void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action action,
+                                                         std::string placementname, Action failedAction) {
+    auto& ads = engine::Services::ads();
+    if (!ads.isRewardedVideoAvailable()) {
+        IronSource_InitRewardedVideo();
+        if (MessageBox* box = MessageBox::Share())
+            box->Show(MessageBoxType::None, NoVideoText(":E03"), std::move(failedAction));
+        else if (failedAction)
+            failedAction();
+        return;
+    }
+    successToSee_ = false;
+    RewardAction = std::move(action);
+    FailedAction = failedAction;
+    if (LoadingMessageBox* loading = LoadingMessageBox::Share()) loading->Close();
+    Debug::Log("Play_IronSource_RewardedVideo");
+    try {
+        ads.showRewardedVideo(placementname.empty() ? std::nullopt
+                                                    : std::optional<std::string>(placementname));
+    } catch (const std::exception& error) {
+        engine::Log::error(std::string("rewarded video: ") + error.what());
+        IronSource_InitRewardedVideo();
+        ShowNoVideo(":E02", std::move(failedAction));
+    }
+}
+
+void Customer_Ads_Manager::DoRewardAction() {
+    if (!RewardAction) return;
+    Action reward = std::move(RewardAction);
+    RewardAction = nullptr;
+    reward();
+}
+
+void Customer_Ads_Manager::ShowNoVideo(std::string_view code, Action then) {
+    if (MessageBox* box = MessageBox::Share()) {
+        box->Show(MessageBoxType::OK, NoVideoText(code), std::move(then));
+        return;
+    }
+    engine::Log::warning("rewarded video: no message box to say " + NoVideoText(code));
+    if (then) then();
+}
+
+void Customer_Ads_Manager::RewardedVideoAdOpenedEvent() {
+    Debug::Log("RewardedVideoAdOpenedEvent");
+    // The chapter countdown is not part of the game yet, so there is nothing to pause.
+    if (MessageBox* box = MessageBox::Share(); box && rewardfail && box->IsOpen()) box->Close();
+    rewardfail = false;
+}
+
+void Customer_Ads_Manager::RewardedVideoAdStartedEvent() { Debug::Log("RewardedVideoAdStartedEvent"); }
+
+void Customer_Ads_Manager::RewardedVideoAdEndedEvent() {
+    Debug::Log("RewardedVideoAdEndedEvent");
+    successToSee_ = true;
+}
+
+void Customer_Ads_Manager::RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo& placement) {
+    Debug::Log("RewardedVideoAdRewardedEvent: " + placement.placementName + ";" + placement.rewardName + ";" +
+               std::to_string(placement.rewardAmount));
+    successToSee_ = true;
+}
+
+void Customer_Ads_Manager::RewardedVideoAdClosedEvent() {
+    Debug::Log("RewardedVideoAdClosedEvent");
+    IronSource_InitRewardedVideo();
+    if (successToSee_) {
+        Debug::Log("success_to_see");
+        DoRewardAction();
+    } else {
+        ShowNoVideo(":E04", FailedAction);
+    }
+}
+
+void Customer_Ads_Manager::RewardedVideoAdShowFailedEvent(const engine::AdError& error) {
+    Debug::Log("RewardedVideoAdShowFailedEvent: " + error.toString());
+    rewardfail = true;
+    ShowNoVideo(":E01", FailedAction);
+}
+
+void Customer_Ads_Manager::RewardedVideoAvailabilityChangedEvent(bool available) {
+    Debug::Log(std::string("RewardedVideoAvailabilityChangedEvent:") + (available ? "true" : "false"));
+}
+
+void Customer_Ads_Manager::OnEnable() {
+    auto& ads = engine::Services::ads();
+    engine::Ref<Customer_Ads_Manager> self(this);
+    auto call = [self](void (Customer_Ads_Manager::*handler)()) {
+        return [self, handler] {
+            if (self) ((*self).*handler)();
+        };
+    };
+    subscriptions_ = {
+        ads.opened.AddListener(call(&Customer_Ads_Manager::RewardedVideoAdOpenedEvent)),
+        ads.started.AddListener(call(&Customer_Ads_Manager::RewardedVideoAdStartedEvent)),
+        ads.ended.AddListener(call(&Customer_Ads_Manager::RewardedVideoAdEndedEvent)),
+        ads.closed.AddListener(call(&Customer_Ads_Manager::RewardedVideoAdClosedEvent)),
+        ads.rewarded.AddListener([self](const engine::AdPlacementInfo& p) {
+            if (self) self->RewardedVideoAdRewardedEvent(p);
+        }),
+        ads.showFailed.AddListener([self](const engine::AdError& e) {
+            if (self) self->RewardedVideoAdShowFailedEvent(e);
+        }),
+        ads.availabilityChanged.AddListener([self](bool available) {
+            if (self) self->RewardedVideoAvailabilityChangedEvent(available);
+        }),
+    };
+}
+
+void Customer_Ads_Manager::OnDisable() {
+    if (subscriptions_.empty()) return;
+    auto& ads = engine::Services::ads();
+    ads.opened.RemoveListener(subscriptions_[0]);
+    ads.started.RemoveListener(subscriptions_[1]);
+    ads.ended.RemoveListener(subscriptions_[2]);
+    ads.closed.RemoveListener(subscriptions_[3]);
+    ads.rewarded.RemoveListener(subscriptions_[4]);
+    ads.showFailed.RemoveListener(subscriptions_[5]);
+    ads.availabilityChanged.RemoveListener(subscriptions_[6]);
+    subscriptions_.clear();
+}
+
+void Customer_Ads_Manager::OnDestroy() {
+    if (Stored().get() == this) Reset_Share();
+}
+
+void Customer_Ads_Manager::OnApplicationPause(bool paused) {
+    engine::Services::ads().onApplicationPause(paused);
+}
+
+void Customer_Ads_Manager::reflect(engine::Reflector& r) {
+    r("appKey", appKey);
+    r("retry_time", retry_time);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the gameplay host and the request routines call on the progression panels the scene holds.
+// The panels themselves come with their own work; tests stand in recording ones. A host field that
+// holds a panel without the matching operations is treated as no panel.
+
+// The side-story list (the host's SideStory_Panel).
+class SideStoryPanelOps {
+public:
+    virtual ~SideStoryPanelOps() = default;
+    // The unlock-permission answer: true asks for the unlock, false refuses with a message.
+    virtual void UnlockPermissionPassCheck(bool pass) = 0;
+    // Starts the chosen side story once it is unlocked.
+    virtual void StartSideStory() = 0;
+};
+
+// The achievement pop-up (the host's achievemessage).
+class AchieveMessageBox {
+public:
+    virtual ~AchieveMessageBox() = default;
+    virtual void Setup(int type) = 0;
+    virtual void SetupIcon(int achievementId) = 0;
+    virtual void MessageBox_Show() = 0;
+};
+
+// The shop (the host's S2_ShopPanel): the store's price list.
+class ShopPanelOps {
+public:
+    virtual ~ShopPanelOps() = default;
+    virtual void RequestStoreItemlist() = 0;
+};
+
+// The card-draw panel (the host's Reward_Panel), beside the draw replies it takes.
+class RewardPanelOps {
+public:
+    virtual ~RewardPanelOps() = default;
+    // Shows the daily draws left.
+    virtual void ResetCount() = 0;
+    // Starts the reveal of a drawn card.
+    virtual void ShowRewardVisualEffect() = 0;
+};

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/catalogue/DrawPanelReplies.h"
+#include "progression/Customer_Ads_Manager.h"
+#include "progression/ProgressionPanelOps.h"
+#include "tests/scenarios/DroppingRelay.h"
+#include "tests/scenarios/ServerLinkFixture.h"
+
+namespace scenario {
+namespace {
+
+// Stands in for every progression panel the host reaches, and says what was asked of it.
+class RecordingPanel final : public UGUI_Panel_UI_Control,
+                             public SideStoryPanelOps,
+                             public RewardPanelOps,
+                             public AchieveMessageBox,
+                             public ShopPanelOps,
+                             public DrawPanelReplies {
+public:
+    std::vector<std::string> calls;
+    void Show() override { calls.push_back("Show"); }
+    void UnlockPermissionPassCheck(bool pass) override { calls.push_back(pass ? "pass" : "refuse"); }
+    void StartSideStory() override { calls.push_back("StartSideStory"); }
+    void ResetCount() override { calls.push_back("ResetCount"); }
+    void ShowRewardVisualEffect() override { calls.push_back("ShowRewardVisualEffect"); }
+    void Setup(int type) override { calls.push_back("Setup " + std::to_string(type)); }
+    void SetupIcon(int id) override { calls.push_back("SetupIcon " + std::to_string(id)); }
+    void MessageBox_Show() override { calls.push_back("MessageBox_Show"); }
+    void RequestStoreItemlist() override { calls.push_back("RequestStoreItemlist"); }
+    void SetFirstDraw(bool) override {}
+    void GetRewardFromServer(int, int) override { calls.push_back("GetRewardFromServer"); }
+    void CollectRewardsFromContinousDraw(std::string_view) override {}
+};
+
+class GamePlayRequests : public ServerLinkFixture {
+protected:
+    void SetUp() override { begin(false); }
+    void begin(bool sceneBoxes) {
+        start(sceneBoxes);
+        Common_Valuable::player() = Player{};  // a fresh device: the profile outlives a test
+        ASSERT_EQ(run([this] { return login(); }), true);
+        // Enough for every paid row.
+        auto lease = server_->database().acquire();
+        lease->exec("UPDATE currencies SET free = 50 WHERE player_id = " +
+                    std::to_string(account->player_id));
+        Common_Valuable::inTitleScene = false;
+        host = engine::GameObject::Create("GamePlay")->AddComponent<GamePlay_Manager>();
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+            *field = engine::GameObject::Create("Panel")->AddComponent<RecordingPanel>();
+        host->Key_Amount_Text = engine::GameObject::Create("Keys")->AddComponent<engine::Text>();
+        auto hook = [this](std::string name) {
+            return [this, name](bool ok) { completions.push_back(name + (ok ? "" : " failed")); };
+        };
+        host->branchEndCompletions = {hook("CleanChapter"), hook("CheckPlayerStoryState"),
+                                      hook("ReplayWithKey"), hook("UnlockKey"),
+                                      hook("GetPlayerState_InServer")};
+    }
+    void TearDown() override {
+        Common_Valuable::inTitleScene = true;
+        ServerLinkFixture::TearDown();
+    }
+
+    RecordingPanel& panel(engine::Ref<UGUI_Panel_UI_Control>& field) {
+        return *dynamic_cast<RecordingPanel*>(field.get());
+    }
+
+    // The request numbers the client sent, in order, from the log's `from`th request line on.
+    static std::vector<int> sentFrom(std::size_t from) {
+        std::vector<int> numbers;
+        for (const auto& line : support::EngineHarness::logLines(engine::LogLevel::Warning)) {
+            const auto arrow = line.find("  -> ");
+            if (arrow == std::string::npos) continue;
+            const auto first = line.find('$', arrow);
+            const auto second = line.find('$', first + 1);
+            numbers.push_back(std::stoi(line.substr(first + 1, second - first - 1)));
+        }
+        return {numbers.begin() + static_cast<std::ptrdiff_t>(std::min(from, numbers.size())), numbers.end()};
+    }
+    static std::size_t sentCount() { return sentFrom(0).size(); }
+
+    // Runs `call` until every batch it started has ended.
+    void settle(const std::function<void()>& call) {
+        call();
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    }
+
+public:
+    std::function<void(bool)> caller(std::string name) {
+        return [this, name](bool ok) { completions.push_back(name + (ok ? "" : " failed")); };
+    }
+
+protected:
+    GamePlay_Manager* host = nullptr;
+    std::vector<std::string> completions;
+};
+
+TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCompletion) {
+    struct Row {
+        const char* name;
+        std::function<void(GamePlay_Manager&, GamePlayRequests&)> call;
+        std::vector<int> sent;
+        // What the last registered retry action sends; kKept: the earlier action stays.
+        std::vector<int> retry;
+        std::vector<std::string> reached;  // completions, in order
+        std::vector<std::string> panelCalls = {};
+    };
+    const std::vector<int> kKept;
+    // One account through all rows, in order: branch 12 is unlocked before the side story asks for it.
+    const std::vector<Row> rows{
+        {"Connect_CleanChapter_V2",
+         [](auto& h, auto&) { h.Connect_CleanChapter_V2(1, 11); },
+         {902, 1000, 916},
+         {902, 1000, 916},
+         {"CleanChapter"}},
+        {"Connection_CheckPlayerStoryState",
+         [](auto& h, auto&) { h.Connection_CheckPlayerStoryState(1); },
+         {900, 1100, 707},
+         {900, 1100, 707},
+         {"CheckPlayerStoryState"}},
+        {"Connection_UnlockNewChapterBranchEnd",
+         [](auto& h, auto&) { h.Connection_UnlockNewChapterBranchEnd(1, 12, false); },
+         {901},
+         {901},
+         {"ReplayWithKey"}},
+        {"Connection_UnlockNewChapterFromPanel",
+         [](auto& h, auto&) { h.Connection_UnlockNewChapterFromPanel(1, 12, false); },
+         {901},
+         {901},
+         {"UnlockKey"}},
+        {"Connection_Unlocknewchapter_WithAds",
+         [](auto& h, auto&) { h.Connection_Unlocknewchapter_WithAds(1, 0); },
+         {914},
+         {914},
+         {"UnlockKey"}},
+        {"Connection_ReplayChapter",
+         [](auto& h, auto& t) { h.Connection_ReplayChapter(1, 11, false, t.caller("replay")); },
+         {915},
+         {915},
+         {"replay"}},
+        {"Connection_GetPlayerState_InServer",
+         [](auto& h, auto&) { h.Connection_GetPlayerState_InServer(1, 1); },
+         {3001},
+         {3001},
+         {"GetPlayerState_InServer"}},
+        {"Connection_GetPlayerState_CheckPointContinue",
+         [](auto& h, auto&) { h.Connection_GetPlayerState_CheckPointContinue(1, 1); },
+         {1003},
+         {1003},
+         {"GetPlayerState_InServer"}},
+        {"Connect_RevivedByDiamond",
+         [](auto& h, auto& t) { h.Connect_RevivedByDiamond(t.caller("revived")); },
+         {921},
+         {921},
+         {"revived"}},
+        {"Connection_EndingProcess",
+         [](auto& h, auto& t) { h.Connection_EndingProcess(1, 1, "3%1_2;4%1", t.caller("ending")); },
+         {1201},
+         {1201},
+         {"ending"}},
+        {"Connection_UpdatePlayerQuestionAnsRecord",
+         [](auto& h, auto&) { h.Connection_UpdatePlayerQuestionAnsRecord(1, 1, "3%2"); },
+         {1201},
+         {1201},
+         {}},
+        {"Connect_Get_PlayerInformation",
+         [](auto& h, auto&) { h.Connect_Get_PlayerInformation(); },
+         {707},
+         {707},
+         {}},
+        {"Connection_GetPlayerInformationWithAction",
+         [](auto& h, auto& t) { h.Connection_GetPlayerInformationWithAction(t.caller("info")); },
+         {707},
+         kKept,
+         {"info"}},
+        {"Connection_EnableVoiceInGameScene",
+         [](auto& h, auto&) { h.Connection_EnableVoiceInGameScene(); },
+         {923},
+         kKept,
+         {}},
+        {"Connect_UseSkipTicket",
+         [](auto& h, auto& t) { h.Connect_UseSkipTicket(t.caller("skip")); },
+         {1006},
+         {1006},
+         {"skip"}},
+        {"Connect_UseDiamond", [](auto& h, auto&) { h.Connect_UseDiamond(1); }, {802, 707}, {707}, {}},
+        {"Connect_UpdateWalletData",
+         [](auto& h, auto&) { h.Connect_UpdateWalletData("11;300"); },
+         {916},
+         {916},
+         {}},
+        {"Connect_GetWalletData", [](auto& h, auto&) { h.Connect_GetWalletData(); }, {917}, {917}, {}},
+        {"Connect_CleanChapter",
+         [](auto& h, auto&) { h.Connect_CleanChapter(1, 11); },
+         {902},
+         {902},
+         {"CleanChapter"}},
+        {"Connection_PlayerGetAchievement",
+         [](auto& h, auto&) { h.Connection_PlayerGetAchievement(1, 11, 1101); },
+         {908},
+         {908},
+         {},
+         {"Setup 11", "SetupIcon 1101", "MessageBox_Show"}},
+        {"Connection_CheckPlayerSideStoryUnlockPermission",
+         [](auto& h, auto&) { h.Connection_CheckPlayerSideStoryUnlockPermission(1); },
+         {922},
+         kKept,
+         {},
+         {"pass"}},
+        {"Connection_PlayerUnlockSideStory",
+         [](auto& h, auto&) { h.Connection_PlayerUnlockSideStory(1); },
+         {920},
+         kKept,
+         {},
+         {"StartSideStory"}},
+        {"Connection_GetSideStoryState",
+         [](auto& h, auto&) { h.Connection_GetSideStoryState(); },
+         {907},
+         {907},
+         {}},
+        {"Connection_SetSideStoryEmtryRecord",
+         [](auto& h, auto&) { h.Connection_SetSideStoryEmtryRecord(1); },
+         {912},
+         {912},
+         {}},
+        {"Connection_GetPlayerSideStoryRecord",
+         [](auto& h, auto&) { h.Connection_GetPlayerSideStoryRecord(); },
+         {905, 1007, 900},
+         kKept,
+         {},
+         {"Show"}},
+        {"Connection_GetPlayerSkinRecord",
+         [](auto& h, auto&) { h.Connection_GetPlayerSkinRecord(); },
+         {1610},
+         {1610},
+         {}},
+        {"Connection_CheckDailyDrawFirstAd",
+         [](auto& h, auto& t) { h.Connection_CheckDailyDrawFirstAd(t.caller("first")); },
+         {1611},
+         {1611},
+         {"first"}},
+        {"Connection_PlayerGetDailyDrawReward",
+         [](auto& h, auto&) { h.Connection_PlayerGetDailyDrawReward(); },
+         {1602, 1600},
+         {1600},
+         {},
+         {"GetRewardFromServer", "ShowRewardVisualEffect", "ResetCount"}},
+        {"Connection_GetPlayerDailyRewardRecords",
+         [](auto& h, auto&) { h.Connection_GetPlayerDailyRewardRecords(); },
+         {1600},
+         {1600},
+         {},
+         {"ResetCount"}},
+        {"Connection_CheckPlayerPayDraw",
+         [](auto& h, auto&) { h.Connection_CheckPlayerPayDraw(); },
+         {1614},
+         {1614},
+         {}},
+        {"Connection_PlayerGetAdsKeyReward",
+         [](auto& h, auto&) { h.Connection_PlayerGetAdsKeyReward(); },
+         {1606, 1605, 707, 1600},
+         {1600},
+         {},
+         {"ResetCount"}},
+        {"Connection_GetShopitemlist",
+         [](auto& h, auto&) { h.Connection_GetShopitemlist(1); },
+         {3004},
+         {3004},
+         {},
+         {"Show"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        completions.clear();
+        dialogs->messages.clear();
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+            panel(*field).calls.clear();
+        int earlier = 0;
+        runner->SetRetryAction([&earlier] { ++earlier; });
+        const std::size_t before = sentCount();
+        settle([&] { row.call(*host, *this); });
+        EXPECT_EQ(sentFrom(before), row.sent);
+        EXPECT_EQ(completions, row.reached);
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+        std::vector<std::string> panelCalls;
+        for (auto* field :
+             {&host->SideStory_Panel, &host->Reward_Panel, &host->achievemessage, &host->S2_ShopPanel})
+            for (const auto& call : panel(*field).calls) panelCalls.push_back(call);
+        EXPECT_EQ(panelCalls, row.panelCalls);
+
+        // The registered retry action repeats the request; without one the earlier action stays.
+        const std::size_t beforeRetry = sentCount();
+        if (!row.retry.empty()) {
+            settle([&] { runner->retryAction()(); });
+            EXPECT_EQ(earlier, 0);
+            auto again = sentFrom(beforeRetry);
+            again.resize(std::min(again.size(), row.retry.size()));  // a completion may send more
+            EXPECT_EQ(again, row.retry);
+        } else {
+            runner->retryAction()();
+            EXPECT_EQ(earlier, 1);
+            EXPECT_EQ(sentCount(), beforeRetry);
+        }
+    }
+}
+
+TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTextsBuiltFirst) {
+    Common_Valuable::choose_branch_id = 11;
+    Common_Valuable::ply_cur_GPState().current_branch_no = 11;
+    Common_Valuable::FullWalletRecord() = "0;1000";
+    Common_Valuable::CurrentWalletCash() = 700;
+    Common_Valuable::AllChapFav() = "";
+    Common_Valuable::CurrentChapFav() = {{"1101", 5}};
+
+    // The reply of 916 is lost once.
+    DroppingRelay relay(server_->port(), {3});
+    api->_CurrentPort = relay.port();
+    const std::size_t before = sentCount();
+    host->Connect_CleanChapter_V2(1, 11);
+    // What the play state holds once the batch is built does not reach the retry.
+    Common_Valuable::FullWalletRecord() = "0;1";
+    Common_Valuable::CurrentWalletCash() = 1;
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{902, 1000, 916, 916}));
+    EXPECT_EQ(runner->retryCount(), 1);
+    EXPECT_EQ(completions, std::vector<std::string>{"CleanChapter"});
+
+    api->_CurrentPort = server_->port();
+    Common_Valuable::choose_branch_id = 0;
+    ASSERT_EQ(run([this] {
+                  return StepList{runner->_ConnectServer_GetWalletData(),
+                                  runner->_ConnectServer_GetFavoravilityRecord()};
+              }),
+              true);
+    EXPECT_EQ(Common_Valuable::FullWalletRecord(), "0;1000%11;700");
+}
+
+TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
+    {
+        // The daily free key, which a spend takes first, is used up.
+        auto lease = server_->database().acquire();
+        lease->exec("UPDATE free_keys SET amount = 0 WHERE player_id = " +
+                    std::to_string(account->player_id));
+    }
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
+    const int keys = account->Get_Key_Total();
+    Common_Valuable::ply_cur_GPState().voiceMode = false;
+    const std::size_t before = sentCount();
+    // As the dialogue's voice button does: the account first, then voice for the running branch.
+    settle([this] {
+        host->Connection_GetPlayerInformationWithAction([this](bool ok) {
+            if (ok) host->Connection_EnableVoiceModeInGame();
+        });
+    });
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{707, 923, 707}));
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(keys - 1));
+}
+
+TEST_F(GamePlayRequests, AWatchedVideoGrantsTheAdKeyOnceAndAnyOtherVideoSendsNothing) {
+    auto ads = std::make_shared<engine::ScriptedRewardedVideoAds>();
+    engine::Services::setAds(ads);
+    auto* wrapper = engine::GameObject::Create("Ads")->AddComponent<Customer_Ads_Manager>();
+    ASSERT_EQ(Customer_Ads_Manager::Share(), wrapper);
+    auto keys = [this] {
+        EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
+        return account->Get_Key_Total();
+    };
+    const int before = keys();
+    auto watch = [&] {
+        int failed = 0;
+        const std::size_t from = sentCount();
+        wrapper->Play_IronSource_RewardedVideo(
+            0, [this] { host->Connection_PlayerGetAdsKeyReward(); }, "luckydraw", [&failed] { ++failed; });
+        harness.stepFrames(3);
+        EXPECT_TRUE(waitFor([this] { return !runner->busy(); }));
+        return std::make_pair(sentFrom(from), failed);
+    };
+
+    EXPECT_EQ(watch(), std::make_pair(std::vector<int>{1606, 1605, 707, 1600}, 0));
+    EXPECT_EQ(ads->shows.back(), std::optional<std::string>("luckydraw"));
+    EXPECT_EQ(keys(), before + 1);
+
+    using engine::AdEvent;
+    const std::vector<std::vector<AdEvent>> unwatched{
+        {AdEvent::opened(), AdEvent::started(), AdEvent::closed()},
+        {AdEvent::showFailed({1, "no fill"})},
+    };
+    for (const auto& script : unwatched) {
+        ads->script = script;
+        EXPECT_EQ(watch(), std::make_pair(std::vector<int>{}, 1));
+    }
+    ads->available = false;
+    EXPECT_EQ(watch(), std::make_pair(std::vector<int>{}, 1));
+    EXPECT_EQ(keys(), before + 1);
+    engine::Services::resetAll();
+}
+
+class GamePlayRequestsWithBoxes : public GamePlayRequests {
+protected:
+    void SetUp() override { begin(true); }
+};
+
+TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) {
+    Common_Valuable::player().player_id = -1;
+    const std::size_t before = sentCount();
+    host->ShopPanelButton_OnClick(nullptr);
+    harness.stepFrames(2);
+    EXPECT_FALSE(runner->busy());
+    EXPECT_EQ(sentCount(), before);
+    ASSERT_TRUE(messageBox->IsOpen());
+    EXPECT_EQ(messageBox->MessageBox_Message->text, Common_Valuable::GetTextByKey("LockShopBeforeConnect"));
+    EXPECT_FALSE(host->S2_ShopPanel->IsOpen());
+    EXPECT_TRUE(panel(host->S2_ShopPanel).calls.empty());
+}
+
+}  // namespace
+}  // namespace scenario
