@@ -37,11 +37,14 @@ engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
         const auto port = textfields::ReadInt(parts[3]);
         auto* account = playerData();
         if (!port || !account) return false;
+        // A new account without its secret could never log in again: keep nothing of it.
+        const bool newDevice = Common_Valuable::player().player_id == -1;
+        if (newDevice && (parts.size() < 5 || parts[4].empty())) return false;
 
         account->Parse_PlayerData(parts[0]);
         Common_Valuable::logined = true;
-        if (Common_Valuable::player().player_id == -1) {
-            if (parts.size() > 4) Common_Valuable::player().deviceSecret = std::string(parts[4]);
+        if (newDevice) {
+            Common_Valuable::player().deviceSecret = std::string(parts[4]);
             account->Save_ServerPlayerInformationState();
         }
         Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(parts[1]));

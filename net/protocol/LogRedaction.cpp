@@ -16,7 +16,7 @@ void emptyFrom(std::vector<std::string_view>& fields, std::size_t first) {
 
 std::size_t firstSecretParameter(APIRequestFunc func) {
     switch (func) {
-        case APIRequestFunc::NewVersion_Login: return 1;
+        case APIRequestFunc::NewVersion_Login: return 0;  // the device model tells who plays
         case APIRequestFunc::TransferAccount: return 1;
         default: return std::string_view::npos;
     }

@@ -148,6 +148,7 @@ engine::Routine ConnectionManager::RunBatch(Batch batch) {
         co_await CloseLoadingUI();
         if (ShowListedError()) {
             Common_Valuable::isconnecting = false;
+            failQueued();
             break;
         }
         ShowMaintenanceIfDue();
@@ -156,6 +157,7 @@ engine::Routine ConnectionManager::RunBatch(Batch batch) {
         if (Retry_Count >= ConnectionRetryLimit) {
             finished(_CallBack, false);
             GameRestart();
+            failQueued();
             break;
         }
         ++Retry_Count;
@@ -176,6 +178,16 @@ engine::Routine ConnectionManager::RunQuiet(Batch batch) {
     finished(batch.callBack, failedAt < 0);
     running_ = false;
     startNext();
+}
+
+void ConnectionManager::failQueued() {
+    // Nothing may run behind the message; whatever a failed completion hands over meanwhile fails too.
+    while (!queue_.empty()) {
+        Batch batch = std::move(queue_.front());
+        queue_.pop_front();
+        engine::Log::warning("request runner: a waiting batch ends unsent behind the message");
+        finished(batch.callBack, false);
+    }
 }
 
 bool ConnectionManager::ShowListedError() {
@@ -210,17 +222,19 @@ void ConnectionManager::ShowMaintenanceIfDue() {
 
 void ConnectionManager::GameRestart() {
     Common_Valuable::isconnecting = false;
-    dialogs_->ShowOK(Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"),
-                     [self = engine::Ref<ConnectionManager>(this)] {
-                         Common_Valuable::logined = false;
-                         if (!self) return;
-                         if (Common_Valuable::inTitleScene)
-                             self->StartCoroutine(self->returnPaths_.LoadingToSplashScene
-                                                      ? self->returnPaths_.LoadingToSplashScene()
-                                                      : loadSplashScene());
-                         else
-                             self->returnToTitle();
-                     });
+    Action back = [self = engine::Ref<ConnectionManager>(this)] {
+        Common_Valuable::logined = false;
+        if (!self) return;
+        if (Common_Valuable::inTitleScene)
+            self->StartCoroutine(self->returnPaths_.LoadingToSplashScene ? self->returnPaths_.LoadingToSplashScene()
+                                                                         : loadSplashScene());
+        else
+            self->returnToTitle();
+    };
+    if (dialogs_->ShowOK(Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"), back)) return;
+    // No box to press OK on: the player is taken back at once.
+    engine::Log::warning("request runner: given up; back without the message");
+    back();
 }
 
 void ConnectionManager::returnToTitle() {

@@ -100,6 +100,8 @@ TEST_F(RequestFrame, ASuccessReplyThatCannotBeActedOnAppliesNothingAndIsRetried)
         std::optional<std::string> reply;
     } cases[] = {
         {"answers another request", "1$707$" + good},
+        {"new account without its device secret", "1$3000$" + good},
+        {"new account with an empty device secret", "1$3000$" + good + "&"},
         {"three parts", "1$3000$" + std::string(kRow) + "&1,1,0,0,5&PW"},
         {"short player row", "1$3000$1;2;3&1,1,0,0,5&PW&15001"},
         {"port not a number", "1$3000$" + std::string(kRow) + "&1,1,0,0,5&PW&15001x"},
