@@ -11,6 +11,8 @@
 #include "net/catalogue/DrawPanelReplies.h"
 #include "net/protocol/APIRequestFunc.h"
 
+struct API_Result;
+
 // An empty base for scene objects that talk to the server.
 class API_Client : public engine::Behaviour {};
 
@@ -130,6 +132,11 @@ public:
     };
     const std::optional<TakenOver>& takenOver() const { return takenOver_; }
 
+    // Told of every request once its outcome is known (the result as the runner will read it);
+    // for tools that show what was sent. One watcher; an empty one removes it.
+    using RequestWatcher = std::function<void(APIRequestFunc sent, const API_Result& outcome)>;
+    void WatchRequests(RequestWatcher watcher) { watcher_ = std::move(watcher); }
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -159,6 +166,7 @@ private:
     bool _BeforeSetConfigServer = true;
     std::optional<TakenOver> takenOver_;
     DrawPanelFinder drawPanelFinder_;
+    RequestWatcher watcher_;
 };
 
 ENGINE_REGISTER_COMPONENT(API_Vantor2);
