@@ -69,19 +69,10 @@ TEST_F(OperationTest, StopAnswersTheRequestInFlightAndClosesTheDatabase) {
     EXPECT_TRUE(refused);
 
     asio::write(socket, asio::buffer(whole.data() + 10, whole.size() - 10));
-    std::string received;
-    std::array<char, 4096> buffer{};
-    asio::error_code error;
-    while (received.empty() || received.back() != '\x04') {
-        const std::size_t n = socket.read_some(asio::buffer(buffer), error);
-        if (error) break;
-        received.append(buffer.data(), n);
-    }
+    const std::string reply = readReply(socket);
     socket.close();  // the server drains until the client goes
     stopper.join();
-    ASSERT_FALSE(received.empty());
-    received.pop_back();
-    EXPECT_EQ(split(PubF::DecodeStr(received), '$')[0], "1");
+    EXPECT_EQ(split(reply, '$')[0], "1") << reply;
 
     server_.reset();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "game.sqlite-wal"));
