@@ -137,9 +137,7 @@ engine::Routine API_Vantor2::Check_PlayerStoryState(int story_id) {
     RequestSpec call{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
     call.apply = [](std::string_view data) {
         auto* account = PlayerData::Share();
-        if (!account || !isStoryRecord(data)) return false;
-        account->Parse_Storyrecord(data);
-        return true;
+        return account && account->Parse_Storyrecord(data);
     };
     return Request(std::move(call));
 }
