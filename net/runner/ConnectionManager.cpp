@@ -181,10 +181,11 @@ engine::Routine ConnectionManager::RunQuiet(Batch batch) {
 }
 
 void ConnectionManager::failQueued() {
-    // Nothing may run behind the message; whatever a failed completion hands over meanwhile fails too.
-    while (!queue_.empty()) {
-        Batch batch = std::move(queue_.front());
-        queue_.pop_front();
+    // What waited must not run behind the message. A batch that one of these completions hands
+    // over in answer is the caller's own choice and runs as usual.
+    std::deque<Batch> waiting;
+    waiting.swap(queue_);
+    for (auto& batch : waiting) {
         engine::Log::warning("request runner: a waiting batch ends unsent behind the message");
         finished(batch.callBack, false);
     }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "server/Admin.h"
@@ -52,9 +51,11 @@ protected:
     }
 
     static std::string accountOf(const std::string& transcript) {
-        std::smatch found;
-        return std::regex_search(transcript, found, std::regex(R"(\[account\] player ([0-9]+))")) ? found[1].str()
-                                                                                                : std::string();
+        constexpr std::string_view mark = "[account] player ";
+        const auto at = transcript.find(mark);
+        if (at == std::string::npos) return {};
+        const auto from = at + mark.size();
+        return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
     }
 
     std::int64_t players() {

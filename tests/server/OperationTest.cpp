@@ -4,7 +4,6 @@
 #include "server/Asio.h"
 
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "engine/Log.h"
@@ -14,6 +13,13 @@ namespace servertest {
 namespace {
 
 class OperationTest : public ServerFixture {};
+
+// `line` is `head`, a number of microseconds and " us".
+bool timedLine(std::string_view line, std::string_view head) {
+    if (!line.starts_with(head) || !line.ends_with(" us")) return false;
+    const auto micros = line.substr(head.size(), line.size() - head.size() - 3);
+    return !micros.empty() && micros.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime) {
     engine::Log::clear();
@@ -26,12 +32,10 @@ TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime
     for (const auto& line : engine::Log::lines())
         if (line.text.starts_with("gameserver: request ")) lines.push_back(line.text);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("gameserver: request 3000 player -1 success [0-9]+ us")))
-        << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("gameserver: request 707 player " + std::to_string(id) +
-                                                      " error [0-9]+ [0-9]+ us")))
-        << lines[1];
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("gameserver: request 707 player [0-9]+ success [0-9]+ us")));
+    const std::string player = std::to_string(id);
+    EXPECT_TRUE(timedLine(lines[0], "gameserver: request 3000 player -1 success ")) << lines[0];
+    EXPECT_TRUE(timedLine(lines[1], "gameserver: request 707 player " + player + " error 1101 ")) << lines[1];
+    EXPECT_TRUE(timedLine(lines[2], "gameserver: request 707 player " + player + " success ")) << lines[2];
     for (const auto& line : engine::Log::lines())
         for (const std::string& secret : {account.password, account.deviceSecret, std::string("TestPhone")})
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
