@@ -28,8 +28,10 @@ std::optional<Entries> ParseKeyedEntries(std::string_view kind, std::string_view
     return entries;
 }
 
-// "number;text" entries joined by "#"; a number may appear once.
-std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text) {
+}  // namespace
+
+// "number;text" entries joined by "#".
+std::optional<std::map<int, std::string>> server_record::ParseShopTexts(std::string_view text) {
     constexpr std::string_view kind = "shop item text list";
     std::map<int, std::string> texts;
     for (auto entry : Split(text, '#')) {
@@ -41,8 +43,6 @@ std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text) 
     }
     return texts;
 }
-
-}  // namespace
 
 // Field 0 is the type, field 1 the achievement number.
 std::optional<Entries> server_record::ParseAchievements(std::string_view text) {
@@ -92,8 +92,12 @@ bool Common_Valuable::Parseshopitemtextlist(std::string_view textlist) {
     return true;
 }
 
+std::optional<Entries> server_record::ParseEventItems(std::string_view text) {
+    return ParseKeyedEntries("event item list", text, '#', 0);
+}
+
 bool Common_Valuable::ParseEventitem(std::string_view msg) {
-    auto entries = ParseKeyedEntries("event item list", msg, '#', 0);
+    auto entries = ParseEventItems(msg);
     if (!entries) return false;
     if (!_eventitem) _eventitem.emplace();
     // The first entry of a number wins, here and across replies.

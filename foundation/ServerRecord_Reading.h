@@ -44,6 +44,10 @@ std::optional<Entries> ParseFragments(std::string_view text);
 std::optional<Entries> ParseStates(std::string_view text);
 // Achievement number -> the whole entry.
 std::optional<Entries> ParseAchievements(std::string_view text);
+// Shop item number -> its text; a number may appear once.
+std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text);
+// Event item number -> the whole entry.
+std::optional<Entries> ParseEventItems(std::string_view text);
 
 // The entry of the nearest branch below `branch`, down to branch 0; end() when there is none.
 template <class Map>
