@@ -193,7 +193,8 @@ struct Common_Valuable {
     static std::string UpdateServerDivergenceDataFromBranchEnd();
     static bool ParsePlayerSideStoryFragmentRecord(Story story, std::string_view allrecord);
     static std::string GetPlayerSideStoryFragment_string(Story story, int sidestory);
-    static bool ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid, std::string_view newrecord);
+    static bool ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid,
+                                                         std::string_view newrecord);
     static bool ParseSideStoryState(Story story, std::string_view allSideStoryStates);
     static std::string GetSideStoryState(Story story, int sidestoryid);
     static bool ParsePlayerSideStoryUnlockStatus(std::string_view idString);
@@ -201,7 +202,8 @@ struct Common_Valuable {
     static bool ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord);
     static bool CheckPlayerAchievement(Story story, int achievementid);
     // False when the achievement is recorded already (kept as it was) or the entry is malformed.
-    static bool AddPlayerGetAchievement(Story storyid, int achievementid, std::string_view achievementContent);
+    static bool AddPlayerGetAchievement(Story storyid, int achievementid,
+                                        std::string_view achievementContent);
     static const std::map<int, std::string>* GetPlayerAchievementRecord(Story storyid);
     static bool Parseshopitemtextlist(std::string_view textlist);
     static bool ParseEventitem(std::string_view msg);

@@ -75,7 +75,8 @@ bool Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int 
         (*_PlayerSideStoryFragmentRecord)[story][sidestoryid] = std::string(newrecord);
         return true;
     }
-    return ParsePlayerSideStoryFragmentRecord(story, std::to_string(sidestoryid) + ";" + std::string(newrecord));
+    return ParsePlayerSideStoryFragmentRecord(story,
+                                              std::to_string(sidestoryid) + ";" + std::string(newrecord));
 }
 
 bool Common_Valuable::ParseSideStoryState(Story story, std::string_view allSideStoryStates) {

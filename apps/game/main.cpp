@@ -105,8 +105,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
-    app.add_option("--server", server, "Game server as host:port: log in and play with an account (none: play "
-                                       "without one)");
+    app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
     app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");

@@ -15,7 +15,8 @@ namespace {
 // "success", "error N" for a failure reply, "failed (why)" when no usable reply came.
 std::string outcomeText(const API_Result& result) {
     if (result.Success()) return "success";
-    if (result.Result == ResultEnum::Fail) return "error " + std::to_string(static_cast<int>(result.APIError));
+    if (result.Result == ResultEnum::Fail)
+        return "error " + std::to_string(static_cast<int>(result.APIError));
     return "failed (" + (result.Error.empty() ? std::string("reply not usable") : result.Error) + ")";
 }
 
@@ -75,7 +76,8 @@ bool AccountLogin::Run(std::chrono::seconds limit) {
         return false;
     }
     transcript_ << "[account] player " << Common_Valuable::player().player_id
-                << (newDevice ? ", a new account for this device" : ", the account saved on this device") << "\n";
+                << (newDevice ? ", a new account for this device" : ", the account saved on this device")
+                << "\n";
 
     const int story = Common_Valuable::ply_cur_GPState().current_story_no;
     const int chapter = Common_Valuable::choose_chapter_id;

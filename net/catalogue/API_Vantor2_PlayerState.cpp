@@ -120,7 +120,8 @@ engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
         const auto parts = textfields::Split(data, '&');
         auto* account = PlayerData::Share();
         if (parts.size() < 4 || !account || !isStoryRecord(parts[2]) ||
-            !readable(parts[0], server_record::ParseFragments) || !readable(parts[1], server_record::ParseStates))
+            !readable(parts[0], server_record::ParseFragments) ||
+            !readable(parts[1], server_record::ParseStates))
             return false;
         const Story story = storyOf(storyid);
         if (parts[0] != "-1") Common_Valuable::ParsePlayerSideStoryFragmentRecord(story, parts[0]);

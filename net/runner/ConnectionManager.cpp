@@ -227,8 +227,9 @@ void ConnectionManager::GameRestart() {
         Common_Valuable::logined = false;
         if (!self) return;
         if (Common_Valuable::inTitleScene)
-            self->StartCoroutine(self->returnPaths_.LoadingToSplashScene ? self->returnPaths_.LoadingToSplashScene()
-                                                                         : loadSplashScene());
+            self->StartCoroutine(self->returnPaths_.LoadingToSplashScene
+                                     ? self->returnPaths_.LoadingToSplashScene()
+                                     : loadSplashScene());
         else
             self->returnToTitle();
     };

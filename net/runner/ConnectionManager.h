@@ -21,7 +21,8 @@
 //                              completion(false) and the back-to-title message
 // A batch handed over while another runs waits and runs after it, with its own outcome, retries
 // and completion; a listed error or a give-up ends the waiting batches with completion(false), so
-// nothing runs behind the message. The first instance is kept across scene loads; a later one destroys itself.
+// nothing runs behind the message. The first instance is kept across scene loads; a later one
+// destroys itself.
 class ConnectionManager : public engine::Behaviour {
 public:
     using CallBack = std::function<void(bool)>;

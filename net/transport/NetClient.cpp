@@ -68,7 +68,8 @@ void NetClient::Send(std::string_view address, int port, std::string_view msg, i
     }
     started_ = true;
     sent_ = requestNumberOf(msg);
-    AltDebug::Debug::LogWarning(std::string(address) + ":" + std::to_string(port) + "  -> " + RedactRequestForLog(msg));
+    AltDebug::Debug::LogWarning(std::string(address) + ":" + std::to_string(port) + "  -> " +
+                                RedactRequestForLog(msg));
     std::string bytes = encrypt ? Encrypt(msg) : std::string(msg);
     if (bytes.empty() && !msg.empty()) {
         // Sending nothing would only wait for a reply that cannot come.
@@ -213,7 +214,8 @@ void NetClient::readReply(int socket, int timeoutMs) {
     while (true) {
         if (Clock::now() >= replyDeadline) {
             // What came after the limit is not kept.
-            AltDebug::Debug::LogWarning("_Stream.Read:Morethan " + std::to_string(limits_.replyLimitMs / 1000) + "sec");
+            AltDebug::Debug::LogWarning("_Stream.Read:Morethan " +
+                                        std::to_string(limits_.replyLimitMs / 1000) + "sec");
             fail(Stage::Talking, "reply not complete within " + std::to_string(limits_.replyLimitMs) + " ms");
             return;
         }

@@ -38,9 +38,10 @@ protected:
 
     // Runs the game program to its end; its transcript and standard error.
     std::string play() {
-        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + resources().string() +
-                                    "' --data '" + (folder_ / "data").string() + "' --branch 11 --server 127.0.0.1:" +
-                                    std::to_string(server_->port()) + " 2>&1";
+        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
+                                    resources().string() + "' --data '" + (folder_ / "data").string() +
+                                    "' --branch 11 --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    " 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return out;
@@ -75,8 +76,8 @@ TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
     const std::string id = accountOf(first);
     ASSERT_FALSE(id.empty()) << first;
     EXPECT_NE(first.find("a new account for this device"), std::string::npos) << first;
-    for (const char* mark : {"[request] 3000 success", "[request] 3001 success", "[request] 900 success",
-                             "stopped: branch end"})
+    for (const char* mark :
+         {"[request] 3000 success", "[request] 3001 success", "[request] 900 success", "stopped: branch end"})
         EXPECT_NE(first.find(mark), std::string::npos) << mark << "\n" << first;
     EXPECT_EQ(first.find("headless"), std::string::npos);  // the device model stays out
 
