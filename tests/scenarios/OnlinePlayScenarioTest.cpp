@@ -1,6 +1,6 @@
 // The game program itself, as the README runs it, against a real game server on an ephemeral
-// loopback port: the first run makes an account and plays branch 11 with it, the second logs in with
-// the saved id and secret and resumes.
+// loopback port: the first run makes an account and plays branch 11 with it for a few steps, the
+// second logs in with the saved id and secret, resumes and plays to the branch end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,11 +37,11 @@ protected:
     static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
 
     // Runs the game program to its end; its transcript and standard error.
-    std::string play() {
+    std::string play(const std::string& more = "") {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     resources().string() + "' --data '" + (folder_ / "data").string() +
                                     "' --branch 11 --server 127.0.0.1:" + std::to_string(server_->port()) +
-                                    " 2>&1";
+                                    " " + more + " 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return out;
@@ -71,13 +71,13 @@ protected:
 };
 
 TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
-    const std::string first = play();
+    const std::string first = play("--steps 8");
     EXPECT_EQ(status_, 0) << first;
     const std::string id = accountOf(first);
     ASSERT_FALSE(id.empty()) << first;
     EXPECT_NE(first.find("a new account for this device"), std::string::npos) << first;
     for (const char* mark :
-         {"[request] 3000 success", "[request] 3001 success", "[request] 900 success", "stopped: branch end"})
+         {"[request] 3000 success", "[request] 3001 success", "[request] 900 success", "stopped: step limit"})
         EXPECT_NE(first.find(mark), std::string::npos) << mark << "\n" << first;
     EXPECT_EQ(first.find("headless"), std::string::npos);  // the device model stays out
 
