@@ -183,25 +183,30 @@ struct Common_Valuable {
     static double GetTimeStamp();
     static std::string GetDateByGetTimeStamp(double seconds);
 
-    // Server record texts (defined with the record parsers).
-    static void Handle_Server_Fav();
-    static void Handle_Server_WalletData(std::string_view loadedWalletData);
-    static void Handle_Server_Divergence(std::string_view divergence);
+    // Server record texts (defined with the record parsers). Each parser reads the whole text first
+    // and returns false, with a log line and nothing changed, when it is malformed; the unlock list
+    // alone keeps its good items and skips the bad ones (then false too).
+    static bool Handle_Server_Fav();
+    static bool Handle_Server_WalletData(std::string_view loadedWalletData);
+    static bool Handle_Server_Divergence(std::string_view divergence);
     static std::string UpdateServerDivergenceDataFromBranchMap(int branch_id, int fork_index);
     static std::string UpdateServerDivergenceDataFromBranchEnd();
-    static void ParsePlayerSideStoryFragmentRecord(Story story, std::string_view allrecord);
+    static bool ParsePlayerSideStoryFragmentRecord(Story story, std::string_view allrecord);
     static std::string GetPlayerSideStoryFragment_string(Story story, int sidestory);
-    static void ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid, std::string_view newrecord);
-    static void ParseSideStoryState(Story story, std::string_view allSideStoryStates);
+    static bool ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid,
+                                                         std::string_view newrecord);
+    static bool ParseSideStoryState(Story story, std::string_view allSideStoryStates);
     static std::string GetSideStoryState(Story story, int sidestoryid);
-    static void ParsePlayerSideStoryUnlockStatus(std::string_view idString);
+    static bool ParsePlayerSideStoryUnlockStatus(std::string_view idString);
     static bool CheckSideStoryUnlockStatus(std::string_view id);
-    static void ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord);
+    static bool ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord);
     static bool CheckPlayerAchievement(Story story, int achievementid);
-    static void AddPlayerGetAchievement(Story storyid, int achievementid, std::string_view achievementContent);
+    // False when the achievement is recorded already (kept as it was) or the entry is malformed.
+    static bool AddPlayerGetAchievement(Story storyid, int achievementid,
+                                        std::string_view achievementContent);
     static const std::map<int, std::string>* GetPlayerAchievementRecord(Story storyid);
-    static void Parseshopitemtextlist(std::string_view textlist);
-    static void ParseEventitem(std::string_view msg);
+    static bool Parseshopitemtextlist(std::string_view textlist);
+    static bool ParseEventitem(std::string_view msg);
     static void s_ihr(std::string_view m);
 
 private:

@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::string_view kBranchNotFound = "ERROR WARNING : BRANCH ID NOT FOUND IN RECORD.";
 
-// Branch -> character id text -> points. Only the branch and the points must be numbers.
-using FavorabilityTables = std::map<int, std::map<std::string, std::int32_t>>;
+}  // namespace
 
-std::optional<FavorabilityTables> ParseFavorability(std::string_view text) {
+// Only the branch and the points must be numbers.
+std::optional<FavorabilityTables> server_record::ParseFavorability(std::string_view text) {
     constexpr std::string_view kind = "favourability record";
     FavorabilityTables tables;
     for (auto entry : Split(text, '%')) {
@@ -40,7 +40,7 @@ std::optional<FavorabilityTables> ParseFavorability(std::string_view text) {
     return tables;
 }
 
-std::optional<std::map<int, std::int32_t>> ParseWallet(std::string_view text) {
+std::optional<std::map<int, std::int32_t>> server_record::ParseWallet(std::string_view text) {
     constexpr std::string_view kind = "wallet record";
     std::map<int, std::int32_t> cashByBranch;
     for (auto entry : Split(text, '%')) {
@@ -53,6 +53,8 @@ std::optional<std::map<int, std::int32_t>> ParseWallet(std::string_view text) {
     }
     return cashByBranch;
 }
+
+namespace {
 
 std::optional<std::map<int, std::vector<int>>> ParseDivergence(std::string_view text) {
     std::map<int, std::vector<int>> counters;
@@ -71,14 +73,14 @@ std::optional<std::map<int, std::vector<int>>> ParseDivergence(std::string_view 
 
 }  // namespace
 
-void Common_Valuable::Handle_Server_Fav() {
+bool Common_Valuable::Handle_Server_Fav() {
     const std::string record = AllChapFav();
     Debug::Log("Existing AllChapFav is " + record + "\nExiting CurrentChapFav is " +
                std::to_string(CurrentChapFav().size()));
-    if (choose_chapter_id == 0) return;
+    if (choose_chapter_id == 0) return true;
 
     auto tables = ParseFavorability(record);
-    if (!tables) return;
+    if (!tables) return false;
     auto found = NearestEarlierBranch(*tables, choose_branch_id);
     if (found == tables->end()) {
         Debug::LogWarning(kBranchNotFound);
@@ -89,33 +91,38 @@ void Common_Valuable::Handle_Server_Fav() {
         CurrentChapFav() = found->second;
     }
     Save_Load::Save();
+    return true;
 }
 
-void Common_Valuable::Handle_Server_WalletData(std::string_view loadedWalletData) {
+bool Common_Valuable::Handle_Server_WalletData(std::string_view loadedWalletData) {
     if (NoRecord(loadedWalletData)) {
         Debug::Log("No wallet record on the server");
         FullWalletRecord().clear();
-        return;
+        return true;
     }
     auto cashByBranch = ParseWallet(loadedWalletData);
-    if (!cashByBranch) return;
+    if (!cashByBranch) return false;
     FullWalletRecord() = std::string(loadedWalletData);
-    if (choose_branch_id == 0) return;
+    if (choose_branch_id == 0) return true;
     auto found = NearestEarlierBranch(*cashByBranch, choose_branch_id);
     if (found == cashByBranch->end()) {
         Debug::LogWarning(kBranchNotFound);
-        return;
+        return true;
     }
     Debug::Log(found->first);
     CurrentWalletCash() = found->second;
+    return true;
 }
 
-void Common_Valuable::Handle_Server_Divergence(std::string_view divergence) {
+bool Common_Valuable::Handle_Server_Divergence(std::string_view divergence) {
     if (NoRecord(divergence)) {
         branchDivergence.clear();
-        return;
+        return true;
     }
-    if (auto counters = ParseDivergence(divergence)) branchDivergence = std::move(*counters);
+    auto counters = ParseDivergence(divergence);
+    if (!counters) return false;
+    branchDivergence = std::move(*counters);
+    return true;
 }
 
 std::string Common_Valuable::UpdateServerDivergenceDataFromBranchMap(int branch_id, int fork_index) {

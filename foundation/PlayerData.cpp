@@ -22,12 +22,12 @@ void PlayerData::OnDestroy() {
     RunInstance<PlayerData>::Release(*this);
 }
 
-void PlayerData::Parse_PlayerData(std::string_view returndata) {
+bool PlayerData::Parse_PlayerData(std::string_view returndata) {
     auto fields = textfields::Split(returndata, ';');
     if (fields.size() < kPlayerRowFields) {
         engine::Log::warning("Player row of " + std::to_string(fields.size()) + " fields ignored: \"" +
                              std::string(returndata) + "\"");
-        return;
+        return false;
     }
     auto number = [&fields](std::size_t i) { return StringExtension::ToInt32(fields[i], 0); };
     player_id = number(0);
@@ -44,6 +44,7 @@ void PlayerData::Parse_PlayerData(std::string_view returndata) {
     SkipTicket_Free = number(11);
     SkipTicket_Pay = number(12);
     SkipTicket_Total = number(13);
+    return true;
 }
 
 void PlayerData::Save_ServerPlayerInformationState() {
@@ -59,11 +60,11 @@ std::optional<std::int32_t> PlayerData::VictimNumberAt(std::int32_t currentChapt
     return std::nullopt;
 }
 
-void PlayerData::Parse_Storyrecord(std::string_view data) {
+bool PlayerData::Parse_Storyrecord(std::string_view data) {
     auto record = dbPlayerStoryRecord::Parse(data);
     if (!record) {
         engine::Log::warning("Story record ignored, the previous one is kept: \"" + std::string(data) + "\"");
-        return;
+        return false;
     }
     playercurrentstoryrecord = std::move(record);
     if (auto reached = VictimNumberAt(playercurrentstoryrecord->CurrentChapter_ID)) {
@@ -71,6 +72,7 @@ void PlayerData::Parse_Storyrecord(std::string_view data) {
         // A higher number earned on the device (from a clue) stays.
         victimNumber = std::max(victimNumber, *reached);
     }
+    return true;
 }
 
 void PlayerData::GoldFreeKey(std::int32_t value) {

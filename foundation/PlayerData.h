@@ -45,14 +45,14 @@ public:
 
     // A player row: id, the two dates, login times and days, then free, paid and total diamonds, keys
     // and skip tickets, joined by ";". Numbers read leniently (not a number: 0). A row of fewer than 14
-    // fields is logged and leaves the snapshot as it was.
-    void Parse_PlayerData(std::string_view returndata);
+    // fields is logged, leaves the snapshot as it was and returns false.
+    bool Parse_PlayerData(std::string_view returndata);
     // Copies the player id into the local profile and writes the profile.
     void Save_ServerPlayerInformationState();
     // Keeps the story record and raises the profile's victim number to what the record has reached
     // (never lowering it; the profile is written by its next write). A record that cannot be read is
-    // logged and the previous one kept.
-    void Parse_Storyrecord(std::string_view data);
+    // logged, the previous one kept, and false returned.
+    bool Parse_Storyrecord(std::string_view data);
 
     const std::optional<dbPlayerStoryRecord>& GetStoryRecord() const { return playercurrentstoryrecord; }
     std::int32_t Get_Key_Total() const { return Key_Total; }

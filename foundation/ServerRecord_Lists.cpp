@@ -13,8 +13,6 @@ using namespace server_record;
 
 namespace {
 
-using Entries = std::vector<std::pair<int, std::string>>;
-
 // Entries joined by `separator`, each keyed by its number field `keyField` and kept whole. Every
 // field before the key must be a number too.
 std::optional<Entries> ParseKeyedEntries(std::string_view kind, std::string_view text, char separator,
@@ -30,8 +28,10 @@ std::optional<Entries> ParseKeyedEntries(std::string_view kind, std::string_view
     return entries;
 }
 
-// "number;text" entries joined by "#"; a number may appear once.
-std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text) {
+}  // namespace
+
+// "number;text" entries joined by "#".
+std::optional<std::map<int, std::string>> server_record::ParseShopTexts(std::string_view text) {
     constexpr std::string_view kind = "shop item text list";
     std::map<int, std::string> texts;
     for (auto entry : Split(text, '#')) {
@@ -44,15 +44,19 @@ std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text) 
     return texts;
 }
 
-}  // namespace
+// Field 0 is the type, field 1 the achievement number.
+std::optional<Entries> server_record::ParseAchievements(std::string_view text) {
+    return ParseKeyedEntries("achievement record", text, '%', 1);
+}
 
-void Common_Valuable::ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord) {
-    // Field 0 is the type, field 1 the achievement number; later entries replace earlier ones.
-    auto entries = ParseKeyedEntries("achievement record", playerachievementrecord, '%', 1);
-    if (!entries) return;
+bool Common_Valuable::ParsePlayerAchievementRecord(Story story, std::string_view playerachievementrecord) {
+    // Later entries replace earlier ones.
+    auto entries = ParseAchievements(playerachievementrecord);
+    if (!entries) return false;
     if (!PlayerAchievementRecord) PlayerAchievementRecord.emplace();
     auto& table = (*PlayerAchievementRecord)[story];
     for (auto& [id, entry] : *entries) table[id] = std::move(entry);
+    return true;
 }
 
 bool Common_Valuable::CheckPlayerAchievement(Story story, int achievementid) {
@@ -60,16 +64,17 @@ bool Common_Valuable::CheckPlayerAchievement(Story story, int achievementid) {
     return table && table->contains(achievementid);
 }
 
-void Common_Valuable::AddPlayerGetAchievement(Story storyid, int achievementid,
+bool Common_Valuable::AddPlayerGetAchievement(Story storyid, int achievementid,
                                               std::string_view achievementContent) {
-    if (!PlayerAchievementRecord || !PlayerAchievementRecord->contains(storyid)) {
-        ParsePlayerAchievementRecord(storyid, achievementContent);
-        return;
-    }
+    if (!PlayerAchievementRecord || !PlayerAchievementRecord->contains(storyid))
+        return ParsePlayerAchievementRecord(storyid, achievementContent);
     auto& table = PlayerAchievementRecord->at(storyid);
-    if (!table.emplace(achievementid, std::string(achievementContent)).second)
+    if (!table.emplace(achievementid, std::string(achievementContent)).second) {
         Debug::LogError("Achievement " + std::to_string(achievementid) +
                         " is recorded already: kept as it was");
+        return false;
+    }
+    return true;
 }
 
 const std::map<int, std::string>* Common_Valuable::GetPlayerAchievementRecord(Story storyid) {
@@ -78,16 +83,24 @@ const std::map<int, std::string>* Common_Valuable::GetPlayerAchievementRecord(St
     return table == PlayerAchievementRecord->end() ? nullptr : &table->second;
 }
 
-void Common_Valuable::Parseshopitemtextlist(std::string_view textlist) {
+bool Common_Valuable::Parseshopitemtextlist(std::string_view textlist) {
     // Texts are taken once per language and run.
-    if (shopitemtextlist.contains(choose_Lan)) return;
-    if (auto texts = ParseShopTexts(textlist)) shopitemtextlist.emplace(choose_Lan, std::move(*texts));
+    if (shopitemtextlist.contains(choose_Lan)) return true;
+    auto texts = ParseShopTexts(textlist);
+    if (!texts) return false;
+    shopitemtextlist.emplace(choose_Lan, std::move(*texts));
+    return true;
 }
 
-void Common_Valuable::ParseEventitem(std::string_view msg) {
-    auto entries = ParseKeyedEntries("event item list", msg, '#', 0);
-    if (!entries) return;
+std::optional<Entries> server_record::ParseEventItems(std::string_view text) {
+    return ParseKeyedEntries("event item list", text, '#', 0);
+}
+
+bool Common_Valuable::ParseEventitem(std::string_view msg) {
+    auto entries = ParseEventItems(msg);
+    if (!entries) return false;
     if (!_eventitem) _eventitem.emplace();
     // The first entry of a number wins, here and across replies.
     for (auto& [id, entry] : *entries) _eventitem->emplace(id, std::move(entry));
+    return true;
 }

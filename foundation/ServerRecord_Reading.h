@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/protocol/TextFields.h"
@@ -26,6 +28,26 @@ inline bool NoRecord(std::string_view text) {
 
 // Logs a record that is not applied; returns nothing so a parser can `return Malformed(...)`.
 std::nullopt_t Malformed(std::string_view record, std::string_view text, std::string_view why);
+
+// The typed forms of the record texts, read whole: nothing when any entry is malformed (logged).
+// The Common_Valuable parsers apply these; a reply that carries several records reads them all
+// first so that it applies all or nothing.
+using Entries = std::vector<std::pair<int, std::string>>;
+// Branch -> character id text -> points.
+using FavorabilityTables = std::map<int, std::map<std::string, std::int32_t>>;
+
+std::optional<FavorabilityTables> ParseFavorability(std::string_view text);
+std::optional<std::map<int, std::int32_t>> ParseWallet(std::string_view text);
+// Side story -> fragment flags.
+std::optional<Entries> ParseFragments(std::string_view text);
+// Side story -> its three state fields joined by ";".
+std::optional<Entries> ParseStates(std::string_view text);
+// Achievement number -> the whole entry.
+std::optional<Entries> ParseAchievements(std::string_view text);
+// Shop item number -> its text; a number may appear once.
+std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text);
+// Event item number -> the whole entry.
+std::optional<Entries> ParseEventItems(std::string_view text);
 
 // The entry of the nearest branch below `branch`, down to branch 0; end() when there is none.
 template <class Map>

@@ -10,12 +10,8 @@
 
 using namespace server_record;
 
-namespace {
-
-using Entries = std::vector<std::pair<int, std::string>>;
-
 // "number;flags" entries joined by "%"; fields after the flags are ignored.
-std::optional<Entries> ParseFragments(std::string_view text) {
+std::optional<Entries> server_record::ParseFragments(std::string_view text) {
     Entries entries;
     for (auto entry : Split(text, '%')) {
         auto fields = Split(entry, ';');
@@ -28,7 +24,7 @@ std::optional<Entries> ParseFragments(std::string_view text) {
 }
 
 // "number;fragments;state;state" entries joined by "%"; the value keeps the three state fields.
-std::optional<Entries> ParseStates(std::string_view text) {
+std::optional<Entries> server_record::ParseStates(std::string_view text) {
     Entries entries;
     for (auto entry : Split(text, '%')) {
         auto fields = Split(entry, ';');
@@ -40,6 +36,8 @@ std::optional<Entries> ParseStates(std::string_view text) {
     }
     return entries;
 }
+
+namespace {
 
 // Later entries replace earlier ones.
 void Merge(std::optional<std::map<Story, std::map<int, std::string>>>& byStory, Story story,
@@ -60,41 +58,51 @@ std::string Lookup(const std::optional<std::map<Story, std::map<int, std::string
 
 }  // namespace
 
-void Common_Valuable::ParsePlayerSideStoryFragmentRecord(Story story, std::string_view allrecord) {
-    if (auto entries = ParseFragments(allrecord))
-        Merge(_PlayerSideStoryFragmentRecord, story, std::move(*entries));
+bool Common_Valuable::ParsePlayerSideStoryFragmentRecord(Story story, std::string_view allrecord) {
+    auto entries = ParseFragments(allrecord);
+    if (!entries) return false;
+    Merge(_PlayerSideStoryFragmentRecord, story, std::move(*entries));
+    return true;
 }
 
 std::string Common_Valuable::GetPlayerSideStoryFragment_string(Story story, int sidestory) {
     return Lookup(_PlayerSideStoryFragmentRecord, story, sidestory);
 }
 
-void Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid,
+bool Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story story, int sidestoryid,
                                                                std::string_view newrecord) {
     if (_PlayerSideStoryFragmentRecord) {
         (*_PlayerSideStoryFragmentRecord)[story][sidestoryid] = std::string(newrecord);
-        return;
+        return true;
     }
-    ParsePlayerSideStoryFragmentRecord(story, std::to_string(sidestoryid) + ";" + std::string(newrecord));
+    return ParsePlayerSideStoryFragmentRecord(story,
+                                              std::to_string(sidestoryid) + ";" + std::string(newrecord));
 }
 
-void Common_Valuable::ParseSideStoryState(Story story, std::string_view allSideStoryStates) {
-    if (auto entries = ParseStates(allSideStoryStates)) Merge(SideStoryState, story, std::move(*entries));
+bool Common_Valuable::ParseSideStoryState(Story story, std::string_view allSideStoryStates) {
+    auto entries = ParseStates(allSideStoryStates);
+    if (!entries) return false;
+    Merge(SideStoryState, story, std::move(*entries));
+    return true;
 }
 
 std::string Common_Valuable::GetSideStoryState(Story story, int sidestoryid) {
     return Lookup(SideStoryState, story, sidestoryid);
 }
 
-void Common_Valuable::ParsePlayerSideStoryUnlockStatus(std::string_view idString) {
-    auto ids = Split(idString, ';');
-    for (auto id : ids)
+bool Common_Valuable::ParsePlayerSideStoryUnlockStatus(std::string_view idString) {
+    // An empty reply is an empty list; a bad item is logged and skipped, the others are kept.
+    if (idString.empty()) return true;
+    bool whole = true;
+    for (auto id : Split(idString, ';')) {
         if (!Strict(id)) {
-            Malformed("side-story unlock list", idString, "item \"" + std::string(id) + "\"");
-            return;
+            Malformed("side-story unlock item", idString, "item \"" + std::string(id) + "\"");
+            whole = false;
+            continue;
         }
-    for (auto id : ids)
         if (!CheckSideStoryUnlockStatus(id)) _SideStoryUnlockStatus.emplace_back(id);
+    }
+    return whole;
 }
 
 bool Common_Valuable::CheckSideStoryUnlockStatus(std::string_view id) {

@@ -69,21 +69,39 @@ void GameServer::start() {
 
     io_.restart();
     work_.emplace(io_.get_executor());
-    for (std::size_t i = 0; i < settings_.threads; ++i) threads_.emplace_back([this] { io_.run(); });
+    threadsRunning_ = settings_.threads;
+    for (std::size_t i = 0; i < settings_.threads; ++i)
+        threads_.emplace_back([this] {
+            io_.run();
+            std::lock_guard lock(stopMutex_);
+            --threadsRunning_;
+            threadsDone_.notify_all();
+        });
     engine::Log::info("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
                       ", notices on " + std::to_string(notice_->port()));
 }
 
 void GameServer::stop() {
     if (threads_.empty()) return;
-    // Requests in flight are dropped; their clients retry. The acceptors close with the listeners,
-    // once no thread runs their handlers any more.
+    // No new connections; the ones taken are answered (each is bounded by the request time-out and
+    // the write after it), then the threads run out of work. Whatever is still going after twice
+    // that is cut off.
+    ordinary_->stop();
+    notice_->stop();
     work_.reset();
-    io_.stop();
+    {
+        std::unique_lock lock(stopMutex_);
+        const auto grace = 2 * settings_.requestTimeout + std::chrono::seconds(1);
+        if (!threadsDone_.wait_for(lock, grace, [this] { return threadsRunning_ == 0; })) {
+            engine::Log::warning("gameserver: requests still open at shutdown are dropped");
+            io_.stop();
+        }
+    }
     for (auto& thread : threads_) thread.join();
     threads_.clear();
     ordinary_.reset();
     notice_.reset();
+    engine::Log::info("gameserver: stopped");
 }
 
 std::uint16_t GameServer::port() const { return ordinary_ ? ordinary_->port() : 0; }

@@ -2,8 +2,10 @@
 
 #include "server/Asio.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,7 +22,8 @@ namespace server {
 
 // The whole server: storage, rules, the two listeners and the thread pool that serves them.
 // Construction opens and migrates the database and installs the scrambler's keys; start() binds
-// the ports (0 = any free port) and returns; stop() or destruction ends everything.
+// the ports (0 = any free port) and returns; stop() or destruction stops accepting, finishes the
+// requests in flight and ends everything; the database closes with the server.
 class GameServer {
 public:
     // Reads the rules and protocol keys named by the settings; throws std::runtime_error.
@@ -54,6 +57,9 @@ private:
     std::unique_ptr<Listener> ordinary_;
     std::unique_ptr<Listener> notice_;
     std::vector<std::thread> threads_;
+    std::mutex stopMutex_;
+    std::condition_variable threadsDone_;
+    std::size_t threadsRunning_ = 0;
 };
 
 // Opens the database file and brings its schema up to date (the admin command uses this too).

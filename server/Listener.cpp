@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <future>
 #include <memory>
 
 #include "engine/Log.h"
@@ -88,9 +89,13 @@ private:
         ++timerPhase_;
         deadline_.cancel();
         // A read answers at once; a write's reply comes back to this strand from the pool.
-        const auto reply = queue_.submit(std::move(decoded), kind_, [self = shared_from_this()](std::string reply) {
-            asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)] { self->answer(reply); });
-        });
+        // The work guard keeps the network threads running until a queued write has its answer,
+        // so a server that is stopping still answers it.
+        const auto reply = queue_.submit(
+            std::move(decoded), kind_,
+            [self = shared_from_this(), work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
+                asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)] { self->answer(reply); });
+            });
         if (reply) answer(*reply);
     }
 
@@ -164,10 +169,11 @@ Framing frame(std::string_view received, std::size_t cap, std::string& decoded) 
 }
 
 Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue, Limits limits)
+    // One strand for the acceptor and its timers, so stop() never races their handlers.
     : io_(io),
-      acceptor_(io, at),
-      resume_(io),
-      quiet_(io),
+      acceptor_(asio::make_strand(io), at),
+      resume_(acceptor_.get_executor()),
+      quiet_(acceptor_.get_executor()),
       kind_(kind),
       queue_(queue),
       limits_(limits),
@@ -176,6 +182,18 @@ Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind,
 }
 
 void Listener::start() { acceptNext(); }
+
+void Listener::stop() {
+    std::promise<void> closed;
+    asio::post(acceptor_.get_executor(), [this, &closed] {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        resume_.cancel();
+        quiet_.cancel();
+        closed.set_value();
+    });
+    closed.get_future().wait();
+}
 
 namespace {
 bool outOfDescriptors(const asio::error_code& error) {

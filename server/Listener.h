@@ -36,6 +36,9 @@ public:
              Limits limits);
 
     void start();
+    // Stops accepting; connections already taken are served to their end. Waits until the
+    // acceptor is closed.
+    void stop();
     std::uint16_t port() const { return port_; }
 
 private:

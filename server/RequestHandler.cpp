@@ -1,6 +1,7 @@
 #include "server/RequestHandler.h"
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <variant>
 
@@ -39,6 +40,15 @@ std::optional<std::array<int, N>> intParams(const Request& request) {
     return out;
 }
 
+// "success" or "error N", read back from the reply text.
+std::string outcomeOf(std::string_view reply) {
+    if (reply.starts_with("1$")) return "success";
+    const auto errorAt = reply.find('$', reply.find('$') + 1);
+    if (errorAt == std::string_view::npos) return "error";
+    const auto end = reply.find('$', errorAt + 1);
+    return "error " + std::string(reply.substr(errorAt + 1, end == std::string_view::npos ? end : end - errorAt - 1));
+}
+
 }  // namespace
 
 RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
@@ -71,15 +81,25 @@ std::string RequestHandler::handle(std::string_view decoded, Endpoint endpoint) 
 }
 
 std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
-    try {
-        return dispatch(request, endpoint, deadline);
-    } catch (const DatabaseError& error) {
-        engine::Log::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
-        return failure(request.number, APIError::ServerBusy);
-    } catch (const std::exception& error) {
-        engine::Log::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
-        return failure(request.number, APIError::Unknown);
-    }
+    const auto started = std::chrono::steady_clock::now();
+    const std::string reply = [&] {
+        try {
+            return dispatch(request, endpoint, deadline);
+        } catch (const DatabaseError& error) {
+            engine::Log::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+            return failure(request.number, APIError::ServerBusy);
+        } catch (const std::exception& error) {
+            engine::Log::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+            return failure(request.number, APIError::Unknown);
+        }
+    }();
+    // One line a request; the request's own text (passwords, secrets, codes) never appears.
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::info("gameserver: request " + std::to_string(request.number) + " player " +
+                      std::to_string(request.playerId) + " " + outcomeOf(reply) + " " + std::to_string(micros) +
+                      " us");
+    return reply;
 }
 
 bool RequestHandler::writes(const Request& request) const {

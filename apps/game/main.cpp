@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
@@ -18,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/autoplay/AccountLogin.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/autoplay/BranchChoice.h"
 #include "net/catalogue/ServerLinkSettings.h"
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
-    app.add_option("--server", server, "Game server as host:port (none: play without an account)");
+    app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
     app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
@@ -133,14 +137,24 @@ int main(int argc, char** argv) {
     // The transcript reads the triggers from the game's switchable log.
     AltDebug::Debug::Enable = true;
     engine::Screen::setResolution(1920, 1080);
+    const float dt = 1.0f / static_cast<float>(fps);
+    // While a request is out, a frame also gives the server a moment to answer.
+    auto stepFrame = [&] {
+        engine.step(dt);
+        if (AccountLogin::WaitingForServer()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::optional<AccountLogin> account;
+    if (!server.empty()) {
+        account.emplace(stepFrame, std::cout);
+        if (!account->Run()) return 1;
+    }
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 
-    const float dt = 1.0f / static_cast<float>(fps);
     std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data
               << ")\n";
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    Autoplay player([&] { engine.step(dt); }, std::cout);
+    Autoplay player(stepFrame, std::cout);
     player.stopRequested = [] { return stopRequested.load(); };
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);

@@ -123,11 +123,14 @@ int main(int argc, char** argv) {
         }
 
         StopSignal stopSignal;
-        server::GameServer gameServer(settings);
-        gameServer.start();
-        stopSignal.wait();
-        engine::Log::info("gameserver: stopping");
-        gameServer.stop();
+        {
+            server::GameServer gameServer(settings);
+            gameServer.start();
+            stopSignal.wait();
+            engine::Log::info("gameserver: stopping");
+            gameServer.stop();  // answers the requests in flight first
+        }
+        engine::Log::info("gameserver: database closed");
     } catch (const std::exception& error) {
         engine::Log::error(std::string("gameserver: ") + error.what());
         return 1;

@@ -113,4 +113,5 @@ engine::Routine API_Vantor2::Request(RequestSpec call) {
         }
     }
     client.Reset();
+    if (watcher_) watcher_(func, result);
 }

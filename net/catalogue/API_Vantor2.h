@@ -12,6 +12,7 @@
 #include "net/protocol/APIRequestFunc.h"
 
 class SideStoryPanelOps;
+struct API_Result;
 
 // An empty base for scene objects that talk to the server.
 class API_Client : public engine::Behaviour {};
@@ -158,6 +159,11 @@ public:
     };
     const std::optional<TakenOver>& takenOver() const { return takenOver_; }
 
+    // Told of every request once its outcome is known (the result as the runner will read it);
+    // for tools that show what was sent. One watcher; an empty one removes it.
+    using RequestWatcher = std::function<void(APIRequestFunc sent, const API_Result& outcome)>;
+    void WatchRequests(RequestWatcher watcher) { watcher_ = std::move(watcher); }
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -188,6 +194,7 @@ private:
     std::optional<TakenOver> takenOver_;
     DrawPanelFinder drawPanelFinder_;
     SideStoryPanelFinder sideStoryPanelFinder_;
+    RequestWatcher watcher_;
 };
 
 ENGINE_REGISTER_COMPONENT(API_Vantor2);

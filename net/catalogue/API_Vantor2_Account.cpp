@@ -14,8 +14,6 @@ using requestparams::Int;
 using requestparams::Join;
 using requestparams::SafeText;
 
-bool isPlayerRow(std::string_view row) { return textfields::Split(row, ';').size() >= PlayerData::kPlayerRowFields; }
-
 PlayerData* playerData() {
     auto* data = PlayerData::Share();
     if (!data) engine::Log::error("no PlayerData to take the player row");
@@ -33,15 +31,18 @@ engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
     call.apply = [this](std::string_view data) {
         // Player row & configuration & session password & port [& device secret of a new account]
         const auto parts = textfields::Split(data, '&');
-        if (parts.size() < 4 || !isPlayerRow(parts[0])) return false;
+        if (parts.size() < 4) return false;
         const auto port = textfields::ReadInt(parts[3]);
         auto* account = playerData();
         if (!port || !account) return false;
-
-        account->Parse_PlayerData(parts[0]);
+        // A new account without its secret could never log in again: keep nothing of it.
+        const bool newDevice = Common_Valuable::player().player_id == -1;
+        if (newDevice && (parts.size() < 5 || parts[4].empty())) return false;
+        // The first change; a row that does not read leaves everything as it was.
+        if (!account->Parse_PlayerData(parts[0])) return false;
         Common_Valuable::logined = true;
-        if (Common_Valuable::player().player_id == -1) {
-            if (parts.size() > 4) Common_Valuable::player().deviceSecret = std::string(parts[4]);
+        if (newDevice) {
+            Common_Valuable::player().deviceSecret = std::string(parts[4]);
             account->Save_ServerPlayerInformationState();
         }
         Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(parts[1]));
@@ -103,8 +104,7 @@ engine::Routine API_Vantor2::Get_Ply_info(int ply_id) {
     if (takenOver) call.verify = verifyStringFor(takenOver_->playerId, takenOver_->password);
     call.apply = [this, ply_id](std::string_view data) {
         auto* account = playerData();
-        if (!isPlayerRow(data) || !account) return false;
-        account->Parse_PlayerData(data);
+        if (!account || !account->Parse_PlayerData(data)) return false;
         if (ply_id != -1) {
             // The device now plays as that account.
             if (takenOver_ && takenOver_->playerId == account->player_id) {

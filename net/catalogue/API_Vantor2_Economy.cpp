@@ -1,6 +1,5 @@
 // Currencies, shop lists, card draws, ad rewards, the seven-day record and skin cards.
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "engine/Log.h"
@@ -9,6 +8,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
+#include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/protocol/TextFields.h"
@@ -32,23 +32,9 @@ std::optional<std::vector<int>> strictInts(std::string_view text, char separator
     return out;
 }
 
-// "id;text" entries joined by "#", ids strict and not repeated: what the shop-text table takes.
-bool isShopTextList(std::string_view text) {
-    std::set<int> ids;
-    for (auto entry : textfields::Split(text, '#')) {
-        const auto fields = textfields::Split(entry, ';');
-        const auto id = textfields::ReadInt(fields[0]);
-        if (fields.size() < 2 || !id || !ids.insert(*id).second) return false;
-    }
-    return true;
-}
-
-// Entries joined by "#" whose first ";"-field is a strict id: what the event-item table takes.
-bool isEventItemList(std::string_view text) {
-    for (auto entry : textfields::Split(text, '#'))
-        if (!textfields::ReadInt(textfields::Split(entry, ';')[0])) return false;
-    return true;
-}
+// What the shop-text and event-item tables take, read whole.
+bool isShopTextList(std::string_view text) { return server_record::ParseShopTexts(text).has_value(); }
+bool isEventItemList(std::string_view text) { return server_record::ParseEventItems(text).has_value(); }
 
 // The draw panel of the running scene, or a log line when there is none: the step still succeeds.
 DrawPanelReplies* drawPanel(const API_Vantor2& api, std::string_view request) {

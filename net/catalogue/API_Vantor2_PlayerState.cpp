@@ -6,6 +6,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
+#include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/protocol/TextFields.h"
@@ -42,6 +43,12 @@ void applyDiamondUsage(std::map<int, std::vector<int>> usage, std::string_view t
 
 bool isStoryRecord(std::string_view text) { return dbPlayerStoryRecord::Parse(text).has_value(); }
 
+// A record part that is "-1" (none) or reads whole with `parse`.
+template <class Parse>
+bool readable(std::string_view part, Parse parse) {
+    return part == "-1" || static_cast<bool>(parse(part));
+}
+
 Story storyOf(int storyId) { return static_cast<Story>(storyId); }
 
 }  // namespace
@@ -54,8 +61,13 @@ engine::Routine API_Vantor2::Connection_GetPlayerState(int story_id, int chapter
         // paid answers & favourability & - & fragments & achievements & - & unlock flag & wallet
         const auto parts = textfields::Split(data, '&');
         if (parts.size() < 8) return false;
+        // Every record is read before anything is applied, so a bad one leaves all as it was.
         auto usage = readDiamondUsage(parts[0]);
-        if (!usage) return false;
+        if (!usage || (!parts[1].empty() && !server_record::ParseFavorability(parts[1])) ||
+            !readable(parts[3], server_record::ParseFragments) ||
+            !readable(parts[4], server_record::ParseAchievements) ||
+            !readable(parts[7], server_record::ParseWallet))
+            return false;
         applyDiamondUsage(std::move(*usage), parts[0]);
         if (!parts[1].empty()) {
             Common_Valuable::AllChapFav() = std::string(parts[1]);
@@ -81,7 +93,10 @@ engine::Routine API_Vantor2::Connection_GetPlayerStateContinue(int story_id, int
         if (parts.size() < 7) return false;
         auto usage = readDiamondUsage(parts[0]);
         auto* account = PlayerData::Share();
-        if (!usage || !account || (parts[1] != "-1" && !isStoryRecord(parts[1]))) return false;
+        if (!usage || !account || !readable(parts[1], isStoryRecord) ||
+            !readable(parts[3], server_record::ParseFragments) ||
+            !readable(parts[4], server_record::ParseAchievements))
+            return false;
         applyDiamondUsage(std::move(*usage), parts[0]);
         if (parts[1] != "-1") account->Parse_Storyrecord(parts[1]);
         const Story story = storyOf(story_id);
@@ -104,7 +119,10 @@ engine::Routine API_Vantor2::GetPlayerSideStoryState(int storyid) {
         // fragments & side-story states & story record & shop list
         const auto parts = textfields::Split(data, '&');
         auto* account = PlayerData::Share();
-        if (parts.size() < 4 || !account || !isStoryRecord(parts[2])) return false;
+        if (parts.size() < 4 || !account || !isStoryRecord(parts[2]) ||
+            !readable(parts[0], server_record::ParseFragments) ||
+            !readable(parts[1], server_record::ParseStates))
+            return false;
         const Story story = storyOf(storyid);
         if (parts[0] != "-1") Common_Valuable::ParsePlayerSideStoryFragmentRecord(story, parts[0]);
         if (parts[1] != "-1") Common_Valuable::ParseSideStoryState(story, parts[1]);
@@ -132,9 +150,7 @@ engine::Routine API_Vantor2::Check_PlayerStoryState(int story_id) {
     RequestSpec call{APIRequestFunc::CheckPlayerRecord, Int(story_id)};
     call.apply = [](std::string_view data) {
         auto* account = PlayerData::Share();
-        if (!account || !isStoryRecord(data)) return false;
-        account->Parse_Storyrecord(data);
-        return true;
+        return account && account->Parse_Storyrecord(data);
     };
     return Request(std::move(call));
 }

@@ -16,7 +16,8 @@ void emptyFrom(std::vector<std::string_view>& fields, std::size_t first) {
 
 std::size_t firstSecretParameter(APIRequestFunc func) {
     switch (func) {
-        case APIRequestFunc::NewVersion_Login: return 1;
+        // Login: the device model, which tells who plays, and the device secret.
+        case APIRequestFunc::NewVersion_Login: return 0;
         case APIRequestFunc::TransferAccount: return 1;
         default: return std::string_view::npos;
     }

@@ -10,7 +10,7 @@
 // table, so it is never logged either.
 //
 // Emptied in a request: the session password (third "#" field of the verify string); for login
-// (3000) every parameter after the device model (the device secret); for the account transfer
+// (3000) every parameter (the device model and the device secret); for the account transfer
 // (1501) every parameter after the player id (the transfer code).
 // Emptied in a success reply: for login (3000) data part 2 (the session password) and every part
 // after the port (the device secret); the whole data of 713 (a new session password), 1500 (a

@@ -148,6 +148,7 @@ engine::Routine ConnectionManager::RunBatch(Batch batch) {
         co_await CloseLoadingUI();
         if (ShowListedError()) {
             Common_Valuable::isconnecting = false;
+            failQueued();
             break;
         }
         ShowMaintenanceIfDue();
@@ -156,6 +157,7 @@ engine::Routine ConnectionManager::RunBatch(Batch batch) {
         if (Retry_Count >= ConnectionRetryLimit) {
             finished(_CallBack, false);
             GameRestart();
+            failQueued();
             break;
         }
         ++Retry_Count;
@@ -176,6 +178,17 @@ engine::Routine ConnectionManager::RunQuiet(Batch batch) {
     finished(batch.callBack, failedAt < 0);
     running_ = false;
     startNext();
+}
+
+void ConnectionManager::failQueued() {
+    // What waited must not run behind the message. A batch that one of these completions hands
+    // over in answer is the caller's own choice and runs as usual.
+    std::deque<Batch> waiting;
+    waiting.swap(queue_);
+    for (auto& batch : waiting) {
+        engine::Log::warning("request runner: a waiting batch ends unsent behind the message");
+        finished(batch.callBack, false);
+    }
 }
 
 bool ConnectionManager::ShowListedError() {
@@ -210,17 +223,20 @@ void ConnectionManager::ShowMaintenanceIfDue() {
 
 void ConnectionManager::GameRestart() {
     Common_Valuable::isconnecting = false;
-    dialogs_->ShowOK(Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"),
-                     [self = engine::Ref<ConnectionManager>(this)] {
-                         Common_Valuable::logined = false;
-                         if (!self) return;
-                         if (Common_Valuable::inTitleScene)
-                             self->StartCoroutine(self->returnPaths_.LoadingToSplashScene
-                                                      ? self->returnPaths_.LoadingToSplashScene()
-                                                      : loadSplashScene());
-                         else
-                             self->returnToTitle();
-                     });
+    Action back = [self = engine::Ref<ConnectionManager>(this)] {
+        Common_Valuable::logined = false;
+        if (!self) return;
+        if (Common_Valuable::inTitleScene)
+            self->StartCoroutine(self->returnPaths_.LoadingToSplashScene
+                                     ? self->returnPaths_.LoadingToSplashScene()
+                                     : loadSplashScene());
+        else
+            self->returnToTitle();
+    };
+    if (dialogs_->ShowOK(Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"), back)) return;
+    // No box to press OK on: the player is taken back at once.
+    engine::Log::warning("request runner: given up; back without the message");
+    back();
 }
 
 void ConnectionManager::returnToTitle() {

@@ -20,7 +20,9 @@
 //   any other failure       -> retried from the failed step on the next copy, at most twice; then
 //                              completion(false) and the back-to-title message
 // A batch handed over while another runs waits and runs after it, with its own outcome, retries
-// and completion. The first instance is kept across scene loads; a later one destroys itself.
+// and completion; a listed error or a give-up ends the waiting batches with completion(false), so
+// nothing runs behind the message. The first instance is kept across scene loads; a later one
+// destroys itself.
 class ConnectionManager : public engine::Behaviour {
 public:
     using CallBack = std::function<void(bool)>;
@@ -170,6 +172,8 @@ private:
     bool ShowListedError();
     void ShowMaintenanceIfDue();
     void GameRestart();
+    // Ends every waiting batch with a failed outcome.
+    void failQueued();
     void returnToTitle();
     void finished(const CallBack& callBack, bool outcome);
 

@@ -15,9 +15,11 @@ void SceneDialogs::CloseLoading() {
     if (auto* box = LoadingMessageBox::Share()) box->Close();
 }
 
-void SceneDialogs::ShowOK(std::string_view text, Action onOk) {
-    if (auto* box = MessageBox::Share())
+bool SceneDialogs::ShowOK(std::string_view text, Action onOk) {
+    if (auto* box = MessageBox::Share()) {
         box->Show(MessageBoxType::OK, text, std::move(onOk));
-    else
-        engine::Log::warning("request runner: no message box in the scene for \"" + std::string(text) + "\"");
+        return true;
+    }
+    engine::Log::warning("request runner: no message box in the scene for \"" + std::string(text) + "\"");
+    return false;
 }

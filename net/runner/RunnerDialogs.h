@@ -13,8 +13,9 @@ public:
 
     virtual void ShowLoading(std::string_view text) = 0;
     virtual void CloseLoading() = 0;
-    // An OK box with `text` (already localised); `onOk` runs when OK is pressed.
-    virtual void ShowOK(std::string_view text, Action onOk) = 0;
+    // An OK box with `text` (already localised); `onOk` runs when OK is pressed. False when there
+    // is no box to show it in (then `onOk` never runs).
+    virtual bool ShowOK(std::string_view text, Action onOk) = 0;
 };
 
 // The running scene's LoadingMessageBox and MessageBox; a scene without one logs and shows nothing.
@@ -22,5 +23,5 @@ class SceneDialogs final : public RunnerDialogs {
 public:
     void ShowLoading(std::string_view text) override;
     void CloseLoading() override;
-    void ShowOK(std::string_view text, Action onOk) override;
+    bool ShowOK(std::string_view text, Action onOk) override;
 };

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "foundation/AltDebug.h"
 #include "net/protocol/LogRedaction.h"
 #include "net/protocol/TextFields.h"
 
@@ -67,7 +68,8 @@ void NetClient::Send(std::string_view address, int port, std::string_view msg, i
     }
     started_ = true;
     sent_ = requestNumberOf(msg);
-    engine::Log::warning(std::string(address) + ":" + std::to_string(port) + "  -> " + RedactRequestForLog(msg));
+    AltDebug::Debug::LogWarning(std::string(address) + ":" + std::to_string(port) + "  -> " +
+                                RedactRequestForLog(msg));
     std::string bytes = encrypt ? Encrypt(msg) : std::string(msg);
     if (bytes.empty() && !msg.empty()) {
         // Sending nothing would only wait for a reply that cannot come.
@@ -82,14 +84,14 @@ std::string NetClient::Error() const { return Finished() ? error_ : std::string{
 
 std::string NetClient::None_Decrypt_Message() const {
     if (!Finished()) return {};
-    engine::Log::debug("reply of " + std::to_string(CompleteMessage.size()) + " characters received");
+    AltDebug::Debug::Log("reply of " + std::to_string(CompleteMessage.size()) + " characters received");
     return CompleteMessage;
 }
 
 std::string NetClient::Message() const {
     if (!Finished()) return {};
     std::string text = Decrypt(CompleteMessage);
-    engine::Log::debug(RedactReplyForLog(sent_, text));
+    AltDebug::Debug::Log(RedactReplyForLog(sent_, text));
     return text;
 }
 
@@ -112,10 +114,10 @@ void NetClient::finish(NetClientStatus status, std::string error) {
 
 void NetClient::fail(Stage stage, std::string error) {
     if (stage == Stage::Connecting) {
-        engine::Log::warning("Catch in connection: " + error);
+        AltDebug::Debug::LogWarning("Catch in connection: " + error);
         finish(NetClientStatus::ConnectionError, kNotConnected);
     } else {
-        engine::Log::warning("error in send: " + error);
+        AltDebug::Debug::LogWarning("error in send: " + error);
         finish(NetClientStatus::SendError, std::move(error));
     }
 }
@@ -212,7 +214,8 @@ void NetClient::readReply(int socket, int timeoutMs) {
     while (true) {
         if (Clock::now() >= replyDeadline) {
             // What came after the limit is not kept.
-            engine::Log::warning("_Stream.Read:Morethan " + std::to_string(limits_.replyLimitMs / 1000) + "sec");
+            AltDebug::Debug::LogWarning("_Stream.Read:Morethan " +
+                                        std::to_string(limits_.replyLimitMs / 1000) + "sec");
             fail(Stage::Talking, "reply not complete within " + std::to_string(limits_.replyLimitMs) + " ms");
             return;
         }

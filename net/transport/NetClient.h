@@ -42,7 +42,8 @@ struct NetClientLimits {
 // bounded by NetClientLimits::replyLimitMs. A peer that closes before the end byte fails at once.
 // A host name is resolved on the worker by the system resolver, which neither the connect time-out
 // nor Reset can cut short (a numeric address or "localhost" resolves at once).
-// Log lines go to engine::Log with the session password and other secrets left out.
+// Log lines go to the game's switchable log (AltDebug, off by default) with the session password,
+// the device model and other secrets left out; errors of the transport itself always pass.
 class NetClient {
 public:
     static constexpr int Buffer_Length = 4096;

@@ -225,14 +225,18 @@ TEST_F(RecordTexts, SideStoryStatesKeepThreeFields) {
     EXPECT_EQ(Common_Valuable::GetSideStoryState(Story::StoryOne, 4), "");
 }
 
-TEST_F(RecordTexts, TheUnlockListOnlyGrows) {
-    Common_Valuable::ParsePlayerSideStoryUnlockStatus("1;2");
-    Common_Valuable::ParsePlayerSideStoryUnlockStatus("2;3;3");
-    Common_Valuable::ParsePlayerSideStoryUnlockStatus("4;;5");
-    Common_Valuable::ParsePlayerSideStoryUnlockStatus("6;x");
-    EXPECT_EQ(Common_Valuable::_SideStoryUnlockStatus, (std::vector<std::string>{"1", "2", "3"}));
+TEST_F(RecordTexts, TheUnlockListOnlyGrowsAndKeepsTheGoodItemsOfABadList) {
+    EXPECT_TRUE(Common_Valuable::ParsePlayerSideStoryUnlockStatus("1;2"));
+    EXPECT_TRUE(Common_Valuable::ParsePlayerSideStoryUnlockStatus("2;3;3"));
+    EXPECT_TRUE(Common_Valuable::ParsePlayerSideStoryUnlockStatus(""));  // nothing unlocked yet
+    EXPECT_FALSE(LoggedMalformed());
+    EXPECT_FALSE(Common_Valuable::ParsePlayerSideStoryUnlockStatus("4;;5"));
+    EXPECT_FALSE(Common_Valuable::ParsePlayerSideStoryUnlockStatus("6;x;7"));
+    EXPECT_TRUE(LoggedMalformed());
+    EXPECT_EQ(Common_Valuable::_SideStoryUnlockStatus,
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_TRUE(Common_Valuable::CheckSideStoryUnlockStatus("2"));
-    EXPECT_FALSE(Common_Valuable::CheckSideStoryUnlockStatus("4"));
+    EXPECT_FALSE(Common_Valuable::CheckSideStoryUnlockStatus("x"));
     EXPECT_FALSE(Common_Valuable::CheckSideStoryUnlockStatus(" 2"));
 }
 

@@ -103,7 +103,7 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
     };
     const Case requests[] = {
         {"1.040#25#pw#abcdefg$900$1", "1.040#25##abcdefg$900$1"},
-        {"1.040#-1##abcdefg$3000$Pixel 7#devsecret", "1.040#-1##abcdefg$3000$Pixel 7#"},
+        {"1.040#-1##abcdefg$3000$Pixel 7#devsecret", "1.040#-1##abcdefg$3000$#"},
         {"1.040#25#pw#abcdefg$1501$123456789#CODECODECODECODE", "1.040#25##abcdefg$1501$123456789#"},
         {"1.040#25#pw#abcdefg$1700$", "1.040#25##abcdefg$1700$"},
         {"garbage", "garbage"},

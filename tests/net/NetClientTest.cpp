@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "foundation/AltDebug.h"
 #include "net/protocol/PubF.h"
 #include "net/transport/NetClient.h"
 #include "net/transport/NetClient_Sallowmark.h"
@@ -43,6 +44,12 @@ std::vector<PeerStep> chunks(const std::vector<std::string>& parts) {
     return script;
 }
 
+// The transport logs through the game's switchable log; these tests read what it wrote.
+struct SwitchableLogOn {
+    SwitchableLogOn() { AltDebug::Debug::Enable = true; }
+    ~SwitchableLogOn() { AltDebug::Debug::Enable = false; }
+};
+
 struct FramingCase {
     const char* name;
     std::vector<std::string> replyChunks;
@@ -73,6 +80,7 @@ TEST(NetClient, ReadsTheReplyUpToTheEndByte) {
 }
 
 TEST(NetClient_Sallowmark, ScramblesTheRequestAndUnscramblesTheReply) {
+    const SwitchableLogOn logOn;
     nettest::useTestKeys();
     engine::Log::clear();
     const std::string request = "1.040#25#SESSIONPW#abcdefg$3000$Pixel 7#DEVICESECRET";
@@ -89,10 +97,26 @@ TEST(NetClient_Sallowmark, ScramblesTheRequestAndUnscramblesTheReply) {
     client.Reset();
     EXPECT_EQ(PubF::DecodeStr(peer.received()), request);
 
-    EXPECT_TRUE(engine::Log::contains("  -> 1.040#25##abcdefg$3000$Pixel 7#"));
+    EXPECT_TRUE(engine::Log::contains("  -> 1.040#25##abcdefg$3000$#"));
     for (const auto& line : engine::Log::lines())
-        for (std::string secret : {"SESSIONPW", "DEVICESECRET", "NEWPASSWORD", "NEWSECRET", wireReply.c_str()})
+        for (std::string secret :
+             {"SESSIONPW", "Pixel", "DEVICESECRET", "NEWPASSWORD", "NEWSECRET", wireReply.c_str()})
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+// Off, as at start: a request and its reply leave no line, only the transport's own faults would.
+TEST(NetClient_Sallowmark, TheSwitchedOffLogHearsNothingOfARequest) {
+    nettest::useTestKeys();
+    engine::Log::clear();
+    const std::string reply = "1$707$25;a";
+    LoopbackPeer peer(chunks({PubF::EncodeStr(reply) + "\x04"}),
+                      [](const std::string& got) { return !PubF::DecodeStr(got).empty(); });
+    NetClient_Sallowmark client;
+    client.Send("127.0.0.1", peer.port(), "1.040#25##w$707$25", kGenerousMs, true);
+    ASSERT_TRUE(waitUntilFinished(client));
+    EXPECT_EQ(client.Message(), reply);
+    client.Reset();
+    EXPECT_TRUE(engine::Log::lines().empty());
 }
 
 TEST(NetClient_Sallowmark, DamagedReplyReadsAsEmpty) {
@@ -138,6 +162,7 @@ struct FailureCase {
 };
 
 TEST(NetClient, FailuresEndWithTheirStatus) {
+    const SwitchableLogOn logOn;
     std::vector<PeerStep> trickle;
     for (int i = 0; i < 200; ++i) {
         trickle.push_back(PeerStep::write("x"));
@@ -173,6 +198,7 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
 }
 
 TEST(NetClient, RefusedConnectionIsAConnectionError) {
+    const SwitchableLogOn logOn;
     nettest::useTestKeys();
     NetClient_Sallowmark client;
     client.Send("127.0.0.1", LoopbackPeer::closedPort(), "1.040#1##w$707$-1", 5000, true);
@@ -183,6 +209,7 @@ TEST(NetClient, RefusedConnectionIsAConnectionError) {
 }
 
 TEST(NetClient, ConnectThatNeverCompletesTimesOut) {
+    const SwitchableLogOn logOn;
     nettest::StalledListener listener;
     NetClient client;
     client.Send("127.0.0.1", listener.port(), "req", 200, false);

@@ -94,15 +94,18 @@ TEST_F(RequestFrame, FreshDeviceLogsInAndLaterRequestsFollowTheNamedPort) {
 }
 
 TEST_F(RequestFrame, ASuccessReplyThatCannotBeActedOnAppliesNothingAndIsRetried) {
-    const std::string good = std::string(kRow) + "&1,1,0,0,5&PW&15001";
+    const std::string noSecret = std::string(kRow) + "&1,1,0,0,5&PW&15001";
+    const std::string good = noSecret + "&SECRET";
     const struct {
         const char* name;
         std::optional<std::string> reply;
     } cases[] = {
         {"answers another request", "1$707$" + good},
+        {"new account without its device secret", "1$3000$" + noSecret},
+        {"new account with an empty device secret", "1$3000$" + noSecret + "&"},
         {"three parts", "1$3000$" + std::string(kRow) + "&1,1,0,0,5&PW"},
-        {"short player row", "1$3000$1;2;3&1,1,0,0,5&PW&15001"},
-        {"port not a number", "1$3000$" + std::string(kRow) + "&1,1,0,0,5&PW&15001x"},
+        {"short player row", "1$3000$1;2;3&1,1,0,0,5&PW&15001&SECRET"},
+        {"port not a number", "1$3000$" + std::string(kRow) + "&1,1,0,0,5&PW&15001x&SECRET"},
         {"success flag not a number", "x$3000$" + good},
         {"no request number", "1"},
         {"unlisted server error", "2$3000$809$ServerBusy"},
@@ -122,6 +125,7 @@ TEST_F(RequestFrame, ASuccessReplyThatCannotBeActedOnAppliesNothingAndIsRetried)
         EXPECT_EQ(Common_Valuable::password, "");
         EXPECT_EQ(account->player_id, 0);
         EXPECT_EQ(Common_Valuable::player().player_id, -1);
+        EXPECT_EQ(Common_Valuable::player().deviceSecret, "");
         EXPECT_EQ(api->_CurrentPort, peer->port());
         EXPECT_FALSE(Common_Valuable::isconnecting);
         ASSERT_FALSE(dialogs->messages.empty());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
 #include "net/catalogue/API_Vantor2.h"
@@ -43,9 +44,10 @@ public:
         ++log_->loadingClosed;
         log_->loadingOpen = false;
     }
-    void ShowOK(std::string_view text, Action onOk) override {
+    bool ShowOK(std::string_view text, Action onOk) override {
         log_->messages.emplace_back(text);
         log_->onOk.push_back(std::move(onOk));
+        return true;
     }
 
 private:
@@ -54,6 +56,8 @@ private:
 
 class RunnerFixture : public ::testing::Test {
 protected:
+    ~RunnerFixture() override { AltDebug::Debug::Enable = false; }
+
     // Installs the server link settings and builds the runner's object; `record` puts the
     // recording dialogs in place of the scene's boxes.
     void startClient(int port, int noticePort, bool record = true) {
@@ -64,6 +68,8 @@ protected:
         link.timeoutMs = 2000;
         link.storePageLink = "https://store.example/game";
         ServerLinkSettings::Use(link);
+        // The transport's lines, which the tests read, go to the switchable log.
+        AltDebug::Debug::Enable = true;
         Common_Valuable::EnsureStaticInit();
         auto* object = engine::GameObject::Create("Net");
         runner = object->AddComponent<ConnectionManager>();

@@ -80,6 +80,10 @@ std::string ServerFixture::sendRaw(std::string_view bytes, bool keepOpen) {
     socket.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
     asio::write(socket, asio::buffer(bytes.data(), bytes.size()));
     if (!keepOpen) socket.shutdown(asio::ip::tcp::socket::shutdown_send);
+    return readReply(socket);
+}
+
+std::string readReply(asio::ip::tcp::socket& socket) {
     std::string received;
     std::array<char, 4096> buffer{};
     asio::error_code error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/Asio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +19,9 @@ namespace servertest {
 
 // Splits at every separator, keeping empty fields.
 std::vector<std::string> split(std::string_view text, char separator);
+
+// Reads until the end byte or the peer closes; the decoded reply, or "<no end byte>".
+std::string readReply(asio::ip::tcp::socket& socket);
 
 // The reply texts a client reads.
 struct LoginReply {

@@ -1,0 +1,100 @@
+// The game program itself, as the README runs it, against a real game server on an ephemeral
+// loopback port: the first run makes an account and plays branch 11 with it for a few steps, the
+// second logs in with the saved id and secret, resumes and plays to the branch end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "server/Admin.h"
+#include "server/Clock.h"
+#include "server/GameServer.h"
+
+namespace {
+
+class OnlinePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("online-play-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        server::Settings settings;
+        settings.resourceRoot = resources();
+        settings.port = 0;
+        settings.noticePort = 0;
+        settings.database = folder_ / "game.sqlite";
+        server_ = std::make_unique<server::GameServer>(settings);
+        server_->start();
+    }
+    void TearDown() override {
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
+
+    // Runs the game program to its end; its transcript and standard error.
+    std::string play(const std::string& more = "") {
+        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
+                                    resources().string() + "' --data '" + (folder_ / "data").string() +
+                                    "' --branch 11 --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    " " + more + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return out;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        status_ = pclose(pipe);
+        return out;
+    }
+
+    static std::string accountOf(const std::string& transcript) {
+        constexpr std::string_view mark = "[account] player ";
+        const auto at = transcript.find(mark);
+        if (at == std::string::npos) return {};
+        const auto from = at + mark.size();
+        return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
+    }
+
+    std::int64_t players() {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare("SELECT COUNT(*) FROM players");
+        return query.step() ? query.integer(0) : -1;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<server::GameServer> server_;
+    int status_ = -1;
+};
+
+TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
+    const std::string first = play("--steps 8");
+    EXPECT_EQ(status_, 0) << first;
+    const std::string id = accountOf(first);
+    ASSERT_FALSE(id.empty()) << first;
+    EXPECT_NE(first.find("a new account for this device"), std::string::npos) << first;
+    for (const char* mark :
+         {"[request] 3000 success", "[request] 3001 success", "[request] 900 success", "stopped: step limit"})
+        EXPECT_NE(first.find(mark), std::string::npos) << mark << "\n" << first;
+    EXPECT_EQ(first.find("headless"), std::string::npos);  // the device model stays out
+
+    const std::string second = play();
+    EXPECT_EQ(status_, 0) << second;
+    EXPECT_EQ(accountOf(second), id);
+    EXPECT_NE(second.find("the account saved on this device"), std::string::npos) << second;
+    EXPECT_NE(second.find("[request] 3002 success"), std::string::npos) << second;  // resumed
+    EXPECT_NE(second.find("stopped: branch end"), std::string::npos) << second;
+    EXPECT_EQ(players(), 1);
+
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    const auto shown = admin.show(std::stoll(id));
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->find("logins 2"), std::string::npos) << *shown;
+    EXPECT_NE(shown->find("story 1: last cleared branch"), std::string::npos) << *shown;
+}
+
+}  // namespace
