@@ -97,6 +97,8 @@ void RoutineScheduler::resume(detail::RoutineTask& task) {
             } catch (...) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
+        } else {
+            task.state->finished = true;
         }
         finish(id);
     } else if (task.stopRequested || task.wait == detail::WaitKind::None) {

@@ -10,7 +10,8 @@
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
-#include "panels/OrganPanel.h"
+#include "panels/cutscenes/AnimationPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {

@@ -14,6 +14,7 @@
 #include "story/kinds/BagKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
+#include "story/kinds/PanelKinds.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (ChatSceneKinds::Handles(type)) return ChatSceneKinds::Run(*this, type, content);
     if (BagKinds::Handles(type)) return BagKinds::Run(type, content);
     if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
+    if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));
@@ -170,6 +172,10 @@ engine::Routine GamePlay_StorySceneHandler::DelayTrigger(std::string trigger_con
     const std::string list = colon == std::string::npos ? std::string() : trigger_content.substr(colon + 1);
     co_await engine::WaitForSeconds(seconds);
     DirectTriggerByID(list);
+}
+
+void GamePlay_StorySceneHandler::OrganPanelOnOffSwitch(std::string_view content) {
+    PanelKinds::OrganPanelOnOffSwitch(content);
 }
 
 void GamePlay_StorySceneHandler::TestTheInt(int x) {
