@@ -39,6 +39,8 @@ engine::Routine AnimationPanel::RunPart(bool& finished) {
     // another object and must not touch a panel that went away meanwhile.
     const engine::Ref<AnimationPanel> self = this;
     ++playing_;
+    ++started_;
+    lastStarted_ = animationPart;
     engine::Coroutine part = StartCoroutine(PlayFull());
     co_await part;
     finished = part.finished();

@@ -38,6 +38,9 @@ public:
     void Scale_Content();
     // True while a Play or PlayByLoadGame of this panel waits for its part.
     bool IsPlaying() const { return playing_ > 0; }
+    // How many parts Play and PlayByLoadGame have started, and the part the last one started with.
+    int PartsStarted() const { return started_; }
+    int LastStartedPart() const { return lastStarted_; }
 
     void reflect(engine::Reflector& r) override;
 
@@ -51,6 +54,8 @@ private:
     // Runs PlayFull on this object; true when it ran to its end.
     engine::Routine RunPart(bool& finished);
     int playing_ = 0;
+    int started_ = 0;
+    int lastStarted_ = 0;
 };
 
 // The cut-scene that shows a chapter's number and name at its start; a resumed game runs the
