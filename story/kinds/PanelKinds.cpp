@@ -38,8 +38,8 @@ Panel* Named(const std::vector<engine::Ref<Panel>>* list, Kind kind, std::string
         if (Panel* panel = (*list)[static_cast<std::size_t>(*index)].get()) return panel;
     engine::Log::warning("Index " + std::string(field) + " do not exist in this array. (kind " +
                          std::to_string(static_cast<int>(kind)) + " " +
-                         std::string(StoryTriggerKinds::Name(static_cast<int>(kind))) + ", content '" +
-                         std::string(content) + "'" + (list ? "" : ", no chapter") + ")");
+                         std::string(StoryTriggerKinds::Name(static_cast<int>(kind))) + ", content \"" +
+                         std::string(content) + "\"" + (list ? "" : ", no chapter") + ")");
     return nullptr;
 }
 
