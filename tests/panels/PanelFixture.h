@@ -11,6 +11,7 @@
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/StoryTriggerType.h"
 #include "tests/story/StoryFixture.h"
 
 namespace panels_test {
