@@ -154,6 +154,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         box->EndShow();
     } else if (question_) {
         Answer();
+    } else if (AdvanceChat()) {
+        // The dialogue lies over the chapter's panels: it is read first.
     } else if (OrganPanel* puzzle = OpenPuzzle()) {
         const std::string name = puzzle->gameObject()->name;
         const PuzzleSolvers::Solver* solver = PuzzleSolvers::For(*puzzle);
@@ -166,7 +168,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             --steps_;
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
-    } else if (!AdvanceChat() && !ClickNextObject() && !CombineNextPair()) {
+    } else if (!ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);
@@ -208,14 +210,15 @@ void Autoplay::ObservePanels() {
         const AnimationPanel* panel = cutscenes[i].get();
         if (!panel) continue;
         const std::string name = panel->gameObject()->name;
-        if (const bool open = panel->IsOpen(); open != cutscenesOpen_[i]) {
-            out_ << "  [cut-scene " << i << "] " << name << (open ? " opened" : " closed") << "\n";
-            cutscenesOpen_[i] = open;
-        }
+        // Opened, played and closed between two looks still reads in that order.
+        const bool open = panel->IsOpen();
+        if (open && !cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " opened\n";
         if (panel->PartsStarted() != partsStarted_[i]) {
             out_ << "  [cut-scene " << i << "] " << name << " plays part " << panel->LastStartedPart() << "\n";
             partsStarted_[i] = panel->PartsStarted();
         }
+        if (!open && cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " closed\n";
+        cutscenesOpen_[i] = open;
     }
     const auto& puzzles = chapter->organPanels;
     puzzlesOpen_.resize(puzzles.size(), false);
