@@ -11,7 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
+#include "panels/helpers/OwnButton.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ void ButtonGetPixelOnClick::reflect(engine::Reflector& r) {
 }
 
 void ButtonGetPixelOnClick::Start() {
-    auto* button = gameObject()->GetComponent<engine::Button>();
-    if (!button) {
-        engine::Log::warning("ButtonGetPixelOnClick: '" + gameObject()->path() + "' has no button to bind");
-        return;
-    }
-    const engine::Ref<ButtonGetPixelOnClick> self = this;
-    button->onClick.AddListener([self] {
-        if (self) self->ButtonOnClick();
-    });
+    BindOwnButton(*this, &ButtonGetPixelOnClick::ButtonOnClick);
 }
 
 void ButtonGetPixelOnClick::ButtonOnClick() {

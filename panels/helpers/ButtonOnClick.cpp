@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ui/Selectable.h"
+#include "panels/helpers/OwnButton.h"
 #include "story/GamePlay_StorySceneHandler.h"
 
 void ButtonOnClick::reflect(engine::Reflector& r) {
@@ -11,15 +11,7 @@ void ButtonOnClick::reflect(engine::Reflector& r) {
 }
 
 void ButtonOnClick::Start() {
-    auto* button = gameObject()->GetComponent<engine::Button>();
-    if (!button) {
-        engine::Log::warning("ButtonOnClick: '" + gameObject()->path() + "' has no button to bind");
-        return;
-    }
-    const engine::Ref<ButtonOnClick> self = this;
-    button->onClick.AddListener([self] {
-        if (self) self->TextButton_OnClick();
-    });
+    BindOwnButton(*this, &ButtonOnClick::TextButton_OnClick);
 }
 
 void ButtonOnClick::TextButton_OnClick() {

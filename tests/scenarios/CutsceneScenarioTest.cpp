@@ -53,17 +53,9 @@ protected:
         }
         ASSERT_FALSE(chat->Click_Chat);
     }
-    // Focus lost, nothing after it reaching the file, the world dropped and "Main" loaded again.
     void dropTheWorldAndRestore() {
         engine().setApplicationFocus(false);
-        Game::current.reset();
-        Save_Load::savedGame.clear();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
-        stepFrames(1);
-        GamePlay_Manager* restored = GamePlay_Manager::Share();
-        ASSERT_NE(restored, nullptr);
-        ASSERT_NE(restored, host);
-        host = restored;
+        RestoreFromTheFiles();
     }
     // The shipped resources, with the prologue's template replaced by `prologue`.
     void useOwnPrologue(const std::string& prologue) {
