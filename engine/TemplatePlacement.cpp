@@ -57,7 +57,8 @@ private:
         }
         Json tree;
         if (!load(placed, tree)) return false;
-        if (tree.contains("objects")) return fail("places " + placed + ", a scene file, not an object template");
+        if (tree.contains("objects"))
+            return fail("places " + placed + ", a scene file, not an object template");
         chain_.push_back(placed);
         const bool expanded = node(tree, "", true);
         chain_.pop_back();

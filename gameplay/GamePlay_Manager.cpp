@@ -210,8 +210,9 @@ void GamePlay_Manager::RestoreSavedBranch() {
             if (dynamic_cast<ChapterStartAnimationPanel*>(&cutscene))
                 FireTriggerList(chapter.initial_trigger_string);
             else
-                StartCoroutine(cutscene.PlayByLoadGame(state.currentTriggerAnimationPanelShowingpart,
-                                                       state.currentTriggerAnimationPanelShowingtriggercontent));
+                StartCoroutine(
+                    cutscene.PlayByLoadGame(state.currentTriggerAnimationPanelShowingpart,
+                                            state.currentTriggerAnimationPanelShowingtriggercontent));
         } else {
             engine::Log::error("gameplay: the chapter has no cut-scene panel " + std::to_string(panel));
         }

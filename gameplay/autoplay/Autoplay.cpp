@@ -214,7 +214,8 @@ void Autoplay::ObservePanels() {
         const bool open = panel->IsOpen();
         if (open && !cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " opened\n";
         if (panel->PartsStarted() != partsStarted_[i]) {
-            out_ << "  [cut-scene " << i << "] " << name << " plays part " << panel->LastStartedPart() << "\n";
+            out_ << "  [cut-scene " << i << "] " << name << " plays part " << panel->LastStartedPart()
+                 << "\n";
             partsStarted_[i] = panel->PartsStarted();
         }
         if (!open && cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " closed\n";
@@ -225,8 +226,8 @@ void Autoplay::ObservePanels() {
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         if (!puzzles[i]) continue;
         if (const bool open = puzzles[i]->IsOpen(); open != puzzlesOpen_[i]) {
-            out_ << "  [puzzle " << i << "] " << puzzles[i]->gameObject()->name << (open ? " opened" : " closed")
-                 << "\n";
+            out_ << "  [puzzle " << i << "] " << puzzles[i]->gameObject()->name
+                 << (open ? " opened" : " closed") << "\n";
             puzzlesOpen_[i] = open;
         }
     }

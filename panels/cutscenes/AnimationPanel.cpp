@@ -30,9 +30,7 @@ void AnimationPanel::reflect(engine::Reflector& r) {
     r("scale_rate", scale_rate);
 }
 
-engine::Routine AnimationPanel::PlayFull() {
-    co_await engine::NextFrame{};
-}
+engine::Routine AnimationPanel::PlayFull() { co_await engine::NextFrame{}; }
 
 engine::Routine AnimationPanel::RunPart(bool& finished) {
     // The part runs on this panel's object, so deactivating the panel ends it; the caller may run on
@@ -72,9 +70,7 @@ void AnimationPanel::AnimationPartSave() {
     Save_Load::Save();
 }
 
-void AnimationPanel::TestAnimation() {
-    StartCoroutine(Play(std::string()));
-}
+void AnimationPanel::TestAnimation() { StartCoroutine(Play(std::string())); }
 
 void AnimationPanel::Scale_Content() {
     if (!Background) return;

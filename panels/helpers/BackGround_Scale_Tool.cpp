@@ -12,9 +12,7 @@ void BackGround_Scale_Tool::reflect(engine::Reflector& r) {
     r("newposition_y", newposition_y);
 }
 
-void BackGround_Scale_Tool::Start() {
-    Scale_Content();
-}
+void BackGround_Scale_Tool::Start() { Scale_Content(); }
 
 bool BackGround_Scale_Tool::Rate() {
     if (!BackGround_RectTransform || !Base_RectTransform) {

@@ -30,9 +30,7 @@ void ButtonGetPixelOnClick::reflect(engine::Reflector& r) {
     r("imageColor", imageColor);
 }
 
-void ButtonGetPixelOnClick::Start() {
-    BindOwnButton(*this, &ButtonGetPixelOnClick::ButtonOnClick);
-}
+void ButtonGetPixelOnClick::Start() { BindOwnButton(*this, &ButtonGetPixelOnClick::ButtonOnClick); }
 
 void ButtonGetPixelOnClick::ButtonOnClick() {
     auto* events = engine::EventSystem::current();

@@ -10,9 +10,7 @@ void ButtonOnClick::reflect(engine::Reflector& r) {
     r("trigger_content", trigger_content);
 }
 
-void ButtonOnClick::Start() {
-    BindOwnButton(*this, &ButtonOnClick::TextButton_OnClick);
-}
+void ButtonOnClick::Start() { BindOwnButton(*this, &ButtonOnClick::TextButton_OnClick); }
 
 void ButtonOnClick::TextButton_OnClick() {
     engine::Log::info(gameObject()->name + "OnClick");

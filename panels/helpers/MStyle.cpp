@@ -4,9 +4,7 @@
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
 
-void MStyleDisplay::Checking() {
-    gameObject()->SetActive(Common_Valuable::M_ScreenStyle() != 0);
-}
+void MStyleDisplay::Checking() { gameObject()->SetActive(Common_Valuable::M_ScreenStyle() != 0); }
 
 void MStylePosition::reflect(engine::Reflector& r) {
     r("self", self);

@@ -13,9 +13,7 @@ void Fire(std::string_view triggers) {
 
 }  // namespace
 
-void animationcontoller::reflect(engine::Reflector& r) {
-    r("endTriggerID", endTriggerID);
-}
+void animationcontoller::reflect(engine::Reflector& r) { r("endTriggerID", endTriggerID); }
 
 void animationcontoller::Start() {
     pause = true;

@@ -9,9 +9,7 @@ void fillcount::reflect(engine::Reflector& r) {
     r("target_bar", target_bar);
 }
 
-void fillcount::Start() {
-    bar = gameObject()->GetComponent<engine::Image>();
-}
+void fillcount::Start() { bar = gameObject()->GetComponent<engine::Image>(); }
 
 void fillcount::Update() {
     if (bar && target_bar) bar->setFillAmount(target_bar->value());

@@ -49,9 +49,7 @@ void guifade::FadeOut() {
     TextOut = true;
 }
 
-void guifade::FadeInandout() {
-    StartCoroutine(ShowRoutine());
-}
+void guifade::FadeInandout() { StartCoroutine(ShowRoutine()); }
 
 engine::Routine guifade::LoadingScene() {
     Common_Valuable::setNulltoALLShareGameObject();

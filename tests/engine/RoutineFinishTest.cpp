@@ -11,9 +11,7 @@ namespace {
 
 class Waiter : public engine::Behaviour {};
 
-engine::Routine Pause(float seconds) {
-    co_await engine::WaitForSeconds(seconds);
-}
+engine::Routine Pause(float seconds) { co_await engine::WaitForSeconds(seconds); }
 
 engine::Routine Throw() {
     co_await engine::NextFrame{};

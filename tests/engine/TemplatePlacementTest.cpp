@@ -87,7 +87,8 @@ TEST_F(TemplatePlacement, RefusesWhatCannotBePlacedNamingTheFile) {
         {"Self", R"({ "name": "Self", "template": "templates/Self" })",
          "places templates/Self, which places it again (templates/Self -> templates/Self)"},
         {"Ring1", nullptr,
-         "places templates/Ring1, which places it again (templates/Ring1 -> templates/Ring2 -> templates/Ring1)"},
+         "places templates/Ring1, which places it again (templates/Ring1 -> templates/Ring2 -> "
+         "templates/Ring1)"},
         {"BadOverride",
          R"({ "name": "BadOverride", "children": [ { "template": "templates/Shade",
               "overrides": [ { "path": "Socket", "type": "Lamp" } ] } ] })",
@@ -101,9 +102,10 @@ TEST_F(TemplatePlacement, RefusesWhatCannotBePlacedNamingTheFile) {
         if (c.text) write(c.name, c.text);
         engine::Log::clear();
         EXPECT_EQ(engine::Template::Load(std::string("templates/") + c.name), nullptr) << c.name;
-        EXPECT_TRUE(logged(c.error)) << c.name << ": " << (logLines(engine::LogLevel::Error).empty()
-                                                              ? std::string("nothing logged")
-                                                              : logLines(engine::LogLevel::Error).front());
+        EXPECT_TRUE(logged(c.error)) << c.name << ": "
+                                     << (logLines(engine::LogLevel::Error).empty()
+                                             ? std::string("nothing logged")
+                                             : logLines(engine::LogLevel::Error).front());
     }
 }
 

@@ -120,7 +120,8 @@ TEST_F(HelpersTest, GuifadesSceneLoadEndsWhenTheTitleCannotLoad) {
 
 TEST_F(HelpersTest, TapDrivenAnimationRunsThreeSlowerBurstsThenFiresTheEnd) {
     frameTime = 0.05f;
-    auto* runner = engine::GameObject::Create(animationcontoller::kAnimatorObject)->AddComponent<engine::Animator>();
+    auto* runner =
+        engine::GameObject::Create(animationcontoller::kAnimatorObject)->AddComponent<engine::Animator>();
     auto* taps = Made<animationcontoller>("Taps");
     taps->endTriggerID = "5";
     stepFrames(1);
@@ -180,7 +181,8 @@ TEST_F(HelpersTest, PixelProbeReadsTheTexelUnderThePointerOrSaysNotOnclick) {
     engine::Screen::setResolution(1920, 1080);
     auto texture = std::make_shared<engine::Texture2D>(100, 100);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) texture->SetPixel(x, y, x < 50 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 0.2f});
+        for (int x = 0; x < 100; ++x)
+            texture->SetPixel(x, y, x < 50 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 0.2f});
     auto* object = engine::GameObject::Create("Picture");
     object->UseRectTransform()->setSizeDelta({100, 100});
     auto* probe = object->AddComponent<ButtonGetPixelOnClick>();

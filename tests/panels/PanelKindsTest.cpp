@@ -30,9 +30,7 @@ struct KindCase {
     std::function<void(F&)> check;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class PanelKindsTable : public PanelFixture, public ::testing::WithParamInterface<KindCase> {
 public:
@@ -75,22 +73,31 @@ void NothingChangedButTheLog(F& f, const std::string& line) {
 }
 
 const KindCase kCases[] = {
-    {"SwitchOpenRecordsPartZeroAndSaves", nullptr, {{Kind::AnimationPanelSwitch, "1;0"}}, 0,
+    {"SwitchOpenRecordsPartZeroAndSaves",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "1;0"}},
+     0,
      [](F& f) {
          EXPECT_TRUE(f.cutscenes[1]->IsOpen());
          ExpectRecord(f.state(), 1, 0, "");
          ExpectRecord(f.saved(), 1, 0, "");
      }},
-    {"SwitchOpenTwiceResetsTheRecordsPartButNotTheCounter", nullptr,
-     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}, {Kind::AnimationPanelSwitch, "0;0"}},
+    {"SwitchOpenTwiceResetsTheRecordsPartButNotTheCounter",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "0;0"},
+      {Kind::AnimationPanelPlay, "0;5"},
+      {Kind::AnimationPanelSwitch, "0;0"}},
      0,
      [](F& f) {
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingpart, 0);
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingtriggercontent, "5");  // kept
          EXPECT_EQ(f.cutscenes[0]->GetAnimationPart(), 2);
      }},
-    {"SwitchWithAnyOtherFlagClosesAndClearsTheRecord", nullptr,
-     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}, {Kind::AnimationPanelSwitch, "0;x"}},
+    {"SwitchWithAnyOtherFlagClosesAndClearsTheRecord",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "0;0"},
+      {Kind::AnimationPanelPlay, "0;5"},
+      {Kind::AnimationPanelSwitch, "0;x"}},
      0,
      [](F& f) {
          EXPECT_FALSE(f.cutscenes[0]->IsOpen());
@@ -98,26 +105,38 @@ const KindCase kCases[] = {
          ExpectRecord(f.state(), -1, -1, "");
          ExpectRecord(f.saved(), -1, -1, "");
      }},
-    {"SwitchInASideStoryLeavesTheRecord", [](F&) { Common_Valuable::ISsidestory = true; },
-     {{Kind::AnimationPanelSwitch, "0;0"}}, 0,
+    {"SwitchInASideStoryLeavesTheRecord",
+     [](F&) { Common_Valuable::ISsidestory = true; },
+     {{Kind::AnimationPanelSwitch, "0;0"}},
+     0,
      [](F& f) {
          EXPECT_TRUE(f.cutscenes[0]->IsOpen());
          ExpectRecord(f.state(), -1, -1, "");
      }},
     // The index equal to the count, and the mended negative and non-number ones: logged, no
     // change, and the save still happens.
-    {"SwitchIndexEqualToTheCountStillSaves", [](F& f) { f.state().isplaying = true; },
-     {{Kind::AnimationPanelSwitch, "2;0"}}, 0,
+    {"SwitchIndexEqualToTheCountStillSaves",
+     [](F& f) { f.state().isplaying = true; },
+     {{Kind::AnimationPanelSwitch, "2;0"}},
+     0,
      [](F& f) {
          NothingChangedButTheLog(f, "Index 2 do not exist in this array. (kind 17 AnimationPanelSwitch");
          EXPECT_TRUE(f.saved().isplaying);
      }},
-    {"SwitchNegativeIndex", nullptr, {{Kind::AnimationPanelSwitch, "-1;0"}}, 0,
+    {"SwitchNegativeIndex",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "-1;0"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "Index -1 do not exist in this array. (kind 17"); }},
-    {"SwitchWordIndex", nullptr, {{Kind::AnimationPanelSwitch, "one;0"}}, 0,
+    {"SwitchWordIndex",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "one;0"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "content \"one;0\""); }},
-    {"PlayRecordsTheNextPartAndItsListAndFiresItAtTheEnd", nullptr,
-     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}}, 0.5,
+    {"PlayRecordsTheNextPartAndItsListAndFiresItAtTheEnd",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}},
+     0.5,
      [](F& f) {
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingpart, 1);
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingtriggercontent, "5");
@@ -127,14 +146,19 @@ const KindCase kCases[] = {
          EXPECT_EQ(f.cutscenes[0]->ended, std::vector<int>{1});
          EXPECT_EQ(f.Ran(), std::vector<std::string>{"r5"});
      }},
-    {"PlayWithoutAListFiresNothing", nullptr, {{Kind::AnimationPanelSwitch, "1;0"}, {Kind::AnimationPanelPlay, "1"}}, 1.5,
+    {"PlayWithoutAListFiresNothing",
+     nullptr,
+     {{Kind::AnimationPanelSwitch, "1;0"}, {Kind::AnimationPanelPlay, "1"}},
+     1.5,
      [](F& f) {
          EXPECT_EQ(f.cutscenes[1]->ended, std::vector<int>{1});
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingtriggercontent, "");
          EXPECT_TRUE(f.Ran().empty());
      }},
-    {"PlayPastTheLastPartFiresWithinAFrame", [](F& f) { f.cutscenes[0]->SetPart(3); },
-     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}}, 0,
+    {"PlayPastTheLastPartFiresWithinAFrame",
+     [](F& f) { f.cutscenes[0]->SetPart(3); },
+     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}},
+     0,
      [](F& f) {
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingpart, 3);
          f.stepFrames(1);
@@ -146,17 +170,24 @@ const KindCase kCases[] = {
          Common_Valuable::ISsidestory = true;
          Common_Valuable::choose_sidestoryid = 1;
      },
-     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}}, 1.25,
+     {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}},
+     1.25,
      [](F& f) {
          EXPECT_EQ(f.Ran(), std::vector<std::string>{"s5"});  // the side story's record
          ExpectRecord(f.state(), -1, -1, "");
      }},
-    {"PlayIndexEqualToTheCount", nullptr, {{Kind::AnimationPanelPlay, "2;5"}}, 1.25,
+    {"PlayIndexEqualToTheCount",
+     nullptr,
+     {{Kind::AnimationPanelPlay, "2;5"}},
+     1.25,
      [](F& f) {
          NothingChangedButTheLog(f, "Index 2 do not exist in this array. (kind 18");
          EXPECT_TRUE(f.Ran().empty());
      }},
-    {"PuzzleSwitchRecordsIndexPlusOne", nullptr, {{Kind::OrganPanelOnOffSwitch02, "0;0"}}, 0,
+    {"PuzzleSwitchRecordsIndexPlusOne",
+     nullptr,
+     {{Kind::OrganPanelOnOffSwitch02, "0;0"}},
+     0,
      [](F& f) {
          EXPECT_TRUE(f.puzzles[0]->IsOpen());
          EXPECT_EQ(f.puzzles[0]->shows, 1);
@@ -164,41 +195,66 @@ const KindCase kCases[] = {
          EXPECT_EQ(f.saved().currentOrganPanelNumber, -1);  // no save of its own
      }},
     {"PuzzleSwitchClosingAClosedPanelStillWritesMinusOne",
-     [](F& f) { f.state().currentOrganPanelNumber = 1; }, {{Kind::OrganPanelOnOffSwitch02, "1;1"}}, 0,
+     [](F& f) { f.state().currentOrganPanelNumber = 1; },
+     {{Kind::OrganPanelOnOffSwitch02, "1;1"}},
+     0,
      [](F& f) {
          EXPECT_FALSE(f.puzzles[1]->IsOpen());
          EXPECT_EQ(f.state().currentOrganPanelNumber, -1);
      }},
-    {"PuzzleSwitchInASideStoryRecordsToo", [](F&) { Common_Valuable::ISsidestory = true; },
-     {{Kind::OrganPanelOnOffSwitch02, "1;0"}}, 0,
+    {"PuzzleSwitchInASideStoryRecordsToo",
+     [](F&) { Common_Valuable::ISsidestory = true; },
+     {{Kind::OrganPanelOnOffSwitch02, "1;0"}},
+     0,
      [](F& f) { EXPECT_EQ(f.state().currentOrganPanelNumber, 2); }},
     // A missing puzzle is never recorded: a restore would open nothing.
-    {"PuzzleSwitchPastTheEnd", nullptr, {{Kind::OrganPanelOnOffSwitch02, "2;0"}}, 0,
+    {"PuzzleSwitchPastTheEnd",
+     nullptr,
+     {{Kind::OrganPanelOnOffSwitch02, "2;0"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "Index 2 do not exist in this array. (kind 31"); }},
-    {"PuzzleSwitchNegative", nullptr, {{Kind::OrganPanelOnOffSwitch02, "-1;0"}}, 0,
+    {"PuzzleSwitchNegative",
+     nullptr,
+     {{Kind::OrganPanelOnOffSwitch02, "-1;0"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "content \"-1;0\""); }},
-    {"KeyIsTheSecondFieldOnly", nullptr, {{Kind::SetOrganPanel_Key, "1;12;34"}}, 0,
+    {"KeyIsTheSecondFieldOnly",
+     nullptr,
+     {{Kind::SetOrganPanel_Key, "1;12;34"}},
+     0,
      [](F& f) {
          EXPECT_EQ(f.puzzles[1]->getkey(), "12");
          EXPECT_FALSE(f.puzzles[1]->gameObject()->activeSelf());
      }},
-    {"KeyWordIndex", nullptr, {{Kind::SetOrganPanel_Key, "x;12"}}, 0,
+    {"KeyWordIndex",
+     nullptr,
+     {{Kind::SetOrganPanel_Key, "x;12"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "(kind 46 SetOrganPanel_Key, content \"x;12\")"); }},
-    {"ActionOpensAnInactivePanelThenStartsIt", nullptr, {{Kind::OrganPanel_MakeAction, "0"}}, 0,
+    {"ActionOpensAnInactivePanelThenStartsIt",
+     nullptr,
+     {{Kind::OrganPanel_MakeAction, "0"}},
+     0,
      [](F& f) {
          EXPECT_TRUE(f.puzzles[0]->IsOpen());
          EXPECT_EQ(f.puzzles[0]->actions, 1);
          EXPECT_EQ(f.state().currentOrganPanelNumber, -1);
      }},
-    {"ActionOnAClosedActivePanelStartsItClosed", nullptr,
-     {{Kind::OrganPanelOnOffSwitch02, "0;0"}, {Kind::OrganPanelOnOffSwitch02, "0;1"}, {Kind::OrganPanel_MakeAction, "0"}},
+    {"ActionOnAClosedActivePanelStartsItClosed",
+     nullptr,
+     {{Kind::OrganPanelOnOffSwitch02, "0;0"},
+      {Kind::OrganPanelOnOffSwitch02, "0;1"},
+      {Kind::OrganPanel_MakeAction, "0"}},
      0,
      [](F& f) {
          EXPECT_FALSE(f.puzzles[0]->IsOpen());
          EXPECT_EQ(f.puzzles[0]->shows, 1);
          EXPECT_EQ(f.puzzles[0]->actions, 1);
      }},
-    {"ActionPastTheEnd", nullptr, {{Kind::OrganPanel_MakeAction, "2"}}, 0,
+    {"ActionPastTheEnd",
+     nullptr,
+     {{Kind::OrganPanel_MakeAction, "2"}},
+     0,
      [](F& f) { NothingChangedButTheLog(f, "Index 2 do not exist in this array. (kind 47"); }},
 };
 

@@ -10,11 +10,11 @@
 #include "engine/resources/Resources.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
@@ -64,8 +64,10 @@ protected:
         const fs::path own = dataDir() / "resources";
         fs::create_directories(own / "Prefab/Chapter/story01");
         for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "Prefab") fs::create_directory_symlink(entry.path(), own / entry.path().filename());
-        fs::copy(shipped / "Prefab/Chapter/story01/Chapter01.json", own / "Prefab/Chapter/story01/Chapter01.json");
+            if (entry.path().filename() != "Prefab")
+                fs::create_directory_symlink(entry.path(), own / entry.path().filename());
+        fs::copy(shipped / "Prefab/Chapter/story01/Chapter01.json",
+                 own / "Prefab/Chapter/story01/Chapter01.json");
         std::ofstream(own / "Prefab/Chapter/story01/Chapter00.json") << prologue;
         setResourceRoot(own);
         engine::Resources::UnloadAll();
@@ -78,7 +80,7 @@ TEST_F(CutsceneScenarioTest, TheKickIsReplayedAfterAFocusLossAndOpensChatPartThr
     host->current_chapter()->Scenes.at(0)->FindSceneObjectWithID("0_1_01")->ButtonOnClick();
     ASSERT_EQ(chatPart(), 2);  // "You kick the box."
     finishTyping();
-    EXPECT_TRUE(kick().IsOpen());           // the line's trigger 4
+    EXPECT_TRUE(kick().IsOpen());  // the line's trigger 4
     EXPECT_EQ(state().currentTriggerAnimationPanelNumber, 0);
     Chat::Share()->Chat_Message_onClick();  // its after-trigger 5 plays the part
     ASSERT_TRUE(kick().IsPlaying());
@@ -99,7 +101,8 @@ TEST_F(CutsceneScenarioTest, TheKickIsReplayedAfterAFocusLossAndOpensChatPartThr
 
 TEST_F(CutsceneScenarioTest, TheBackKeyLeavesCutsceneAndPuzzlePanelsOpen) {
     Enter(0);
-    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::AnimationPanelSwitch), "0;0", -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::AnimationPanelSwitch), "0;0", -1);
     support::InputDriver input(*this);
     input.pressBack();
     EXPECT_TRUE(kick().IsOpen());
@@ -107,7 +110,8 @@ TEST_F(CutsceneScenarioTest, TheBackKeyLeavesCutsceneAndPuzzlePanelsOpen) {
 
     Enter(11);
     OrganPanel& keypad = *host->current_chapter()->organPanels.at(0);
-    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), "0;0", -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), "0;0", -1);
     input.pressBack();
     EXPECT_TRUE(keypad.IsOpen());
 }

@@ -21,9 +21,7 @@ GameObject* InputDriver::find(std::string_view path) {
     return found;
 }
 
-Vector2 InputDriver::centreOf(const GameObject& object) {
-    return engine::PointerGesture::CentreOf(object);
-}
+Vector2 InputDriver::centreOf(const GameObject& object) { return engine::PointerGesture::CentreOf(object); }
 
 bool InputDriver::click(std::string_view path) {
     GameObject* target = find(path);
