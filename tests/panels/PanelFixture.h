@@ -50,6 +50,8 @@ protected:
         StoryFixture::SetUp();
         Common_Valuable::EnsureStaticInit();
         Common_Valuable::ISsidestory = false;
+        Game::current = Game();  // every test starts from a new game's play state
+        Save_Load::savedGame.clear();
         auto* hostObject = engine::GameObject::Create("GamePlay");
         host = hostObject->AddComponent<GamePlay_Manager>();
         host->setEnabled(false);  // found through Share, but never enters a chapter
