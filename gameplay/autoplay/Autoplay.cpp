@@ -79,7 +79,7 @@ GamePlayScene* CurrentView() {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
-    : stepFrame_(std::move(stepFrame)), out_(transcript), media_(transcript), finger_([this] { Frame(); }) {
+    : stepFrame_(std::move(stepFrame)), out_(transcript), finger_([this] { Frame(); }), media_(transcript) {
     if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
@@ -134,6 +134,7 @@ void Autoplay::Frame() {
     media_.Look(GamePlay_Manager::Share());
     ReadLog();
     media_.Flush();
+    ObservePanels();
 }
 
 std::optional<Autoplay::Result> Autoplay::Step() {
