@@ -115,6 +115,9 @@ bool PanelKinds::AnimationPanelPlay(GamePlay_StorySceneHandler& handler, std::st
     if (!Common_Valuable::ISsidestory) {
         Common_Valuable::CurrentAnimationPanelShowingPart() = panel->GetAnimationPart();
         Common_Valuable::CurrentAnimationPanelShowingTrigger() = trigger;
+        // Saved at once: a game stopped before the next save point must still replay the part and
+        // run its list, or the story cannot go on after a restore.
+        Save_Load::Save();
     }
     handler.StartCoroutine(panel->Play(trigger));
     return true;

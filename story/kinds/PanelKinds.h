@@ -15,7 +15,8 @@ struct PanelKinds {
 
     // index;flag: "0" opens and records the panel, anything else closes it and clears the record
     static bool AnimationPanelSwitch(std::string_view content);
-    // index or index;list: plays the panel's next part on the interpreter, then runs the list
+    // index or index;list: records and saves the panel's next part and the list, plays the part on
+    // the interpreter, then runs the list
     static bool AnimationPanelPlay(GamePlay_StorySceneHandler& handler, std::string_view content);
     // index;flag: "0" records index + 1 and opens the puzzle, anything else records -1 and closes it
     static bool OrganPanelOnOffSwitch02(std::string_view content);

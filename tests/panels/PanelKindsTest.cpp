@@ -140,7 +140,8 @@ const KindCase kCases[] = {
      [](F& f) {
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingpart, 1);
          EXPECT_EQ(f.state().currentTriggerAnimationPanelShowingtriggercontent, "5");
-         EXPECT_EQ(f.saved().currentTriggerAnimationPanelShowingpart, 0);  // no save of its own
+         EXPECT_EQ(f.saved().currentTriggerAnimationPanelShowingpart, 1);  // saved at once
+         EXPECT_EQ(f.saved().currentTriggerAnimationPanelShowingtriggercontent, "5");
          EXPECT_TRUE(f.Ran().empty());
          f.step(0.75);
          EXPECT_EQ(f.cutscenes[0]->ended, std::vector<int>{1});
@@ -166,14 +167,15 @@ const KindCase kCases[] = {
          EXPECT_TRUE(f.cutscenes[0]->started.empty());
      }},
     {"PlayInASideStoryPlaysAndFiresButLeavesTheRecord",
-     [](F&) {
+     [](F& f) {
          Common_Valuable::ISsidestory = true;
          Common_Valuable::choose_sidestoryid = 1;
+         f.state().itempanelpermission = true;
      },
      {{Kind::AnimationPanelSwitch, "0;0"}, {Kind::AnimationPanelPlay, "0;5"}},
      1.25,
      [](F& f) {
-         EXPECT_EQ(f.Ran(), std::vector<std::string>{"s5"});  // the side story's record
+         EXPECT_FALSE(f.state().itempanelpermission);  // the side story's record 5 ran
          ExpectRecord(f.state(), -1, -1, "");
      }},
     {"PlayIndexEqualToTheCount",

@@ -68,7 +68,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
-    if (result.stop != Autoplay::Stop::BranchEnd && logged("trigger kind 46 (SetOrganPanel_Key) is not built yet"))
+    if (result.stop == Autoplay::Stop::NoSolver)
         GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
 }
