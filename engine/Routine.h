@@ -92,10 +92,13 @@ public:
     Coroutine() = default;
     // True once the routine ended (finished, stopped, threw, or its owner went away).
     bool done() const { return !state_ || state_->done; }
+    // True only when the routine ran to its end; a stopped or failed one never finishes.
+    bool finished() const { return state_ && state_->finished; }
     explicit operator bool() const { return static_cast<bool>(state_); }
 
     struct State {
         bool done = false;
+        bool finished = false;
         detail::RoutineTask* task = nullptr;  // while not done
     };
     explicit Coroutine(std::shared_ptr<State> s) : state_(std::move(s)) {}

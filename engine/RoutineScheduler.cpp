@@ -142,6 +142,8 @@ void RoutineScheduler::ended(detail::RoutineTask& task) {
             } catch (...) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
+        } else {
+            task.state->finished = true;
         }
     }
     finish(task);

@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TemplatePlacement.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ namespace engine {
 std::shared_ptr<const Template> Template::FromJson(Json document, std::string_view origin) {
     if (!document.is_object()) {
         Log::error("template " + std::string(origin) + ": the document is not an object");
+        return nullptr;
+    }
+    if (std::string error; !ExpandPlacements(document, origin, error)) {
+        Log::error(error + "; refused");
         return nullptr;
     }
     return std::shared_ptr<const Template>(new Template(std::move(document), std::string(origin)));

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "gameplay/ChapterSceneState.h"
-#include "panels/OrganPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 
 void GamePlaySceneOrgan::Init() {

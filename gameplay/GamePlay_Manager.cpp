@@ -25,8 +25,9 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "panels/cutscenes/AnimationPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
-#include "panels/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
@@ -206,9 +207,14 @@ void GamePlay_Manager::RestoreSavedBranch() {
                              state.currentTriggerAnimationPanelShowingtriggercontent);
         if (panel >= 0 && panel < static_cast<int>(chapter.animationPanels.size()) &&
             chapter.animationPanels[static_cast<std::size_t>(panel)]) {
-            chapter.animationPanels[static_cast<std::size_t>(panel)]->SetActive(true);
-            engine::Log::warning("gameplay: replaying cut-scene panel " + std::to_string(panel) +
-                                 " is not part of the game yet; skipped");
+            AnimationPanel& cutscene = *chapter.animationPanels[static_cast<std::size_t>(panel)];
+            cutscene.Open();
+            if (dynamic_cast<ChapterStartAnimationPanel*>(&cutscene))
+                FireTriggerList(chapter.initial_trigger_string);
+            else
+                StartCoroutine(
+                    cutscene.PlayByLoadGame(state.currentTriggerAnimationPanelShowingpart,
+                                            state.currentTriggerAnimationPanelShowingtriggercontent));
         } else {
             engine::Log::error("gameplay: the chapter has no cut-scene panel " + std::to_string(panel));
         }

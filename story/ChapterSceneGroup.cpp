@@ -11,7 +11,8 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/GamePlaySceneObjects.h"
-#include "panels/OrganPanel.h"
+#include "panels/cutscenes/AnimationPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {

@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 }
 class GamePlayScene;
+class AnimationPanel;
 class MapPanel;
 class OrganPanel;
 
@@ -21,8 +22,8 @@ class ChapterSceneGroup : public engine::Behaviour {
 public:
     // The index is the view number used everywhere, from 0.
     std::vector<engine::Ref<GamePlayScene>> Scenes;
-    // The cut-scene panels' objects and the puzzle panels; the story addresses them by index.
-    std::vector<engine::Ref<engine::GameObject>> animationPanels;
+    // The cut-scene and puzzle panels; the story addresses them by index.
+    std::vector<engine::Ref<AnimationPanel>> animationPanels;
     std::vector<engine::Ref<OrganPanel>> organPanels;
     int initial_scene_index = 0;
     int initial_chat_chapter = -1;

@@ -15,6 +15,7 @@
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
+#include "story/kinds/PanelKinds.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (BagKinds::Handles(type)) return BagKinds::Run(type, content);
     if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
     if (NotebookKinds::Handles(type)) return NotebookKinds::Run(type, content);
+    if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));
@@ -172,6 +174,10 @@ engine::Routine GamePlay_StorySceneHandler::DelayTrigger(std::string trigger_con
     const std::string list = colon == std::string::npos ? std::string() : trigger_content.substr(colon + 1);
     co_await engine::WaitForSeconds(seconds);
     DirectTriggerByID(list);
+}
+
+void GamePlay_StorySceneHandler::OrganPanelOnOffSwitch(std::string_view content) {
+    PanelKinds::OrganPanelOnOffSwitch(content);
 }
 
 void GamePlay_StorySceneHandler::TestTheInt(int x) {

@@ -56,6 +56,9 @@ public:
 
     // "seconds:list": waits the seconds (0 when not a number), then runs the list.
     engine::Routine DelayTrigger(std::string trigger_content);
+    // "id;flag", reached by no kind: "0" clicks the current view's object with that id, anything
+    // else closes the puzzle panel of that puzzle hotspot.
+    void OrganPanelOnOffSwitch(std::string_view content);
     void TestTheInt(int x);
 
 private:

@@ -15,6 +15,9 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/autoplay/PuzzleSolvers.h"
+#include "panels/cutscenes/AnimationPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr std::string_view kTriggerMark = "TRIGGER ID IS : ";
 constexpr std::string_view kKindMark = "trigger kind ";
+constexpr std::string_view kReportMark = "reports to hotspot";
 
 int ViewIndex(const GamePlayScene* view) {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
@@ -56,6 +60,11 @@ Bag_Panel* ScenesBag() {
     return host ? host->bagPanel.get() : nullptr;
 }
 
+const ChapterSceneGroup* Chapter() {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host ? host->current_chapter_.get() : nullptr;
+}
+
 // A video or a voice the player watches or hears out before the next tap.
 bool MediaHoldsThePlayer() {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
@@ -70,7 +79,7 @@ GamePlayScene* CurrentView() {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
-    : stepFrame_(std::move(stepFrame)), out_(transcript), media_(transcript) {
+    : stepFrame_(std::move(stepFrame)), out_(transcript), finger_([this] { Frame(); }), media_(transcript) {
     if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
@@ -96,6 +105,8 @@ std::string_view Autoplay::Name(Stop stop) {
             return "no chapter";
         case Stop::Interrupted:
             return "interrupted";
+        case Stop::NoSolver:
+            return "puzzle without a solver";
     }
     return "?";
 }
@@ -123,6 +134,7 @@ void Autoplay::Frame() {
     media_.Look(GamePlay_Manager::Share());
     ReadLog();
     media_.Flush();
+    ObservePanels();
 }
 
 std::optional<Autoplay::Result> Autoplay::Step() {
@@ -132,6 +144,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);
+    // A cut-scene part plays to its end before the player does anything.
+    WaitUntil([this] { return !CutscenePlaying(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
 
     ++steps_;
@@ -141,7 +155,21 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         box->EndShow();
     } else if (question_) {
         Answer();
-    } else if (!AdvanceChat() && !ClickNextObject() && !CombineNextPair()) {
+    } else if (AdvanceChat()) {
+        // The dialogue lies over the chapter's panels: it is read first.
+    } else if (OrganPanel* puzzle = OpenPuzzle()) {
+        const std::string name = puzzle->gameObject()->name;
+        const PuzzleSolvers::Solver* solver = PuzzleSolvers::For(*puzzle);
+        if (!solver) {
+            --steps_;
+            return Result{Stop::NoSolver, steps_, "puzzle panel '" + name + "' has no solver"};
+        }
+        out_ << "  [solve] " << name << "\n";
+        if (!(*solver)(*puzzle, finger_)) {
+            --steps_;
+            return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
+        }
+    } else if (!ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);
@@ -157,6 +185,53 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     }
     Frame();
     return Observe();
+}
+
+OrganPanel* Autoplay::OpenPuzzle() const {
+    if (const ChapterSceneGroup* chapter = Chapter())
+        for (const auto& panel : chapter->organPanels)
+            if (panel && panel->IsOpen()) return panel.get();
+    return nullptr;
+}
+
+bool Autoplay::CutscenePlaying() const {
+    if (const ChapterSceneGroup* chapter = Chapter())
+        for (const auto& panel : chapter->animationPanels)
+            if (panel && panel->IsPlaying()) return true;
+    return false;
+}
+
+void Autoplay::ObservePanels() {
+    const ChapterSceneGroup* chapter = Chapter();
+    if (!chapter) return;
+    const auto& cutscenes = chapter->animationPanels;
+    cutscenesOpen_.resize(cutscenes.size(), false);
+    partsStarted_.resize(cutscenes.size(), 0);
+    for (std::size_t i = 0; i < cutscenes.size(); ++i) {
+        const AnimationPanel* panel = cutscenes[i].get();
+        if (!panel) continue;
+        const std::string name = panel->gameObject()->name;
+        // Opened, played and closed between two looks still reads in that order.
+        const bool open = panel->IsOpen();
+        if (open && !cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " opened\n";
+        if (panel->PartsStarted() != partsStarted_[i]) {
+            out_ << "  [cut-scene " << i << "] " << name << " plays part " << panel->LastStartedPart()
+                 << "\n";
+            partsStarted_[i] = panel->PartsStarted();
+        }
+        if (!open && cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " closed\n";
+        cutscenesOpen_[i] = open;
+    }
+    const auto& puzzles = chapter->organPanels;
+    puzzlesOpen_.resize(puzzles.size(), false);
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        if (!puzzles[i]) continue;
+        if (const bool open = puzzles[i]->IsOpen(); open != puzzlesOpen_[i]) {
+            out_ << "  [puzzle " << i << "] " << puzzles[i]->gameObject()->name
+                 << (open ? " opened" : " closed") << "\n";
+            puzzlesOpen_[i] = open;
+        }
+    }
 }
 
 bool Autoplay::SomethingToRead() const {
@@ -307,6 +382,7 @@ void Autoplay::ReadLog() {
         const std::string& text = lines[i].text;
         if (const auto at = text.find(kTriggerMark); at != std::string::npos)
             out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
+        if (text.find(kReportMark) != std::string::npos) out_ << "  [report] " << text << "\n";
         if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos) {
             out_ << "  [story] " << text << "\n";
             // A chapter's last branch ends with the chapter's end.
@@ -329,6 +405,7 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
     media_.Look(GamePlay_Manager::Share());
     ReadLog();
     media_.Flush();
+    ObservePanels();
     if (GamePlayScene* view = CurrentView(); view != view_) {
         out_ << "  [view] " << ViewIndex(view_) + 1 << " -> " << ViewIndex(view) + 1 << "\n";
         view_ = view;

@@ -7,25 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/PointerGesture.h"
 #include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
 
 class GamePlayScene;
+class OrganPanel;
 
 // Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
 // line, takes the first free answer of a question, clicks the next untried object of the current
 // view with each bag item in hand (newest first) and then with none, and when no object is left
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
-// left to try, or at a step limit. Items are held and combined through the bag button and the bag
+// left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
+// (PuzzleSolvers), and a run meeting one without a solver stops there; a cut-scene part that is
+// playing is waited for. Items are held and combined through the bag button and the bag
 // panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
-// switches, items, the triggers that fired, and the sounds, music, voices and videos that played.
-// Videos and voices are watched and heard to their end before the next action.
+// switches, items, the triggers that fired, the sounds, music, voices and videos that played, the
+// cut-scene parts played and the panels opened and reported. Videos and voices are watched and heard
+// to their end before the next action.
 //
 // While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
 // in the player's place.
 class Autoplay : public ChatQuestionPanel {
 public:
-    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted };
+    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver };
 
     struct Result {
         Stop stop = Stop::StepLimit;
@@ -74,6 +79,11 @@ private:
     bool AdvanceChat();
     bool ClickNextObject();
     bool CombineNextPair();
+    // The open puzzle panel, or none.
+    OrganPanel* OpenPuzzle() const;
+    bool CutscenePlaying() const;
+    // Writes the panels that opened or closed and the parts that started since the last look.
+    void ObservePanels();
     // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
     bool Hold(int id);
     bool OpenBag();
@@ -84,6 +94,10 @@ private:
 
     std::function<void()> stepFrame_;
     std::ostream& out_;
+    engine::PointerGesture finger_;
+    // What the panels showed at the last look: open flags, and parts started for cut-scenes.
+    std::vector<bool> puzzlesOpen_, cutscenesOpen_;
+    std::vector<int> partsStarted_;
     const ChatQuestionData* question_ = nullptr;
     std::set<std::string> tried_;
     std::size_t logSeen_ = 0;

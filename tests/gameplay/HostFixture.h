@@ -8,6 +8,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/autoplay/BranchChoice.h"
@@ -59,6 +60,21 @@ protected:
         stepFrames(1);
         host = GamePlay_Manager::Share();
         ASSERT_NE(host, nullptr);
+    }
+
+    // Drops the world (the running game and the store's lists forgotten), loads "Main" again and
+    // takes its new host, which restores from the files alone.
+    void RestoreFromTheFiles() {
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        const engine::Ref<GamePlay_Manager> before(host);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        stepFrames(1);
+        GamePlay_Manager* restored = GamePlay_Manager::Share();
+        ASSERT_NE(restored, nullptr);
+        // The old host is gone (its memory may serve the new one, so addresses prove nothing).
+        ASSERT_FALSE(before);
+        host = restored;
     }
 
     static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }

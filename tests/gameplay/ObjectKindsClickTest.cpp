@@ -9,7 +9,7 @@
 #include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
-#include "panels/OrganPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/gameplay/SceneFixture.h"

@@ -3,12 +3,34 @@
 
 #include <sstream>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "gameplay/autoplay/Autoplay.h"
+#include "gameplay/autoplay/PuzzleSolvers.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {
+
+// A puzzle solved by one tap on its button.
+class TapPuzzle : public OrganPanel {
+public:
+    engine::Ref<engine::Button> button;
+    int taps = 0;
+};
+
+bool SolveTapPuzzle(OrganPanel& panel, engine::PointerGesture& finger) {
+    auto& puzzle = static_cast<TapPuzzle&>(panel);
+    if (!puzzle.button || !finger.Click(*puzzle.button->gameObject())) return false;
+    puzzle.Close();
+    return true;
+}
+AUTOPLAY_REGISTER_SOLVER(TapPuzzle, SolveTapPuzzle);
 
 class ChapterAutoplayScenarioTest : public MainSceneFixture {
 protected:
@@ -46,7 +68,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
-    if (result.stop != Autoplay::Stop::BranchEnd && logged("trigger kind 46 (SetOrganPanel_Key) is not built yet"))
+    if (result.stop == Autoplay::Stop::NoSolver)
         GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
 }
@@ -83,6 +105,56 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
         << "the rain does not come back";
 }
 
+// The prologue's kick: opened, played and closed by the story while the driver reads on.
+TEST_F(ChapterAutoplayScenarioTest, ThePrologueShowsItsCutscenePartInTheTranscript) {
+    Enter(0);
+    const Autoplay::Result result = play(100);
+    const std::string text = transcript.str();
+    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    const auto opened = text.find("[cut-scene 0] AnimationPanel_Kick opened");
+    const auto played = text.find("[cut-scene 0] AnimationPanel_Kick plays part 1");
+    const auto closed = text.find("[cut-scene 0] AnimationPanel_Kick closed");
+    ASSERT_NE(closed, std::string::npos) << text;
+    EXPECT_LT(opened, played);
+    EXPECT_LT(played, closed);
+    EXPECT_NE(text.find("[trigger] 6"), std::string::npos) << text;
+}
+
+TEST_F(ChapterAutoplayScenarioTest, AnOpenPuzzleGoesToItsSolverOrStopsTheRun) {
+    Enter(11);
+    auto run31 = [](const char* content) {
+        GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+            static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), content, -1);
+    };
+    run31("0;0");
+    Autoplay::Result result = play(50);
+    EXPECT_EQ(result.stop, Autoplay::Stop::NoSolver);
+    EXPECT_EQ(result.why, "puzzle panel 'OrganPanel_Keypad' has no solver");
+    run31("0;1");
+
+    // A tap puzzle in the keypad's place, solved through the hit test.
+    ChapterSceneGroup& chapter = *host->current_chapter();
+    engine::GameObject* holder = chapter.organPanels[0]->gameObject()->parent();
+    auto* object = engine::GameObject::Create("TapPuzzle");
+    object->transform()->SetParent(holder->transform(), false);
+    object->UseRectTransform()->setSizeDelta({1920, 1080});
+    object->SetActive(false);
+    auto* tap = engine::GameObject::Create("Tap");
+    tap->transform()->SetParent(object->transform(), false);
+    tap->UseRectTransform()->setSizeDelta({200, 200});
+    tap->AddComponent<engine::Image>();
+    auto* puzzle = object->AddComponent<TapPuzzle>();
+    puzzle->button = tap->AddComponent<engine::Button>();
+    puzzle->button->onClick.AddListener([puzzle] { ++puzzle->taps; });
+    chapter.organPanels[0] = puzzle;
+    run31("0;0");
+    transcript.str("");
+    play(30);
+    EXPECT_EQ(puzzle->taps, 1);
+    EXPECT_FALSE(puzzle->IsOpen());
+    EXPECT_NE(transcript.str().find("[solve] TapPuzzle"), std::string::npos) << transcript.str();
+    EXPECT_NE(transcript.str().find("[puzzle 0] TapPuzzle closed"), std::string::npos) << transcript.str();
+}
 
 TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
     Enter(11);

@@ -66,17 +66,7 @@ TEST_F(ChapterHostScenarioTest, AFocusLossSavesAndANewHostRestoresFromTheFiles) 
     engine().setApplicationFocus(false);
     state().current_player_item_list = "changed after the save";
 
-    // The world is dropped: the running game and the store's lists forgotten, the scene reloaded.
-    Game::current.reset();
-    Save_Load::savedGame.clear();
-    const engine::Ref<GamePlay_Manager> before(host);
-    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
-    stepFrames(1);
-    GamePlay_Manager* restored = GamePlay_Manager::Share();
-    ASSERT_NE(restored, nullptr);
-    // The old host is gone (its memory may serve the new one, so addresses prove nothing).
-    ASSERT_FALSE(before);
-    host = restored;
+    RestoreFromTheFiles();
 
     EXPECT_TRUE(logged("LOAD SAVED DATA"));
     EXPECT_EQ(currentView(), view(1));

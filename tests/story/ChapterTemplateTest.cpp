@@ -196,6 +196,12 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
              Component(d, "ChapterSceneGroup")["Scenes"][1] = Json{{"ref", "Panels"}};
          },
          {"'Panels' in ChapterSceneGroup.Scenes[1] on 'Chapter01'"}},
+        {"cut-scene entry that is no cut-scene panel",
+         [&](Json& d) {
+             Component(d, "ChapterSceneGroup")["animationPanels"] =
+                 Json::array({Json{{"ref", "Panels/OrganPanel_Keypad"}}});
+         },
+         {"'Panels/OrganPanel_Keypad' in ChapterSceneGroup.animationPanels[0] on 'Chapter01'"}},
         {"puzzle panel a trigger opens is missing",
          [&](Json& d) { Component(d, "ChapterSceneGroup")["organPanels"].erase(1); },
          {"trigger 1206 (kind 47)", "puzzle panel '1'"}},

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
+#include "panels/helpers/Button_PointerEvent_Handler.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChatPosition.h"
 #include "tests/story/ChatFixture.h"
@@ -198,9 +199,10 @@ TEST_F(ChatEngineTest, AutoModeAdvancesAboutOnePointSixSecondsAfterALineComplete
 
 TEST_F(ChatEngineTest, AHeldSkipShowsLinesWholeAndMovesOnAboutALineAFrame) {
     Build(0);
-    auto* skip = box->SkipButton->gameObject()->AddComponent<HeldSkip>();
+    auto* skip = box->SkipButton->gameObject()->GetComponent<Button_PointerEvent_Handler>();
+    ASSERT_NE(skip, nullptr);
     Open(0, 1);
-    skip->down = true;
+    skip->Set_DownState(true);
     ASSERT_TRUE(runUntil([&] { return !chat->Click_Chat; }, 1));
     EXPECT_EQ(Position(), "");
     EXPECT_EQ(story.calls.back(), "trigger 2");

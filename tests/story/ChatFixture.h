@@ -88,14 +88,6 @@ public:
     }
 };
 
-// A Skip button held or released by the test.
-class HeldSkip : public engine::Behaviour, public ChatSkipPress {
-public:
-    bool down = false;
-    bool Get_DownState() const override { return down; }
-    void Set_DownState(bool state) override { down = state; }
-};
-
 // A 1080 x 1920 screen with the canvas "Canvas", English texts, the shipped dialogue template built
 // under the canvas for the chosen chapter, and recording doubles of the host and the trigger engine.
 class ChatFixture : public support::EngineFixture {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.h"
+#include "engine/ui/PointerGesture.h"
 #include "tests/support/EngineHarness.h"
 
 namespace engine {
@@ -33,13 +34,16 @@ public:
     // Focuses the input field at `path`, types `text` and ends the edit.
     bool type(std::string_view path, std::string_view text);
 
+    // The finger itself, for gestures of more steps (press, move, hold, release).
+    engine::PointerGesture& finger() { return finger_; }
+
     // The screen point at the centre of the object's rectangle (its position without one).
     static engine::Vector2 centreOf(const engine::GameObject& object);
     static engine::GameObject* find(std::string_view path);
 
 private:
-    bool lands(std::string_view path, engine::Vector2 at) const;
     EngineHarness& harness_;
+    engine::PointerGesture finger_;
 };
 
 }  // namespace support

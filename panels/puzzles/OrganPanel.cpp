@@ -1,4 +1,4 @@
-#include "panels/OrganPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

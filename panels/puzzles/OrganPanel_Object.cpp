@@ -1,4 +1,4 @@
-#include "panels/OrganPanel_Object.h"
+#include "panels/puzzles/OrganPanel_Object.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,0 +1,180 @@
+#include "engine/TemplatePlacement.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/Application.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kPlace = "template";
+constexpr std::string_view kOverrides = "overrides";
+
+class Expander {
+public:
+    Expander(std::string origin, std::string& error) : error_(error) { chain_.push_back(std::move(origin)); }
+
+    // Expands the document's objects; an object template's paths start below its root, a scene file's
+    // at the name of each root object.
+    bool document(Json& doc) {
+        if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
+            for (Json& root : *objects)
+                if (!node(root, "", false)) return false;
+            return true;
+        }
+        return node(doc, "", true);
+    }
+
+private:
+    static std::string NameOf(const Json& entry) {
+        return entry.is_object() ? entry.value("name", std::string("GameObject")) : std::string();
+    }
+
+    // `parent` is where the node's parent sits in the frame of the document being expanded; the
+    // root of an object template is the frame's origin ("").
+    bool node(Json& entry, const std::string& parent, bool root) {
+        if (!entry.is_object()) return true;  // the builder reports it
+        if (entry.contains(kPlace) && !place(entry, parent, root)) return false;
+        const std::string path = root ? std::string() : Join(parent, NameOf(entry));
+        if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
+            for (Json& child : *kids)
+                if (!node(child, path, false)) return false;
+        return true;
+    }
+
+    bool place(Json& entry, const std::string& parent, bool root) {
+        const auto source = entry.find(kPlace);
+        if (!source->is_string()) return fail("a \"template\" entry is not a resource path");
+        const std::string placed = source->get<std::string>();
+        if (std::find(chain_.begin(), chain_.end(), placed) != chain_.end()) {
+            std::string cycle;
+            for (const auto& link : chain_) cycle += link + " -> ";
+            return fail("places " + placed + ", which places it again (" + cycle + placed + ")");
+        }
+        Json tree;
+        if (!load(placed, tree)) return false;
+        if (tree.contains("objects"))
+            return fail("places " + placed + ", a scene file, not an object template");
+        chain_.push_back(placed);
+        const bool expanded = node(tree, "", true);
+        chain_.pop_back();
+        if (!expanded) return false;
+
+        for (const auto& [key, value] : entry.items())
+            if (key == "name" || key == "tag" || key == "active") tree[key] = value;
+        // The placed tree's references start below its root; here they start where it sits.
+        Rebase(tree, root ? std::string() : Join(parent, NameOf(tree)));
+        if (auto overrides = entry.find(kOverrides); overrides != entry.end()) {
+            if (!overrides->is_array()) return fail("the \"overrides\" of " + placed + " are not a list");
+            for (const Json& change : *overrides)
+                if (!apply(tree, change, placed)) return false;
+        }
+        for (const auto& [key, value] : entry.items())
+            if (key != kPlace && key != kOverrides && key != "name" && key != "tag" && key != "active")
+                return fail("the placement of " + placed + " has a key '" + key + "' it cannot take");
+        entry = std::move(tree);
+        return true;
+    }
+
+    bool load(const std::string& placed, Json& out) {
+        const auto file = Application::resourceRoot() / (placed + ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return fail("places " + placed + ", which does not exist (" + file.string() + ")");
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        out = Json::parse(content.begin(), content.end(), nullptr, false);
+        if (out.is_discarded() || !out.is_object())
+            return fail("places " + placed + ", which is not a valid template (" + file.string() + ")");
+        return true;
+    }
+
+    // { "path": "Child/Grandchild", "type": "Image", <fields> }: the fields replace those of the first
+    // component of that type on that object of the placed tree.
+    bool apply(Json& tree, const Json& change, const std::string& placed) {
+        if (!change.is_object() || !change.contains("type") || !change["type"].is_string())
+            return fail("an override of " + placed + " names no component type");
+        const std::string at = change.value("path", std::string());
+        const std::string type = change["type"].get<std::string>();
+        Json* target = &tree;
+        std::string_view rest = at;
+        while (target && !rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string part(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part.empty()) continue;
+            Json* next = nullptr;
+            if (auto kids = target->find("children"); kids != target->end() && kids->is_array())
+                for (Json& kid : *kids)
+                    if (kid.is_object() && kid.value("name", std::string("GameObject")) == part) {
+                        next = &kid;
+                        break;
+                    }
+            target = next;
+        }
+        if (!target) return fail("an override of " + placed + " names no object '" + at + "'");
+        auto components = target->find("components");
+        Json* component = nullptr;
+        if (components != target->end() && components->is_array())
+            for (Json& c : *components)
+                if (c.is_object() && c.value("type", std::string()) == type) {
+                    component = &c;
+                    break;
+                }
+        if (!component) {
+            // A transform is there even when the template leaves it unconfigured.
+            if (type != "Transform" && type != "RectTransform")
+                return fail("an override of " + placed + " names no " + type + " on '" + at + "'");
+            (*target)["components"].push_back(Json{{"type", type}});
+            component = &(*target)["components"].back();
+        }
+        for (const auto& [key, value] : change.items())
+            if (key != "path" && key != "type") (*component)[key] = value;
+        return true;
+    }
+
+    static std::string Join(const std::string& path, const std::string& name) {
+        return path.empty() ? name : path + "/" + name;
+    }
+
+    static void Rebase(Json& value, const std::string& prefix) {
+        if (prefix.empty()) return;
+        if (value.is_array()) {
+            for (Json& item : value) Rebase(item, prefix);
+            return;
+        }
+        if (!value.is_object()) return;
+        if (auto ref = value.find("ref"); ref != value.end() && ref->is_string() && value.size() == 1) {
+            const std::string path = ref->get<std::string>();
+            *ref = path.empty() || path.front() == '#' ? prefix + path : prefix + "/" + path;
+            return;
+        }
+        for (auto& [key, item] : value.items()) Rebase(item, prefix);
+    }
+
+    bool fail(const std::string& what) {
+        error_ = "template " + chain_.back() + ": " + what;
+        return false;
+    }
+
+    std::string& error_;
+    std::vector<std::string> chain_;
+};
+
+}  // namespace
+
+bool ExpandPlacements(Json& document, std::string_view origin, std::string& error) {
+    // A file under the resource root is named by its resource path, as placements name it, so a
+    // template that places itself is caught at once.
+    std::string name(origin);
+    const std::string root = Application::resourceRoot().string() + "/";
+    if (name.starts_with(root) && name.ends_with(".json"))
+        name = name.substr(root.size(), name.size() - root.size() - 5);
+    return Expander(std::move(name), error).document(document);
+}
+
+}  // namespace engine

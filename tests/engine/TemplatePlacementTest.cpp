@@ -1,0 +1,112 @@
+// A template that places another: overrides by path and type, references into and out of the placed
+// tree resolved before Awake, and the refusals of a missing template and of a cycle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Core.h"
+#include "tests/engine/TestComponents.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using enginetest::Door;
+using enginetest::Lamp;
+
+class TemplatePlacement : public support::EngineFixture {
+protected:
+    void SetUp() override {
+        root = dataDir() / "resources";
+        std::filesystem::create_directories(root / "templates");
+        setResourceRoot(root);
+        // The shade refers to its own bulb and to itself; a house places it twice.
+        write("Shade", R"({ "name": "Shade",
+            "components": [ { "type": "Door", "code": 1, "label": "shade", "target": { "ref": "Bulb" },
+                              "stops": [ { "ref": "" }, { "ref": "Bulb" } ] } ],
+            "children": [ { "name": "Bulb", "components": [ { "type": "Lamp" } ] } ] })");
+        write("House", R"({ "name": "House",
+            "components": [ { "type": "Door", "target": { "ref": "Hall/Left/Bulb" } } ],
+            "children": [ { "name": "Hall", "children": [
+                { "template": "templates/Shade", "name": "Left", "active": false,
+                  "overrides": [ { "type": "Door", "code": 9, "partner": { "ref": "#Door" } },
+                                 { "path": "Bulb", "type": "Lamp", "lit": true } ] },
+                { "template": "templates/Shade", "name": "Right" } ] } ] })");
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "templates" / (name + ".json")) << text;
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(TemplatePlacement, BuildsThePlacedTreeInPlaceWithItsOverridesAndReferencesBothWays) {
+    const auto house = engine::Template::Load("templates/House");
+    ASSERT_NE(house, nullptr);
+    GameObject* built = engine::Instantiate(*house);
+    ASSERT_NE(built, nullptr);
+    GameObject* left = built->FindChild("Hall/Left");
+    GameObject* right = built->FindChild("Hall/Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(left->activeSelf());  // the placement's own flag
+    EXPECT_TRUE(right->activeSelf());
+
+    auto* leftDoor = left->GetComponent<Door>();
+    auto* rightDoor = right->GetComponent<Door>();
+    EXPECT_EQ(leftDoor->code, 9);
+    EXPECT_EQ(leftDoor->label, "shade");  // not overridden
+    EXPECT_EQ(rightDoor->code, 1);        // the other copy keeps the template's value
+    EXPECT_TRUE(left->FindChild("Bulb")->GetComponent<Lamp>()->lit);
+    EXPECT_FALSE(right->FindChild("Bulb")->GetComponent<Lamp>()->lit);
+
+    // The placed tree's own references point into its own copy.
+    EXPECT_EQ(rightDoor->target.get(), right->FindChild("Bulb"));
+    ASSERT_EQ(rightDoor->stops.size(), 2u);
+    EXPECT_EQ(rightDoor->stops[0].get(), right);
+    EXPECT_EQ(rightDoor->stops[1].get(), right->FindChild("Bulb"));
+    EXPECT_TRUE(rightDoor->awakeSawTarget);
+    // Into the placed tree from the house, and out of it through an override.
+    EXPECT_EQ(built->GetComponent<Door>()->target.get(), left->FindChild("Bulb"));
+    EXPECT_TRUE(built->GetComponent<Door>()->awakeSawTarget);
+    EXPECT_EQ(leftDoor->partner.get(), built->GetComponent<Door>());
+    EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
+TEST_F(TemplatePlacement, RefusesWhatCannotBePlacedNamingTheFile) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    write("Ring1", R"({ "name": "Ring1", "children": [ { "template": "templates/Ring2" } ] })");
+    write("Ring2", R"({ "name": "Ring2", "children": [ { "template": "templates/Ring1" } ] })");
+    const Case cases[] = {
+        {"Missing", R"({ "name": "Missing", "children": [ { "template": "templates/Nowhere" } ] })",
+         "template templates/Missing: places templates/Nowhere, which does not exist"},
+        {"Self", R"({ "name": "Self", "template": "templates/Self" })",
+         "places templates/Self, which places it again (templates/Self -> templates/Self)"},
+        {"Ring1", nullptr,
+         "places templates/Ring1, which places it again (templates/Ring1 -> templates/Ring2 -> "
+         "templates/Ring1)"},
+        {"BadOverride",
+         R"({ "name": "BadOverride", "children": [ { "template": "templates/Shade",
+              "overrides": [ { "path": "Socket", "type": "Lamp" } ] } ] })",
+         "template templates/BadOverride: an override of templates/Shade names no object 'Socket'"},
+        {"WrongType",
+         R"({ "name": "WrongType", "children": [ { "template": "templates/Shade",
+              "overrides": [ { "path": "Bulb", "type": "Door" } ] } ] })",
+         "names no Door on 'Bulb'"},
+    };
+    for (const Case& c : cases) {
+        if (c.text) write(c.name, c.text);
+        engine::Log::clear();
+        EXPECT_EQ(engine::Template::Load(std::string("templates/") + c.name), nullptr) << c.name;
+        EXPECT_TRUE(logged(c.error)) << c.name << ": "
+                                     << (logLines(engine::LogLevel::Error).empty()
+                                             ? std::string("nothing logged")
+                                             : logLines(engine::LogLevel::Error).front());
+    }
+}
+
+}  // namespace
