@@ -243,9 +243,11 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     // A trigger that opens another part ends this step: that part's first line is shown and saved.
     TriggerAfterChat(chapter, part, line - 1);
     if (shows_ != step) return;
+    // The line is the saved position before its trigger runs: a save taken inside that trigger
+    // (kind 17 saves) must resume at this line, not at the part before it.
+    SaveChatRecord(false, chapter, part, line);
     TriggerBeforeChat(chapter, part, line);
     if (shows_ != step) return;
-    SaveChatRecord(false, chapter, part, line);
     if (chat_ui)
         chat_ui->SetChat_Message(record);
     else

@@ -215,9 +215,6 @@ TEST_F(ResumeScenarioTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinis
     const auto branches = finishedBranches();
     ASSERT_FALSE(branches.empty());
     for (const auto& [branch, length, end] : branches) {
-        // Not yet: the prologue killed right after its box is kicked does not get back to its
-        // dialogue (a known gap, written up for the next change).
-        if (branch == 0) continue;
         newInstall();
         start(branch);
         std::vector<std::filesystem::path> snapshots;
