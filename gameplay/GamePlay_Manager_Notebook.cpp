@@ -7,6 +7,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "panels/helpers/PlayloopAnimation.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "story/ChapterSceneGroup.h"
 
@@ -33,9 +34,14 @@ AchieveMessageBox* GamePlay_Manager::AchieveMessage() {
 }
 
 void GamePlay_Manager::MapButton_OnClick() {
+    // The button stops calling for attention once the player has answered it.
     if (Map_PopUpButton && Map_PopUpButton->gameObject()->activeInHierarchy())
-        if (auto* picture = Map_PopUpButton->gameObject()->GetComponent<engine::Image>())
-            picture->color = engine::Color::white();
+        if (auto* attention = Map_PopUpButton->gameObject()->GetComponent<PlayloopAnimation>();
+            attention && attention->play) {
+            attention->StopAnimation();
+            if (auto* picture = Map_PopUpButton->gameObject()->GetComponent<engine::Image>())
+                picture->color = engine::Color::white();
+        }
     MapButton_OnClick2();
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Image.h"
 #include "gameplay/notebook/MapPanel.h"
+#include "panels/helpers/PlayloopAnimation.h"
 #include "tests/gameplay/NotebookFixture.h"
 
 namespace {
@@ -120,6 +122,21 @@ protected:
     }
     MapPanel* panel = nullptr;
 };
+
+TEST_F(OlderMapTest, TheMapButtonStopsCallingForAttentionWhenPressed) {
+    auto* button = engine::GameObject::Create("MapButton");
+    host->Map_PopUpButton = button->AddComponent<engine::Button>();
+    auto* picture = button->AddComponent<engine::Image>();
+    picture->color = engine::Color{1, 0, 0, 1};
+    auto* attention = button->AddComponent<PlayloopAnimation>();
+    attention->play = true;
+    state().mappermission = true;
+
+    host->MapButton_OnClick();
+    EXPECT_FALSE(attention->play);
+    EXPECT_EQ(picture->color, engine::Color::white());
+    EXPECT_TRUE(panel->IsOpen());
+}
 
 TEST_F(OlderMapTest, OpensWithCrossesOnClosedJumpsAndSwitchesFromElsewhere) {
     state().mappermission = false;
