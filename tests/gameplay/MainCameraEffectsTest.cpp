@@ -34,18 +34,21 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(MainCameraEffects, TheGameplayCanvasIsTheCameraCanvasAndEveryEffectStartsOff) {
+TEST_F(MainCameraEffects, TheGameplayCanvasIsTheCameraCanvasAndOnlyTheStorysEffectIsOn) {
     EXPECT_EQ(Camera::main(), camera);
     auto* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
     EXPECT_EQ(canvas->eventCamera(), camera);
+    // The hallway's first line brings the rain's water drops.
+    EXPECT_EQ(state().currentCameraEffects, std::vector<std::int32_t>{82});
     for (auto* b : camera->gameObject()->GetComponents<Behaviour>())
         if (dynamic_cast<ImageEffect*>(b)) {
-            EXPECT_FALSE(b->enabled());
+            EXPECT_EQ(b->enabled(), b == manager->shuidi.get());
         }
     EXPECT_FALSE(logged("no usable shader"));
 }
 
 TEST_F(MainCameraEffects, AllEffectsOnForAThousandFramesLeaveNothingInThePool) {
+    manager->Init_Camera_ImageEffect();
     const std::vector<Color> plain = Frame();
     for (int n : {7, 21, 50, 58, 72, 82, 942}) host->Camera_ImageEffect_Effect(n, "", {});
     manager->StartCoroutine(manager->Twirl_Screen({0.3f, 0.3f}, 100000, {0.5f, 0.5f}, {}));
