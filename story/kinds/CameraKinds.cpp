@@ -1,12 +1,16 @@
 #include "story/kinds/CameraKinds.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
+#include "panels/effects/Flashlight.h"
+#include "story/ChapterSceneGroup.h"
+#include "foundation/Common_Valuable.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 
@@ -69,6 +73,46 @@ bool Shake(GamePlay_StorySceneHandler& story, std::string_view content) {
     return true;
 }
 
+bool EnableFlashLight(std::string_view content) {
+    engine::Log::info("OPENING FLASHLIGHT : " + std::string(content));
+    auto* host = GamePlay_Manager::Share();
+    ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
+    Flashlight* light = chapter ? chapter->flashLight.get() : nullptr;
+    if (!light) {
+        engine::Log::info("Flash light not exist in chapter.");
+        return true;
+    }
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const auto cut = content.find('%', at);
+        fields.push_back(content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+        if (cut == std::string_view::npos) break;
+        at = cut + 1;
+    }
+    const auto mode = textfields::ReadInt(fields[0]);
+    if (!mode) {
+        Malformed(55, content, "has no mode");
+        return false;
+    }
+    if (*mode == 1) {
+        light->SetFlashLightOff();
+        return true;
+    }
+    if (*mode < 2 || *mode > 4) return true;
+    if (fields.size() < 3) {
+        Malformed(55, content, "lacks the object or the trigger list");
+        return false;
+    }
+    if (*mode == 4) {
+        light->SetLightPositionToTarget(4, fields[1], fields[2]);
+    } else {
+        const float seconds = *mode == 2 || fields.size() < 4 ? 2.0f : StringExtension::ToFloat(fields[3], 0);
+        light->SetNewSearchTarget(*mode, fields[1], fields[2], seconds);
+    }
+    Common_Valuable::ply_cur_GPState().flashLightTrigger = std::string(content);
+    return true;
+}
+
 }  // namespace
 
 bool CameraKinds::Handles(std::int32_t kind) {
@@ -76,6 +120,7 @@ bool CameraKinds::Handles(std::int32_t kind) {
         case Kind::PlayEffect:
         case Kind::AdvanceEffectHandler:
         case Kind::ShakeChapterScene:
+        case Kind::EnableFlashLight:
             return true;
         default:
             return false;
@@ -88,6 +133,7 @@ bool CameraKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std:
         case Kind::PlayEffect: return PlayEffect(content);
         case Kind::AdvanceEffectHandler: return AdvanceEffect(content, trigger_id);
         case Kind::ShakeChapterScene: return Shake(story, content);
+        case Kind::EnableFlashLight: return EnableFlashLight(content);
         default: return true;
     }
 }
