@@ -70,7 +70,7 @@ GamePlayScene* CurrentView() {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
-    : stepFrame_(std::move(stepFrame)), out_(transcript), media_(transcript) {
+    : stepFrame_(std::move(stepFrame)), out_(transcript), media_(transcript), effects_(transcript) {
     if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
@@ -123,6 +123,7 @@ void Autoplay::Frame() {
     media_.Look(GamePlay_Manager::Share());
     ReadLog();
     media_.Flush();
+    effects_.Look();
 }
 
 std::optional<Autoplay::Result> Autoplay::Step() {
@@ -141,7 +142,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         box->EndShow();
     } else if (question_) {
         Answer();
-    } else if (!AdvanceChat() && !ClickNextObject() && !CombineNextPair()) {
+    } else if (!AdvanceChat() && !SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
 
@@ -74,6 +75,8 @@ private:
     bool AdvanceChat();
     bool ClickNextObject();
     bool CombineNextPair();
+    // In the dark: sweeps a raster with a held finger until the searching light has its target.
+    bool SweepFlashlight();
     // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
     bool Hold(int id);
     bool OpenBag();
@@ -89,6 +92,7 @@ private:
     std::size_t logSeen_ = 0;
     std::optional<Result> logStop_;
     MediaWatch media_;
+    EffectWatch effects_;
     const GamePlayScene* view_ = nullptr;
     std::vector<int> bag_;
     int steps_ = 0;
