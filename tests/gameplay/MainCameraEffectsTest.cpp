@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/StandardEffects.h"
 #include "engine/ui/Canvas.h"
+#include "panels/effects/BlinkEffect.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "tests/gameplay/HostFixture.h"
 
@@ -42,7 +43,8 @@ TEST_F(MainCameraEffects, TheGameplayCanvasIsTheCameraCanvasAndOnlyTheStorysEffe
     EXPECT_EQ(state().currentCameraEffects, std::vector<std::int32_t>{82});
     for (auto* b : camera->gameObject()->GetComponents<Behaviour>())
         if (dynamic_cast<ImageEffect*>(b)) {
-            EXPECT_EQ(b->enabled(), b == manager->shuidi.get());
+            EXPECT_EQ(b->enabled(), b == manager->shuidi.get() || dynamic_cast<PostProcess::BlinkEffect*>(b))
+                << "the blink rests open and always draws";
         }
     EXPECT_FALSE(logged("no usable shader"));
 }
