@@ -22,7 +22,9 @@ struct FieldCodec<std::shared_ptr<Shader>> {
             throw std::invalid_argument("expected a shader name");
         }
     }
-    static Json write(const std::shared_ptr<Shader>& v, Reflector&) { return v ? Json(v->name()) : Json(nullptr); }
+    static Json write(const std::shared_ptr<Shader>& v, Reflector&) {
+        return v ? Json(v->name()) : Json(nullptr);
+    }
 };
 
 }  // namespace engine

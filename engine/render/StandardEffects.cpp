@@ -41,7 +41,8 @@ Color swirl(const ShaderContext& c, float power) {
 
 // A repeatable per-pixel value in 0..1.
 float hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
@@ -56,18 +57,22 @@ float hable(float x) {
 float toneChannel(int type, float x, float exposure) {
     x = std::max(0.0f, x);
     switch (type) {
-        case 0: return x * exposure / (1 + x * exposure);
+        case 0:
+            return x * exposure / (1 + x * exposure);
         case 1: {
             const float t = clamp01(x * exposure);
             return t * t * (3 - 2 * t);
         }
-        case 2: return hable(x * exposure * 2) / hable(11.2f);
-        case 3: return 1 - std::exp(-x * exposure);
+        case 2:
+            return hable(x * exposure * 2) / hable(11.2f);
+        case 3:
+            return 1 - std::exp(-x * exposure);
         case 4: {
             const float y = std::max(0.0f, x * exposure - 0.004f);
             return (y * (6.2f * y + 0.5f)) / (y * (6.2f * y + 1.7f) + 0.06f);
         }
-        default: return x;
+        default:
+            return x;
     }
 }
 
@@ -92,7 +97,8 @@ void StandardImageEffect::OnRenderImage(RenderTexture& source, RenderTexture& de
     if (!m) {
         if (!warned_) {
             warned_ = true;
-            Log::warning(std::string(ShaderName()) + " cannot run here; the effect shows the frame unchanged");
+            Log::warning(std::string(ShaderName()) +
+                         " cannot run here; the effect shows the frame unchanged");
         }
         Graphics::Blit(source, destination);
         return;
@@ -109,7 +115,8 @@ void StandardImageEffect::Draw(RenderTexture& source, RenderTexture& destination
 PixelProgram BlurOptimized::Program() const {
     return [](const ShaderContext& c) {
         const float spread = c.material.GetFloat("_Spread");
-        const float du = spread / std::max(1, c.source->width()), dv = spread / std::max(1, c.source->height());
+        const float du = spread / std::max(1, c.source->width()),
+                    dv = spread / std::max(1, c.source->height());
         Color sum{0, 0, 0, 0};
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) sum = colors::add(sum, sourceAt(c, c.u + i * du, c.v + j * dv));
@@ -173,7 +180,8 @@ PixelProgram NoiseAndGrain::Program() const {
     return [](const ShaderContext& c) {
         const Color s = sourceAt(c, c.u, c.v);
         const Vector4 k = c.material.GetVector("_NoiseAmount");  // general, black, white, softness
-        const int x = static_cast<int>(c.u * c.source->width()), y = static_cast<int>(c.v * c.source->height());
+        const int x = static_cast<int>(c.u * c.source->width()),
+                  y = static_cast<int>(c.v * c.source->height());
         const float grain = hash(x, y, c.material.GetInt("_Seed")) - 0.5f;
         const float lum = luminance(s);
         const float weight = (k.x + k.y * (1 - lum) + k.z * lum) * 0.1f * (1 - clamp01(k.w));
@@ -234,7 +242,8 @@ PixelProgram Tonemapping::Program() const {
             const float l = lum * 0.18f * exposure / mean;
             float mapped = l / (1 + l);
             if (type == 6) {
-                const float white = std::max(0.001f, c.material.GetFloat("_MaxLum") * 0.18f * exposure / mean);
+                const float white =
+                    std::max(0.001f, c.material.GetFloat("_MaxLum") * 0.18f * exposure / mean);
                 mapped = l * (1 + l / (white * white)) / (1 + l);
             }
             const float k = mapped / lum;
@@ -303,14 +312,18 @@ PixelProgram ScreenOverlay::Program() const {
         const float k = c.material.GetFloat("_Intensity");
         const auto blend = [&](float a, float b) {
             switch (static_cast<OverlayBlendMode>(c.material.GetInt("_Mode"))) {
-                case OverlayBlendMode::Additive: return a + b * k;
-                case OverlayBlendMode::ScreenBlend: return 1 - (1 - a) * (1 - b * k);
-                case OverlayBlendMode::Multiply: return a * (1 + (b - 1) * k);
+                case OverlayBlendMode::Additive:
+                    return a + b * k;
+                case OverlayBlendMode::ScreenBlend:
+                    return 1 - (1 - a) * (1 - b * k);
+                case OverlayBlendMode::Multiply:
+                    return a * (1 + (b - 1) * k);
                 case OverlayBlendMode::Overlay: {
                     const float m = a < 0.5f ? 2 * a * b : 1 - 2 * (1 - a) * (1 - b);
                     return a + (m - a) * k;
                 }
-                case OverlayBlendMode::AlphaBlend: return a + (b - a) * clamp01(o.a * k);
+                case OverlayBlendMode::AlphaBlend:
+                    return a + (b - a) * clamp01(o.a * k);
             }
             return a;
         };

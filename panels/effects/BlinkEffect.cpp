@@ -106,7 +106,9 @@ void BlinkEffect::Update() {
             if (localTime > fadeInTime) {
                 time = 1;
                 localTime = 0;
-                state = !inAndOut ? State::Idle : fadeOutDelay == 0 ? State::FadingOut : State::WaitingForFadeOut;
+                state = !inAndOut           ? State::Idle
+                        : fadeOutDelay == 0 ? State::FadingOut
+                                            : State::WaitingForFadeOut;
                 if (auto done = std::exchange(onFadeInComplete, nullptr)) done();
             }
             break;
@@ -129,7 +131,8 @@ void BlinkEffect::Update() {
                 }
             }
             break;
-        case State::Idle: break;
+        case State::Idle:
+            break;
     }
 }
 
@@ -167,7 +170,8 @@ void blink::blinked() {
 }
 
 void blink::Start() {
-    if (auto* camera = engine::GameObject::Find("Main Camera")) be = camera->GetComponent<PostProcess::BlinkEffect>();
+    if (auto* camera = engine::GameObject::Find("Main Camera"))
+        be = camera->GetComponent<PostProcess::BlinkEffect>();
     if (!be) engine::Log::warning(gameObject()->name + ": no blink effect on the main camera");
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> Fields(std::string_view content) {
     std::size_t at = 0;
     for (;;) {
         const auto cut = content.find('_', at);
-        out.emplace_back(content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+        out.emplace_back(
+            content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
         if (cut == std::string_view::npos) return out;
         at = cut + 1;
     }
@@ -57,8 +58,8 @@ struct TwirlTo {
 };
 
 void Malformed(int effect, std::string_view content, std::string_view why) {
-    engine::Log::warning("advanced camera effect " + std::to_string(effect) + ": content '" + std::string(content) +
-                         "' " + std::string(why) + "; the effect is skipped");
+    engine::Log::warning("advanced camera effect " + std::to_string(effect) + ": content '" +
+                         std::string(content) + "' " + std::string(why) + "; the effect is skipped");
 }
 
 // The fields of a content, or none (logged) when one is missing or an integer is malformed.
@@ -131,11 +132,16 @@ float Progress(float elapsed, float length) { return length > 0 ? elapsed / leng
 
 bool Camera_ImageEffect_Manager::AdvancedContentIsValid(int effectID, std::string_view content) {
     switch (effectID) {
-        case 1: return ReadDayNight(content).has_value();
-        case 2: return ReadBackground(content).has_value();
-        case 3: return ReadBloody(content).has_value();
-        case 4: return ReadTwirl(content).has_value();
-        default: return true;
+        case 1:
+            return ReadDayNight(content).has_value();
+        case 2:
+            return ReadBackground(content).has_value();
+        case 3:
+            return ReadBloody(content).has_value();
+        case 4:
+            return ReadTwirl(content).has_value();
+        default:
+            return true;
     }
 }
 
@@ -159,7 +165,8 @@ engine::Routine Camera_ImageEffect_Manager::Day_Night_Transition(std::string con
     onDayNightTransitionDuplicate = true;
     if (rising) {
         do {
-            o->intensity = std::min(d->target, d->target * Progress(engine::Time::time() - began, d->duration));
+            o->intensity =
+                std::min(d->target, d->target * Progress(engine::Time::time() - began, d->duration));
             co_await A_frame;
         } while (o->intensity < d->target && onDayNightTransitionDuplicate);
     } else {

@@ -49,7 +49,8 @@ void Camera_ImageEffect_Manager::FireTrigger(std::string_view triggers) {
 
 void Camera_ImageEffect_Manager::Init_Camera_ImageEffect() {
     for (auto* b : gameObject()->GetComponents<engine::Behaviour>())
-        if (dynamic_cast<engine::StandardImageEffect*>(b) || dynamic_cast<PostEffectBase*>(b)) b->setEnabled(false);
+        if (dynamic_cast<engine::StandardImageEffect*>(b) || dynamic_cast<PostEffectBase*>(b))
+            b->setEnabled(false);
 }
 
 void Camera_ImageEffect_Manager::CloseAllEffect() {
@@ -102,8 +103,8 @@ engine::Routine Camera_ImageEffect_Manager::Blur_Screen(int downsample, float Si
     return BlurRoutine(downsample, Size, Iterations, times, std::move(routine), type, false);
 }
 
-engine::Routine Camera_ImageEffect_Manager::Blur_Screen_Slow(int downsample, float Size, int Iterations, int times,
-                                                             engine::Routine routine, int type) {
+engine::Routine Camera_ImageEffect_Manager::Blur_Screen_Slow(int downsample, float Size, int Iterations,
+                                                             int times, engine::Routine routine, int type) {
     return BlurRoutine(downsample, Size, Iterations, times, std::move(routine), type, true);
 }
 
@@ -208,8 +209,9 @@ engine::Routine Camera_ImageEffect_Manager::Grayscale_Screen(float rampOffset, T
 }
 
 engine::Routine Camera_ImageEffect_Manager::GrayScale_Transition_Screen(int mode, float rampingSpeed,
-                                                                        std::string triggerString, bool keepEnabled,
-                                                                        TexturePtr textramp, engine::Routine routine) {
+                                                                        std::string triggerString,
+                                                                        bool keepEnabled, TexturePtr textramp,
+                                                                        engine::Routine routine) {
     auto* g = Effect(grayscale, "grayscale");
     if (!g) {
         // The trigger list still fires, so the story behind it goes on.
@@ -252,10 +254,10 @@ engine::Routine Camera_ImageEffect_Manager::GrayScale_Transition_Screen(int mode
 
 // ---- noise, twirl, vortex, tone mapping, sun shafts, fisheye, water drop
 
-engine::Routine Camera_ImageEffect_Manager::Noise_N_Grain_Screen(float intensityMultiplier, float generalIntensity,
-                                                                 float blackIntensity, float whiteIntensity,
-                                                                 float softness, int effectSwitch,
-                                                                 engine::Routine routine) {
+engine::Routine Camera_ImageEffect_Manager::Noise_N_Grain_Screen(float intensityMultiplier,
+                                                                 float generalIntensity, float blackIntensity,
+                                                                 float whiteIntensity, float softness,
+                                                                 int effectSwitch, engine::Routine routine) {
     auto* n = Effect(noise_n_grain, "noise and grain");
     if (n && (effectSwitch == 0 || effectSwitch == 1)) {
         n->intensityMultiplier = intensityMultiplier;
@@ -274,8 +276,8 @@ engine::Routine Camera_ImageEffect_Manager::Noise_N_Grain_Screen(float intensity
     Finish(std::move(routine));
 }
 
-engine::Routine Camera_ImageEffect_Manager::SwirlRoutine(engine::Twirl* effect, engine::Vector2 Radius, float Angle,
-                                                         engine::Vector2 Center, float step,
+engine::Routine Camera_ImageEffect_Manager::SwirlRoutine(engine::Twirl* effect, engine::Vector2 Radius,
+                                                         float Angle, engine::Vector2 Center, float step,
                                                          engine::Routine routine) {
     if (effect) {
         effect->setEnabled(true);
@@ -291,17 +293,18 @@ engine::Routine Camera_ImageEffect_Manager::SwirlRoutine(engine::Twirl* effect, 
     Finish(std::move(routine));
 }
 
-engine::Routine Camera_ImageEffect_Manager::Twirl_Screen(engine::Vector2 Radius, float Angle, engine::Vector2 Center,
-                                                         engine::Routine routine) {
+engine::Routine Camera_ImageEffect_Manager::Twirl_Screen(engine::Vector2 Radius, float Angle,
+                                                         engine::Vector2 Center, engine::Routine routine) {
     return SwirlRoutine(Effect(twirl, "twirl"), Radius, Angle, Center, 2, std::move(routine));
 }
 
-engine::Routine Camera_ImageEffect_Manager::Vortex_Screen(engine::Vector2 Radius, float Angle, engine::Vector2 Center,
-                                                          engine::Routine routine) {
+engine::Routine Camera_ImageEffect_Manager::Vortex_Screen(engine::Vector2 Radius, float Angle,
+                                                          engine::Vector2 Center, engine::Routine routine) {
     return SwirlRoutine(Effect(vortex, "vortex"), Radius, Angle, Center, 5, std::move(routine));
 }
 
-engine::Routine Camera_ImageEffect_Manager::Tonemapping_Screen(int type, int effectSwitch, engine::Routine routine) {
+engine::Routine Camera_ImageEffect_Manager::Tonemapping_Screen(int type, int effectSwitch,
+                                                               engine::Routine routine) {
     auto* t = Effect(tonemapping, "tone mapping");
     if (t && (effectSwitch == 0 || effectSwitch == 1)) {
         t->setEnabled(true);
@@ -316,7 +319,8 @@ engine::Routine Camera_ImageEffect_Manager::Tonemapping_Screen(int type, int eff
     Finish(std::move(routine));
 }
 
-engine::Routine Camera_ImageEffect_Manager::SunShafts(engine::Transform* sun_transform, engine::Routine routine) {
+engine::Routine Camera_ImageEffect_Manager::SunShafts(engine::Transform* sun_transform,
+                                                      engine::Routine routine) {
     if (auto* s = Effect(sunshafts, "sun shafts")) {
         s->setEnabled(true);
         s->sunTransform = sun_transform;

@@ -54,17 +54,20 @@ public:
     void CloseAllEffect();
 
     using TexturePtr = std::shared_ptr<engine::Texture>;
-    engine::Routine Blur_Screen(int downsample, float Size, int Iterations, int times, engine::Routine routine,
-                                int type);
-    engine::Routine Blur_Screen_Slow(int downsample, float Size, int Iterations, int times, engine::Routine routine,
-                                     int type);
-    engine::Routine Grayscale_Screen(float rampOffset, TexturePtr textramp, engine::Routine routine, float rampSpeed);
+    engine::Routine Blur_Screen(int downsample, float Size, int Iterations, int times,
+                                engine::Routine routine, int type);
+    engine::Routine Blur_Screen_Slow(int downsample, float Size, int Iterations, int times,
+                                     engine::Routine routine, int type);
+    engine::Routine Grayscale_Screen(float rampOffset, TexturePtr textramp, engine::Routine routine,
+                                     float rampSpeed);
     engine::Routine GrayScale_Transition_Screen(int mode, float rampingSpeed, std::string triggerString,
-                                                bool keepEnabled, TexturePtr textramp, engine::Routine routine);
-    engine::Routine Noise_N_Grain_Screen(float intensityMultiplier, float generalIntensity, float blackIntensity,
-                                         float whiteIntensity, float softness, int effectSwitch,
-                                         engine::Routine routine);
-    engine::Routine Twirl_Screen(engine::Vector2 Radius, float Angle, engine::Vector2 Center, engine::Routine routine);
+                                                bool keepEnabled, TexturePtr textramp,
+                                                engine::Routine routine);
+    engine::Routine Noise_N_Grain_Screen(float intensityMultiplier, float generalIntensity,
+                                         float blackIntensity, float whiteIntensity, float softness,
+                                         int effectSwitch, engine::Routine routine);
+    engine::Routine Twirl_Screen(engine::Vector2 Radius, float Angle, engine::Vector2 Center,
+                                 engine::Routine routine);
     engine::Routine Vortex_Screen(engine::Vector2 Radius, float Angle, engine::Vector2 Center,
                                   engine::Routine routine);
     engine::Routine Tonemapping_Screen(int type, int effectSwitch, engine::Routine routine);
@@ -95,10 +98,10 @@ private:
     void Missing(std::string_view what) const;
     void Finish(engine::Routine routine);
     void FireTrigger(std::string_view triggers);
-    engine::Routine BlurRoutine(int downsample, float Size, int Iterations, int times, engine::Routine routine,
-                                int type, bool slow);
-    engine::Routine SwirlRoutine(engine::Twirl* effect, engine::Vector2 Radius, float Angle, engine::Vector2 Center,
-                                 float step, engine::Routine routine);
+    engine::Routine BlurRoutine(int downsample, float Size, int Iterations, int times,
+                                engine::Routine routine, int type, bool slow);
+    engine::Routine SwirlRoutine(engine::Twirl* effect, engine::Vector2 Radius, float Angle,
+                                 engine::Vector2 Center, float step, engine::Routine routine);
     engine::ScreenOverlay* TakeOverlay();
 };
 

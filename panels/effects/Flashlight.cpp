@@ -33,10 +33,12 @@ void Flashlight::Fire(std::string_view trigger) {
     if (auto* story = GamePlay_StorySceneHandler::Share())
         story->DirectTriggerByID(trigger);
     else
-        engine::Log::warning("flashlight: no story handler; trigger list '" + std::string(trigger) + "' not fired");
+        engine::Log::warning("flashlight: no story handler; trigger list '" + std::string(trigger) +
+                             "' not fired");
 }
 
-void Flashlight::SetNewSearchTarget(int mode, std::string_view objectID, std::string_view trigger, float duration) {
+void Flashlight::SetNewSearchTarget(int mode, std::string_view objectID, std::string_view trigger,
+                                    float duration) {
     searchMode = mode;
     targetSceneObject = objectID == "-1" ? nullptr : FindInView(objectID);
     afterTriggerID = std::string(trigger);

@@ -16,14 +16,16 @@ constexpr char kShuiDiShader[] = "Hidden/ShuiDi";
 // Displaces the picture along rings round the middle and tints the ring band.
 engine::Color ShuiDiProgram(const engine::ShaderContext& c) {
     const auto& m = c.material;
-    const float aspect = c.source->height() > 0 ? static_cast<float>(c.source->width()) / c.source->height() : 1;
+    const float aspect =
+        c.source->height() > 0 ? static_cast<float>(c.source->width()) / c.source->height() : 1;
     const float dx = (c.u - 0.5f) * aspect, dy = c.v - 0.5f;
     const float dist = std::sqrt(dx * dx + dy * dy);
     const float band = dist - m.GetFloat("_curwaveDistance");
     const float width = m.GetFloat("_waveWidth");
     if (width <= 0 || std::abs(band) >= width || dist <= 0) return c.source->sample(c.u, c.v);
     const float weight = 1 - std::abs(band) / width;
-    const float wave = std::sin(dist * m.GetFloat("_distanceFactor") + engine::Time::time() * m.GetFloat("_timeFactor"));
+    const float wave =
+        std::sin(dist * m.GetFloat("_distanceFactor") + engine::Time::time() * m.GetFloat("_timeFactor"));
     const float push = wave * m.GetFloat("_totaFactor") * 0.01f * weight;
     const engine::Color s = c.source->sample(c.u + dx / dist * push, c.v + dy / dist * push);
     const engine::Color tint = m.GetColor("_MainColor");
@@ -49,7 +51,8 @@ bool PostEffectBase::CopyWithoutMaterial(engine::RenderTexture& source, engine::
     if (_Material()) return false;
     if (!warned_) {
         warned_ = true;
-        engine::Log::warning(gameObject()->name + ": a screen effect has no usable shader; the frame shows unchanged");
+        engine::Log::warning(gameObject()->name +
+                             ": a screen effect has no usable shader; the frame shows unchanged");
     }
     engine::Graphics::Blit(source, destination);
     return true;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
-#include "foundation/Common_Valuable.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 
@@ -19,8 +19,9 @@ namespace {
 using Kind = StoryTriggerType;
 
 void Malformed(std::int32_t kind, std::string_view content, std::string_view why) {
-    engine::Log::warning("trigger kind " + std::to_string(kind) + " (" + std::string(StoryTriggerKinds::Name(kind)) +
-                         "): content '" + std::string(content) + "' " + std::string(why) + "; the trigger ends here");
+    engine::Log::warning("trigger kind " + std::to_string(kind) + " (" +
+                         std::string(StoryTriggerKinds::Name(kind)) + "): content '" + std::string(content) +
+                         "' " + std::string(why) + "; the trigger ends here");
 }
 
 GamePlay_Manager* Host(std::int32_t kind, std::string_view content) {
@@ -38,7 +39,8 @@ bool PlayEffect(std::string_view content) {
     }
     auto* host = Host(13, content);
     if (!host) return true;
-    const std::string triggers = cut == std::string_view::npos ? std::string() : std::string(content.substr(cut + 1));
+    const std::string triggers =
+        cut == std::string_view::npos ? std::string() : std::string(content.substr(cut + 1));
     host->Camera_ImageEffect_Effect(*number, triggers, {});
     return true;
 }
@@ -67,7 +69,8 @@ bool Shake(GamePlay_StorySceneHandler& story, std::string_view content) {
         const auto percent = content.find('%');
         seconds = StringExtension::ToFloat(content.substr(0, percent), 0);
         // Without "%" the strength is missing and reads as 0.
-        strength = percent == std::string_view::npos ? 0 : StringExtension::ToFloat(content.substr(percent + 1), 0);
+        strength =
+            percent == std::string_view::npos ? 0 : StringExtension::ToFloat(content.substr(percent + 1), 0);
     }
     if (auto* host = Host(42, content)) story.StartCoroutine(host->ShakeScene(seconds, strength, nullptr));
     return true;
@@ -85,7 +88,8 @@ bool EnableFlashLight(std::string_view content) {
     std::vector<std::string_view> fields;
     for (std::size_t at = 0;;) {
         const auto cut = content.find('%', at);
-        fields.push_back(content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+        fields.push_back(
+            content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
         if (cut == std::string_view::npos) break;
         at = cut + 1;
     }
@@ -130,10 +134,15 @@ bool CameraKinds::Handles(std::int32_t kind) {
 bool CameraKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content,
                       std::int32_t trigger_id) {
     switch (static_cast<Kind>(kind)) {
-        case Kind::PlayEffect: return PlayEffect(content);
-        case Kind::AdvanceEffectHandler: return AdvanceEffect(content, trigger_id);
-        case Kind::ShakeChapterScene: return Shake(story, content);
-        case Kind::EnableFlashLight: return EnableFlashLight(content);
-        default: return true;
+        case Kind::PlayEffect:
+            return PlayEffect(content);
+        case Kind::AdvanceEffectHandler:
+            return AdvanceEffect(content, trigger_id);
+        case Kind::ShakeChapterScene:
+            return Shake(story, content);
+        case Kind::EnableFlashLight:
+            return EnableFlashLight(content);
+        default:
+            return true;
     }
 }

@@ -16,7 +16,8 @@ using engine_test::ResourceFolder;
 TEST(PngPixels, DecodedOnFirstReadWithRowZeroAtTheBottom) {
     ResourceFolder folder;
     // A real picture of the store: 48 × 96, one flat colour.
-    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/CHARACTER/0002/normal.png", std::ios::binary);
+    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/CHARACTER/0002/normal.png",
+                     std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     folder.write("Pic/real.png", bytes.str());

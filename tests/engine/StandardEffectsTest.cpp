@@ -43,8 +43,8 @@ protected:
 
 struct Case {
     std::string name;
-    std::function<StandardImageEffect*(GameObject*)> make;       // on, changing the frame
-    std::function<void(StandardImageEffect*)> neutral;           // none: it has no neutral setting
+    std::function<StandardImageEffect*(GameObject*)> make;  // on, changing the frame
+    std::function<void(StandardImageEffect*)> neutral;      // none: it has no neutral setting
 };
 
 TEST_F(StandardEffects, EachChangesTheFrameAndItsNeutralSettingLeavesIt) {
@@ -55,15 +55,38 @@ TEST_F(StandardEffects, EachChangesTheFrameAndItsNeutralSettingLeavesIt) {
              b->downsample = 0, b->blurSize = 0, b->blurIterations = 1;
          }},
         {"grayscale", [](GameObject* g) { return g->AddComponent<Grayscale>(); }, nullptr},
-        {"noise", [](GameObject* g) { auto* n = g->AddComponent<NoiseAndGrain>(); n->intensityMultiplier = 3; return n; },
+        {"noise",
+         [](GameObject* g) {
+             auto* n = g->AddComponent<NoiseAndGrain>();
+             n->intensityMultiplier = 3;
+             return n;
+         },
          [](StandardImageEffect* e) { static_cast<NoiseAndGrain*>(e)->intensityMultiplier = 0; }},
-        {"twirl", [](GameObject* g) { auto* t = g->AddComponent<Twirl>(); t->angle = 180; return t; },
+        {"twirl",
+         [](GameObject* g) {
+             auto* t = g->AddComponent<Twirl>();
+             t->angle = 180;
+             return t;
+         },
          [](StandardImageEffect* e) { static_cast<Twirl*>(e)->angle = 0; }},
-        {"vortex", [](GameObject* g) { auto* t = g->AddComponent<Vortex>(); t->angle = 720; return t; },
+        {"vortex",
+         [](GameObject* g) {
+             auto* t = g->AddComponent<Vortex>();
+             t->angle = 720;
+             return t;
+         },
          [](StandardImageEffect* e) { static_cast<Twirl*>(e)->angle = 0; }},
-        {"fisheye", [](GameObject* g) { auto* f = g->AddComponent<Fisheye>(); f->strengthX = 0.4f, f->strengthY = 0.75f; return f; },
-         [](StandardImageEffect* e) { static_cast<Fisheye*>(e)->strengthX = 0, static_cast<Fisheye*>(e)->strengthY = 0; }},
-        {"overlay", [](GameObject* g) {
+        {"fisheye",
+         [](GameObject* g) {
+             auto* f = g->AddComponent<Fisheye>();
+             f->strengthX = 0.4f, f->strengthY = 0.75f;
+             return f;
+         },
+         [](StandardImageEffect* e) {
+             static_cast<Fisheye*>(e)->strengthX = 0, static_cast<Fisheye*>(e)->strengthY = 0;
+         }},
+        {"overlay",
+         [](GameObject* g) {
              auto* o = g->AddComponent<ScreenOverlay>();
              auto red = std::make_shared<Texture2D>(2, 2);
              for (int i = 0; i < 4; ++i) red->SetPixel(i % 2, i / 2, {1, 0, 0, 1});
@@ -76,7 +99,8 @@ TEST_F(StandardEffects, EachChangesTheFrameAndItsNeutralSettingLeavesIt) {
          [](StandardImageEffect* e) { static_cast<SunShafts*>(e)->sunShaftIntensity = 0; }},
     };
     for (int type = 0; type <= 6; ++type) {
-        const Case c{"tone mapping " + std::to_string(type), [type](GameObject* g) {
+        const Case c{"tone mapping " + std::to_string(type),
+                     [type](GameObject* g) {
                          auto* t = g->AddComponent<Tonemapping>();
                          t->type = type;
                          return t;

@@ -59,20 +59,13 @@ TEST_F(CameraEffectNumbers, TheKeptListFollowsEachFamily) {
         std::vector<std::int32_t> after;
     };
     const std::vector<Case> cases{
-        {{7, 8}, {}},
-        {{7, 7}, {7}},
-        {{21, 27}, {27}},
-        {{21, 27, 40}, {}},
-        {{72, 58}, {72, 58}},
-        {{58, 59, 55}, {}},
-        {{72, 71}, {71}},
-        {{70}, {70}},
-        {{72, 77}, {}},
-        {{82, 83}, {83}},
-        {{83, 81}, {}},
-        {{50, 86, 51}, {86}},
-        {{86, 87}, {}},
-        {{1, 2, 6, 10, 15, 20, 56, 74, 942, 999}, {}},
+        {{7, 8}, {}},         {{7, 7}, {7}},
+        {{21, 27}, {27}},     {{21, 27, 40}, {}},
+        {{72, 58}, {72, 58}}, {{58, 59, 55}, {}},
+        {{72, 71}, {71}},     {{70}, {70}},
+        {{72, 77}, {}},       {{82, 83}, {83}},
+        {{83, 81}, {}},       {{50, 86, 51}, {86}},
+        {{86, 87}, {}},       {{1, 2, 6, 10, 15, 20, 56, 74, 942, 999}, {}},
     };
     for (const auto& c : cases) {
         kept().clear();
@@ -92,8 +85,14 @@ TEST_F(CameraEffectNumbers, FollowUpsStartOrAreDropped) {
         std::int32_t number;
         bool started;  // at once, before any frame
     };
-    for (const Case& c : std::vector<Case>{{86, true}, {87, true}, {999, true}, {50, true}, {82, true}, {1, false},
-                                           {4, false}, {58, false}}) {
+    for (const Case& c : std::vector<Case>{{86, true},
+                                           {87, true},
+                                           {999, true},
+                                           {50, true},
+                                           {82, true},
+                                           {1, false},
+                                           {4, false},
+                                           {58, false}}) {
         bool followed = false;
         host->Camera_ImageEffect_Effect(c.number, "", SetFlag(followed));
         EXPECT_EQ(followed, c.started) << c.number;
@@ -189,7 +188,8 @@ TEST_F(CameraEffectNumbers, CameraKindsReadTheirContentsWholeFirst) {
                                            {36, "4:90", true},
                                            {42, "", true},
                                            {42, "0.1", true}}) {
-        EXPECT_EQ(story->HandlerSwitcher(c.kind, c.content, 5), c.goesOn) << c.kind << " '" << c.content << "'";
+        EXPECT_EQ(story->HandlerSwitcher(c.kind, c.content, 5), c.goesOn)
+            << c.kind << " '" << c.content << "'";
     }
     EXPECT_FALSE(manager->onAdvanceEffect) << "no broken content left the flag set";
     EXPECT_EQ(kept(), std::vector<std::int32_t>{72});
