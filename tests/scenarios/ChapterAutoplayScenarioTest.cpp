@@ -49,7 +49,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     // In the dark the light must find and hold the keypad before it shows.
     const std::size_t found = text.find("[flashlight] found 1_2_05 keypad");
     ASSERT_NE(found, std::string::npos) << text;
-    EXPECT_LT(text.find("[trigger] 1211"), found) << text;
+    EXPECT_LT(text.find("[trigger] 1220"), found) << text;
     if (result.stop != Autoplay::Stop::BranchEnd && logged("trigger kind 46 (SetOrganPanel_Key) is not built yet"))
         GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
