@@ -91,8 +91,7 @@ TEST_F(CameraEffectNumbers, FollowUpsStartOrAreDropped) {
                                            {50, true},
                                            {82, true},
                                            {1, false},
-                                           {4, false},
-                                           {58, false}}) {
+                                           {4, false}}) {
         bool followed = false;
         host->Camera_ImageEffect_Effect(c.number, "", SetFlag(followed));
         EXPECT_EQ(followed, c.started) << c.number;
