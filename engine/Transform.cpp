@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
@@ -144,6 +145,15 @@ void RectTransform::reflect(Reflector& r) {
     r("localEulerAngles", euler);
     setLocalScale(scale);
     setLocalEulerAngles(euler);
+}
+
+void Transform::LookAt(Vector3 worldTarget) {
+    const Vector3 from = position();
+    const float dx = worldTarget.x - from.x, dy = worldTarget.y - from.y, dz = worldTarget.z - from.z;
+    constexpr float kDegrees = 57.2957795f;
+    const float yaw = std::atan2(dx, dz) * kDegrees;
+    const float pitch = -std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * kDegrees;
+    setLocalEulerAngles({pitch, yaw, localEuler_.z});
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     Vector3 lossyScale() const;
     // World rotation about z, in degrees.
     float rotationZ() const;
+    // Turns the local angles so the forward axis (+z) points at `worldTarget` (a light's aim).
+    void LookAt(Vector3 worldTarget);
 
     // Maps a point from this transform's local space to the world and back.
     Vector3 TransformPoint(Vector3 local) const;

@@ -18,23 +18,6 @@ void CallOrSay(const Fn& fn, std::string_view what, Args&&... args) {
 
 }  // namespace
 
-void GamePlaySeams::InitCameraImageEffect() {
-    CallOrSay(initCameraImageEffect, "switching the camera effects off");
-}
-void GamePlaySeams::CloseAllEffect() {
-    CallOrSay(closeAllEffect, "closing the camera effects");
-}
-
-void GamePlaySeams::CameraImageEffect(std::int32_t effect, std::string triggers, engine::Routine followUp,
-                                      const std::function<void(engine::Routine)>& startOnOwner) {
-    if (cameraImageEffect) {
-        cameraImageEffect(effect, std::move(triggers), std::move(followUp));
-        return;
-    }
-    if (effect != -1) Missing("camera effect " + std::to_string(effect));
-    if (followUp) startOnOwner(std::move(followUp));
-}
-
 void GamePlaySeams::TipPanelInitiation() {
     CallOrSay(tipPanelInitiation, "the hint memo");
 }
@@ -43,9 +26,6 @@ void GamePlaySeams::RequestStoreItemlist() {
 }
 
 void GamePlaySeams::Reset() {
-    initCameraImageEffect = nullptr;
-    closeAllEffect = nullptr;
-    cameraImageEffect = nullptr;
     tipPanelInitiation = nullptr;
     requestStoreItemlist = nullptr;
 }

@@ -28,6 +28,7 @@
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
+#include "panels/effects/EffectPosition.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
@@ -163,7 +164,7 @@ bool GamePlay_Manager::BuildChapter(bool sideStory) {
 void GamePlay_Manager::StartNewChapter() {
     AltDebug::Debug::Log("StartNewChapter");
     if (branchEndTransition_Panel && branchEndTransition_Panel->IsOpen()) branchEndTransition_Panel->Close();
-    GamePlaySeams::InitCameraImageEffect();
+    InitCameraEffects();
     if (!BuildChapter(false)) return;
     if (Notebook_DirectButton)
         if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
@@ -304,7 +305,7 @@ void GamePlay_Manager::ApplyChatSkipRule() {
 }
 
 void GamePlay_Manager::StartSideStory() {
-    GamePlaySeams::InitCameraImageEffect();
+    InitCameraEffects();
     Common_Valuable::ply_cur_GPState().voiceMode = true;
     if (!BuildChapter(true)) return;
     ChapterSceneGroup& story = *current_chapter_;
@@ -330,7 +331,7 @@ void GamePlay_Manager::CleanCurrentGamePlayState() {
     Common_Valuable::CurrentChapFav() = {{"1", 0}};
     Common_Valuable::CurrentWalletCash() = 1000;
     choicesSelection = {};
-    GamePlaySeams::CloseAllEffect();
+    CloseCameraEffects();
     Save_Load::Save();
 }
 
@@ -411,6 +412,8 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Voice_AudioSource", Voice_AudioSource);
     r("videoPlayer", videoPlayer);
     r("VideotexturePanel", VideotexturePanel);
+    r("eff_pos", eff_pos);
+    r("BackgroundBottom", BackgroundBottom);
     r("chatSkipButton", chatSkipButton);
 }
 

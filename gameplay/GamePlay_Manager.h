@@ -22,10 +22,12 @@ class AudioSource;
 class Button;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 class VideoPlayer;
 }  // namespace engine
 class Bag_ItemInformation_Panel;
+class EffectPosition;
 class Bag_Panel;
 class ChapterSceneGroup;
 class GamePlayScene;
@@ -82,6 +84,20 @@ public:
     engine::Ref<engine::GameObject> chatSkipButton;
     // Set only while the saved looping sounds are started again.
     bool isLoadingLoopEffect = false;
+
+    // ---- set on the scene: camera effects
+    engine::Ref<EffectPosition> eff_pos;
+    // Shown behind the chapter while the scene shakes.
+    engine::Ref<engine::Image> BackgroundBottom;
+
+    // ---- camera effects (the numbers of the story, the kept list, the advanced effects, the shake)
+    void HandleCameraImageEffect_Save(std::int32_t id, bool issave);
+    void HandleCameraImageEffect_Save(const std::vector<std::int32_t>& idlist, bool issave);
+    void AdvanceCameraEffect(std::int32_t effectID, std::string contentString, std::int32_t trigger_id);
+    engine::Routine ShakeScene(float duration, float strength, std::shared_ptr<engine::Sprite> bgb);
+    // Every camera effect off (chapter start); the in-chapter ones closed (play state ended).
+    void InitCameraEffects();
+    void CloseCameraEffects();
 
     // ---- run-time state
     engine::Ref<ChapterSceneGroup> current_chapter_;
@@ -186,7 +202,7 @@ public:
     bool IsVoicePlaying() const override;
     void StopVoice() override;
     bool SceneChangeRunning() const override;
-    bool AdvanceEffectRunning() const override { return false; }
+    bool AdvanceEffectRunning() const override;
     void Connection_GetPlayerInformationWithAction(std::function<void(bool success)> done) override;
     void Connection_EnableVoiceModeInGame() override;
     void OpenShopPanel() override;

@@ -1,5 +1,7 @@
 #include "story/ChapterSceneGroup.h"
 
+#include "panels/effects/Flashlight.h"
+
 #include <algorithm>
 #include <utility>
 

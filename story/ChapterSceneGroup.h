@@ -12,6 +12,7 @@ class GameObject;
 }
 class GamePlayScene;
 class AnimationPanel;
+class Flashlight;
 class MapPanel;
 class OrganPanel;
 
@@ -29,7 +30,7 @@ public:
     int initial_chat_chapter = -1;
     int initial_chat_part = -1;
     std::string initial_trigger_string;
-    engine::Ref<engine::GameObject> flashLight;
+    engine::Ref<Flashlight> flashLight;
     // The chapter's older map, or none.
     engine::Ref<MapPanel> map;
 

@@ -12,6 +12,7 @@
 #include "story/StoryTriggerType.h"
 #include "story/TriggerString.h"
 #include "story/kinds/BagKinds.h"
+#include "story/kinds/CameraKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
@@ -161,6 +162,7 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
     if (NotebookKinds::Handles(type)) return NotebookKinds::Run(type, content);
     if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
+    if (CameraKinds::Handles(type)) return CameraKinds::Run(*this, type, content, id);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

@@ -38,6 +38,8 @@ public:
     int gets() const { return gets_; }
     int releases() const { return releases_; }
     int outstanding() const { return static_cast<int>(inUse_.size()); }
+    // Every target the pool owns, handed out or kept for reuse.
+    int held() const { return static_cast<int>(inUse_.size() + free_.size()); }
     void resetCounts() { gets_ = releases_ = 0; }
 
     static RenderTexturePool& shared();

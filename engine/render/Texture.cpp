@@ -54,7 +54,15 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 
 const PixelBuffer& Texture2D::pixels() const {
     // Allocated on first use: most store textures are only ever measured.
-    if (!pixels_) pixels_ = std::make_unique<PixelBuffer>(width_, height_, Color::white());
+    if (!pixels_) {
+        pixels_ = std::make_unique<PixelBuffer>(width_, height_, Color::white());
+        if (source_) {
+            PixelBuffer decoded;
+            if (source_(decoded) && decoded.width() == width_ && decoded.height() == height_)
+                *pixels_ = std::move(decoded);
+            source_ = nullptr;
+        }
+    }
     return *pixels_;
 }
 

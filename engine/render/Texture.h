@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,8 +90,14 @@ public:
 
     const PixelBuffer& pixels() const override;
 
+    // Where the pixels come from when first read (a store file's decoder). A source that fails,
+    // or gives another size, leaves the texture white.
+    void setPixelSource(std::function<bool(PixelBuffer&)> source) { source_ = std::move(source); }
+
 private:
     PixelBuffer& writable();
+
+    mutable std::function<bool(PixelBuffer&)> source_;
 
     TextureFormat format_;
     bool mipChain_;

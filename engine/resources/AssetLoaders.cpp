@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/PictureAsset.h"
+#include "engine/resources/PngDecode.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 
@@ -101,6 +102,12 @@ std::shared_ptr<Texture2D> AssetLoader<Texture2D>::load(const std::filesystem::p
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->name = Resources::lastSegment(path);
     texture->resourcePath = std::string(path);
+    // Most store textures are only measured, so the pixels are decoded when first read.
+    texture->setPixelSource([bytes = std::move(bytes), path = std::string(path)](PixelBuffer& out) {
+        if (decodePng(bytes, out)) return true;
+        Log::debug("resource " + path + " has no decodable pixels; it reads as white");
+        return false;
+    });
     return texture;
 }
 

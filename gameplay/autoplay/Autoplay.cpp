@@ -79,7 +79,11 @@ GamePlayScene* CurrentView() {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
-    : stepFrame_(std::move(stepFrame)), out_(transcript), finger_([this] { Frame(); }), media_(transcript) {
+    : stepFrame_(std::move(stepFrame)),
+      out_(transcript),
+      finger_([this] { Frame(); }),
+      media_(transcript),
+      effects_(transcript) {
     if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
@@ -135,6 +139,7 @@ void Autoplay::Frame() {
     ReadLog();
     media_.Flush();
     ObservePanels();
+    effects_.Look();
 }
 
 std::optional<Autoplay::Result> Autoplay::Step() {
@@ -169,7 +174,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             --steps_;
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
-    } else if (!ClickNextObject() && !CombineNextPair()) {
+    } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/PointerGesture.h"
+#include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
 
@@ -84,6 +85,8 @@ private:
     bool CutscenePlaying() const;
     // Writes the panels that opened or closed and the parts that started since the last look.
     void ObservePanels();
+    // In the dark: sweeps a raster with a held finger until the searching light has its target.
+    bool SweepFlashlight();
     // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
     bool Hold(int id);
     bool OpenBag();
@@ -103,6 +106,7 @@ private:
     std::size_t logSeen_ = 0;
     std::optional<Result> logStop_;
     MediaWatch media_;
+    EffectWatch effects_;
     const GamePlayScene* view_ = nullptr;
     std::vector<int> bag_;
     int steps_ = 0;

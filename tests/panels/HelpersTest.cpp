@@ -46,11 +46,11 @@ TEST_F(HelpersTest, ButtonOnClickRunsItsStoryKindWithIdMinusOneOrOnlyLogs) {
     EXPECT_TRUE(cutscenes[0]->IsOpen());
     EXPECT_EQ(state().currentTriggerAnimationPanelNumber, 0);
 
+    // A camera-effect number, kept in the play state as the story's own would be.
     onClick->trigger_type = 13;
-    onClick->trigger_content = "4";
-    engine::Log::clear();
+    onClick->trigger_content = "72";
     button->Press();
-    EXPECT_TRUE(logged("trigger kind 13 (PlayEffect) is not built yet; content '4', trigger id -1"));
+    EXPECT_EQ(state().currentCameraEffects, (std::vector<std::int32_t>{72}));
 }
 
 TEST_F(HelpersTest, BackgroundFitterFillsTheBaseWidthAndShiftsByHalfTheOverflow) {

@@ -68,6 +68,10 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
+    // In the dark the light must find and hold the keypad before it shows.
+    const std::size_t found = text.find("[flashlight] found 1_2_05 keypad");
+    ASSERT_NE(found, std::string::npos) << text;
+    EXPECT_LT(text.find("[trigger] 1220"), found) << text;
     if (result.stop == Autoplay::Stop::NoSolver)
         GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
@@ -103,6 +107,17 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     }
     EXPECT_EQ(text.find("[sound] 6 starts", text.find("[sound] 6 stops")), std::string::npos)
         << "the rain does not come back";
+
+    // The camera's effects as the story switches them: rain drops in the hall, night in 2B, the grey
+    // mended photo, the blur of the turning handle.
+    at = 0;
+    for (const char* mark : {"[effect] ShuiDiEffect on", "[effect] ShuiDiEffect off", "[effect] ScreenOverlay on",
+                             "[effect] Grayscale on", "[effect] Grayscale off", "[effect] BlurOptimized on",
+                             "[effect] BlurOptimized off"}) {
+        const std::size_t found = text.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = found;
+    }
 }
 
 // The prologue's kick: opened, played and closed by the story while the driver reads on.

@@ -42,7 +42,8 @@ protected:
     }
     void finishTyping() {
         Chat_UI* box = Chat::Share()->chat_ui.get();
-        ASSERT_TRUE(runUntil([box] { return !box->showing; }, 30));
+        // A line behind a before-effect types once the effect is through.
+        ASSERT_TRUE(runUntil([box] { return !box->showing && !box->showing_effect; }, 30));
     }
     void readToTheEndOfThePart() {
         Chat* chat = Chat::Share();

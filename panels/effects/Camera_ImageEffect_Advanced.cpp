@@ -1,0 +1,314 @@
+// The content-driven effects: day and night, the scene background transition, the bloody stage and
+// the advanced twirl.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Sprite.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/StringExtension.h"
+#include "net/protocol/TextFields.h"
+#include "panels/effects/Camera_ImageEffect_Manager.h"
+
+namespace {
+
+using Overlay = engine::ScreenOverlay;
+
+std::vector<std::string> Fields(std::string_view content) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        const auto cut = content.find('_', at);
+        out.emplace_back(
+            content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+        if (cut == std::string_view::npos) return out;
+        at = cut + 1;
+    }
+}
+
+float Float(std::string_view field) { return StringExtension::ToFloat(field, 0); }
+
+bool Fired(std::string_view trigger) { return !trigger.empty() && trigger != "-1"; }
+
+struct DayNight {
+    std::string start;
+    float target, duration;
+    std::string after;
+    int sprite;
+};
+struct Background {
+    int mode;
+    float in;
+    std::string middle;
+    float out;
+    std::string after;
+};
+struct Bloody {
+    int sprite;
+    float min, max, duration;
+};
+struct TwirlTo {
+    int angle;
+    engine::Vector2 radius{0.3f, 0.3f}, center{0.5f, 0.5f};
+};
+
+void Malformed(int effect, std::string_view content, std::string_view why) {
+    engine::Log::warning("advanced camera effect " + std::to_string(effect) + ": content '" +
+                         std::string(content) + "' " + std::string(why) + "; the effect is skipped");
+}
+
+// The fields of a content, or none (logged) when one is missing or an integer is malformed.
+std::optional<std::vector<std::string>> Whole(int effect, std::string_view content, std::size_t needed) {
+    auto fields = Fields(content);
+    if (fields.size() < needed) {
+        Malformed(effect, content, "lacks a field");
+        return std::nullopt;
+    }
+    return fields;
+}
+
+std::optional<int> Int(int effect, std::string_view content, std::string_view field) {
+    auto v = textfields::ReadInt(field);
+    if (!v) Malformed(effect, content, "has '" + std::string(field) + "' where a whole number belongs");
+    return v;
+}
+
+std::optional<DayNight> ReadDayNight(std::string_view content) {
+    auto f = Whole(1, content, 4);
+    if (!f) return std::nullopt;
+    DayNight d{(*f)[0], Float((*f)[1]), Float((*f)[2]), (*f)[3], 203};
+    if (f->size() > 4) {
+        auto sprite = Int(1, content, (*f)[4]);
+        if (!sprite) return std::nullopt;
+        d.sprite = *sprite;
+    }
+    return d;
+}
+
+std::optional<Background> ReadBackground(std::string_view content) {
+    auto f = Whole(2, content, 5);
+    if (!f) return std::nullopt;
+    auto mode = Int(2, content, (*f)[0]);
+    if (!mode) return std::nullopt;
+    return Background{*mode, Float((*f)[1]), (*f)[2], Float((*f)[3]), (*f)[4]};
+}
+
+std::optional<Bloody> ReadBloody(std::string_view content) {
+    auto f = Whole(3, content, 4);
+    if (!f) return std::nullopt;
+    auto sprite = Int(3, content, (*f)[0]);
+    if (!sprite) return std::nullopt;
+    return Bloody{*sprite, Float((*f)[1]), Float((*f)[2]), Float((*f)[3])};
+}
+
+std::optional<TwirlTo> ReadTwirl(std::string_view content) {
+    const bool longForm = content.find('_') != std::string_view::npos;
+    auto f = Whole(4, content, longForm ? 5 : 1);
+    if (!f) return std::nullopt;
+    auto angle = Int(4, content, (*f)[0]);
+    if (!angle) return std::nullopt;
+    TwirlTo t{*angle};
+    if (longForm) {
+        t.radius = {Float((*f)[1]), Float((*f)[2])};
+        t.center = {Float((*f)[3]), Float((*f)[4])};
+    }
+    return t;
+}
+
+std::shared_ptr<engine::Texture> Picture(int sprite) {
+    auto s = Common_Resources::Get_Camera_Effect_Texture(sprite);
+    return s ? s->texture() : nullptr;
+}
+
+// The share of a leg done: 1 at once for a leg of no length, so nothing divides by it.
+float Progress(float elapsed, float length) { return length > 0 ? elapsed / length : 1; }
+
+}  // namespace
+
+bool Camera_ImageEffect_Manager::AdvancedContentIsValid(int effectID, std::string_view content) {
+    switch (effectID) {
+        case 1:
+            return ReadDayNight(content).has_value();
+        case 2:
+            return ReadBackground(content).has_value();
+        case 3:
+            return ReadBloody(content).has_value();
+        case 4:
+            return ReadTwirl(content).has_value();
+        default:
+            return true;
+    }
+}
+
+engine::ScreenOverlay* Camera_ImageEffect_Manager::TakeOverlay() {
+    return Effect(screenoverlay, "screen overlay");
+}
+
+engine::Routine Camera_ImageEffect_Manager::Day_Night_Transition(std::string content, bool) {
+    const auto d = ReadDayNight(content);
+    if (!d) co_return;
+    auto* o = TakeOverlay();
+    if (!o) co_return;
+    onAdvanceEffect = true;
+    o->setEnabled(true);
+    o->blendMode = Overlay::OverlayBlendMode::AlphaBlend;
+    const float start = d->start == "-1" ? o->intensity : Float(d->start);
+    o->texture = Picture(d->sprite);
+    const bool rising = start < d->target;
+    o->intensity = start;
+    const float began = engine::Time::time();
+    onDayNightTransitionDuplicate = true;
+    if (rising) {
+        do {
+            o->intensity =
+                std::min(d->target, d->target * Progress(engine::Time::time() - began, d->duration));
+            co_await A_frame;
+        } while (o->intensity < d->target && onDayNightTransitionDuplicate);
+    } else {
+        do {
+            const float fall = (start - d->target) * Progress(engine::Time::time() - began, d->duration);
+            o->intensity = std::max(d->target, start - fall);
+            co_await A_frame;
+        } while (o->intensity > d->target && onDayNightTransitionDuplicate);
+        if (o->intensity <= 0) {
+            o->setEnabled(false);
+            Common_Valuable::CurrentTriggerEffect() = -1;
+        }
+    }
+    onDayNightTransitionDuplicate = false;
+    if (Fired(d->after)) FireTrigger(d->after);
+    onAdvanceEffect = false;
+}
+
+engine::Routine Camera_ImageEffect_Manager::SceneBackgroundTransition(std::string content) {
+    const auto b = ReadBackground(content);
+    if (!b) co_return;
+    engine::Log::info("SCENE BG TRANS " + content);
+    onAdvanceEffect = true;
+    if (b->mode < 1 || b->mode > 3) {
+        onAdvanceEffect = false;
+        co_return;
+    }
+    if (b->mode == 1 || b->mode == 2) {
+        if (auto* o = TakeOverlay()) {
+            o->setEnabled(true);
+            o->blendMode = Overlay::OverlayBlendMode::AlphaBlend;
+            o->texture = Picture(b->mode == 1 ? 205 : 206);
+            o->intensity = 0;
+            float began = engine::Time::time();
+            while (o->intensity < 1) {
+                o->intensity = Progress(engine::Time::time() - began, b->in);
+                co_await A_frame;
+            }
+            if (Fired(b->middle)) FireTrigger(b->middle);
+            began = engine::Time::time();
+            while (o->intensity > 0) {
+                o->intensity = 1 - Progress(engine::Time::time() - began, b->out);
+                co_await A_frame;
+            }
+            if (b->mode == 2) o->setEnabled(false);
+        } else if (Fired(b->middle)) {
+            FireTrigger(b->middle);
+        }
+    } else if (auto* bl = Effect(blur, "blur")) {
+        bl->setEnabled(true);
+        bl->blurSize = 0;
+        bl->blurIterations = 4;
+        float began = engine::Time::time();
+        while (bl->blurSize < 10) {
+            bl->blurSize = 10 * Progress(engine::Time::time() - began, b->in);
+            co_await A_frame;
+        }
+        if (Fired(b->middle)) FireTrigger(b->middle);
+        began = engine::Time::time();
+        while (bl->blurSize > 0) {
+            bl->blurSize = 10 - 10 * Progress(engine::Time::time() - began, b->out);
+            co_await A_frame;
+        }
+        bl->setEnabled(false);
+    } else if (Fired(b->middle)) {
+        FireTrigger(b->middle);
+    }
+    Common_Valuable::CurrentTriggerEffect() = -1;
+    if (Fired(b->after)) FireTrigger(b->after);
+    onAdvanceEffect = false;
+}
+
+engine::Routine Camera_ImageEffect_Manager::BloodyStage(std::string content) {
+    const auto b = ReadBloody(content);
+    if (!b) co_return;
+    duration = b->duration;
+    if (b->max == 0) {
+        isFadingOut = true;
+        co_await engine::NextFrame{};
+    } else {
+        isFadingOut = false;
+    }
+    auto* o = TakeOverlay();
+    if (!o) co_return;
+    if (!o->enabled()) {
+        o->setEnabled(true);
+        o->intensity = 0;
+    }
+    o->blendMode = Overlay::OverlayBlendMode::AlphaBlend;
+    o->texture = Picture(b->sprite);
+    float from = o->intensity;
+    float rise = b->max - from;
+    float began = engine::Time::time();
+    bool rising = true;
+    for (bool first = true;; first = false) {
+        if (!first && isFadingOut) {
+            const float fadeFrom = o->intensity;
+            const float fadeBegan = engine::Time::time();
+            while (o->intensity > 0) {
+                o->intensity = fadeFrom - fadeFrom * Progress(engine::Time::time() - fadeBegan, duration);
+                co_await A_frame;
+            }
+            isFadingOut = false;
+            o->setEnabled(false);
+            co_return;
+        }
+        const float done = Progress(engine::Time::time() - began, duration);
+        if (rising) {
+            o->intensity = from + rise * done;
+            if (o->intensity >= b->max) {
+                rising = false;
+                began = engine::Time::time();
+            }
+        } else {
+            o->intensity = b->max - (b->max - b->min) * done;
+            if (o->intensity <= b->min) {
+                rising = true;
+                began = engine::Time::time();
+                from = o->intensity;
+                rise = b->max - from;
+            }
+        }
+        co_await A_frame;
+    }
+}
+
+engine::Routine Camera_ImageEffect_Manager::AdvancedTwirl(std::string content) {
+    const auto t = ReadTwirl(content);
+    if (!t) co_return;
+    auto* tw = Effect(twirl, "twirl");
+    if (!tw) co_return;
+    if (t->angle == -1) {
+        tw->angle = 0;
+        tw->setEnabled(false);
+        co_return;
+    }
+    tw->radius = t->radius;
+    tw->center = t->center;
+    if (!tw->enabled()) tw->setEnabled(true);
+    const float target = static_cast<float>(t->angle);
+    do {
+        tw->angle = tw->angle < target ? tw->angle + 2 : target;
+        co_await A_frame;
+    } while (tw->angle < target);
+}
