@@ -1,5 +1,10 @@
 add_library(game_warnings INTERFACE)
 target_compile_options(game_warnings INTERFACE -Wall -Wextra)
+# g++ 12 at -O2 reports overlapping copies inside libstdc++'s `"text" + std::string` (GCC bug 105651),
+# which no code of ours does; the check stays on for other compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(game_warnings INTERFACE -Wno-restrict)
+endif()
 if(GAME_WERROR)
     target_compile_options(game_warnings INTERFACE -Werror)
 endif()
