@@ -50,6 +50,11 @@ float Transform::rotationZ() const {
     return (up ? up->rotationZ() : 0.0f) + localEuler_.z;
 }
 
+void Transform::Translate(Vector3 delta) {
+    const Vector2 turned = math::rotate(delta.xy(), rotationZ());
+    setPosition(position() + Vector3{turned.x, turned.y, delta.z});
+}
+
 Transform* Transform::Find(std::string_view path) const {
     GameObject* found = gameObject()->FindChild(path);
     return found ? found->transform() : nullptr;

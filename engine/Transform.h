@@ -30,6 +30,10 @@ public:
     float rotationZ() const;
     // Turns the local angles so the forward axis (+z) points at `worldTarget` (a light's aim).
     void LookAt(Vector3 worldTarget);
+    // Turns by `eulers` about the object's own axes: z turns the 2D world, x and y add to the kept values.
+    void Rotate(Vector3 eulers) { localEuler_ = localEuler_ + eulers; }
+    // Moves by `delta` along the object's own axes, as the world sees them (turned, not scaled).
+    void Translate(Vector3 delta);
 
     // Maps a point from this transform's local space to the world and back.
     Vector3 TransformPoint(Vector3 local) const;

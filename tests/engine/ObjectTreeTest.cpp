@@ -71,6 +71,20 @@ TEST_F(ObjectTree, WorldPositionGoesThroughParentRotationAndScale) {
     expectNear(child->transform()->localScale(), {2, 2, 1});
 }
 
+TEST_F(ObjectTree, RotateAndTranslateGoAlongTheObjectsOwnAxes) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform()->setLocalEulerAngles({0, 0, 90});
+    parent->transform()->setLocalScale({2, 2, 1});
+    GameObject* child = GameObject::Create("C", parent);
+    child->transform()->Rotate({0, 0, 90});
+    child->transform()->Rotate({5, 0, 0});
+    expectNear(child->transform()->localEulerAngles(), {5, 0, 90});
+
+    // The child faces 180 degrees in the world, so its own +x is the world's -x; scale is not applied.
+    child->transform()->Translate({3, 0, 1});
+    expectNear(child->transform()->position(), {-3, 0, 1});
+}
+
 TEST_F(ObjectTree, RectTransformPlacesByAnchorsInItsParent) {
     GameObject* canvas = GameObject::Create("Canvas");
     auto* crt = canvas->AddComponent<engine::RectTransform>();
