@@ -206,6 +206,18 @@ void Engine::queueDestroy(Object& o) {
     pendingDestroy_.emplace_back(Ref<Object>(&o), &o);
 }
 
+void Engine::queueDestroyAt(Object& o, double due) { timedDestroy_.push_back({Ref<Object>(&o), &o, due}); }
+
+void Engine::queueDueDestroys() {
+    const double now = clock_.time;
+    std::erase_if(timedDestroy_, [&](TimedDestroy& d) {
+        if (!d.object.get()) return true;  // already gone
+        if (d.due > now) return false;
+        queueDestroy(*d.raw);
+        return true;
+    });
+}
+
 void Engine::addRoot(std::unique_ptr<GameObject> go, int index) {
     go->parent_ = nullptr;
     if (index < 0 || index > static_cast<int>(roots_.size()))
@@ -285,6 +297,7 @@ void Engine::step(float dt) {
     scenes_->runDue();
     routines_.endOfFrame();
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->endOfFrame();
+    queueDueDestroys();
     processDestroys();
     compactBehaviours();
     inFrame_ = false;

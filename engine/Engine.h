@@ -87,11 +87,15 @@ private:
     friend class Scenes;
     friend class TemplateBuilder;
     friend void Destroy(Object* object);
+    friend void Destroy(Object* object, float seconds);
 
     void registerBehaviour(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
     void queueStart(Behaviour& b);
     void queueDestroy(Object& o);
+    // Destroys `o` at the end of the first frame whose scaled time reaches `due`.
+    void queueDestroyAt(Object& o, double due);
+    void queueDueDestroys();
     void runStarts();
     void runFixedSteps();
     template <class Fn>
@@ -143,6 +147,12 @@ private:
     std::unordered_map<std::type_index, std::uint8_t> skipByClass_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::pair<Ref<Object>, Object*>> pendingDestroy_;
+    struct TimedDestroy {
+        Ref<Object> object;
+        Object* raw;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroy_;
     RoutineScheduler routines_;
     InvokeScheduler invokes_;
     std::unique_ptr<Scenes> scenes_;

@@ -286,6 +286,15 @@ void Destroy(Object* object) {
     Engine::current().queueDestroy(*object);
 }
 
+void Destroy(Object* object, float seconds) {
+    if (!object) return;
+    Engine& engine = Engine::current();
+    if (seconds <= 0)
+        engine.queueDestroy(*object);
+    else
+        engine.queueDestroyAt(*object, engine.clock().time + seconds);
+}
+
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->parent_) {

@@ -134,6 +134,8 @@ private:
 
 // Removes an object (with its subtree) or a component at the end of the frame.
 void Destroy(Object* object);
+// The same once `seconds` of scaled game time have passed (at once for 0 or less).
+void Destroy(Object* object, float seconds);
 // The object (a root) survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
 

@@ -4,7 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/StandardEffects.h"
+#include "panels/effects/BlinkEffect.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
+#include "panels/effects/RippleEffect.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ std::string EffectName(const engine::Behaviour& b) {
     if (dynamic_cast<const engine::Twirl*>(&b)) return "Twirl";
     if (dynamic_cast<const engine::Fisheye*>(&b)) return "Fisheye";
     if (dynamic_cast<const ShuiDiEffect*>(&b)) return "ShuiDiEffect";
+    if (dynamic_cast<const RippleEffect*>(&b)) return "RippleEffect";
     if (dynamic_cast<const engine::BlurOptimized*>(&b)) return "BlurOptimized";
     if (dynamic_cast<const engine::Grayscale*>(&b)) return "Grayscale";
     if (dynamic_cast<const engine::Tonemapping*>(&b)) return "Tonemapping";
@@ -36,5 +39,11 @@ void EffectWatch::Look() {
         if (it->second == on) continue;
         it->second = on;
         out_ << "  [effect] " << name << (on ? " on" : " off") << "\n";
+    }
+    // The eyelids always draw; what shows is a blink starting.
+    if (const auto* eyes = manager->gameObject()->GetComponent<PostProcess::BlinkEffect>()) {
+        const bool blinking = eyes->state != PostProcess::BlinkEffect::State::Idle;
+        if (blinking && !blinking_) out_ << "  [effect] BlinkEffect blinks\n";
+        blinking_ = blinking;
     }
 }

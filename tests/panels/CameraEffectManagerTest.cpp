@@ -213,6 +213,31 @@ TEST_F(CameraEffectManager, DayAndNightRisesAndStaysOrFallsAndClearsTheRecord) {
     EXPECT_FLOAT_EQ(overlay->intensity, 1) << "no duration reaches the target in the first step";
 }
 
+// Black at 0.6 over a flat colour: the frame keeps 40 % of it exactly when the second is up, more before.
+TEST_F(CameraEffectManager, DayAndNightShowsItsBlendExactlyAtItsEndTimeAndLessBefore) {
+    auto* cam = camera->GetComponent<Camera>();
+    cam->backgroundColor = {0.5f, 0.25f, 1, 1};
+    frameTime = 0.125f;  // exact steps, so the last one lands on the end time
+    Start(manager->Day_Night_Transition("0_0.6_1_-1_205", false));
+    float before = 1;
+    for (int frame = 1; frame <= 8; ++frame) {
+        stepFrames(1);
+        const Color p = cam->Render().pixels().get(4, 4);
+        const float kept = p.r / 0.5f;
+        if (frame < 8) {
+            EXPECT_GT(kept, 0.4f + 1e-4f) << "frame " << frame;
+            EXPECT_LT(kept, before) << "frame " << frame;
+            before = kept;
+        } else {
+            EXPECT_NEAR(p.r, 0.2f, 1e-5);
+            EXPECT_NEAR(p.g, 0.1f, 1e-5);
+            EXPECT_NEAR(p.b, 0.4f, 1e-5);
+        }
+    }
+    stepFrames(4);
+    EXPECT_NEAR(cam->Render().pixels().get(4, 4).b, 0.4f, 1e-5) << "it stays";
+}
+
 TEST_F(CameraEffectManager, SceneBackgroundBlurAndBloodyStageAndAdvancedTwirl) {
     Start(manager->SceneBackgroundTransition("3_1_-1_1_-1"));
     float most = 0;

@@ -68,13 +68,24 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
-    // In the dark the light must find and hold the keypad before it shows.
+    // The branch wakes with a blink in the dark; the light must find and hold the keypad before it
+    // shows, and the dark lifts once it has.
+    const std::size_t blinked = text.find("[effect] BlinkEffect blinks");
+    const std::size_t dark = text.find("[effect] ScreenOverlay on");
+    ASSERT_NE(blinked, std::string::npos) << text;
+    ASSERT_NE(dark, std::string::npos) << text;
     const std::size_t found = text.find("[flashlight] found 1_2_05 keypad");
     ASSERT_NE(found, std::string::npos) << text;
+    EXPECT_LT(blinked, text.find("Detective Cheung: ")) << text;
+    EXPECT_LT(dark, text.find("[trigger] 1220")) << text;
     EXPECT_LT(text.find("[trigger] 1220"), found) << text;
+    const std::size_t lifted = text.find("[trigger] 1225");
+    ASSERT_NE(lifted, std::string::npos) << text;
+    EXPECT_GT(lifted, text.find("[trigger] 1220")) << text;
     if (result.stop == Autoplay::Stop::NoSolver)
         GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    EXPECT_NE(text.find("[effect] ScreenOverlay off", found), std::string::npos) << text;
 }
 
 // What the README's run does: the chapter's first branch, as a player taps it: the note, the door,

@@ -65,7 +65,7 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     ASSERT_TRUE(chapter) << chapter.error;
     ASSERT_EQ(chapter.group->Scenes.size(), 2u);
     EXPECT_EQ(chapter.group->organPanels.size(), 2u);
-    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 4u);
+    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 5u);
     EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
     EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
 }
@@ -86,7 +86,7 @@ TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
     ChapterSceneGroup* chapter = Fresh(1);
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->ChapterStateText(),
-              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_05;1;1");
+              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_05;1;1#0;1_2_06;1");
     Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
     Common_Valuable::UpdateBranchVariables(12);
     Common_Valuable::forkIndex = 0;
@@ -118,7 +118,7 @@ TEST_F(ChapterTemplateTest, NewBranchStartsFromTheTemplateOrTheHandedOnStatesOnc
     EXPECT_TRUE(logged("BOS from text : -1"));
 
     const std::string handedOn =
-        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0";
+        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0#0;1_2_06;1";
     Common_Valuable::bosTransition = handedOn;
     Fresh(1)->New_PlayerScene_State();
     EXPECT_EQ(state.current_chapterstate, handedOn);
