@@ -11,6 +11,7 @@
 #include "engine/render/StandardEffects.h"
 #include "engine/render/Texture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ protected:
                 t.pixels().set(x, y, {x / 8.0f, y / 8.0f, (x + y) % 2 ? 0.9f : 0.1f, 1});
     }
     static float Difference(const RenderTexture& a, const RenderTexture& b) {
-        float most = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const Color p = a.pixels().get(x, y), q = b.pixels().get(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        return most;
+        return support::MostChannelDifference(a, b);
     }
     RenderTexture Run(ImageEffect& effect) {
         RenderTexture src(8, 8), dst(8, 8);

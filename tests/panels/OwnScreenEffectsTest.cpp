@@ -15,6 +15,7 @@
 #include "panels/effects/RippleEffect.h"
 #include "panels/effects/SimpleShader.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ protected:
         return t;
     }
     static float Difference(const RenderTexture& a, const RenderTexture& b) {
-        float most = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const Color p = a.pixels().get(x, y), q = b.pixels().get(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        return most;
+        return support::MostChannelDifference(a, b);
     }
     // A component on a new object that wakes only when `configure` has set its scene values.
     template <class T, class Configure>
