@@ -283,7 +283,9 @@ bool Autoplay::AdvanceChat() {
     return true;
 }
 
-void Autoplay::Set_Up(const ChatQuestionData& question) { question_ = &question; }
+void Autoplay::Set_Up(const ChatQuestionData& question) {
+    question_ = &question;
+}
 
 void Autoplay::Answer() {
     const ChatQuestionData& question = *question_;
