@@ -87,13 +87,7 @@ TEST_F(CutscenePanelsTest, EachPartFiresItsPlaysTriggerAtItsTimeAndMovesTheCount
             SCOPED_TRACE("play " + std::to_string(i + 1));
             engine::Log::clear();
             play("5");
-            const double at = secondsUntilRan("5", 6);
-            EXPECT_NEAR(at, plays[i].firesAt, 0.025);
-            if (std::abs(at - plays[i].firesAt) > 0.025)
-                ADD_FAILURE() << typeid(*chapter->animationPanels[0].get()).name() << " "
-                              << chapter->animationPanels[0].get() << " " << &panel << " started "
-                              << panel.PartsStarted() << " active "
-                              << panel.gameObject()->activeInHierarchy();
+            EXPECT_NEAR(secondsUntilRan("5", 6), plays[i].firesAt, 0.025);
             EXPECT_EQ(panel.GetAnimationPart(), plays[i].counterAfter);
             // What the part still runs by itself comes to its end before the next play.
             step(3);

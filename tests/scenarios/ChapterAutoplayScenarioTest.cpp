@@ -98,9 +98,9 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     const Autoplay::Result result = play(300);
     const std::string text = transcript.str();
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
-    for (const char* mark :
-         {"[view] 1 -> 2", "[hold] item 1003", "[trigger] 1110", "[combine] 1002 with 1001",
-          "[item +] 1004 Mended photo", "[trigger] 1112", "[answer 1]", "[trigger] 1199"})
+    for (const char* mark : {"[view] 1 -> 2", "[hold] item 1003", "[trigger] 1110",
+                             "[combine] 1002 with 1001", "[item +] 1004 Mended photo", "[trigger] 1112",
+                             "[answer 1]", "[trigger] 1199"})
         EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
     EXPECT_LT(text.find("[trigger] 1110"), text.find("[combine] 1002 with 1001"));
     EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));
@@ -110,10 +110,10 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     // door's stop of the rain and its line sound, the whisper before its follow-up, the video
     // before its list, and the branch end.
     std::size_t at = 0;
-    for (const char* mark :
-         {"[sound] 6 starts looping", "[music] 2 starts", "[trigger] 1119", "[sound] 6 stops",
-          "[sound] 3 starts", "[voice] 3 starts", "[voice] 3 ends", "[trigger] 1105", "[music] 3 pauses",
-          "[video] 3 starts", "[video] 3 ends", "[trigger] 1198", "[trigger] 1199"}) {
+    for (const char* mark : {"[sound] 6 starts looping", "[music] 2 starts", "[trigger] 1119", "[sound] 6 stops",
+                             "[sound] 3 starts", "[voice] 3 starts", "[voice] 3 ends", "[trigger] 1105",
+                             "[music] 3 pauses", "[video] 3 starts", "[video] 3 ends", "[trigger] 1198",
+                             "[trigger] 1199"}) {
         const std::size_t found = text.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;
@@ -124,9 +124,9 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     // The camera's effects as the story switches them: rain drops in the hall, night in 2B, the grey
     // mended photo, the blur of the turning handle.
     at = 0;
-    for (const char* mark : {"[effect] ShuiDiEffect on", "[effect] ShuiDiEffect off",
-                             "[effect] ScreenOverlay on", "[effect] Grayscale on", "[effect] Grayscale off",
-                             "[effect] BlurOptimized on", "[effect] BlurOptimized off"}) {
+    for (const char* mark : {"[effect] ShuiDiEffect on", "[effect] ShuiDiEffect off", "[effect] ScreenOverlay on",
+                             "[effect] Grayscale on", "[effect] Grayscale off", "[effect] BlurOptimized on",
+                             "[effect] BlurOptimized off"}) {
         const std::size_t found = text.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;
