@@ -26,6 +26,7 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
+#include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "panels/effects/EffectPosition.h"

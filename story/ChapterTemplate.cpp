@@ -16,6 +16,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "net/protocol/TextFields.h"
+#include "panels/cutscenes/AnimationPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
 
@@ -366,6 +367,10 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
     };
     panels(group.animationPanels, "animationPanels");
     panels(group.organPanels, "organPanels");
+    for (const auto& panel : group.animationPanels)
+        if (panel)
+            for (const std::string& problem : panel->AuthoringProblems())
+                out.push_back("cut-scene panel " + Quoted(PathIn(*panel->gameObject(), root)) + ": " + problem);
 
     TriggerCheck check(group, items, out);
     for (const auto& [id, record] : triggers) check.Check(record);

@@ -15,6 +15,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -174,6 +175,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             --steps_;
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
+    } else if (TapCutscene()) {
+        // An open cut-scene waiting for the player's tap comes before the scene behind it.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
@@ -201,8 +204,25 @@ OrganPanel* Autoplay::OpenPuzzle() const {
 
 bool Autoplay::CutscenePlaying() const {
     if (const ChapterSceneGroup* chapter = Chapter())
-        for (const auto& panel : chapter->animationPanels)
-            if (panel && panel->IsPlaying()) return true;
+        for (const auto& panel : chapter->animationPanels) {
+            if (!panel) continue;
+            if (panel->IsPlaying()) return true;
+            const CutsceneTaps::Entry* taps = panel->IsOpen() ? CutsceneTaps::For(*panel) : nullptr;
+            if (taps && taps->busy && taps->busy(*panel)) return true;
+        }
+    return false;
+}
+
+bool Autoplay::TapCutscene() {
+    const ChapterSceneGroup* chapter = Chapter();
+    if (!chapter) return false;
+    for (const auto& panel : chapter->animationPanels) {
+        const CutsceneTaps::Entry* taps = panel && panel->IsOpen() ? CutsceneTaps::For(*panel) : nullptr;
+        const engine::GameObject* target = taps && taps->target ? taps->target(*panel) : nullptr;
+        if (!target) continue;
+        out_ << "  [tap] " << panel->gameObject()->name << "\n";
+        return finger_.Click(*target);
+    }
     return false;
 }
 
@@ -219,11 +239,12 @@ void Autoplay::ObservePanels() {
         // Opened, played and closed between two looks still reads in that order.
         const bool open = panel->IsOpen();
         if (open && !cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " opened\n";
-        if (panel->PartsStarted() != partsStarted_[i]) {
-            out_ << "  [cut-scene " << i << "] " << name << " plays part " << panel->LastStartedPart()
-                 << "\n";
-            partsStarted_[i] = panel->PartsStarted();
-        }
+        // Parts chained within a frame are each named.
+        const std::vector<int>& started = panel->StartedParts();
+        for (auto part = started.begin() + std::min<std::ptrdiff_t>(partsStarted_[i], std::ssize(started));
+             part != started.end(); ++part)
+            out_ << "  [cut-scene " << i << "] " << name << " plays part " << *part << "\n";
+        partsStarted_[i] = panel->PartsStarted();
         if (!open && cutscenesOpen_[i]) out_ << "  [cut-scene " << i << "] " << name << " closed\n";
         cutscenesOpen_[i] = open;
     }

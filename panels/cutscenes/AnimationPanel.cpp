@@ -11,17 +11,13 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 
-namespace {
-
-void Fire(const std::string& triggers) {
+void AnimationPanel::FireTriggers(const std::string& triggers) {
     if (triggers.empty()) return;
     if (auto* story = GamePlay_StorySceneHandler::Share())
         story->DirectTriggerByID(triggers);
     else
         engine::Log::warning("cut-scene: no story interpreter to fire '" + triggers + "'");
 }
-
-}  // namespace
 
 void AnimationPanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
@@ -32,24 +28,23 @@ void AnimationPanel::reflect(engine::Reflector& r) {
 
 engine::Routine AnimationPanel::PlayFull() { co_await engine::NextFrame{}; }
 
-engine::Routine AnimationPanel::RunPart(bool& finished) {
+engine::Routine AnimationPanel::RunPart(bool* finished) {
     // The part runs on this panel's object, so deactivating the panel ends it; the caller may run on
     // another object and must not touch a panel that went away meanwhile.
     const engine::Ref<AnimationPanel> self = this;
     ++playing_;
-    ++started_;
-    lastStarted_ = animationPart;
+    started_.push_back(animationPart);
     engine::Coroutine part = StartCoroutine(PlayFull());
     co_await part;
-    finished = part.finished();
+    if (finished) *finished = part.finished();
     if (self) --self->playing_;
 }
 
 engine::Routine AnimationPanel::Play(std::string trigger_id) {
     AltDebug::Debug::Log("PlayStart");
     bool finished = false;
-    co_await RunPart(finished);
-    if (finished) Fire(trigger_id);
+    co_await RunPart(&finished);
+    if (finished) FireTriggers(trigger_id);
     AltDebug::Debug::Log("PlayEnd");
 }
 
@@ -58,10 +53,10 @@ engine::Routine AnimationPanel::PlayByLoadGame(int savep, std::string savet) {
     animationPart = savep;
     bool finished = true;
     if (savep != 0)
-        co_await RunPart(finished);
+        co_await RunPart(&finished);
     else
         animationPart = 1;
-    if (finished) Fire(savet);
+    if (finished) FireTriggers(savet);
     AltDebug::Debug::Log("PlayEnd");
 }
 
@@ -71,6 +66,8 @@ void AnimationPanel::AnimationPartSave() {
 }
 
 void AnimationPanel::TestAnimation() { StartCoroutine(Play(std::string())); }
+
+void AnimationPanel::PlayNextPart() { StartCoroutine(RunPart(nullptr)); }
 
 void AnimationPanel::Scale_Content() {
     if (!Background) return;

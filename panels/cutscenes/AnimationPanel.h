@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -36,11 +37,16 @@ public:
     void AnimationPartSave();
     // Fits Background to the gameplay canvas's width (at least 1920).
     void Scale_Content();
-    // True while a Play or PlayByLoadGame of this panel waits for its part.
+    // True while a part runs that Play, PlayByLoadGame or the panel itself (PlayNextPart) started.
     bool IsPlaying() const { return playing_ > 0; }
-    // How many parts Play and PlayByLoadGame have started, and the part the last one started with.
-    int PartsStarted() const { return started_; }
-    int LastStartedPart() const { return lastStarted_; }
+    // The parts started so far (by plays and by the panel itself), in order; how many, and the last.
+    const std::vector<int>& StartedParts() const { return started_; }
+    int PartsStarted() const { return static_cast<int>(started_.size()); }
+    int LastStartedPart() const { return started_.empty() ? 0 : started_.back(); }
+
+    // What in the panel's configured fields would make it fail to play, each naming the field; the
+    // chapter template is refused when a panel reports anything.
+    virtual std::vector<std::string> AuthoringProblems() const { return {}; }
 
     void reflect(engine::Reflector& r) override;
 
@@ -49,18 +55,17 @@ protected:
     int animationPart = 1;
     // The next part, with nothing fired afterwards (a panel's tap button).
     void TestAnimation();
+    // Starts the current part on this panel beside whatever play is waiting (a part chaining the
+    // next, an activation); counted like a play's part.
+    void PlayNextPart();
+    // Fires a trigger list through the story interpreter; empty fires nothing.
+    static void FireTriggers(const std::string& triggers);
 
 private:
-    // Runs PlayFull on this object; true when it ran to its end.
-    engine::Routine RunPart(bool& finished);
+    // Runs PlayFull on this object; `finished` (when given) says whether it ran to its end.
+    engine::Routine RunPart(bool* finished);
     int playing_ = 0;
-    int started_ = 0;
-    int lastStarted_ = 0;
+    std::vector<int> started_;
 };
 
-// The cut-scene that shows a chapter's number and name at its start; a resumed game runs the
-// chapter's start trigger again instead of replaying it.
-class ChapterStartAnimationPanel : public AnimationPanel {};
-
 ENGINE_REGISTER_COMPONENT(AnimationPanel);
-ENGINE_REGISTER_COMPONENT(ChapterStartAnimationPanel);

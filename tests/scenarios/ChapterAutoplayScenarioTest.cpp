@@ -5,8 +5,10 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
+#include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
@@ -131,19 +133,86 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     }
 }
 
-// The prologue's kick: opened, played and closed by the story while the driver reads on.
-TEST_F(ChapterAutoplayScenarioTest, ThePrologueShowsItsCutscenePartInTheTranscript) {
+// The prologue as a player taps it: the title card, the instruction page, the box kicked open with
+// three taps on its button, the eye in the box, and the flip-book's five parts before the branch end.
+TEST_F(ChapterAutoplayScenarioTest, ThePrologueShowsItsCardKicksTheBoxSeesTheEyeAndReachesTheBranchEnd) {
     Enter(0);
     const Autoplay::Result result = play(100);
     const std::string text = transcript.str();
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
-    const auto opened = text.find("[cut-scene 0] AnimationPanel_Kick opened");
-    const auto played = text.find("[cut-scene 0] AnimationPanel_Kick plays part 1");
-    const auto closed = text.find("[cut-scene 0] AnimationPanel_Kick closed");
-    ASSERT_NE(closed, std::string::npos) << text;
-    EXPECT_LT(opened, played);
-    EXPECT_LT(played, closed);
-    EXPECT_NE(text.find("[trigger] 6"), std::string::npos) << text;
+    std::size_t at = 0;
+    for (const char* mark : {"[cut-scene 1] TitleCard opened",
+                             "[cut-scene 1] TitleCard plays part 1",
+                             "[sound] 56 starts",
+                             "[cut-scene 1] TitleCard plays part 2",
+                             "[cut-scene 1] TitleCard plays part 3",
+                             "[trigger] 15",
+                             "[trigger] 11",
+                             "[cut-scene 1] TitleCard closed",
+                             "[trigger] 16",
+                             "[cut-scene 2] Instruction opened",
+                             "[cut-scene 2] Instruction plays part 1",
+                             "[trigger] 18",
+                             "[cut-scene 2] Instruction closed",
+                             "[click] 0_1_01 box",
+                             "[cut-scene 0] AnimationPanel_Kick opened",
+                             "[trigger] 5",
+                             "[cut-scene 0] AnimationPanel_Kick plays part 1",
+                             "[tap] AnimationPanel_Kick",
+                             "[sound] 8 starts",
+                             "[cut-scene 0] AnimationPanel_Kick plays part 2",
+                             "[tap] AnimationPanel_Kick",
+                             "[cut-scene 0] AnimationPanel_Kick plays part 3",
+                             "[tap] AnimationPanel_Kick",
+                             "[trigger] 6",
+                             "[trigger] 7",
+                             "[cut-scene 0] AnimationPanel_Kick plays part 4",
+                             "[cut-scene 0] AnimationPanel_Kick closed",
+                             "[trigger] 19",
+                             "[cut-scene 3] BoxEye opened",
+                             "[cut-scene 3] BoxEye plays part 1",
+                             "[trigger] 21",
+                             "[cut-scene 3] BoxEye plays part 2",
+                             "[trigger] 22",
+                             "[cut-scene 3] BoxEye closed",
+                             "[trigger] 23",
+                             "[sound] 5 starts",
+                             "[cut-scene 4] FlipBook opened",
+                             "[cut-scene 4] FlipBook plays part 1",
+                             "[cut-scene 4] FlipBook plays part 2",
+                             "[cut-scene 4] FlipBook plays part 3",
+                             "[cut-scene 4] FlipBook plays part 4",
+                             "[cut-scene 4] FlipBook plays part 5",
+                             "[trigger] 29",
+                             "[cut-scene 4] FlipBook closed",
+                             "[trigger] 10"}) {
+        const std::size_t found = text.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("[tap]", text.find("plays part 4")), std::string::npos)
+        << "no tap after the box is open";
+}
+
+// The prologue's cut-scenes play to the branch end in each of the game's languages.
+TEST_F(ChapterAutoplayScenarioTest, ThePrologueReachesItsBranchEndInEveryLanguage) {
+    for (const Language language : {Language::en, Language::zh_cn, Language::zh_tw}) {
+        SCOPED_TRACE(std::string(LanguageFolder(language)));
+        Game::current = Game();  // a new game each time
+        Save_Load::Save();
+        Common_Valuable::choose_Lan = language;
+        Common_Valuable::ply_op_set().ply_set_Language = language;
+        transcript.str("");
+        Enter(0);
+        const Autoplay::Result result = play(100);
+        EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << transcript.str();
+        EXPECT_NE(transcript.str().find("[cut-scene 4] FlipBook closed"), std::string::npos)
+            << transcript.str();
+        const auto* card = static_cast<const ChapterStartAnimationPanel*>(
+            host->current_chapter()->animationPanels.at(1).get());
+        EXPECT_EQ(card->chaptername_text->text, Common_Valuable::GetTextByKey("Title_S1C0"));
+        EXPECT_NE(card->chaptername_text->text, "Title_S1C0");
+    }
 }
 
 TEST_F(ChapterAutoplayScenarioTest, AnOpenPuzzleGoesToItsSolverOrStopsTheRun) {

@@ -59,7 +59,7 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     auto prologue = ChapterTemplate::BuildChapter(0, nullptr);
     ASSERT_TRUE(prologue) << prologue.error;
     EXPECT_EQ(prologue.group->Scenes.size(), 1u);
-    EXPECT_EQ(prologue.group->animationPanels.size(), 1u);
+    EXPECT_EQ(prologue.group->animationPanels.size(), 5u);
 
     auto chapter = ChapterTemplate::BuildChapter(1, nullptr);
     ASSERT_TRUE(chapter) << chapter.error;

@@ -39,12 +39,13 @@ TEST_F(ChatEngineTest, PlaysAPartLineByLineWithItsBeforeAndAfterActions) {
         EXPECT_EQ(Position(), "0;1;" + std::to_string(line));
         FinishTyping();
     }
-    // Line 2's before-voice plays only in voice mode; trigger 2 has not fired yet.
-    EXPECT_EQ(story.calls, (std::vector<std::string>{"trigger 1", "music 1"}));
+    // Line 2's before-voice plays only in voice mode; line 4 opens the instruction page before it
+    // shows, and its after-trigger (the page closed, the box shown) has not fired yet.
+    EXPECT_EQ(story.calls, (std::vector<std::string>{"trigger 1", "music 1", "trigger 16;17"}));
 
     host.calls.clear();
     ASSERT_TRUE(ClickBox());
-    EXPECT_EQ(story.calls.back(), "trigger 2");
+    EXPECT_EQ(story.calls.back(), "trigger 18;2");
     EXPECT_EQ(Position(), "");
     EXPECT_FALSE(box->IsOpen());
     EXPECT_FALSE(chat->Click_Chat);
@@ -139,7 +140,7 @@ TEST_F(ChatEngineTest, AnEndingNamingAViewAndAPartAsksTheTriggerEngineForTheSwit
 TEST_F(ChatEngineTest, ALastLineTriggerThatOpensAnotherPartKeepsThatPartsPosition) {
     Build(0);
     story.onTrigger = [&](std::string_view list) {
-        if (list != "2") return;
+        if (list != "18;2") return;
         if (box->showing) box->set_showing();
         chat->isPreviousSavedByTrigger = true;
         Open(0, 2);
@@ -205,7 +206,7 @@ TEST_F(ChatEngineTest, AHeldSkipShowsLinesWholeAndMovesOnAboutALineAFrame) {
     skip->Set_DownState(true);
     ASSERT_TRUE(runUntil([&] { return !chat->Click_Chat; }, 1));
     EXPECT_EQ(Position(), "");
-    EXPECT_EQ(story.calls.back(), "trigger 2");
+    EXPECT_EQ(story.calls.back(), "trigger 18;2");
 }
 
 TEST_F(ChatEngineTest, ASideStoryReadsTheSideStoryTableAndWritesNoPositionOrBacklog) {
