@@ -15,6 +15,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -174,6 +175,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             --steps_;
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
+    } else if (const CutsceneTaps::Tap tap = TapCutscene(); tap != CutsceneTaps::Tap::Nothing) {
+        if (tap == CutsceneTaps::Tap::Wait) --steps_;  // its motion runs on with nothing to tap yet
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
@@ -197,6 +200,21 @@ OrganPanel* Autoplay::OpenPuzzle() const {
         for (const auto& panel : chapter->organPanels)
             if (panel && panel->IsOpen()) return panel.get();
     return nullptr;
+}
+
+CutsceneTaps::Tap Autoplay::TapCutscene() {
+    const ChapterSceneGroup* chapter = Chapter();
+    if (!chapter) return CutsceneTaps::Tap::Nothing;
+    for (const auto& panel : chapter->animationPanels) {
+        if (!panel || !panel->IsOpen() || !panel->gameObject()->activeInHierarchy()) continue;
+        const CutsceneTaps::Tapper* tapper = CutsceneTaps::For(*panel);
+        if (!tapper) continue;
+        const std::string name = panel->gameObject()->name;
+        const CutsceneTaps::Tap tap = (*tapper)(*panel, finger_);
+        if (tap == CutsceneTaps::Tap::Tapped) out_ << "  [tap] " << name << "\n";
+        if (tap != CutsceneTaps::Tap::Nothing) return tap;
+    }
+    return CutsceneTaps::Tap::Nothing;
 }
 
 bool Autoplay::CutscenePlaying() const {

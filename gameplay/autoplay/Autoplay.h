@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/PointerGesture.h"
+#include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
@@ -21,7 +22,7 @@ class OrganPanel;
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
 // (PuzzleSolvers), and a run meeting one without a solver stops there; a cut-scene part that is
-// playing is waited for. Items are held and combined through the bag button and the bag
+// playing is waited for, and an open cut-scene that waits for a tap is tapped (CutsceneTaps). Items are held and combined through the bag button and the bag
 // panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
 // switches, items, the triggers that fired, the sounds, music, voices and videos that played, the
 // cut-scene parts played and the panels opened and reported. Videos and voices are watched and heard
@@ -83,6 +84,8 @@ private:
     // The open puzzle panel, or none.
     OrganPanel* OpenPuzzle() const;
     bool CutscenePlaying() const;
+    // Works the first open cut-scene whose family registered a tapper (CutsceneTaps).
+    CutsceneTaps::Tap TapCutscene();
     // Writes the panels that opened or closed and the parts that started since the last look.
     void ObservePanels();
     // In the dark: sweeps a raster with a held finger until the searching light has its target.

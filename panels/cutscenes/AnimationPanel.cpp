@@ -11,17 +11,13 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 
-namespace {
-
-void Fire(const std::string& triggers) {
+void AnimationPanel::FireTriggers(const std::string& triggers) {
     if (triggers.empty()) return;
     if (auto* story = GamePlay_StorySceneHandler::Share())
         story->DirectTriggerByID(triggers);
     else
         engine::Log::warning("cut-scene: no story interpreter to fire '" + triggers + "'");
 }
-
-}  // namespace
 
 void AnimationPanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
@@ -49,7 +45,7 @@ engine::Routine AnimationPanel::Play(std::string trigger_id) {
     AltDebug::Debug::Log("PlayStart");
     bool finished = false;
     co_await RunPart(finished);
-    if (finished) Fire(trigger_id);
+    if (finished) FireTriggers(trigger_id);
     AltDebug::Debug::Log("PlayEnd");
 }
 
@@ -61,7 +57,7 @@ engine::Routine AnimationPanel::PlayByLoadGame(int savep, std::string savet) {
         co_await RunPart(finished);
     else
         animationPart = 1;
-    if (finished) Fire(savet);
+    if (finished) FireTriggers(savet);
     AltDebug::Debug::Log("PlayEnd");
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -42,7 +43,14 @@ public:
     int PartsStarted() const { return started_; }
     int LastStartedPart() const { return lastStarted_; }
 
+    // What in the panel's configured values would keep a play from ever ending; the chapter template
+    // refuses a panel with any. Each names the field.
+    virtual std::vector<std::string> AuthoringProblems() const { return {}; }
+
     void reflect(engine::Reflector& r) override;
+
+    // Runs a trigger list through the story interpreter; nothing when empty.
+    static void FireTriggers(const std::string& triggers);
 
 protected:
     // The next part to play, from 1.
