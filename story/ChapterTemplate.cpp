@@ -16,6 +16,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "net/protocol/TextFields.h"
+#include "panels/cutscenes/AnimationPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
 
@@ -365,6 +366,10 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
                               std::to_string(i) + "] is empty");
     };
     panels(group.animationPanels, "animationPanels");
+    for (const auto& panel : group.animationPanels)
+        if (panel)
+            for (const std::string& problem : panel->AuthoringProblems())
+                out.push_back("cut-scene " + Quoted(PathIn(*panel->gameObject(), root)) + ": " + problem);
     panels(group.organPanels, "organPanels");
 
     TriggerCheck check(group, items, out);
