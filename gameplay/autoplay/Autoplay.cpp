@@ -150,8 +150,9 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);
-    // A cut-scene part plays to its end before the player does anything.
-    WaitUntil([this] { return !CutscenePlaying(); }, patienceFrames);
+    // A cut-scene part plays to its end, and a cut-scene's motion that holds the player runs out,
+    // before the player does anything.
+    WaitUntil([this] { return !CutscenePlaying() && !CutsceneHolds(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
 
     ++steps_;
@@ -175,8 +176,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             --steps_;
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
-    } else if (const CutsceneTaps::Tap tap = TapCutscene(); tap != CutsceneTaps::Tap::Nothing) {
-        if (tap == CutsceneTaps::Tap::Wait) --steps_;  // its motion runs on with nothing to tap yet
+    } else if (TapCutscene()) {
+        // A cut-scene waiting for a tap lies over the views.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
@@ -202,19 +203,29 @@ OrganPanel* Autoplay::OpenPuzzle() const {
     return nullptr;
 }
 
-CutsceneTaps::Tap Autoplay::TapCutscene() {
+// Open cut-scenes on active objects, with their family's entry.
+template <class Visit>
+bool Autoplay::AnyOpenCutscene(Visit visit) const {
     const ChapterSceneGroup* chapter = Chapter();
-    if (!chapter) return CutsceneTaps::Tap::Nothing;
+    if (!chapter) return false;
     for (const auto& panel : chapter->animationPanels) {
         if (!panel || !panel->IsOpen() || !panel->gameObject()->activeInHierarchy()) continue;
-        const CutsceneTaps::Tapper* tapper = CutsceneTaps::For(*panel);
-        if (!tapper) continue;
-        const std::string name = panel->gameObject()->name;
-        const CutsceneTaps::Tap tap = (*tapper)(*panel, finger_);
-        if (tap == CutsceneTaps::Tap::Tapped) out_ << "  [tap] " << name << "\n";
-        if (tap != CutsceneTaps::Tap::Nothing) return tap;
+        if (const CutsceneTaps::Entry* entry = CutsceneTaps::For(*panel); entry && visit(*panel, *entry)) return true;
     }
-    return CutsceneTaps::Tap::Nothing;
+    return false;
+}
+
+bool Autoplay::CutsceneHolds() const {
+    return AnyOpenCutscene(
+        [](AnimationPanel& panel, const CutsceneTaps::Entry& entry) { return entry.holds && entry.holds(panel); });
+}
+
+bool Autoplay::TapCutscene() {
+    return AnyOpenCutscene([this](AnimationPanel& panel, const CutsceneTaps::Entry& entry) {
+        if (!entry.tap || !entry.tap(panel, finger_)) return false;
+        out_ << "  [tap] " << panel.gameObject()->name << "\n";
+        return true;
+    });
 }
 
 bool Autoplay::CutscenePlaying() const {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/ui/PointerGesture.h"
-#include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
 #include "story/ChatHost.h"
@@ -84,8 +83,12 @@ private:
     // The open puzzle panel, or none.
     OrganPanel* OpenPuzzle() const;
     bool CutscenePlaying() const;
-    // Works the first open cut-scene whose family registered a tapper (CutsceneTaps).
-    CutsceneTaps::Tap TapCutscene();
+    // The open cut-scenes with a family entry (CutsceneTaps): one whose motion holds the player,
+    // and a tap on the first that waits for one.
+    template <class Visit>
+    bool AnyOpenCutscene(Visit visit) const;
+    bool CutsceneHolds() const;
+    bool TapCutscene();
     // Writes the panels that opened or closed and the parts that started since the last look.
     void ObservePanels();
     // In the dark: sweeps a raster with a held finger until the searching light has its target.

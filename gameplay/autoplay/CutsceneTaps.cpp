@@ -3,8 +3,8 @@
 #include "gameplay/autoplay/PanelTypeTable.h"
 #include "panels/cutscenes/AnimationPanel.h"
 
-using Tappers = PanelTypeTable<AnimationPanel, CutsceneTaps::Tapper>;
+using Entries = PanelTypeTable<AnimationPanel, CutsceneTaps::Entry>;
 
-bool CutsceneTaps::AddType(std::type_index type, Tapper tapper) { return Tappers::Add(type, std::move(tapper)); }
+bool CutsceneTaps::AddType(std::type_index type, Entry entry) { return Entries::Add(type, std::move(entry)); }
 
-const CutsceneTaps::Tapper* CutsceneTaps::For(const AnimationPanel& panel) { return Tappers::For(panel); }
+const CutsceneTaps::Entry* CutsceneTaps::For(const AnimationPanel& panel) { return Entries::For(panel); }

@@ -8,23 +8,25 @@ class PointerGesture;
 }
 class AnimationPanel;
 
-// How the autoplay driver works an open cut-scene that waits for the player: one tapper per panel
-// type, registered by the panel's own family. A tapper taps through `finger` (the real hit test),
-// or says the panel still holds the player (its motion runs on with nothing to tap), or that it
-// has nothing to do.
+// How the autoplay driver works an open cut-scene that waits for the player: one entry per panel
+// type, registered by the panel's own family. `holds` says the panel's motion still runs on with
+// nothing to tap (the driver waits, as for a playing part); `tap` taps through `finger` (the real
+// hit test) and returns false when there is nothing to tap. Either may be empty.
 struct CutsceneTaps {
-    enum class Tap { Nothing, Tapped, Wait };
-    using Tapper = std::function<Tap(AnimationPanel& panel, engine::PointerGesture& finger)>;
+    struct Entry {
+        std::function<bool(const AnimationPanel& panel)> holds;
+        std::function<bool(AnimationPanel& panel, engine::PointerGesture& finger)> tap;
+    };
 
     template <class Panel>
-    static bool Add(Tapper tapper) {
-        return AddType(std::type_index(typeid(Panel)), std::move(tapper));
+    static bool Add(Entry entry) {
+        return AddType(std::type_index(typeid(Panel)), std::move(entry));
     }
-    static bool AddType(std::type_index type, Tapper tapper);
-    // The tapper for the panel's own type; none when its family registered none.
-    static const Tapper* For(const AnimationPanel& panel);
+    static bool AddType(std::type_index type, Entry entry);
+    // The entry for the panel's own type; none when its family registered none.
+    static const Entry* For(const AnimationPanel& panel);
 };
 
-// In a panel family's source file: AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, TapContinue);
-#define AUTOPLAY_REGISTER_CUTSCENE_TAP(Type, fn) \
-    [[maybe_unused]] static const bool autoplayCutsceneTap_##Type = ::CutsceneTaps::Add<Type>(fn)
+// In a panel family's source file: AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, Holds, TapContinue);
+#define AUTOPLAY_REGISTER_CUTSCENE_TAP(Type, holds, tap) \
+    [[maybe_unused]] static const bool autoplayCutsceneTap_##Type = ::CutsceneTaps::Add<Type>({holds, tap})

@@ -31,26 +31,24 @@ std::size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
-// The player taps the continue button for each next subtitle once the broadcast runs, and watches
-// the ending.
-CutsceneTaps::Tap TapContinue(AnimationPanel& panel, engine::PointerGesture& finger) {
+// The player taps the continue button for each next subtitle once the broadcast runs, watches the
+// ending and reads the typed text to its end.
+bool TapContinue(AnimationPanel& panel, engine::PointerGesture& finger) {
     auto& news = static_cast<NewsAnimation&>(panel);
-    if (news.IsEnding()) return CutsceneTaps::Tap::Wait;
     engine::Button* button = news.continueclick_button.get();
-    if (news.GetAnimationPart() == 1 || !button || !button->enabled() || !button->interactable)
-        return CutsceneTaps::Tap::Nothing;
-    return finger.Click(*button->gameObject()) ? CutsceneTaps::Tap::Tapped : CutsceneTaps::Tap::Nothing;
+    if (news.IsEnding() || news.GetAnimationPart() == 1 || !button || !button->enabled() || !button->interactable)
+        return false;
+    return finger.Click(*button->gameObject());
 }
 
-// The typed text is read to its end.
-CutsceneTaps::Tap WaitForTheText(AnimationPanel& panel, engine::PointerGesture&) {
-    return static_cast<PostNewsAnimation&>(panel).IsWriting() ? CutsceneTaps::Tap::Wait : CutsceneTaps::Tap::Nothing;
-}
+bool Ending(const AnimationPanel& panel) { return static_cast<const NewsAnimation&>(panel).IsEnding(); }
+
+bool Writing(const AnimationPanel& panel) { return static_cast<const PostNewsAnimation&>(panel).IsWriting(); }
 
 }  // namespace
 
-AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, TapContinue);
-AUTOPLAY_REGISTER_CUTSCENE_TAP(PostNewsAnimation, WaitForTheText);
+AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, Ending, TapContinue);
+AUTOPLAY_REGISTER_CUTSCENE_TAP(PostNewsAnimation, Writing, nullptr);
 
 // ---- NewsAnimation
 

@@ -14,16 +14,18 @@
 
 namespace {
 
-// The player taps the knocking door.
-CutsceneTaps::Tap TapTheDoor(AnimationPanel& panel, engine::PointerGesture& finger) {
+// The player taps the door until it swings: while it knocks, and once the knocking stopped (a
+// chapter may hang the rest of the scare on the tap itself).
+bool TapTheDoor(AnimationPanel& panel, engine::PointerGesture& finger) {
     auto& scare = static_cast<S1C6YuiScaryAnimationPanel&>(panel);
-    if (scare.GetAnimationPart() != 2 || !scare.Knocking() || !scare.DoorImage) return CutsceneTaps::Tap::Nothing;
-    return finger.Click(*scare.DoorImage->gameObject()) ? CutsceneTaps::Tap::Tapped : CutsceneTaps::Tap::Nothing;
+    const int part = scare.GetAnimationPart();
+    if ((part != 2 && part != 3) || !scare.DoorImage) return false;
+    return finger.Click(*scare.DoorImage->gameObject());
 }
 
 }  // namespace
 
-AUTOPLAY_REGISTER_CUTSCENE_TAP(S1C6YuiScaryAnimationPanel, TapTheDoor);
+AUTOPLAY_REGISTER_CUTSCENE_TAP(S1C6YuiScaryAnimationPanel, nullptr, TapTheDoor);
 
 // ---- S1C6OpenEyesAnimationPanel
 

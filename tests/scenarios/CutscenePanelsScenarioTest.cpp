@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "panels/cutscenes/AnimationPanel.h"
@@ -91,6 +94,29 @@ TEST_F(CutscenePanelsScenarioTest, TwoShiftPlaysPanBackAndShowBothSidesBackgroun
     EXPECT_EQ(panned.Side(), InitialAlignment::Left);
     EXPECT_EQ(panned.Background->anchoredPosition(), first);
     EXPECT_NE(view->BackGround->sprite, right);  // background 1
+}
+
+// The news ending stops the music and plays sound 125, except in the title scene.
+TEST_F(CutscenePanelsScenarioTest, TheNewsEndsWithItsStingInAChapterAndSilentlyInTheTitleScene) {
+    const std::size_t news = 9;
+    auto sting = [this] {
+        for (const auto& source : host->Sound_AudioSources)
+            if (source && source->clip && source->clip->name == "0125" && source->playCount() > 0) return true;
+        return false;
+    };
+    for (const bool title : {false, true}) {
+        SCOPED_TRACE(title ? "title scene" : "chapter");
+        Common_Valuable::inTitleScene = title;
+        host->Play_Music(1);
+        run(StoryTriggerType::AnimationPanelSwitch, std::to_string(news) + ";0");
+        for (int part = 1; part <= 3; ++part) ASSERT_TRUE(playPart(news));
+        ASSERT_TRUE(runUntil([&] { return !panel(news).gameObject()->activeSelf(); }, 10));
+        EXPECT_EQ(host->Music_AudioSource->isPlaying(), title);
+        EXPECT_EQ(sting(), !title);
+        for (const auto& source : host->Sound_AudioSources)
+            if (source) source->Stop();
+    }
+    Common_Valuable::inTitleScene = false;
 }
 
 TEST_F(CutscenePanelsScenarioTest, APartSavedByItsPlayReplaysAfterARestoreAndFiresItsTriggerOnceMore) {
