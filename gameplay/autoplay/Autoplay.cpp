@@ -150,8 +150,9 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);
-    // A cut-scene part plays to its end before the player does anything.
-    WaitUntil([this] { return !CutscenePlaying(); }, patienceFrames);
+    // A cut-scene part plays to its end, and a cut-scene's motion that holds the player runs out,
+    // before the player does anything.
+    WaitUntil([this] { return !CutscenePlaying() && !CutsceneHolds(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
 
     ++steps_;
@@ -176,7 +177,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             return Result{Stop::NothingToTry, steps_, "the solver of puzzle panel '" + name + "' is stuck"};
         }
     } else if (TapCutscene()) {
-        // An open cut-scene waiting for the player's tap comes before the scene behind it.
+        // A cut-scene waiting for a tap lies over the views.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart: wait for them before giving up.
@@ -202,27 +203,36 @@ OrganPanel* Autoplay::OpenPuzzle() const {
     return nullptr;
 }
 
-bool Autoplay::CutscenePlaying() const {
-    if (const ChapterSceneGroup* chapter = Chapter())
-        for (const auto& panel : chapter->animationPanels) {
-            if (!panel) continue;
-            if (panel->IsPlaying()) return true;
-            const CutsceneTaps::Entry* taps = panel->IsOpen() ? CutsceneTaps::For(*panel) : nullptr;
-            if (taps && taps->busy && taps->busy(*panel)) return true;
-        }
-    return false;
-}
-
-bool Autoplay::TapCutscene() {
+// Open cut-scenes on active objects, with their family's entry.
+template <class Visit>
+bool Autoplay::AnyOpenCutscene(Visit visit) const {
     const ChapterSceneGroup* chapter = Chapter();
     if (!chapter) return false;
     for (const auto& panel : chapter->animationPanels) {
-        const CutsceneTaps::Entry* taps = panel && panel->IsOpen() ? CutsceneTaps::For(*panel) : nullptr;
-        const engine::GameObject* target = taps && taps->target ? taps->target(*panel) : nullptr;
-        if (!target) continue;
-        out_ << "  [tap] " << panel->gameObject()->name << "\n";
-        return finger_.Click(*target);
+        if (!panel || !panel->IsOpen() || !panel->gameObject()->activeInHierarchy()) continue;
+        if (const CutsceneTaps::Entry* entry = CutsceneTaps::For(*panel); entry && visit(*panel, *entry)) return true;
     }
+    return false;
+}
+
+bool Autoplay::CutsceneHolds() const {
+    return AnyOpenCutscene(
+        [](AnimationPanel& panel, const CutsceneTaps::Entry& entry) { return entry.holds && entry.holds(panel); });
+}
+
+bool Autoplay::TapCutscene() {
+    return AnyOpenCutscene([this](AnimationPanel& panel, const CutsceneTaps::Entry& entry) {
+        const engine::GameObject* target = entry.target ? entry.target(panel) : nullptr;
+        if (!target) return false;
+        out_ << "  [tap] " << panel.gameObject()->name << "\n";
+        return finger_.Click(*target);
+    });
+}
+
+bool Autoplay::CutscenePlaying() const {
+    if (const ChapterSceneGroup* chapter = Chapter())
+        for (const auto& panel : chapter->animationPanels)
+            if (panel && panel->IsPlaying()) return true;
     return false;
 }
 

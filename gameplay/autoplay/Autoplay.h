@@ -21,12 +21,11 @@ class OrganPanel;
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
 // (PuzzleSolvers), and a run meeting one without a solver stops there; a cut-scene part that is
-// playing is waited for, and an open cut-scene that waits for taps is tapped on (CutsceneTaps).
-// Items are held and combined through the bag button and the bag panel's slots, as a player taps
-// them. Writes a transcript: lines with their speaker, answers, view switches, items, the triggers
-// that fired, the sounds, music, voices and videos that played, the cut-scene parts played and the
-// panels opened and reported. Videos and voices are watched and heard to their end before the next
-// action.
+// playing is waited for, and an open cut-scene that waits for a tap is tapped (CutsceneTaps). Items are held and combined through the bag button and the bag
+// panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
+// switches, items, the triggers that fired, the sounds, music, voices and videos that played, the
+// cut-scene parts played and the panels opened and reported. Videos and voices are watched and heard
+// to their end before the next action.
 //
 // While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
 // in the player's place.
@@ -85,7 +84,11 @@ private:
     OrganPanel* OpenPuzzle() const;
     // A cut-scene part plays, or an open cut-scene is busy with what the player waits for.
     bool CutscenePlaying() const;
-    // Taps what an open cut-scene's family names; false when none waits for a tap.
+    // The open cut-scenes with a family entry (CutsceneTaps): one whose motion holds the player,
+    // and a tap on the first that waits for one.
+    template <class Visit>
+    bool AnyOpenCutscene(Visit visit) const;
+    bool CutsceneHolds() const;
     bool TapCutscene();
     // Writes the panels that opened or closed and the parts that started since the last look.
     void ObservePanels();

@@ -1,25 +1,10 @@
 #include "gameplay/autoplay/CutsceneTaps.h"
 
-#include <unordered_map>
-
+#include "gameplay/autoplay/PanelTypeTable.h"
 #include "panels/cutscenes/AnimationPanel.h"
 
-namespace {
+using Entries = PanelTypeTable<AnimationPanel, CutsceneTaps::Entry>;
 
-// Filled once while the program starts, by the families' registrations; read-only afterwards.
-std::unordered_map<std::type_index, CutsceneTaps::Entry>& Table() {
-    static std::unordered_map<std::type_index, CutsceneTaps::Entry> table;
-    return table;
-}
+bool CutsceneTaps::AddType(std::type_index type, Entry entry) { return Entries::Add(type, std::move(entry)); }
 
-}  // namespace
-
-bool CutsceneTaps::AddType(std::type_index type, Entry entry) {
-    Table()[type] = std::move(entry);
-    return true;
-}
-
-const CutsceneTaps::Entry* CutsceneTaps::For(const AnimationPanel& panel) {
-    const auto found = Table().find(std::type_index(typeid(panel)));
-    return found == Table().end() ? nullptr : &found->second;
-}
+const CutsceneTaps::Entry* CutsceneTaps::For(const AnimationPanel& panel) { return Entries::For(panel); }

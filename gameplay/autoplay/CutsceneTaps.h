@@ -8,13 +8,13 @@ class GameObject;
 }
 class AnimationPanel;
 
-// How the autoplay driver treats an open cut-scene panel that the player taps through: one entry per
-// panel type, registered by the panel's own family. `busy` says the panel is in the middle of
-// something the player waits for; `target` names what to tap now (the driver taps it through the
-// real hit test), or nothing.
+// How the autoplay driver works an open cut-scene that waits for the player: one entry per panel
+// type, registered by the panel's own family. `holds` says the panel's motion still runs on with
+// nothing to tap (the driver waits, as for a playing part); `target` names what to tap now (the
+// driver taps it through the real hit test), or nothing. Either may be empty.
 struct CutsceneTaps {
     struct Entry {
-        std::function<bool(const AnimationPanel& panel)> busy;
+        std::function<bool(const AnimationPanel& panel)> holds;
         std::function<const engine::GameObject*(const AnimationPanel& panel)> target;
     };
 
@@ -27,6 +27,6 @@ struct CutsceneTaps {
     static const Entry* For(const AnimationPanel& panel);
 };
 
-// In a panel family's source file: AUTOPLAY_REGISTER_CUTSCENE_TAP(S1C0BoxAnimationPanel, Busy, Target);
-#define AUTOPLAY_REGISTER_CUTSCENE_TAP(Type, busy, target) \
-    [[maybe_unused]] static const bool autoplayCutsceneTap_##Type = ::CutsceneTaps::Add<Type>({busy, target})
+// In a panel family's source file: AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, Holds, Continue);
+#define AUTOPLAY_REGISTER_CUTSCENE_TAP(Type, holds, target) \
+    [[maybe_unused]] static const bool autoplayCutsceneTap_##Type = ::CutsceneTaps::Add<Type>({holds, target})

@@ -50,6 +50,9 @@ public:
 
     void reflect(engine::Reflector& r) override;
 
+    // Runs a trigger list through the story interpreter; nothing when empty.
+    static void FireTriggers(const std::string& triggers);
+
 protected:
     // The next part to play, from 1.
     int animationPart = 1;
@@ -58,8 +61,6 @@ protected:
     // Starts the current part on this panel beside whatever play is waiting (a part chaining the
     // next, an activation); counted like a play's part.
     void PlayNextPart();
-    // Fires a trigger list through the story interpreter; empty fires nothing.
-    static void FireTriggers(const std::string& triggers);
 
 private:
     // Runs PlayFull on this object; `finished` (when given) says whether it ran to its end.

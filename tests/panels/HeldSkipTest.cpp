@@ -60,7 +60,7 @@ TEST_F(HeldSkipTest, HoldingSkipAdvancesUntilReleasedSlidOffOrAQuestionComes) {
         stepFrames(30);
     }
     ASSERT_FALSE(Chat::Share()->Click_Chat);
-    ChapterPlayLinks::OpenChatPart(1, 9);  // three lines, then the question part 5
+    ChapterPlayLinks::OpenChatPart(1, 12);  // the line after the knock, then the question part 5
     ASSERT_TRUE(finger.Press(onSkip, skip));
     ASSERT_TRUE(runUntil([] { return !Chat::Share()->chat_ui->IsOpen(); }, 5));
     EXPECT_TRUE(finger.down());

@@ -131,6 +131,41 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;
     }
+
+    // The cut-scenes: the lift ride and its jolt, the knock at 2B stopped by a tap on the door before
+    // the question, and the late news tapped through before the branch end.
+    at = 0;
+    for (const char* mark :
+         {"[cut-scene 0] Cutscene_Lift opened", "[cut-scene 0] Cutscene_Lift plays part 1",
+          "[cut-scene 0] Cutscene_Lift plays part 2", "[cut-scene 0] Cutscene_Lift closed",
+          "[cut-scene 1] Cutscene_KnockAt2B plays part 1", "[tap] Cutscene_KnockAt2B",
+          "[cut-scene 1] Cutscene_KnockAt2B plays part 2", "[sound] 14 starts", "[cut-scene 1] Cutscene_KnockAt2B plays part 4",
+          "[cut-scene 1] Cutscene_KnockAt2B plays part 6", "[cut-scene 1] Cutscene_KnockAt2B closed",
+          "[question]", "[cut-scene 2] Cutscene_LateNews plays part 1", "[tap] Cutscene_LateNews",
+          "[cut-scene 2] Cutscene_LateNews plays part 4", "[sound] 125 starts",
+          "[cut-scene 3] Cutscene_AfterNews plays part 1", "[trigger] 1176", "[trigger] 1199"}) {
+        const std::size_t found = text.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = found;
+    }
+}
+
+// Branch 12's dawn on the roof: the train comes in three parts while the last lines are read.
+TEST_F(ChapterAutoplayScenarioTest, BranchTwelvesDawnShowsTheTrain) {
+    Enter(12);
+    ChapterPlayLinks::OpenChatPart(1, 22);
+    const Autoplay::Result result = play(30);
+    const std::string text = transcript.str();
+    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    std::size_t at = 0;
+    for (const char* mark : {"[cut-scene 4] Cutscene_DawnTrain opened", "[cut-scene 4] Cutscene_DawnTrain plays part 1",
+                             "[cut-scene 4] Cutscene_DawnTrain plays part 2",
+                             "[cut-scene 4] Cutscene_DawnTrain plays part 3", "[cut-scene 4] Cutscene_DawnTrain closed",
+                             "[trigger] 1299"}) {
+        const std::size_t found = text.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = found;
+    }
 }
 
 // The prologue as a player taps it: the title card, the instruction page, the box kicked open with

@@ -2,8 +2,6 @@
 // world dropped and a new host replaying the part; the restore of a title card and of a puzzle.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/SceneManager.h"
@@ -29,6 +27,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
+#include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/InputDriver.h"
 
 // A puzzle that notes each opening in the log, for the order of the restore.
@@ -82,21 +81,7 @@ protected:
         engine().setApplicationFocus(false);
         RestoreFromTheFiles();
     }
-    // The shipped resources, with the prologue's template replaced by `prologue`.
-    void useOwnPrologue(const std::string& prologue) {
-        namespace fs = std::filesystem;
-        const fs::path shipped = sourceDir() / "resources";
-        const fs::path own = dataDir() / "resources";
-        fs::create_directories(own / "Prefab/Chapter/story01");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "Prefab")
-                fs::create_directory_symlink(entry.path(), own / entry.path().filename());
-        fs::copy(shipped / "Prefab/Chapter/story01/Chapter01.json",
-                 own / "Prefab/Chapter/story01/Chapter01.json");
-        std::ofstream(own / "Prefab/Chapter/story01/Chapter00.json") << prologue;
-        setResourceRoot(own);
-        engine::Resources::UnloadAll();
-    }
+    void useOwnPrologue(const std::string& prologue) { UseOwnPrologue(*this, dataDir(), prologue); }
 };
 
 TEST_F(CutsceneScenarioTest, TheKickIsReplayedAfterAFocusLossAndItsTapsOpenChatPartThree) {

@@ -111,7 +111,7 @@ TEST_F(ChatEngineTest, AFinishedPartLeadsToItsNextPartAndAQuestionGoesToTheQuest
     } panel;
     Build(1);
     chat->SetQuestionPanel(&panel);
-    chat->Set_Chat_Part_By_LoadSave("1;9;3");
+    chat->Set_Chat_Part_By_LoadSave("1;12;1");  // the line after the knock names the question part
     FinishTyping();
     ASSERT_TRUE(ClickBox());
     ASSERT_TRUE(panel.shown);

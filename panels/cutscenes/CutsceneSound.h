@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+class GamePlay_Manager;
+
+// The chapter host's sound, music and voice as the cut-scenes use them. Without a host the call is
+// logged and skipped, so a panel shown outside a chapter still plays its motion.
+namespace CutsceneSound {
+
+// The host, or none (logged with `what`).
+GamePlay_Manager* Host(std::string_view what);
+void PlaySound(int soundid);  // not looping
+void StopSoundEffects();      // the looping ones too
+void StopMusic();
+void PlayVoice(int voiceid);
+
+}  // namespace CutsceneSound
