@@ -15,8 +15,10 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "net/protocol/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
+#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
 
@@ -343,6 +345,32 @@ private:
     const SceneHandlerData* record_ = nullptr;
 };
 
+// Each puzzle panel against every key it may be handed: its own, its hotspots' and the story's.
+void CheckPuzzles(const ChapterSceneGroup& group, const engine::GameObject& root, const SceneHandlerTable& triggers,
+                  Problems& out) {
+    for (std::size_t i = 0; i < group.organPanels.size(); ++i) {
+        const OrganPanel* panel = group.organPanels[i].get();
+        if (!panel) continue;
+        std::vector<std::string> keys;
+        if (!panel->theorgan_key.empty()) keys.push_back(panel->theorgan_key);
+        for (const auto& view : group.Scenes) {
+            if (!view) continue;
+            for (const auto& object : view->sceneObjects)
+                if (const auto* organ = dynamic_cast<const GamePlaySceneOrgan*>(object.get());
+                    organ && organ->TheOrganPanel.get() == panel)
+                    keys.push_back(organ->key);
+        }
+        for (const auto& [id, record] : triggers) {
+            if (static_cast<StoryTriggerType>(record.GetDatatype()) != StoryTriggerType::SetOrganPanel_Key) continue;
+            const auto fields = textfields::Split(record.GetDataContent(), ';');
+            if (fields.size() > 1 && textfields::ReadDecimal(fields[0]) == static_cast<int>(i))
+                keys.emplace_back(fields[1]);
+        }
+        for (const std::string& problem : panel->AuthoringProblems(keys))
+            out.push_back("puzzle panel " + Quoted(PathIn(*panel->gameObject(), root)) + ": " + problem);
+    }
+}
+
 void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
                const SceneHandlerTable& triggers, Problems& out) {
     const std::string rootPath = RootName(root);
@@ -375,6 +403,7 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
     TriggerCheck check(group, items, out);
     for (const auto& [id, record] : triggers) check.Check(record);
     CheckItems(items, rootPath, out);
+    CheckPuzzles(group, root, triggers, out);
 }
 
 const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) {

@@ -15,8 +15,9 @@ class ChapterSceneGroup;
 // anything in it wakes up: unique object ids per view, each id's view field naming its view, every
 // reference resolved, the views and panels that triggers name present, and the bag items that object
 // sets and the bag triggers name in the item table (left unchecked, with a warning, when the current
-// language has no item table at all). A template that fails is refused as a whole, with a message
-// naming the object.
+// language has no item table at all), and each puzzle panel's own authoring faults for the keys it may
+// be handed (its own, its hotspots', the story's). A template that fails is refused as a whole, with a
+// message naming the object.
 //
 // Layout the checks expect: the root carries the ChapterSceneGroup; view i of Scenes is the root's child
 // "Scene<i+1>"; a scene object's id ("1_2_03") has the view number as its second "_" field and lies

@@ -58,6 +58,7 @@ std::string InputField::Filter(std::string_view value) const {
 }
 
 InputField::KeyboardType InputField::keyboardType() const {
+    if (keyboard_) return *keyboard_;
     switch (contentType) {
         case ContentType::IntegerNumber:
         case ContentType::Pin: return KeyboardType::NumberPad;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,10 @@ public:
     // Sets the text (filtered like typing) and tells onValueChanged when it changed.
     void setText(std::string_view value);
     void SetTextWithoutNotify(std::string_view value);
+    // The on-screen keyboard: the one set, else the one the content type asks for. Setting it
+    // changes no filtering (a number pad on a standard field still takes any text).
     KeyboardType keyboardType() const;
+    void setKeyboardType(KeyboardType keyboard) { keyboard_ = keyboard; }
     bool isFocused() const { return focused_; }
 
     void ActivateInputField();
@@ -50,6 +54,7 @@ private:
 
     std::string text_;
     bool focused_ = false;
+    std::optional<KeyboardType> keyboard_;
 };
 
 ENGINE_REGISTER_COMPONENT(InputField);

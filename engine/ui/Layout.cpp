@@ -71,4 +71,43 @@ void ContentSizeFitter::OnEnable() {
     SetLayout();
 }
 
+void GridLayoutGroup::SetLayout() {
+    auto* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
+    if (!rt) return;
+    const Rect area = rt->rect();
+    const float stepX = cellSize.x + spacing.x;
+    const float stepY = cellSize.y + spacing.y;
+    int columns = constraintCount;
+    if (columns <= 0) columns = stepX > 0 ? std::max(1, static_cast<int>((area.width + spacing.x) / stepX)) : 1;
+    int placed = 0;
+    for (int i = 0; i < rt->childCount(); ++i) {
+        GameObject* child = rt->GetChild(i)->gameObject();
+        auto* cell = child->rectTransform();
+        if (!cell || !child->activeSelf()) continue;
+        if (const auto* element = child->GetComponent<LayoutElement>(); element && element->ignoreLayout) continue;
+        const int column = placed % columns;
+        const int row = placed / columns;
+        ++placed;
+        // Anchored at the parent's top left, so a cell's place does not depend on the child's own set-up.
+        cell->setAnchorMin({0, 1});
+        cell->setAnchorMax({0, 1});
+        cell->setPivot({0.5f, 0.5f});
+        cell->setSizeDelta(cellSize);
+        cell->setAnchoredPosition({cellSize.x / 2 + static_cast<float>(column) * stepX,
+                                   -cellSize.y / 2 - static_cast<float>(row) * stepY});
+    }
+}
+
+void GridLayoutGroup::reflect(Reflector& r) {
+    Behaviour::reflect(r);
+    r("cellSize", cellSize);
+    r("spacing", spacing);
+    r("constraintCount", constraintCount);
+}
+
+void GridLayoutGroup::OnEnable() {
+    UiSystem::ensure();
+    SetLayout();
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -39,7 +40,22 @@ public:
     void OnEnable() override;
 };
 
+// Places the active children of its object in a grid of cells, row by row from the top left, at the
+// start of each frame (and when SetLayout is called); `constraintCount` columns, or as many as fit the
+// width when it is 0. Children with a LayoutElement that ignores layout keep their place.
+class GridLayoutGroup : public Behaviour {
+public:
+    Vector2 cellSize{100, 100};
+    Vector2 spacing;
+    int constraintCount = 0;
+
+    void SetLayout();
+    void reflect(Reflector& r) override;
+    void OnEnable() override;
+};
+
 ENGINE_REGISTER_COMPONENT(LayoutElement);
+ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
 ENGINE_REGISTER_COMPONENT(ContentSizeFitter);
 
 }  // namespace engine

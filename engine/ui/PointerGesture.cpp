@@ -16,6 +16,8 @@ PointerGesture::PointerGesture(std::function<void()> stepFrame) : stepFrame_(std
 }
 
 Vector2 PointerGesture::CentreOf(const GameObject& object) {
+    // Where the object stands now, after any layout its last changes call for.
+    UiSystem::ensure().layout();
     if (auto* rt = object.rectTransform()) {
         const Vector2 centre = rt->worldRect().center();
         if (auto* canvas = object.GetComponentInParent<Canvas>()) return canvas->CanvasWorldToScreen(centre);

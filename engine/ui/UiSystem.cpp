@@ -19,6 +19,8 @@ void UiSystem::layout() {
             if (canvas->isActiveAndEnabled()) canvas->FitToScreen();
         for (auto* fitter : root->GetComponentsInChildren<ContentSizeFitter>())
             if (fitter->isActiveAndEnabled()) fitter->SetLayout();
+        for (auto* grid : root->GetComponentsInChildren<GridLayoutGroup>())
+            if (grid->isActiveAndEnabled()) grid->SetLayout();
     }
 }
 

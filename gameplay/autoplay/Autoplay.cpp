@@ -159,7 +159,11 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
         out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string())
              << "\n";
-        box->EndShow();
+        if (box->currentMessageType == MessageBoxType::None)
+            // A text-only box closes itself: the player reads it until it goes.
+            WaitUntil([box] { return !box->IsOpen(); }, patienceFrames);
+        else
+            box->EndShow();
     } else if (question_) {
         Answer();
     } else if (AdvanceChat()) {

@@ -26,3 +26,5 @@ void OrganPanel::OpenOrgan(std::string_view trigger_id, bool pass) {
                       organ->gameObject()->name + "' (" + organ->sceneItemID + ")");
     organ->Open_TheOrgan(std::string(trigger_id), pass);
 }
+
+std::vector<std::string> OrganPanel::AuthoringProblems(std::span<const std::string>) const { return {}; }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -30,6 +32,10 @@ public:
     virtual void StartOrganAction() {}
     // The puzzle's end (pass on success), handed to the hotspot that opened it.
     void OpenOrgan(std::string_view trigger_id, bool pass);
+
+    // What is set wrong on this panel for the keys it may be handed (its own, its hotspots', the
+    // story's), each naming the field; the chapter check refuses a template on any of them.
+    virtual std::vector<std::string> AuthoringProblems(std::span<const std::string> keys) const;
 
     void reflect(engine::Reflector& r) override;
 };

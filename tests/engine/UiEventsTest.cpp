@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -73,6 +74,28 @@ TEST_F(UiEvents, ClickReachesAButtonUntilACoveringPanelBlocksIt) {
     panel->GetComponent<Image>()->raycastTarget = false;
     EXPECT_TRUE(input.click("UI/OK")) << "a picture that is no raycast target does not block";
     EXPECT_EQ(clicks, 3);
+}
+
+// Cells placed by a grid take the taps aimed at them, whatever size and place the copies came with.
+TEST_F(UiEvents, AGridPlacesItsCellsRowByRowSoATapLandsOnTheCellAimedAt) {
+    GameObject* grid = box("Grid", canvas, {0, 0}, {510, 340});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {170, 170};
+    layout->constraintCount = 3;
+    std::vector<int> clicks(6, 0);
+    std::vector<Button*> cells;
+    for (int i = 0; i < 6; ++i) cells.push_back(button("Cell" + std::to_string(i), grid, {0, 0}, clicks[i]));
+    box("Hidden", grid, {0, 0}, {10, 10})->SetActive(false);
+    stepFrames(1);
+
+    const Vector2 centre = support::InputDriver::centreOf(*grid);
+    const Vector2 topLeft{centre.x - 255, centre.y + 170};  // the grid's top left on the screen (y up)
+    for (int i = 0; i < 6; ++i) {
+        const Vector2 aim{topLeft.x + 85 + 170.0f * static_cast<float>(i % 3), topLeft.y - 85 - 170.0f * static_cast<float>(i / 3)};
+        EXPECT_TRUE(engine::PointerGesture::Lands(*cells[static_cast<std::size_t>(i)]->gameObject(), aim)) << "cell " << i;
+    }
+    EXPECT_TRUE(input.click("UI/Grid/Cell4"));
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 0}));
 }
 
 TEST_F(UiEvents, HigherCanvasOrderDrawsOverLaterObjects) {
@@ -282,6 +305,13 @@ TEST_F(UiEvents, SliderAndInputFieldFollowThePlayer) {
     EXPECT_TRUE(input.type("UI/Code", "12a34-5678"));
     EXPECT_EQ(ended, "123456");
     EXPECT_FALSE(field->isFocused());
+
+    // A number pad asked for on its own keeps the field's own filter: a standard field takes any text.
+    auto* pad = box("Pad", canvas, {0, -420}, {400, 80})->AddComponent<InputField>();
+    pad->setKeyboardType(InputField::KeyboardType::NumberPad);
+    EXPECT_EQ(pad->keyboardType(), InputField::KeyboardType::NumberPad);
+    EXPECT_TRUE(input.type("UI/Pad", "ab-12"));
+    EXPECT_EQ(pad->text(), "ab-12");
 }
 
 }  // namespace

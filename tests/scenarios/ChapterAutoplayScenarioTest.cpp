@@ -62,8 +62,10 @@ TEST_F(ChapterAutoplayScenarioTest, TakesTheFirstFreeAnswerOfAQuestion) {
     EXPECT_EQ(state().choice_selection, "5%1");
 }
 
-// The second branch opens its start part in its start view by itself and is played to its end. Its
-// keypad is a puzzle the game cannot play yet; until it can, the run stops there and the test says so.
+// The second branch opens its start part in its start view by itself and is played as a player taps:
+// the laptop with the password its note gives and the draft sent, the books in the draft's order, the
+// door keypad with the birthday, up to the roof. The roof's quick-time event has no solver yet: until
+// it has, the run stops there.
 TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     Enter(12);
     const Autoplay::Result result = play(300);
@@ -84,10 +86,19 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::size_t lifted = text.find("[trigger] 1225");
     ASSERT_NE(lifted, std::string::npos) << text;
     EXPECT_GT(lifted, text.find("[trigger] 1220")) << text;
-    if (result.stop == Autoplay::Stop::NoSolver)
-        GTEST_SKIP() << "branch 12 waits for its keypad puzzle: " << result.why;
-    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
     EXPECT_NE(text.find("[effect] ScreenOverlay off", found), std::string::npos) << text;
+    std::size_t at = 0;
+    for (const char* mark : {"[solve] OrganPanel_Laptop", "[trigger] 62", "[trigger] 1241", "[solve] OrganPanel_Bookshelf",
+                             "[trigger] 1244", "[solve] OrganPanel_Keypad", "[message] The lock opens.",
+                             "The lock opens. The stairs outside lead up to the roof.", "[trigger] 1206"}) {
+        const std::size_t next = text.find(mark, at);
+        ASSERT_NE(next, std::string::npos) << mark << " after offset " << at << "\n" << text;
+        at = next;
+    }
+    if (result.stop == Autoplay::Stop::NoSolver)
+        EXPECT_NE(result.why.find("OrganPanel_RoofChase"), std::string::npos) << result.why << "\n" << text;
+    else
+        EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
 }
 
 // What the README's run does: the chapter's first branch, as a player taps it: the note, the door,
@@ -256,11 +267,11 @@ TEST_F(ChapterAutoplayScenarioTest, AnOpenPuzzleGoesToItsSolverOrStopsTheRun) {
         GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
             static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), content, -1);
     };
-    run31("0;0");
+    run31("1;0");
     Autoplay::Result result = play(50);
     EXPECT_EQ(result.stop, Autoplay::Stop::NoSolver);
-    EXPECT_EQ(result.why, "puzzle panel 'OrganPanel_Keypad' has no solver");
-    run31("0;1");
+    EXPECT_EQ(result.why, "puzzle panel 'OrganPanel_RoofChase' has no solver");
+    run31("1;1");
 
     // A tap puzzle in the keypad's place, solved through the hit test.
     ChapterSceneGroup& chapter = *host->current_chapter();

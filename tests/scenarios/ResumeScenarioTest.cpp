@@ -64,7 +64,8 @@ protected:
         Position expected;
     };
 
-    // The branches of the demo that the driver plays from a new game to their end.
+    // The branches of the demo that the driver plays from a new game to their end, or as far as their
+    // content goes: up to a puzzle the game cannot play yet.
     std::vector<Finished> finishedBranches() {
         std::vector<Finished> finished;
         std::string error;
@@ -76,7 +77,8 @@ protected:
             newInstall();
             start(branch);
             const Autoplay::Result result = player->Run(kMostSteps);
-            if (result.stop == Autoplay::Stop::BranchEnd || result.stop == Autoplay::Stop::Ending)
+            if (result.stop == Autoplay::Stop::BranchEnd || result.stop == Autoplay::Stop::Ending ||
+                result.stop == Autoplay::Stop::NoSolver)
                 finished.push_back({branch, result.steps, result.stop});
         }
         return finished;
@@ -180,6 +182,7 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
     };
     EXPECT_TRUE(finishes(0));  // the prologue, through its cut-scene
     EXPECT_TRUE(finishes(11));
+    EXPECT_TRUE(finishes(12));  // through the laptop, the bookshelf and the door keypad
     for (const auto& [branch, length, end] : branches) {
         newInstall();
         start(branch);
@@ -210,26 +213,33 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
 }
 
 // After each action the files are kept as they are, with no save of their own: a game killed there.
-// A new process on each kept set of files plays the branch to its end.
-TEST_F(ResumeScenarioTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedAfterEveryAction) {
+// A new process on each kept set of files plays the branch to its end. One test per demo branch, as
+// each replays its branch once per action.
+class KilledGameTest : public ResumeScenarioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedAfterEveryAction) {
+    const int branch = GetParam();
     const auto branches = finishedBranches();
-    ASSERT_FALSE(branches.empty());
-    for (const auto& [branch, length, end] : branches) {
-        newInstall();
-        start(branch);
-        std::vector<std::filesystem::path> snapshots;
-        std::optional<Autoplay::Result> stop;
-        for (int k = 0; !stop && k <= length; ++k) {
-            snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
-            stop = player->Step();
-        }
-        for (std::size_t k = 0; k < snapshots.size(); ++k) {
-            SCOPED_TRACE("branch " + std::to_string(branch) + ", killed after action " + std::to_string(k));
-            restartOn(snapshots[k], branch);
-            const Autoplay::Result rest = player->Run(kMostSteps);
-            EXPECT_EQ(rest.stop, end) << rest.why << "\n" << transcript.str();
-        }
+    const auto found = std::find_if(branches.begin(), branches.end(), [branch](const Finished& f) { return f.branch == branch; });
+    ASSERT_NE(found, branches.end()) << "branch " << branch << " is not played to its end";
+    const auto [_, length, end] = *found;
+    newInstall();
+    start(branch);
+    std::vector<std::filesystem::path> snapshots;
+    std::optional<Autoplay::Result> stop;
+    for (int k = 0; !stop && k <= length; ++k) {
+        snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
+        stop = player->Step();
+    }
+    for (std::size_t k = 0; k < snapshots.size(); ++k) {
+        SCOPED_TRACE("branch " + std::to_string(branch) + ", killed after action " + std::to_string(k));
+        restartOn(snapshots[k], branch);
+        const Autoplay::Result rest = player->Run(kMostSteps);
+        EXPECT_EQ(rest.stop, end) << rest.why << "\n" << transcript.str();
     }
 }
+
+// The prologue, the chapter's first branch, and its second through the room's puzzles.
+INSTANTIATE_TEST_SUITE_P(DemoBranches, KilledGameTest, ::testing::Values(0, 11, 12));
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     auto chapter = ChapterTemplate::BuildChapter(1, nullptr);
     ASSERT_TRUE(chapter) << chapter.error;
     ASSERT_EQ(chapter.group->Scenes.size(), 2u);
-    EXPECT_EQ(chapter.group->organPanels.size(), 2u);
-    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 5u);
+    EXPECT_EQ(chapter.group->organPanels.size(), 4u);
+    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 7u);
     EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
     EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
 }
@@ -86,7 +86,7 @@ TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
     ChapterSceneGroup* chapter = Fresh(1);
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->ChapterStateText(),
-              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_05;1;1#0;1_2_06;1");
+              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_05;1;1#0;1_2_06;1");
     Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
     Common_Valuable::UpdateBranchVariables(12);
     Common_Valuable::forkIndex = 0;
@@ -118,7 +118,7 @@ TEST_F(ChapterTemplateTest, NewBranchStartsFromTheTemplateOrTheHandedOnStatesOnc
     EXPECT_TRUE(logged("BOS from text : -1"));
 
     const std::string handedOn =
-        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_05;0;0#0;1_2_06;1";
+        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_05;0;0#0;1_2_06;1";
     Common_Valuable::bosTransition = handedOn;
     Fresh(1)->New_PlayerScene_State();
     EXPECT_EQ(state.current_chapterstate, handedOn);
@@ -163,6 +163,15 @@ Json& Component(Json& node, std::string_view type) {
     throw std::runtime_error("no component " + std::string(type));
 }
 
+// Places a puzzle template as one more of the chapter's puzzles, its component's fields overridden.
+void placePuzzle(Json& d, const std::string& type, const Json& fields) {
+    Json overrides = fields;
+    overrides["type"] = type;
+    Node(d, "Panels")->at("children").push_back(
+        Json{{"template", "templates/panels/puzzles/" + type}, {"name", "Added"}, {"overrides", Json::array({overrides})}});
+    Component(d, "ChapterSceneGroup")["organPanels"].push_back(Json{{"ref", "Panels/Added"}});
+}
+
 struct Breakage {
     const char* what;
     std::function<void(Json&)> breakIt;
@@ -203,10 +212,13 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          },
          {"'Panels/OrganPanel_Keypad' in ChapterSceneGroup.animationPanels[0] on 'Chapter01'"}},
         {"puzzle panel a trigger opens is missing",
-         [&](Json& d) { Component(d, "ChapterSceneGroup")["organPanels"].erase(1); },
+         [&](Json& d) {
+             Json& panels = Component(d, "ChapterSceneGroup")["organPanels"];
+             panels.erase(panels.begin() + 1, panels.end());
+         },
          {"trigger 1206 (kind 47)", "puzzle panel '1'"}},
         {"object a trigger shows is missing",
-         [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(3); },
+         [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(5); },
          {"trigger 1202 (kind 2)", "'1_2_05' is not in view 2"}},
         {"misspelt field",
          [&](Json& d) {
@@ -220,6 +232,32 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          },
          {"object set 'Chapter01/Scene2/Viewport/Content/1_2_03 wardrobe' state 1: "
           "a door without a next view"}},
+        {"order puzzle with fewer display slots than objects",
+         [&](Json& d) {
+             Component(*Node(d, "Panels/OrganPanel_Bookshelf"), "SelectOrderPuzzle_OrganPanel")["displaySlot"] =
+                 Json::array({Json{{"ref", "Panels/OrganPanel_Bookshelf/Slots/Slot0"}}});
+         },
+         {"puzzle panel 'Chapter01/Panels/OrganPanel_Bookshelf': displaySlot holds 1 slots for 4 "
+          "clickOrderObject"}},
+        {"mail program whose task mail is not one of its mails",
+         [&](Json& d) {
+             Component(*Node(d, "Panels/EmailOrganPanel_Laptop"), "EmailOrganPanel")["processedEmailNum"] = 2;
+         },
+         {"puzzle panel 'Chapter01/Panels/OrganPanel_Laptop': its mail program 'EmailOrganPanel_Laptop': "
+          "processedEmailNum 2 is not one of its 2 ShowEmails"}},
+        {"phone key longer than its display",
+         [&](Json& d) { placePuzzle(d, "PhonePasswordKeyOragnPanel", {{"theorgan_key", "123456"}}); },
+         {"puzzle panel 'Chapter01/Panels/Added': phoneKeyTextObjects holds 4 cells for the key '123456'"}},
+        {"pairs with fewer triggers than sums",
+         [&](Json& d) { placePuzzle(d, "PairingButtons_OrganPanel", {{"passingTriggerID", Json::array({"-1"})}}); },
+         {"puzzle panel 'Chapter01/Panels/Added': passingTriggerID holds 1 triggers for the 2 sums"}},
+        {"opened lock with more wheels than its code",
+         [&](Json& d) {
+             placePuzzle(d, "AllPassCodeOrganPanel",
+                         {{"correctPasscode", Json::array({1})},
+                          {"finishChecker", Json{{"ref", room + "1_2_03 wardrobe#GamePlayScene_ObjectSet"}}}});
+         },
+         {"puzzle panel 'Chapter01/Panels/Added': codeButtons holds 3 wheels for the 1 of correctPasscode"}},
         {"views out of order",
          [&](Json& d) {
              std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0],
