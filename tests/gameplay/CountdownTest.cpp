@@ -189,17 +189,17 @@ TEST_F(CountdownTest, KindFortyStartsStopsAndIsSavedForTheResume) {
 // (part 21) stops it.
 TEST_F(CountdownTest, TheKeypadCountdownOfBranchTwelve) {
     auto* story = GamePlay_StorySceneHandler::Share();
-    story->DirectTriggerByID("1222");
+    story->DirectTriggerByID("1226");
     EXPECT_TRUE(timer->onCountdown);
     EXPECT_TRUE(panel->IsOpen());
-    EXPECT_EQ(state().currentTimerstate, "90%1223%0");
+    EXPECT_EQ(state().currentTimerstate, "90%1227%0");
     TicksTo(900);
     stepFrames(2);
     EXPECT_FALSE(timer->onCountdown);
     EXPECT_EQ(state().current_chatdata, "1;23;1");
     EXPECT_EQ(state().currentTimerstate, "");
 
-    story->DirectTriggerByID("1222");
+    story->DirectTriggerByID("1226");
     ASSERT_TRUE(timer->onCountdown);
     story->DirectTriggerByID("1203");  // the keypad reports the door open
     stepFrames(2);

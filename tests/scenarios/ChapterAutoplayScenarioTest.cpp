@@ -108,7 +108,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
-    EXPECT_NE(text.find("[trigger] 1222"), std::string::npos) << "the keypad's countdown\n" << text;
+    EXPECT_NE(text.find("[trigger] 1226"), std::string::npos) << "the keypad's countdown\n" << text;
     // The branch wakes with a blink in the dark; the light must find and hold the keypad before it
     // shows, and the dark lifts once it has.
     const std::size_t blinked = text.find("[effect] BlinkEffect blinks");
