@@ -30,9 +30,7 @@ TimerHandler* TimerHandler::Share() {
     return stored.get();
 }
 
-void TimerHandler::Reset_Share() {
-    stored = nullptr;
-}
+void TimerHandler::Reset_Share() { stored = nullptr; }
 
 void TimerHandler::OnDestroy() {
     if (stored.get() == this) Reset_Share();

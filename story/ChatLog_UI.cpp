@@ -45,9 +45,7 @@ void ChatLog_UI::reflect(engine::Reflector& r) {
     r("scroll", scroll);
 }
 
-void ChatLog_UI::Init() {
-    BindClick(BackButton, this, &ChatLog_UI::FinishButton_OnClick);
-}
+void ChatLog_UI::Init() { BindClick(BackButton, this, &ChatLog_UI::FinishButton_OnClick); }
 
 void ChatLog_UI::Start() {
     // The parts only switch off once the whole tree is awake.

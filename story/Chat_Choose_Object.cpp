@@ -151,14 +151,13 @@ void Chat_Choose_Object::Pay() {
     GamePlay_Manager* host = Host("the paid answer " + content);
     if (!host) return;
     engine::Ref<Chat_Choose_Object> self(this);
-    host->Connection_UpdatePlayerPayQuestionDiamondRecord(Common_Valuable::choose_chapter_id, content,
-                                                          [self](bool success) {
-                                                              if (self)
-                                                                  self->UpdatePlayerPayQuestionDiamondRecord_CallBack(
-                                                                      success);
-                                                          });
-    ChapterPlayLinks::LogAnalyticsEvent("DiamondchooseAnsS1C" + std::to_string(Common_Valuable::choose_chapter_id) +
-                                        "P" + std::to_string(CurrentPart_id));
+    auto paid = [self](bool success) {
+        if (self) self->UpdatePlayerPayQuestionDiamondRecord_CallBack(success);
+    };
+    host->Connection_UpdatePlayerPayQuestionDiamondRecord(Common_Valuable::choose_chapter_id, content, paid);
+    ChapterPlayLinks::LogAnalyticsEvent("DiamondchooseAnsS1C" +
+                                        std::to_string(Common_Valuable::choose_chapter_id) + "P" +
+                                        std::to_string(CurrentPart_id));
 }
 
 void Chat_Choose_Object::UpdatePlayerPayQuestionDiamondRecord_CallBack(bool success) {
@@ -176,7 +175,8 @@ void Chat_Choose_Object::ProcessChosenAnswer() {
         host->SaveChoicesSelectionRecord(CurrentPart_id, Answer_id);
     Chat* chat = Chat::Share();
     if (!chat) {
-        engine::Log::warning("question panel: no dialogue; answer " + std::to_string(Answer_id) + " goes nowhere");
+        engine::Log::warning("question panel: no dialogue; answer " + std::to_string(Answer_id) +
+                             " goes nowhere");
         return;
     }
     chat->Log_Chat(CurrentPart_id, Answer_id + 1);

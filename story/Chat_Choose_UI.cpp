@@ -6,8 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Reflect.h"
 #include "engine/resources/AssetField.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -166,8 +166,8 @@ void Chat_Choose_UI::TimesUp() {
     Close();
     SetFinishTimer();
     if (!chat) {
-        engine::Log::warning("question panel: no dialogue; the time-out of part " + std::to_string(q.part_id) +
-                             " goes nowhere");
+        engine::Log::warning("question panel: no dialogue; the time-out of part " +
+                             std::to_string(q.part_id) + " goes nowhere");
         return;
     }
     if (!q.times_up_handle_id.empty()) chat->story()->DirectTriggerByID(q.times_up_handle_id);

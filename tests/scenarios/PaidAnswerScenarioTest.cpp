@@ -49,12 +49,15 @@ protected:
 
     void SetDiamonds(int amount) {
         auto lease = server_->database().acquire();
-        lease->exec("UPDATE currencies SET free = " + std::to_string(amount) + ", paid = 0 WHERE kind = "
-                    "'diamond' AND player_id = " + std::to_string(account->player_id));
+        lease->exec("UPDATE currencies SET free = " + std::to_string(amount) +
+                    ", paid = 0 WHERE kind = "
+                    "'diamond' AND player_id = " +
+                    std::to_string(account->player_id));
     }
     std::int64_t ServerDiamonds() {
         auto lease = server_->database().acquire();
-        auto query = lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'diamond' AND player_id = ?");
+        auto query =
+            lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'diamond' AND player_id = ?");
         query.bind(1, account->player_id);
         return query.step() ? query.integer(0) : -1;
     }
@@ -98,13 +101,17 @@ TEST_F(PaidAnswerScenario, PayingAnswerTwoChargesFiveDiamondsOnceAndTheServerRem
     EXPECT_EQ(Answer2().Button_Background->sprite, panel->Selected_Ans_Sprite) << "chosen before";
 
     // A retry after a lost reply sends the same record: not charged again.
-    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UpdatePlayerPayQuestionDiamondRecord(1, "5_2")}; }),
+    ASSERT_EQ(run([this] {
+                  return StepList{runner->_ConnectServer_UpdatePlayerPayQuestionDiamondRecord(1, "5_2")};
+              }),
               true);
     EXPECT_EQ(ServerDiamonds(), 7);
 
     // The next player-state reply lists the paid answer.
     Common_Valuable::DiamondUsage.clear();
-    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_GetPlayerPayQuestionDiamondRecord(1, 1)}; }), true);
+    ASSERT_EQ(
+        run([this] { return StepList{runner->_ConnectServer_GetPlayerPayQuestionDiamondRecord(1, 1)}; }),
+        true);
     EXPECT_EQ(Common_Valuable::DiamondUsage[5], std::vector<int>{2});
 }
 

@@ -18,8 +18,10 @@
 
 namespace {
 
-const std::string kOldKo = "Old Ko:2B is at the end of the hall. Here is the key. Don't ask too much.</color>\n";
-const std::string kChing = "Ching:Why is the caretaker so grumpy... Check the noticeboard for house rules first.</color>\n";
+const std::string kOldKo =
+    "Old Ko:2B is at the end of the hall. Here is the key. Don't ask too much.</color>\n";
+const std::string kChing =
+    "Ching:Why is the caretaker so grumpy... Check the noticeboard for house rules first.</color>\n";
 
 class BacklogPanelTest : public MainSceneFixture {
 protected:

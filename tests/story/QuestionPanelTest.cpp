@@ -58,9 +58,10 @@ protected:
         return {log.begin(), log.end()};
     }
     bool SoundPlaying(const std::string& clip) const {
-        return std::any_of(host->Sound_AudioSources.begin(), host->Sound_AudioSources.end(), [&](const auto& s) {
-            return s && s->isPlaying() && s->clip && s->clip->name.find(clip) != std::string::npos;
-        });
+        return std::any_of(
+            host->Sound_AudioSources.begin(), host->Sound_AudioSources.end(), [&](const auto& s) {
+                return s && s->isPlaying() && s->clip && s->clip->name.find(clip) != std::string::npos;
+            });
     }
     MessageBox* Box() const { return MessageBox::Share(); }
     static bool TimerRunning() {
