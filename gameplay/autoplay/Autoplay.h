@@ -16,7 +16,7 @@ class GamePlayScene;
 class OrganPanel;
 
 // Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
-// line, takes the first free answer of a question, clicks the next untried object of the current
+// line, answers a question on its panel by the answer rule, clicks the next untried object of the current
 // view with each bag item in hand (newest first) and then with none, and when no object is left
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
