@@ -234,6 +234,10 @@ void MessageBox::press(const Action& action) {
     if (run) run();
 }
 
+void MessageBox::Dismiss() {
+    if (IsOpen()) press({});
+}
+
 void MessageBox::RightButton_OnClick() {
     press(RightButton_Action);
 }

@@ -67,6 +67,8 @@ public:
     // Presses the default button of the layout shown (what the back key does): OK: middle;
     // OKCancel and ThreeButton: left; ImageOnClick: the whole page; None and Loading: nothing.
     void EndShow();
+    // Closes the message shown without running any of its actions (what it asked has lapsed).
+    void Dismiss();
 
     void SetUpButtonText(std::string_view rightbutton_text, std::string_view leftbutton_text,
                          std::string_view middlebutton_text);

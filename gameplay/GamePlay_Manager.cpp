@@ -24,6 +24,7 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlaySeams.h"
+#include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
@@ -34,6 +35,8 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "story/Chat.h"
+#include "story/ChatLog_UI.h"
+#include "story/Chat_Choose_UI.h"
 #include "story/ChatPosition.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
@@ -74,7 +77,12 @@ void GamePlay_Manager::Awake() {
 
 void GamePlay_Manager::Start() {
     // Every object of the scene is awake by now, so the dialogue and the switcher can be found.
-    if (Chat* chat = Chat::Share()) chat->SetHost(this);
+    if (Chat* chat = Chat::Share()) {
+        chat->SetHost(this);
+        // The question and backlog panels are placed by slots, so they are found, not named.
+        if (!chat->chat_choose_ui) chat->SetQuestionPanel(engine::FindObjectOfType<Chat_Choose_UI>(true));
+        if (!chat->chat_logUI) chat->SetBacklogPanel(engine::FindObjectOfType<ChatLog_UI>(true));
+    }
     WireHudButtons();
     Enter();
 }
@@ -406,6 +414,7 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Skip_Panel", Skip_Panel);
     r("Reward_Panel", Reward_Panel);
     r("achievemessage", achievemessage);
+    r("GamePlayTimerPanel", GamePlayTimerPanel);
     r("NoteBook_Panel", NoteBook_Panel);
     r("ChapterLocation", ChapterLocation);
     r("Sound_AudioSources", Sound_AudioSources);

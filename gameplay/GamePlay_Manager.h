@@ -32,6 +32,7 @@ class Bag_Panel;
 class ChapterSceneGroup;
 class GamePlayScene;
 class AchieveMessageBox;
+class GamePlayTimer_Panel;
 class Menu_UI;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
@@ -71,6 +72,7 @@ public:
     engine::Ref<UGUI_Panel_UI_Control> achievemessage;
     engine::Ref<Bag_Panel> bagPanel;
     engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
+    engine::Ref<GamePlayTimer_Panel> GamePlayTimerPanel;
 
     // ---- set on the scene: where the chapter goes, media
     engine::Ref<engine::GameObject> ChapterLocation;
@@ -166,9 +168,10 @@ public:
     void NotebookDirectButtonFlashStart(float duration);
     void NotebookDirectButtonFlashStop();
     GamePlayScene* GetScenes(int scene_no) const;
-    // The notebook and the achievement pop-up of the scene, or none (logged).
+    // The notebook, the achievement pop-up and the timer panel of the scene, or none (logged).
     NoteBookPanel* Notebook();
     AchieveMessageBox* AchieveMessage();
+    GamePlayTimer_Panel* TimerPanel();
 
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;

@@ -1,9 +1,10 @@
-// The host's ways into the notebook, the chapter's older map and the achievement pop-up.
+// The host's ways into the notebook, the chapter's older map, the achievement pop-up and the timer panel.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -25,6 +26,8 @@ T* FoundOnce(engine::Ref<T>& field, std::string_view what) {
 }  // namespace
 
 NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "notebook"); }
+
+GamePlayTimer_Panel* GamePlay_Manager::TimerPanel() { return FoundOnce(GamePlayTimerPanel, "timer panel"); }
 
 AchieveMessageBox* GamePlay_Manager::AchieveMessage() {
     if (!achievemessage) achievemessage.reset(engine::FindObjectOfType<AchieveMessageBox_Panel>(true));

@@ -11,6 +11,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
+#include "gameplay/TimerHandler.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void Customer_Ads_Manager::ShowNoVideo(std::string_view code, Action then) {
 
 void Customer_Ads_Manager::RewardedVideoAdOpenedEvent() {
     Debug::Log("RewardedVideoAdOpenedEvent");
-    // The chapter countdown is not part of the game yet, so there is nothing to pause.
+    if (TimerHandler* timer = TimerHandler::Share()) timer->pause_timer();
     if (MessageBox* box = MessageBox::Share(); box && rewardfail && box->IsOpen()) box->Close();
     rewardfail = false;
 }
@@ -107,6 +108,7 @@ void Customer_Ads_Manager::RewardedVideoAdRewardedEvent(const engine::AdPlacemen
 
 void Customer_Ads_Manager::RewardedVideoAdClosedEvent() {
     Debug::Log("RewardedVideoAdClosedEvent");
+    if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
     IronSource_InitRewardedVideo();
     if (successToSee_) {
         Debug::Log("success_to_see");
@@ -119,6 +121,7 @@ void Customer_Ads_Manager::RewardedVideoAdClosedEvent() {
 void Customer_Ads_Manager::RewardedVideoAdShowFailedEvent(const engine::AdError& error) {
     Debug::Log("RewardedVideoAdShowFailedEvent: " + error.toString());
     rewardfail = true;
+    if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
     ShowNoVideo(":E01", FailedAction);
 }
 

@@ -51,6 +51,7 @@ public:
     void SetBacklogPanel(ChatBacklogPanel* panel) { chat_logUI = panel; }
     // The story trigger engine; none means the scene's GamePlay_StorySceneHandler.
     void SetStoryActions(ChatStoryActions* actions) { storyActions_ = actions; }
+    ChatStoryActions* story() const;
 
     ChatQuestionPanel* chat_choose_ui = nullptr;
     ChatBacklogPanel* chat_logUI = nullptr;
@@ -91,7 +92,6 @@ private:
     // Ends a chat that cannot go on (bad data) so that the scene does not stay locked in it.
     void Abandon(std::string_view why);
     const ChatLineTable* FindPart(std::int32_t chapter, std::int32_t part) const;
-    ChatStoryActions* story() const;
     void BindButtons();
     void LinkChapterPlay();
 

@@ -17,6 +17,7 @@
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
 #include "story/kinds/PanelKinds.h"
+#include "story/kinds/TimerKinds.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (NotebookKinds::Handles(type)) return NotebookKinds::Run(type, content);
     if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
     if (CameraKinds::Handles(type)) return CameraKinds::Run(*this, type, content, id);
+    if (TimerKinds::Handles(type)) return TimerKinds::Run(type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

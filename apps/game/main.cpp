@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     double seconds = 3.0;
     int fps = 30;
     bool verbose = false;
+    std::string answers = "free";
     app.add_option("--resources", resources, "Folder of the built-in resources")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
     app.add_option("--seconds", seconds, "With --scene: how long to run, in game seconds")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--answers", answers,
+                   "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
+                   "paid for when priced) or timeout (let the time run out)")
+        ->check(CLI::IsMember({"free", "timeout", "1", "2", "3", "4", "5"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);
 
@@ -156,6 +161,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
     Autoplay player(stepFrame, std::cout);
     player.stopRequested = [] { return stopRequested.load(); };
+    if (answers == "timeout") {
+        player.answering = Autoplay::Answering::LetTimeRunOut;
+    } else if (answers != "free") {
+        player.answering = Autoplay::Answering::Given;
+        player.givenAnswer = std::stoi(answers);
+    }
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);
     PutAway(engine);

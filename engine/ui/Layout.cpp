@@ -24,7 +24,17 @@ float sizeOf(const RectTransform& rect, Axis axis, Kind kind) {
     if (kind == Kind::Min) return 0;
     if (auto* t = go->GetComponent<Text>(); t && t->isActiveAndEnabled())
         return axis == Axis::Width ? t->preferredWidth() : t->preferredHeight();
-    return 0;
+    // Without text of its own an object asks for room for its children: each at the size it asks
+    // for, or at the size it has when it asks for none (a scroll content around its text).
+    float extent = 0;
+    for (const GameObject* child : go->children()) {
+        const RectTransform* childRect = child->activeSelf() ? child->rectTransform() : nullptr;
+        if (!childRect) continue;
+        float size = sizeOf(*childRect, axis, Kind::Preferred);
+        if (size <= 0) size = axis == Axis::Width ? childRect->rect().width : childRect->rect().height;
+        extent = std::max(extent, size);
+    }
+    return extent;
 }
 
 }  // namespace

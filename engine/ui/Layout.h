@@ -19,7 +19,8 @@ public:
 };
 
 // The sizes an object asks for: a LayoutElement's value when set, else its text's (a text's
-// minimum is 0, its preferred size that of its laid-out text), else 0.
+// minimum is 0, its preferred size that of its laid-out text), else the largest of its active
+// children's (each child's preferred size, or its own size when it asks for none); 0 for a leaf.
 struct LayoutUtility {
     static float GetMinWidth(const RectTransform& rect);
     static float GetMinHeight(const RectTransform& rect);

@@ -22,6 +22,8 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/Chat_Choose_Object.h"
+#include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -85,15 +87,10 @@ Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
       finger_([this] { Frame(); }),
       media_(transcript),
       effects_(transcript) {
-    if (Chat* chat = Chat::Share()) chat->SetQuestionPanel(this);
     logSeen_ = engine::Log::lines().size();
     view_ = CurrentView();
     if (const GamePlay_Manager* host = GamePlay_Manager::Share())
         for (const auto& item : host->Player_Item_List) bag_.push_back(item->id);
-}
-
-Autoplay::~Autoplay() {
-    if (Chat* chat = Chat::Share(); chat && chat->chat_choose_ui == this) chat->SetQuestionPanel(nullptr);
 }
 
 std::string_view Autoplay::Name(Stop stop) {
@@ -156,7 +153,10 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     if (auto stop = Observe()) return stop;
 
     ++steps_;
-    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
+    Chat_Choose_UI* question = OpenQuestion();
+    if (question && question->AnswerBoxIsOpen()) {
+        AnswerBox(*question);
+    } else if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
         out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string())
              << "\n";
         if (box->currentMessageType == MessageBoxType::None)
@@ -164,8 +164,8 @@ std::optional<Autoplay::Result> Autoplay::Step() {
             WaitUntil([box] { return !box->IsOpen(); }, patienceFrames);
         else
             box->EndShow();
-    } else if (question_) {
-        Answer();
+    } else if (question) {
+        Answer(*question);
     } else if (AdvanceChat()) {
         // The dialogue lies over the chapter's panels: it is read first.
     } else if (OrganPanel* puzzle = OpenPuzzle()) {
@@ -277,7 +277,7 @@ void Autoplay::ObservePanels() {
 bool Autoplay::SomethingToRead() const {
     const Chat* chat = Chat::Share();
     const MessageBox* box = MessageBox::Share();
-    return question_ || (chat && chat->Click_Chat) || (box && box->IsOpen());
+    return OpenQuestion() || (chat && chat->Click_Chat) || (box && box->IsOpen());
 }
 
 bool Autoplay::AdvanceChat() {
@@ -297,34 +297,62 @@ bool Autoplay::AdvanceChat() {
     return true;
 }
 
-void Autoplay::Set_Up(const ChatQuestionData& question) {
-    question_ = &question;
+Chat_Choose_UI* Autoplay::OpenQuestion() {
+    const Chat* chat = Chat::Share();
+    auto* panel = chat ? dynamic_cast<Chat_Choose_UI*>(chat->chat_choose_ui) : nullptr;
+    return panel && panel->showing && panel->IsOpen() && panel->Data ? panel : nullptr;
 }
 
-void Autoplay::Answer() {
-    const ChatQuestionData& question = *question_;
-    question_ = nullptr;
-    int chosen = -1;
-    for (int slot = 0; slot < ChatQuestionData::kAnswers && chosen < 0; ++slot)
-        if (question.choose_text[slot] && question.diamond_amount[slot] <= 0) chosen = slot;
-    for (int slot = 0; slot < ChatQuestionData::kAnswers && chosen < 0; ++slot)
-        if (question.choose_text[slot]) chosen = slot;
+void Autoplay::Answer(Chat_Choose_UI& panel) {
+    const ChatQuestionData& question = *panel.Data;
     out_ << "  [question] " << question.Question.value_or("") << "\n";
+    if (answering == Answering::LetTimeRunOut && panel.GetIsTimeLimit()) {
+        engine::Ref<Chat_Choose_UI> watched(&panel);
+        const int frames = patienceFrames * (question.timer_times / 10 + 1);
+        if (WaitUntil([watched] { return !watched || !watched->showing; }, frames))
+            out_ << "  [answer] none: the time ran out\n";
+        else
+            out_ << "  [answer] none, and the time did not run out\n";
+        return;
+    }
+    engine::Ref<Chat_Choose_UI> guarded(&panel);
+    WaitUntil([guarded] { return !guarded || guarded->canclick; }, patienceFrames);
+    auto offered = [&](int slot) {
+        return slot >= 0 && slot < static_cast<int>(panel.Chooses.size()) && panel.Chooses[slot] &&
+               panel.Chooses[slot]->gameObject()->activeInHierarchy();
+    };
+    auto free = [&](int slot) { return offered(slot) && panel.Chooses[slot]->need_diamondamount <= 0; };
+    int chosen = -1;
+    if (answering == Answering::Given && !shortOfDiamonds_ && offered(givenAnswer - 1)) chosen = givenAnswer - 1;
+    for (int slot = 0; slot < static_cast<int>(panel.Chooses.size()) && chosen < 0; ++slot)
+        if (free(slot)) chosen = slot;
+    for (int slot = 0; slot < static_cast<int>(panel.Chooses.size()) && chosen < 0 && !shortOfDiamonds_; ++slot)
+        if (offered(slot)) chosen = slot;
+    shortOfDiamonds_ = false;
     if (chosen < 0) {
         out_ << "  [answer] none offered\n";
         return;
     }
-    out_ << "  [answer " << chosen + 1 << "] " << *question.choose_text[chosen] << "\n";
-    if (GamePlay_Manager* host = GamePlay_Manager::Share())
-        host->SaveChoicesSelectionRecord(question.part_id, chosen + 1);
-    const auto& trigger = question.after_choose_trigger[chosen];
-    if (trigger && !trigger->empty())
-        if (auto* story = GamePlay_StorySceneHandler::Share()) story->DirectTriggerByID(*trigger);
-    const auto& next = question.after_choose_chat[chosen];
-    if (next && !next->empty()) {
-        const int part = StringExtension::ToInt32(*next, -1);
-        if (part > 0) ChapterPlayLinks::OpenChatPart(question.chapter_id, part);
+    const Chat_Choose_Object& answer = *panel.Chooses[chosen];
+    out_ << "  [answer " << chosen + 1 << "] " << question.choose_text[chosen].value_or("");
+    if (answer.need_diamondamount > 0) out_ << " (" << answer.need_diamondamount << " diamonds)";
+    out_ << "\n";
+    if (!answer.Choose_Button || !finger_.Click(*answer.Choose_Button->gameObject()))
+        out_ << "  [answer] the press missed the answer\n";
+}
+
+void Autoplay::AnswerBox(Chat_Choose_UI& panel) {
+    MessageBox* box = MessageBox::Share();
+    if (!box || !box->IsOpen()) {
+        panel.AnswerBoxClosed();
+        return;
     }
+    out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string()) << "\n";
+    const bool pay = box->currentMessageType == MessageBoxType::OKCancel;
+    engine::Button* button = pay ? box->Right_Button.get() : box->Left_Button.get();
+    out_ << (pay ? "  [pay] OK\n" : "  [pay] not enough diamonds: cancel\n");
+    shortOfDiamonds_ = !pay;
+    if (!button || !finger_.Click(*button->gameObject())) out_ << "  [pay] the press missed the box\n";
 }
 
 bool Autoplay::ClickNextObject() {

@@ -10,26 +10,25 @@
 #include "engine/ui/PointerGesture.h"
 #include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
-#include "story/ChatHost.h"
 
+class Chat_Choose_UI;
 class GamePlayScene;
 class OrganPanel;
 
 // Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
-// line, takes the first free answer of a question, clicks the next untried object of the current
+// line, answers a question on its panel by the answer rule, clicks the next untried object of the current
 // view with each bag item in hand (newest first) and then with none, and when no object is left
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
 // (PuzzleSolvers), and a run meeting one without a solver stops there; a cut-scene part that is
-// playing is waited for, and an open cut-scene that waits for a tap is tapped (CutsceneTaps). Items are held and combined through the bag button and the bag
-// panel's slots, as a player taps them. Writes a transcript: lines with their speaker, answers, view
-// switches, items, the triggers that fired, the sounds, music, voices and videos that played, the
-// cut-scene parts played and the panels opened and reported. Videos and voices are watched and heard
-// to their end before the next action.
-//
-// While it runs it is the dialogue's question panel: the game has none yet, so the driver answers
-// in the player's place.
-class Autoplay : public ChatQuestionPanel {
+// playing is waited for, and an open cut-scene that waits for a tap is tapped (CutsceneTaps).
+// Items are held and combined through the bag button and the bag panel's slots, as a player taps
+// them. Writes a transcript: lines with their speaker, answers, view switches, items, the triggers
+// that fired, the sounds, music, voices and videos that played, the cut-scene parts played and the
+// panels opened and reported. Videos and voices are watched and heard to their end before the next
+// action. An answer is tapped once the panel's click guard is over; a priced one is paid for with OK
+// in the payment box.
+class Autoplay {
 public:
     enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver };
 
@@ -41,9 +40,17 @@ public:
 
     // `stepFrame` advances the game by one frame.
     Autoplay(std::function<void()> stepFrame, std::ostream& transcript);
-    ~Autoplay() override;
+    ~Autoplay() = default;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
+
+    // How questions are answered: the first free answer (else the first offered), the answer
+    // `givenAnswer` (1 to 5) when offered, or no answer while the time runs out (untimed questions
+    // take the first free answer). A priced answer the account cannot pay falls back to the first
+    // free one.
+    enum class Answering { FirstFree, Given, LetTimeRunOut };
+    Answering answering = Answering::FirstFree;
+    int givenAnswer = 1;
 
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
     int patienceFrames = 1200;
@@ -61,11 +68,6 @@ public:
     // a player would; false (the notebook closed again) when the place cannot be chosen.
     bool ChooseMapPlace(int index);
 
-    // ChatQuestionPanel
-    void Set_Up(const ChatQuestionData& question) override;
-    bool IsTimeLimit() const override { return false; }
-    void SetFinishTimer() override {}
-
     static std::string_view Name(Stop stop);
 
 private:
@@ -76,7 +78,11 @@ private:
     void ReadLog();
     // A line, question or message is waiting for the player.
     bool SomethingToRead() const;
-    void Answer();
+    // The scene's question panel while it shows a question, else none.
+    static Chat_Choose_UI* OpenQuestion();
+    void Answer(Chat_Choose_UI& panel);
+    // The answer box a priced answer opened: OK when it asks to pay, Cancel when diamonds are short.
+    void AnswerBox(Chat_Choose_UI& panel);
     bool AdvanceChat();
     bool ClickNextObject();
     bool CombineNextPair();
@@ -108,7 +114,8 @@ private:
     // What the panels showed at the last look: open flags, and parts started for cut-scenes.
     std::vector<bool> puzzlesOpen_, cutscenesOpen_;
     std::vector<int> partsStarted_;
-    const ChatQuestionData* question_ = nullptr;
+    // The priced answer could not be paid: the next answer is a free one.
+    bool shortOfDiamonds_ = false;
     std::set<std::string> tried_;
     std::size_t logSeen_ = 0;
     std::optional<Result> logStop_;

@@ -1,6 +1,7 @@
 // The autoplay driver on the Main scene: it reads dialogue, answers questions and names why it stops.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -54,12 +56,52 @@ TEST_F(ChapterAutoplayScenarioTest, ReadsAPartToItsEndWithSpeakersAndItems) {
     EXPECT_NE(result.why.find("view 1"), std::string::npos);
 }
 
-TEST_F(ChapterAutoplayScenarioTest, TakesTheFirstFreeAnswerOfAQuestion) {
-    Enter(11);
-    ChapterPlayLinks::OpenChatPart(1, 5);
-    play(100);
-    EXPECT_NE(transcript.str().find("[answer 1]"), std::string::npos) << transcript.str();
-    EXPECT_EQ(state().choice_selection, "5%1");
+// The answer rules, each pressing the real panel: the first free answer; a priced answer the
+// account cannot pay (no account here) falls back to the free one after Cancel; letting the time
+// run out opens the time-out part and records no choice.
+TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
+    struct Case {
+        Autoplay::Answering answering;
+        int given;
+        std::vector<const char*> marks;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {Autoplay::Answering::FirstFree, 1, {"[question] Someone is outside.", "[answer 1] Hold the door shut"}, "5%1"},
+        {Autoplay::Answering::Given,
+         2,
+         {"[answer 2] Look through the peephole (5 diamonds)", "[message] Not enough diamonds.",
+          "[pay] not enough diamonds: cancel", "[answer 1] Hold the door shut"},
+         "5%1"},
+        {Autoplay::Answering::LetTimeRunOut, 1, {"[answer] none: the time ran out"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marks.front());
+        // Each case is a new game: the last case's saved choice must not answer for it.
+        support::ResetSharedState();
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(entry.path());
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        AltDebug::Debug::Enable = true;
+        transcript.str({});
+        Enter(11);
+        ChapterPlayLinks::OpenChatPart(1, 5);
+        Autoplay player([this] { stepFrames(1); }, transcript);
+        player.answering = c.answering;
+        player.givenAnswer = c.given;
+        player.Run(100);
+        const std::string text = transcript.str();
+        std::size_t at = 0;
+        for (const char* mark : c.marks) {
+            const std::size_t found = text.find(mark, at);
+            ASSERT_NE(found, std::string::npos) << mark << "\n" << text;
+            at = found;
+        }
+        EXPECT_EQ(text.find("the press missed"), std::string::npos) << text;
+        EXPECT_EQ(state().choice_selection, c.choice) << text;
+    }
 }
 
 // The second branch opens its start part in its start view by itself and is played as a player taps:
@@ -72,6 +114,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
+    EXPECT_NE(text.find("[trigger] 1226"), std::string::npos) << "the keypad's countdown\n" << text;
     // The branch wakes with a blink in the dark; the light must find and hold the keypad before it
     // shows, and the dark lifts once it has.
     const std::size_t blinked = text.find("[effect] BlinkEffect blinks");
@@ -111,7 +154,7 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
     for (const char* mark : {"[view] 1 -> 2", "[hold] item 1003", "[trigger] 1110",
                              "[combine] 1002 with 1001", "[item +] 1004 Mended photo", "[trigger] 1112",
-                             "[answer 1]", "[trigger] 1199"})
+                             "[question] Someone is outside.", "[answer 1]", "[trigger] 1199"})
         EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
     EXPECT_LT(text.find("[trigger] 1110"), text.find("[combine] 1002 with 1001"));
     EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));

@@ -92,7 +92,7 @@ protected:
     }
 
     // What the app does at start: the branch chosen, the gameplay scene loaded, the driver in place
-    // before the first frame (it is the dialogue's question panel, which a restore may already need).
+    // before the first frame.
     void start(int branch) {
         player.reset();
         Common_Valuable::EnsureStaticInit();
