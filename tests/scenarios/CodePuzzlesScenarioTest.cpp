@@ -58,7 +58,7 @@ protected:
     // A copy of the template beside the chapter's puzzles, opened from the test hotspot with `key`.
     template <class Panel>
     Panel* open(const std::string& name, const std::string& key) {
-        const auto source = engine::Template::Load("templates/panels/puzzles/" + name);
+        const auto source = engine::Template::Load("templates/puzzles/" + name);
         EXPECT_TRUE(source) << name;
         engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
         auto* object = source ? engine::Instantiate(*source, holder) : nullptr;
@@ -164,7 +164,7 @@ TEST_F(CodePuzzlesScenarioTest, TelephoneEventsStartTheirChatParts) {
             if (item->id == c.held) host->SetGeted_Item(item);
         auto* reference = engine::GameObject::Create("Reference")->AddComponent<GamePlayScene_ObjectSet>();
         reference->stateIndex = c.referenceState;
-        const auto source = engine::Template::Load("templates/panels/puzzles/TelephoneOrganPanel");
+        const auto source = engine::Template::Load("templates/puzzles/TelephoneOrganPanel");
         engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
         engine::GameObject* object = engine::Instantiate(*source, holder);
         auto* phone = object->GetComponent<TelephoneOrganPanel>();
@@ -289,7 +289,7 @@ TEST_F(CodePuzzlesScenarioTest, WheelsWrapAndRefireSuccessAndAnOpenedLockShowsTh
     EXPECT_TRUE(logged("ERROR : Wrong settings for input code"));
 
     // Opened before (its checker in state 1): the right pictures, and the wheels do not turn.
-    const auto source = engine::Template::Load("templates/panels/puzzles/AllPassCodeOrganPanel");
+    const auto source = engine::Template::Load("templates/puzzles/AllPassCodeOrganPanel");
     engine::GameObject* object = engine::Instantiate(*source, lock->gameObject()->parent());
     auto* opened = object->GetComponent<AllPassCodeOrganPanel>();
     auto* checker = engine::GameObject::Create("Checker")->AddComponent<GamePlayScene_ObjectSet>();
@@ -371,7 +371,7 @@ TEST_F(CodePuzzlesScenarioTest, PairsPassInOrderAndAThirdButtonLosesThePassedPai
 }
 
 TEST_F(CodePuzzlesScenarioTest, ATemplatePairPanelWithTooFewPairTriggersIsLoggedAndSkipsThem) {
-    const auto source = engine::Template::Load("templates/panels/puzzles/PairingButtons_OrganPanel");
+    const auto source = engine::Template::Load("templates/puzzles/PairingButtons_OrganPanel");
     engine::GameObject* object = engine::Instantiate(*source, host->current_chapter()->organPanels[0]->gameObject()->parent());
     auto* pairs = object->GetComponent<PairingButtons_OrganPanel>();
     pairs->passingTriggerID = {"-1"};
@@ -466,7 +466,7 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
     pairs->Close();
 
     auto* computer = open<ComputerPasswordOrgan_Panel>("ComputerPasswordOrgan_Panel", "9021");
-    const auto source = engine::Template::Load("templates/panels/puzzles/EmailOrganPanel");
+    const auto source = engine::Template::Load("templates/puzzles/EmailOrganPanel");
     auto* mail = engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
     computer->EmailPanel = mail;
     EXPECT_TRUE(solve(*computer));
@@ -477,7 +477,7 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
 TEST_F(CodePuzzlesScenarioTest, TheFirstComputerSwitchesToItsMailOnThePassword) {
     auto* computer = open<ComputerPasswordOrgan_Panel>("ComputerPasswordOrgan_Panel", "9021");
     ASSERT_TRUE(computer);
-    const auto source = engine::Template::Load("templates/panels/puzzles/EmailOrganPanel");
+    const auto source = engine::Template::Load("templates/puzzles/EmailOrganPanel");
     auto* mail = engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
     mail->processedEmailNum = 0;  // the mail without a send button: sending the other leaves the exit hidden
     mail->triggerAfterProcessed = "1119";

@@ -168,7 +168,7 @@ void placePuzzle(Json& d, const std::string& type, const Json& fields) {
     Json overrides = fields;
     overrides["type"] = type;
     Node(d, "Panels")->at("children").push_back(
-        Json{{"template", "templates/panels/puzzles/" + type}, {"name", "Added"}, {"overrides", Json::array({overrides})}});
+        Json{{"template", "templates/puzzles/" + type}, {"name", "Added"}, {"overrides", Json::array({overrides})}});
     Component(d, "ChapterSceneGroup")["organPanels"].push_back(Json{{"ref", "Panels/Added"}});
 }
 
