@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ protected:
 
     // The branches of the demo that the driver plays from a new game to their end, or as far as their
     // content goes: up to a puzzle the game cannot play yet.
-    std::vector<Finished> finishedBranches() {
+    // `only` plays that branch alone.
+    std::vector<Finished> finishedBranches(std::optional<int> only = std::nullopt) {
         std::vector<Finished> finished;
         std::string error;
         Common_Valuable::EnsureStaticInit();
@@ -74,6 +76,7 @@ protected:
         std::vector<int> branches;
         for (const auto& data : Common_Valuable::branchData) branches.push_back(data.branchID);
         for (int branch : branches) {
+            if (only && branch != *only) continue;
             newInstall();
             start(branch);
             const Autoplay::Result result = player->Run(kMostSteps);
@@ -213,33 +216,36 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
 }
 
 // After each action the files are kept as they are, with no save of their own: a game killed there.
-// A new process on each kept set of files plays the branch to its end. One test per demo branch, as
-// each replays its branch once per action.
-class KilledGameTest : public ResumeScenarioTest, public ::testing::WithParamInterface<int> {};
+// A new process on each kept set of files plays the branch to its end. Each demo branch is split into
+// shards that restore every kShards-th set of files, as each set replays the rest of its branch.
+constexpr int kShards = 4;
+
+class KilledGameTest : public ResumeScenarioTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedAfterEveryAction) {
-    const int branch = GetParam();
-    const auto branches = finishedBranches();
-    const auto found = std::find_if(branches.begin(), branches.end(), [branch](const Finished& f) { return f.branch == branch; });
-    ASSERT_NE(found, branches.end()) << "branch " << branch << " is not played to its end";
-    const auto [_, length, end] = *found;
+    const auto [branch, shard] = GetParam();
+    const auto branches = finishedBranches(branch);
+    ASSERT_EQ(branches.size(), 1u) << "branch " << branch << " is not played to its end";
+    const auto [_, length, end] = branches.front();
     newInstall();
     start(branch);
     std::vector<std::filesystem::path> snapshots;
     std::optional<Autoplay::Result> stop;
     for (int k = 0; !stop && k <= length; ++k) {
-        snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
+        if (k % kShards == shard) snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
         stop = player->Step();
     }
-    for (std::size_t k = 0; k < snapshots.size(); ++k) {
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        const std::size_t k = i * kShards + static_cast<std::size_t>(shard);
         SCOPED_TRACE("branch " + std::to_string(branch) + ", killed after action " + std::to_string(k));
-        restartOn(snapshots[k], branch);
+        restartOn(snapshots[i], branch);
         const Autoplay::Result rest = player->Run(kMostSteps);
         EXPECT_EQ(rest.stop, end) << rest.why << "\n" << transcript.str();
     }
 }
 
 // The prologue, the chapter's first branch, and its second through the room's puzzles.
-INSTANTIATE_TEST_SUITE_P(DemoBranches, KilledGameTest, ::testing::Values(0, 11, 12));
+INSTANTIATE_TEST_SUITE_P(DemoBranches, KilledGameTest,
+                         ::testing::Combine(::testing::Values(0, 11, 12), ::testing::Range(0, kShards)));
 
 }  // namespace
