@@ -13,6 +13,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/Chat.h"
 #include "tests/support/EngineFixture.h"
 
 // The gameplay host alone, not yet started (no frame stepped), with English texts: for the bag and
@@ -78,6 +79,17 @@ protected:
     }
 
     static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }
+
+    // Reads the running chat to its end, a line at a time, as a slow reader taps.
+    void readChat() {
+        Chat* chat = Chat::Share();
+        for (int line = 0; line < 20 && chat->Click_Chat; ++line) {
+            stepFrames(90);
+            chat->Chat_Message_onClick();
+        }
+        stepFrames(30);
+        ASSERT_FALSE(chat->Click_Chat);
+    }
 
     GamePlay_Manager* host = nullptr;
 };

@@ -39,13 +39,8 @@ class CodePuzzlesScenarioTest : public MainSceneFixture {
 protected:
     void SetUp() override {
         Enter(11);
-        Chat* chat = Chat::Share();
-        for (int line = 0; line < 20 && chat->Click_Chat; ++line) {
-            stepFrames(90);
-            chat->Chat_Message_onClick();
-        }
-        stepFrames(30);
-        ASSERT_FALSE(chat->Click_Chat);
+        readChat();
+        if (HasFatalFailure()) return;
         // From here the chat parts the puzzles start are only counted.
         ChapterPlayLinks::openChatPart = [this](int, int part) { parts.push_back(part); };
         ChapterPlayLinks::isChatRunning = [this] { return chatRunning; };

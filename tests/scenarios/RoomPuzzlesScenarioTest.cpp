@@ -30,16 +30,6 @@ protected:
         readChat();
     }
 
-    // Reads the running chat to its end, a line at a time.
-    void readChat() {
-        Chat* chat = Chat::Share();
-        for (int line = 0; line < 20 && chat->Click_Chat; ++line) {
-            stepFrames(90);
-            chat->Chat_Message_onClick();
-        }
-        stepFrames(30);
-        ASSERT_FALSE(chat->Click_Chat);
-    }
     static int chatPart() {
         const Chat_UI* box = Chat::Share()->chat_ui.get();
         return box && box->IsOpen() && box->UI_CD ? box->UI_CD->part_id : -1;
