@@ -88,7 +88,7 @@ private:
     bool CombineNextPair();
     // The open puzzle panel, or none.
     OrganPanel* OpenPuzzle() const;
-    // A cut-scene part plays, or an open cut-scene is busy with what the player waits for.
+    // A cut-scene part plays.
     bool CutscenePlaying() const;
     // The open cut-scenes with a family entry (CutsceneTaps): one whose motion holds the player,
     // and a tap on the first that waits for one.
