@@ -16,6 +16,7 @@ struct Vector2 {
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
     float magnitude() const { return std::sqrt(x * x + y * y); }
+    static float Distance(Vector2 a, Vector2 b) { return (b - a).magnitude(); }
 };
 
 struct Vector3 {
@@ -35,6 +36,14 @@ struct Vector3 {
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static constexpr Vector3 one() { return {1, 1, 1}; }
+    static float Distance(Vector3 a, Vector3 b) { return (b - a).magnitude(); }
+    // A step from current towards target of at most maxDelta, landing exactly on target when within reach.
+    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
+        const Vector3 towards = target - current;
+        const float distance = towards.magnitude();
+        if (distance <= maxDelta || distance == 0.0f) return target;
+        return current + towards * (maxDelta / distance);
+    }
 };
 
 struct Vector4 {
