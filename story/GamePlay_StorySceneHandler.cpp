@@ -66,27 +66,37 @@ void GamePlay_StorySceneHandler::ResumePendingLists() {
 }
 
 engine::Routine GamePlay_StorySceneHandler::HandleTriggerwholepart(std::string wholepart) {
-    // What is left of the list, the running group included, is in the play state until it has run.
+    // What is left of the list is in the play state until it has run: between two groups the next
+    // group on, while a group runs what comes after the running id.
     const std::string_view whole = wholepart;
-    std::string_view left = whole;
-    PendingTriggerLists::Add(left);
+    std::string_view kept = whole;
+    PendingTriggerLists::Add(kept);
     for (std::string_view group : TriggerString::Groups(whole)) {
-        if (!group.empty() && !HandleTriggerpartbypart(group)) {
+        if (!group.empty() && !HandleTriggerpartbypart(group, whole, kept)) {
             engine::Log::warning("trigger list '" + wholepart + "' ends at group '" + std::string(group) +
                                  "'");
-            PendingTriggerLists::Remove(left);
+            PendingTriggerLists::Remove(kept);
             co_return;
         }
-        const auto end = static_cast<std::size_t>(group.data() - whole.data()) + group.size();
-        const std::string_view next = end < whole.size() ? whole.substr(end + 1) : std::string_view{};
-        PendingTriggerLists::Replace(left, next);
-        left = next;
+        KeepFrom(whole, group, kept);
         co_await second;
     }
 }
 
-bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handlepart) {
+void GamePlay_StorySceneHandler::KeepFrom(std::string_view whole, std::string_view done,
+                                          std::string_view& kept) {
+    const auto end = static_cast<std::size_t>(done.data() - whole.data()) + done.size();
+    const std::string_view rest = end < whole.size() ? whole.substr(end + 1) : std::string_view{};
+    PendingTriggerLists::Replace(kept, rest);
+    kept = rest;
+}
+
+bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handlepart, std::string_view whole,
+                                                         std::string_view& kept) {
     for (std::string_view item : TriggerString::Items(handlepart)) {
+        // A save the id itself takes (a cut-scene's, a checkpoint's) holds its work already: a restore
+        // must run only what follows it.
+        KeepFrom(whole, item, kept);
         const auto id = TriggerString::ParseId(item);
         if (!id) {
             // One bad id in the data must not cost the rest of the list.

@@ -50,9 +50,10 @@ public:
     void PlayMusicByDirectID(std::int32_t bgmID);
     void PlayVoiceByDirectID(std::int32_t voiceID);
 
-    // The routine behind DirectTriggerByID, and the runner of one group (false: the list ends).
+    // The routine behind DirectTriggerByID, and the runner of one of its groups (false: the list
+    // ends); `kept` is the list's entry among the pending lists, moved on as the ids run.
     engine::Routine HandleTriggerwholepart(std::string wholepart);
-    bool HandleTriggerpartbypart(std::string_view handlepart);
+    bool HandleTriggerpartbypart(std::string_view handlepart, std::string_view whole, std::string_view& kept);
 
     // "seconds:list": waits the seconds (0 when not a number), then runs the list.
     engine::Routine DelayTrigger(std::string trigger_content);
@@ -62,6 +63,8 @@ public:
     void TestTheInt(int x);
 
 private:
+    // Keeps what of `whole` follows `done` (a part of it) in place of `kept`.
+    static void KeepFrom(std::string_view whole, std::string_view done, std::string_view& kept);
     // The table ids are looked up in: the side story's while one plays, else the chapter's.
     const SceneHandlerTable* CurrentTable() const;
     // Runs a kind by its family; a kind whose operation is not part of the game yet says so in the log

@@ -260,6 +260,14 @@ const KindCase kCases[] = {
      [](F& f) { NothingChangedButTheLog(f, "Index 2 do not exist in this array. (kind 47"); }},
 };
 
+// A cut-scene's play saves while its list runs: the save keeps only what follows the play, since the
+// restored cut-scene replays it and the ids before it are in the saved state already.
+TEST_F(PanelFixture, ASaveTakenByAnIdOfARunningListKeepsOnlyWhatFollowsIt) {
+    story->DirectTriggerByID("5;17;18;6#14");  // 17 opens cut-scene 0, 18 plays it and saves
+    EXPECT_EQ(saved().pendingTriggerLists, (std::vector<std::string>{"6#14"}));
+    EXPECT_EQ(state().pendingTriggerLists, (std::vector<std::string>{"14"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PanelKindsTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
