@@ -273,7 +273,7 @@ void Tonemapping::Draw(RenderTexture& source, RenderTexture& destination, Materi
 
 void Tonemapping::reflect(Reflector& r) {
     Behaviour::reflect(r);
-    r("type", type);
+    r("tonemapperType", type);  // "type" is the template's own key for the component's type
     r("exposureAdjustment", exposureAdjustment);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/StandardEffects.h"
 #include "engine/render/Texture.h"
@@ -163,6 +164,16 @@ TEST_F(StandardEffects, AnUnsupportedShaderCopiesTheFrameAndSaysSoOnce) {
     Run(*g);
     EXPECT_EQ(engine::Log::count("Hidden/Grayscale Effect cannot run here"), 1u);
     Shader::Find("Hidden/Grayscale Effect")->isSupported = true;
+}
+
+// The operator's field must not take the template's component-type key, or a copy loses the effect.
+TEST_F(StandardEffects, ACopiedTonemappingKeepsItsOperator) {
+    auto* camera = GameObject::Create("Camera");
+    camera->AddComponent<Tonemapping>()->type = 2;
+    GameObject* copy = engine::Instantiate(*camera);
+    auto* copied = copy->GetComponent<Tonemapping>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->type, 2);
 }
 
 }  // namespace
