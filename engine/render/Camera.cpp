@@ -64,11 +64,15 @@ RenderTexture& Camera::Render() {
         if (auto* e = dynamic_cast<ImageEffect*>(b)) effects.push_back(e);
         if (auto* p = dynamic_cast<PostRenderHandler*>(b)) post.push_back(p);
     }
+    const bool keepsTarget = clearFlags == ClearFlags::Nothing;
     if (effects.empty()) {
-        out->pixels().fill(backgroundColor);
+        if (!keepsTarget) out->pixels().fill(backgroundColor);
     } else {
         auto frame = RenderTexture::GetTemporary(out->width(), out->height());
-        frame->pixels().fill(backgroundColor);
+        if (keepsTarget)
+            frame->pixels() = out->pixels();
+        else
+            frame->pixels().fill(backgroundColor);
         RunImageEffects(effects, *frame, *out);
         RenderTexture::ReleaseTemporary(frame);
     }
@@ -86,6 +90,7 @@ void Camera::reflect(Reflector& r) {
     r("fieldOfView", fieldOfView);
     r("depth", depth);
     r("backgroundColor", backgroundColor);
+    r("clearFlags", clearFlags);
 }
 
 }  // namespace engine

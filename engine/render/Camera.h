@@ -29,6 +29,10 @@ public:
     float fieldOfView = 60;
     float depth = 0;
     Color backgroundColor{0, 0, 0, 1};
+    // What a frame starts from: SolidColor fills the target with the background; Nothing keeps what
+    // the earlier frames left in it, so what the post-render handlers draw adds up frame by frame.
+    enum class ClearFlags { SolidColor, Nothing };
+    ClearFlags clearFlags = ClearFlags::SolidColor;
     std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera tagged "MainCamera"; null when none.

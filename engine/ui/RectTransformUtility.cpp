@@ -29,6 +29,14 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                              const Camera* camera, Vector3& worldPoint) {
+    if (!rect) return false;
+    worldPoint = toWorld(*rect, screenPoint, camera);
+    worldPoint.z = rect->position().z;  // on the rectangle's plane, not the camera's
+    return true;
+}
+
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
                                                         const Camera* camera) {
     Vector2 local;

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ void UiSystem::layout() {
             if (fitter->isActiveAndEnabled()) fitter->SetLayout();
         for (auto* grid : root->GetComponentsInChildren<GridLayoutGroup>())
             if (grid->isActiveAndEnabled()) grid->SetLayout();
+        for (auto* stack : root->GetComponentsInChildren<VerticalLayoutGroup>())
+            if (stack->isActiveAndEnabled()) stack->SetLayout();
     }
 }
 
