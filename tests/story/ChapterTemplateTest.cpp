@@ -47,6 +47,10 @@ protected:
         return built.group;
     }
 
+    struct Breakage;
+    // Each broken copy of the demo chapter is refused as a whole, with an error naming what it must.
+    void ExpectEachRefused(const std::vector<Breakage>& cases);
+
     static BranchData Branch(int id) {
         for (const auto& branch : Customer_XML_Process::GetBranchData())
             if (branch.branchID == id) return branch;
@@ -172,11 +176,29 @@ void placePuzzle(Json& d, const std::string& type, const Json& fields) {
     Component(d, "ChapterSceneGroup")["organPanels"].push_back(Json{{"ref", "Panels/Added"}});
 }
 
-struct Breakage {
+struct ChapterTemplateTest::Breakage {
     const char* what;
     std::function<void(Json&)> breakIt;
     std::vector<std::string> named;  // what the refusal must mention
 };
+
+void ChapterTemplateTest::ExpectEachRefused(const std::vector<Breakage>& cases) {
+    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
+    ASSERT_TRUE(demo);
+    for (const Breakage& c : cases) {
+        Json document = demo->document();
+        c.breakIt(document);
+        const auto broken = engine::Template::FromJson(std::move(document), c.what);
+        engine::Log::clear();
+        const auto built = ChapterTemplate::Build(*broken, Triggers(1), nullptr);
+        EXPECT_FALSE(built) << c.what;
+        for (const std::string& fragment : c.named)
+            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+        EXPECT_TRUE(logged("refused")) << c.what;
+    }
+    stepFrames(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<ChapterSceneGroup>(true).empty()) << "refused trees are gone";
+}
 
 TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
     const std::string room = "Scene2/Viewport/Content/";
@@ -265,21 +287,49 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          },
          {"view 'Chapter01/Scene2' at Scenes[0] must be the root's child 'Scene1'"}},
     };
-    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
-    ASSERT_TRUE(demo);
-    for (const Breakage& c : cases) {
-        Json document = demo->document();
-        c.breakIt(document);
-        const auto broken = engine::Template::FromJson(std::move(document), c.what);
-        engine::Log::clear();
-        const auto built = ChapterTemplate::Build(*broken, Triggers(1), nullptr);
-        EXPECT_FALSE(built) << c.what;
-        for (const std::string& fragment : c.named)
-            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
-        EXPECT_TRUE(logged("refused")) << c.what;
-    }
-    stepFrames(1);
-    EXPECT_TRUE(engine::FindObjectsOfType<ChapterSceneGroup>(true).empty()) << "refused trees are gone";
+    ExpectEachRefused(cases);
+}
+
+TEST_F(ChapterTemplateTest, MechanismDeviceAndMessagePanelFaultsAreRefusedNamingPanelAndField) {
+    const std::string room = "Scene2/Viewport/Content/";
+    const std::string added = "puzzle panel 'Chapter01/Panels/Added': ";
+    const std::vector<Breakage> cases{
+        {"wire id outside the three wires",
+         [&](Json& d) {
+             placePuzzle(d, "EavesdropperOrganPanel", Json::object());
+             Node(d, "Panels")->at("children").back()["overrides"].push_back(
+                 Json{{"path", "Wires/Wire1"}, {"type", "EavesdropperOrganPanel_Object"}, {"define_id", 3}});
+         },
+         {added + "Wire_OPO[1].define_id 3 is not a wire id", added + "RedWireSprites holds 3 pictures for 4 positions"}},
+        {"wire pictures missing a position",
+         [&](Json& d) { placePuzzle(d, "EavesdropperOrganPanel", {{"BlueWireSprites", Json::array({nullptr})}}); },
+         {added + "BlueWireSprites holds 1 pictures for 3 positions"}},
+        {"television with three textures",
+         [&](Json& d) { placePuzzle(d, "S1C4TVOrganPanel", {{"TVTexture", Json::array({nullptr, nullptr, nullptr})}}); },
+         {added + "TVTexture holds 3 textures, not its 4"}},
+        {"messages with fewer sides and triggers than texts",
+         [&](Json& d) {
+             placePuzzle(d, "GeneralMessengingPanel",
+                         {{"messageTextID", Json::array({"Ch1_Phone_Msg_01", "Ch1_Phone_Msg_02"})},
+                          {"myText", Json::array({true})},
+                          {"intervalTriggerID", Json::array({"-1"})}});
+         },
+         {added + "myText holds 1 sides for the 2 messages", added + "intervalTriggerID holds 1 triggers for the 2"}},
+        {"throw with fewer damages than things",
+         [&](Json& d) {
+             placePuzzle(d, "ThrowItem_OrganPanel",
+                         {{"itemList", Json::array({Json{{"ref", room + "1_2_01 desk"}}})}, {"damageList", Json::array()}});
+         },
+         {added + "damageList holds 0 damages for 1 things of itemList"}},
+        {"mirror without its wiping material",
+         [&](Json& d) {
+             placePuzzle(d, "S1C6MirrorClean_OrganPanel", Json::object());
+             Node(d, "Panels")->at("children").back()["overrides"].push_back(
+                 Json{{"path", "MaskCamera"}, {"type", "MaskCamera"}, {"EraserMaterial", nullptr}});
+         },
+         {added + "mask camera 'MaskCamera': EraserMaterial is not set"}},
+    };
+    ExpectEachRefused(cases);
 }
 
 // Bag items the template or its triggers name must be in the item table.
