@@ -68,8 +68,8 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     auto chapter = ChapterTemplate::BuildChapter(1, nullptr);
     ASSERT_TRUE(chapter) << chapter.error;
     ASSERT_EQ(chapter.group->Scenes.size(), 2u);
-    EXPECT_EQ(chapter.group->organPanels.size(), 4u);
-    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 7u);
+    EXPECT_EQ(chapter.group->organPanels.size(), 7u);
+    EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 8u);
     EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
     EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
 }
@@ -90,7 +90,7 @@ TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
     ChapterSceneGroup* chapter = Fresh(1);
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->ChapterStateText(),
-              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_05;1;1#0;1_2_06;1");
+              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_09;1;1#3;1_2_05;1;1#0;1_2_06;1");
     Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
     Common_Valuable::UpdateBranchVariables(12);
     Common_Valuable::forkIndex = 0;
@@ -122,7 +122,7 @@ TEST_F(ChapterTemplateTest, NewBranchStartsFromTheTemplateOrTheHandedOnStatesOnc
     EXPECT_TRUE(logged("BOS from text : -1"));
 
     const std::string handedOn =
-        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_05;0;0#0;1_2_06;1";
+        "2;1_1_01;0#5;1_1_02;0;0;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;1;0;0;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_09;1;1#3;1_2_05;0;0#0;1_2_06;1";
     Common_Valuable::bosTransition = handedOn;
     Fresh(1)->New_PlayerScene_State();
     EXPECT_EQ(state.current_chapterstate, handedOn);
@@ -240,7 +240,7 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          },
          {"trigger 1206 (kind 47)", "puzzle panel '1'"}},
         {"object a trigger shows is missing",
-         [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(5); },
+         [&](Json& d) { Component(*Node(d, "Scene2"), "GamePlayScene")["sceneObjects"].erase(6); },
          {"trigger 1202 (kind 2)", "'1_2_05' is not in view 2"}},
         {"misspelt field",
          [&](Json& d) {
