@@ -8,6 +8,8 @@
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/Item.h"
 
 // The taps the puzzle solvers make, through the real hit test.
 namespace SolverTaps {
@@ -34,6 +36,18 @@ bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code
         if (c < '0' || c > '9' || !found || !Tap(found->NumberButton, finger)) return false;
     }
     return true;
+}
+
+// Takes bag item `id` in hand, as the player picks it in the bag; false when it is not in the bag.
+inline bool HoldBagItem(int id) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return false;
+    for (const auto& item : host->Player_Item_List)
+        if (item && item->id == id) {
+            host->SetGeted_Item(item);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace SolverTaps
