@@ -22,6 +22,7 @@ namespace {
 constexpr float kDialRadius = 60;
 constexpr float kDegreesPerMove = 12;
 constexpr int kMaxMoves = 2 * 360 * 3;  // three full turns of the dial at one degree a frame
+constexpr int kBalanceCheckFrames = 10;
 
 // Turns the dial round, counter-clockwise or clockwise, until it reads `number`, then lets go there.
 bool TurnDialTo(ClipOrgan_RotateObject& dial, int number, engine::PointerGesture& finger) {
@@ -82,10 +83,14 @@ bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {
 // The loads are the story's: the player taps a plate and watches the beam come to rest.
 bool SolveBalance(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& balance = static_cast<LibraOrganPanel&>(panel);
-    if (!SolverTaps::Tap(balance.leftPlateButton, finger)) return false;
-    const int frames = static_cast<int>(1 / balance.speed) * 2 + 10;
-    for (int frame = 0; frame < frames && balance.onChange; ++frame) finger.Hold(1);
-    return !balance.onChange;
+    const int frames = static_cast<int>(1 / balance.speed) * 4 + 20;
+    auto restful = [&] {
+        for (int frame = 0; frame < frames && balance.onChange; ++frame) finger.Hold(1);
+        return !balance.onChange;
+    };
+    if (!restful() || !SolverTaps::Tap(balance.leftPlateButton, finger)) return false;
+    finger.Hold(kBalanceCheckFrames);  // the plate's check follows a tenth of a second later
+    return restful();
 }
 
 bool TapPart(const engine::Ref<OrganPanel_Object>& part, engine::PointerGesture& finger) {

@@ -106,6 +106,7 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
 
 // The second branch opens its start part in its start view by itself and is played as a player taps:
 // the laptop with the password its note gives and the draft sent, the books in the draft's order, the
+// wall clock set to its note's time, the caretaker's call answered, the tenant's messages read, the
 // door keypad with the birthday, up to the roof. The roof's quick-time event has no solver yet: until
 // it has, the run stops there.
 TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
@@ -132,7 +133,10 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     EXPECT_NE(text.find("[effect] ScreenOverlay off", found), std::string::npos) << text;
     std::size_t at = 0;
     for (const char* mark : {"[solve] OrganPanel_Laptop", "[trigger] 62", "[trigger] 1241", "[solve] OrganPanel_Bookshelf",
-                             "[trigger] 1244", "[solve] OrganPanel_Keypad", "[message] The lock opens.",
+                             "[trigger] 1244", "[solve] OrganPanel_WallClock", "[trigger] 1250",
+                             "[solve] OrganPanel_CaretakerCall", "[voice] 4 starts", "[trigger] 1255",
+                             "[solve] OrganPanel_TenantPhone", "[trigger] 1258", "[trigger] 1265",
+                             "[solve] OrganPanel_Keypad", "[message] The lock opens.",
                              "The lock opens. The stairs outside lead up to the roof.", "[trigger] 1206"}) {
         const std::size_t next = text.find(mark, at);
         ASSERT_NE(next, std::string::npos) << mark << " after offset " << at << "\n" << text;

@@ -2,6 +2,7 @@
 // road: the call, the throw, the television, the mirror, the keyboard and the messages.
 #include <cmath>
 
+#include "engine/Angles.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/media/Animator.h"
@@ -13,12 +14,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "gameplay/autoplay/PuzzleSolvers.h"
+#include "panels/puzzles/ClipOrganPanel.h"
+#include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"
+#include "panels/puzzles/LibraOrganPanel.h"
 #include "panels/puzzles/KeyboardPanel.h"
 #include "panels/puzzles/PhoneCallingOrganPanel.h"
 #include "panels/puzzles/S1C4TVOrganPanel.h"
 #include "panels/puzzles/S1C6MirrorClean_OrganPanel.h"
 #include "panels/puzzles/ThrowItem_OrganPanel.h"
+#include "panels/puzzles/WallClockOrganPanel.h"
 #include "tests/scenarios/PuzzleFixture.h"
 
 namespace {
@@ -345,6 +352,98 @@ TEST_F(MessagePanelsTest, ShortListsInTapModeAreLoggedAndTheirStepsSkipped) {
     ASSERT_TRUE(tap(panel->screenTouch));
     EXPECT_EQ(bubbles(*panel).size(), 3u) << "a message without a trigger holds nothing";
     EXPECT_TRUE(logged("message 1 has no interval trigger"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each family's autoplay solver works its puzzle from the template as the player would, through the
+// input road, until the puzzle is done.
+class PuzzleSolversTest : public PuzzleTemplateFixture {
+protected:
+    bool solve(OrganPanel& panel, int tries = 8) {
+        const PuzzleSolvers::Solver* solver = PuzzleSolvers::For(panel);
+        EXPECT_TRUE(solver) << panel.gameObject()->name;
+        for (int t = 0; solver && t < tries && panel.IsOpen(); ++t)
+            if (!(*solver)(panel, input.finger())) return false;
+        return true;
+    }
+};
+
+TEST_F(PuzzleSolversTest, EachFamilysSolverFinishesItsPuzzle) {
+    auto* lock = open<ClipOrganPanel>("ClipOrganPanel", "30;300;45");
+    ASSERT_TRUE(lock);
+    solve(*lock, 1);
+    step(3.2);
+    EXPECT_TRUE(hotspot->organ_processed) << "the dial";
+
+    auto* clock = open<WallClockOrganPanel>("WallClockOrganPanel");
+    solve(*clock, 1);
+    EXPECT_TRUE(clock->isFinished) << "the clock";
+
+    auto* device = open<EavesdropperOrganPanel>("EavesdropperOrganPanel");
+    for (int id : {1001, 1002}) host->Add_Item_To_Player_Bag_Record(id);
+    device->SimCard_OPO->useitem_id = 1001;
+    device->Open_InstuctionManual_OPO->useitem_id = 1002;
+    solve(*device);
+    EXPECT_TRUE(device->SimCard_OPO->pass) << "the bugging device";
+    EXPECT_FALSE(device->IsOpen());
+
+    auto* tv = open<S1C4TVOrganPanel>("S1C4TVOrganPanel");
+    solve(*tv);
+    EXPECT_FALSE(tv->IsOpen()) << "the television";
+    EXPECT_EQ(parts, (std::vector<int>{kReportPart, 128, 129, 127}));
+
+    auto* keyboard = open<KeyboardPanel>("KeyboardPanel");
+    solve(*keyboard);
+    EXPECT_FALSE(keyboard->IsOpen()) << "the keyboard";
+
+    auto* mirror = open<S1C6MirrorClean_OrganPanel>("S1C6MirrorClean_OrganPanel");
+    solve(*mirror, 1);
+    EXPECT_TRUE(mirror->GetComponentInChildren<MaskCamera>()->allclear) << "the mirror";
+    mirror->Close();
+
+    auto* call = place<PhoneCallingOrganPanel>("PhoneCallingOrganPanel");
+    call->VoiceNumber = 1;
+    call->Open();
+    solve(*call);
+    EXPECT_FALSE(call->IsOpen()) << "the call";
+
+    auto* fight = place<ThrowItem_OrganPanel>("ThrowItem_OrganPanel");
+    for (float d : {50.0f, 50.0f}) {
+        auto* thing = engine::GameObject::Create("Thing");
+        thing->SetActive(false);
+        fight->itemList.push_back(thing);
+        fight->damageList.push_back(d);
+    }
+    fight->successTrigger = "1294";
+    fight->Open();
+    stepFrames(1);
+    solve(*fight, 1);
+    step(1.1);  // the last throw's second
+    EXPECT_TRUE(logged("TRIGGER ID IS : 1294")) << "the throw";
+    fight->Close();
+
+    auto* balance = place<LibraOrganPanel>("LibraOrganPanel");
+    auto* left = engine::GameObject::Create("Left")->AddComponent<GamePlayScene_ObjectSet>();
+    auto* right = engine::GameObject::Create("Right")->AddComponent<GamePlayScene_ObjectSet>();
+    left->stateIndex = 1;
+    balance->leftChecker = left;
+    balance->rightChecker = right;
+    balance->Open();
+    solve(*balance, 1);
+    EXPECT_NEAR(engine::angles::LocalZ(*balance->rbLever->transform()), 20, 0.001f) << "the balance";
+    balance->Close();
+
+    auto* phone = place<GeneralMessengingPanel>("GeneralMessengingPanel");
+    phone->messageTextID = {"Ch1_Phone_Msg_01", "Ch1_Phone_Msg_02"};
+    phone->myText = {true, false};
+    phone->intervalTriggerID = {"1291", "-1"};
+    phone->Open();
+    solve(*phone);
+    EXPECT_FALSE(phone->gameObject()->activeSelf()) << "the conversation";
+    EXPECT_TRUE(logged("TRIGGER ID IS : 1291"));
 }
 
 }  // namespace
