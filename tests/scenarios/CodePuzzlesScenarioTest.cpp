@@ -30,55 +30,12 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "tests/gameplay/HostFixture.h"
-#include "tests/support/InputDriver.h"
+#include "tests/scenarios/PuzzleFixture.h"
 
 namespace {
 
-class CodePuzzlesScenarioTest : public MainSceneFixture {
-protected:
-    void SetUp() override {
-        Enter(11);
-        readChat();
-        if (HasFatalFailure()) return;
-        // From here the chat parts the puzzles start are only counted.
-        ChapterPlayLinks::openChatPart = [this](int, int part) { parts.push_back(part); };
-        ChapterPlayLinks::isChatRunning = [this] { return chatRunning; };
-        auto* spot = engine::GameObject::Create("Hotspot");
-        spot->SetActive(false);
-        hotspot = spot->AddComponent<GamePlaySceneOrgan>();
-        hotspot->Process_Chat_part = kReportPart;
-    }
-
-    // A copy of the template beside the chapter's puzzles, opened from the test hotspot with `key`.
-    template <class Panel>
-    Panel* open(const std::string& name, const std::string& key) {
-        const auto source = engine::Template::Load("templates/puzzles/" + name);
-        EXPECT_TRUE(source) << name;
-        engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
-        auto* object = source ? engine::Instantiate(*source, holder) : nullptr;
-        auto* panel = object ? object->GetComponent<Panel>() : nullptr;
-        EXPECT_TRUE(panel) << name;
-        if (!panel) return nullptr;
-        panel->CurrentOrgan(hotspot);
-        panel->setOrganKey(key);
-        panel->Open();
-        stepFrames(1);
-        return panel;
-    }
-    bool tap(const engine::GameObject* object) { return object && input.finger().Click(*object); }
-    bool tap(const engine::Ref<engine::GameObject>& object) { return tap(object.get()); }
-    template <class Control>
-    bool tap(const engine::Ref<Control>& control) { return control && tap(control->gameObject()); }
-    // The reports the test hotspot had: each starts its processed part.
-    int reports() const { return static_cast<int>(std::count(parts.begin(), parts.end(), kReportPart)); }
-
-    static constexpr int kReportPart = 99;
-    support::InputDriver input{*this};
-    GamePlaySceneOrgan* hotspot = nullptr;
-    std::vector<int> parts;
-    bool chatRunning = false;
-};
+// The puzzle templates opened from a test hotspot beside the chapter's own puzzles.
+class CodePuzzlesScenarioTest : public PuzzleTemplateFixture {};
 
 TEST_F(CodePuzzlesScenarioTest, ThePhoneGivesThreeTriesAnOpeningClosingBeforeItsThirdReport) {
     auto* phone = open<PhonePasswordKeyOragnPanel>("PhonePasswordKeyOragnPanel", "2468");
