@@ -14,6 +14,7 @@
 #include "foundation/Customer_XML_Process.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
+#include "panels/puzzles/DragPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "tests/support/EngineFixture.h"
@@ -280,6 +281,26 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
                           {"finishChecker", Json{{"ref", room + "1_2_03 wardrobe#GamePlayScene_ObjectSet"}}}});
          },
          {"puzzle panel 'Chapter01/Panels/Added': codeButtons holds 3 wheels for the 1 of correctPasscode"}},
+        {"race with fewer finish marks and speeds than runners",
+         [&](Json& d) {
+             placePuzzle(d, "DualButtonPanel",
+                         {{"endPos", Json::array({Json{{"ref", "Panels/Added/Marks/Finish0"}}})},
+                          {"speed", Json::array({0, 1})}});
+         },
+         {"puzzle panel 'Chapter01/Panels/Added': endPos holds 1 finish marks for 3 horse",
+          "speed holds 2 speeds for 3 horse"}},
+        {"drag puzzle with fewer start marks than pieces",
+         [&](Json& d) {
+             placePuzzle(d, "DragPuzzlePanel",
+                         {{"randomObjectSpawnPos", Json::array({Json{{"ref", "Panels/Added/StartMarks/Mark0"}}})}});
+         },
+         {"puzzle panel 'Chapter01/Panels/Added': randomObjectSpawnPos holds 1 start marks for 4 dpoArray"}},
+        {"jigsaw with more places than pieces",
+         [&](Json& d) {
+             placePuzzle(d, "JipsawPuzzlePanel",
+                         {{"Jipsaws", Json::array({Json{{"ref", "Panels/Added/Pieces/Piece0#PuzzleObject"}}})}});
+         },
+         {"puzzle panel 'Chapter01/Panels/Added': PuzzleLocations holds 4 places for 1 Jipsaws"}},
         {"views out of order",
          [&](Json& d) {
              std::swap(Component(d, "ChapterSceneGroup")["Scenes"][0],
@@ -330,6 +351,19 @@ TEST_F(ChapterTemplateTest, MechanismDeviceAndMessagePanelFaultsAreRefusedNaming
          {added + "mask camera 'MaskCamera': EraserMaterial is not set"}},
     };
     ExpectEachRefused(cases);
+}
+
+// A drag-puzzle slot must carry the tag its pieces dock by; the tag lives on the slot's own object,
+// out of a placing template's reach, so the panel is checked directly.
+TEST_F(ChapterTemplateTest, ADragPuzzleSlotWithoutItsTagIsAnAuthoringFault) {
+    const auto source = engine::Template::Load("templates/puzzles/DragPuzzlePanel");
+    ASSERT_TRUE(source);
+    engine::GameObject* object = engine::Instantiate(*source, nullptr);
+    auto* panel = object->GetComponent<DragPuzzlePanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->AuthoringProblems({}), std::vector<std::string>{});
+    panel->dpsArray.at(2)->gameObject()->tag = "Untagged";
+    EXPECT_EQ(panel->AuthoringProblems({}), std::vector<std::string>{"slot 'Slot2' lacks the tag C7PuzzleSlot"});
 }
 
 // Bag items the template or its triggers name must be in the item table.
