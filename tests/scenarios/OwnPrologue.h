@@ -2,24 +2,46 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "engine/resources/Resources.h"
 #include "tests/gameplay/HostFixture.h"
 
-// The shipped resources in the test's own folder, with the prologue's template replaced by
-// `prologue`, so a scenario can enter a chapter of its own through the real host.
-inline void UseOwnPrologue(MainSceneFixture& fixture, const std::filesystem::path& dataDir,
-                           const std::string& prologue) {
+// The shipped resources in the test's own folder with some files replaced: `files` maps a path
+// under resources/ to its new content; everything else links to the shipped tree. So a scenario
+// can enter a chapter of its own (template, triggers, chat) through the real host.
+inline void UseOwnResources(MainSceneFixture& fixture, const std::filesystem::path& dataDir,
+                            const std::map<std::string, std::string>& files) {
     namespace fs = std::filesystem;
+    std::set<fs::path> ownFolders;  // folders holding a replaced file: made, not linked
+    for (const auto& [path, content] : files)
+        for (fs::path folder = fs::path(path).parent_path(); !folder.empty(); folder = folder.parent_path())
+            ownFolders.insert(folder);
     const fs::path shipped = MainSceneFixture::sourceDir() / "resources";
     const fs::path own = dataDir / "resources";
-    fs::create_directories(own / "Prefab/Chapter/story01");
-    for (const auto& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != "Prefab")
-            fs::create_directory_symlink(entry.path(), own / entry.path().filename());
-    fs::copy(shipped / "Prefab/Chapter/story01/Chapter01.json", own / "Prefab/Chapter/story01/Chapter01.json");
-    std::ofstream(own / "Prefab/Chapter/story01/Chapter00.json") << prologue;
+    auto mirror = [&](auto& self, const fs::path& relative) -> void {
+        fs::create_directories(own / relative);
+        for (const auto& entry : fs::directory_iterator(shipped / relative)) {
+            const fs::path inner = relative / entry.path().filename();
+            if (ownFolders.count(inner))
+                self(self, inner);
+            else if (!files.count(inner.generic_string()))
+                fs::create_symlink(entry.path(), own / inner);
+        }
+    };
+    mirror(mirror, fs::path());
+    for (const auto& [path, content] : files) {
+        fs::create_directories((own / path).parent_path());
+        std::ofstream(own / path) << content;
+    }
     fixture.setResourceRoot(own);
     engine::Resources::UnloadAll();
+}
+
+// The same with only the prologue's template replaced by `prologue`.
+inline void UseOwnPrologue(MainSceneFixture& fixture, const std::filesystem::path& dataDir,
+                           const std::string& prologue) {
+    UseOwnResources(fixture, dataDir, {{"Prefab/Chapter/story01/Chapter00.json", prologue}});
 }
