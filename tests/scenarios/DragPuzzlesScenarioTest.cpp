@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "engine/ui/Selectable.h"
+#include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
@@ -141,6 +143,22 @@ TEST_F(DragPuzzlesScenarioTest, TheDoorsChatOpensTheRaceWhichIsWonByTapsAndReope
     EXPECT_TRUE(logged("RACE VICTORY"));
     EXPECT_EQ(chatPart(), 4);
     readChat();
+}
+
+// The autoplay driver plays the chapter through: each hotspot's puzzle by drags, the door's race
+// by taps, each solver through the real hit test.
+TEST_F(DragPuzzlesScenarioTest, TheAutoplayDriverSolvesEveryPuzzleOfTheChapter) {
+    std::ostringstream transcript;
+    Autoplay player([this] { stepFrames(1); }, transcript);
+    const Autoplay::Result result = player.Run(200);
+    const std::string text = transcript.str();
+    EXPECT_EQ(result.stop, Autoplay::Stop::NothingToTry) << result.why << "\n" << text;
+    EXPECT_TRUE(hotspot("0_1_01").organ_processed) << text;
+    EXPECT_TRUE(hotspot("0_1_02").organ_processed) << text;
+    EXPECT_TRUE(logged("RACE VICTORY")) << text;
+    EXPECT_FALSE(drag().IsOpen());
+    EXPECT_FALSE(jigsaw().IsOpen());
+    EXPECT_FALSE(race().IsOpen());
 }
 
 }  // namespace
