@@ -160,17 +160,12 @@ std::vector<std::string> DragPuzzlePanel::AuthoringProblems(std::span<const std:
     if (randomObjectSpawnPos.size() < dpoArray.size())
         problems.push_back("randomObjectSpawnPos holds " + std::to_string(randomObjectSpawnPos.size()) +
                            " start marks for " + std::to_string(dpoArray.size()) + " dpoArray");
-    for (std::size_t i = 0; i < dpsArray.size(); ++i) {
-        const DragPuzzleSlot* slot = dpsArray[i].get();
-        if (!slot)
-            problems.push_back("dpsArray[" + std::to_string(i) + "] is empty");
-        else if (!slot->gameObject()->CompareTag(kDragPuzzleSlotTag))
+    for (const auto& slot : dpsArray)
+        if (slot && !slot->gameObject()->CompareTag(kDragPuzzleSlotTag))
             problems.push_back("slot '" + slot->gameObject()->name + "' lacks the tag " + kDragPuzzleSlotTag);
-    }
-    for (std::size_t i = 0; i < dpoArray.size(); ++i)
-        if (!dpoArray[i]) problems.push_back("dpoArray[" + std::to_string(i) + "] is empty");
-    for (std::size_t i = 0; i < randomObjectSpawnPos.size(); ++i)
-        if (!randomObjectSpawnPos[i]) problems.push_back("randomObjectSpawnPos[" + std::to_string(i) + "] is empty");
+    PuzzleReports::NoteEmptyEntries(dpsArray, "dpsArray", problems);
+    PuzzleReports::NoteEmptyEntries(dpoArray, "dpoArray", problems);
+    PuzzleReports::NoteEmptyEntries(randomObjectSpawnPos, "randomObjectSpawnPos", problems);
     return problems;
 }
 

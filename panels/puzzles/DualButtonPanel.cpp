@@ -63,13 +63,9 @@ std::vector<std::string> DualButtonPanel::AuthoringProblems(std::span<const std:
     sized(originPos.size(), "originPos", "start marks");
     sized(endPos.size(), "endPos", "finish marks");
     sized(speed.size(), "speed", "speeds");
-    auto filled = [&](const std::vector<engine::Ref<engine::GameObject>>& list, const char* name) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (!list[i]) problems.push_back(std::string(name) + "[" + std::to_string(i) + "] is empty");
-    };
-    filled(horse, "horse");
-    filled(originPos, "originPos");
-    filled(endPos, "endPos");
+    PuzzleReports::NoteEmptyEntries(horse, "horse", problems);
+    PuzzleReports::NoteEmptyEntries(originPos, "originPos", problems);
+    PuzzleReports::NoteEmptyEntries(endPos, "endPos", problems);
     return problems;
 }
 

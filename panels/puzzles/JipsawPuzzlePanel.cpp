@@ -136,10 +136,8 @@ std::vector<std::string> JipsawPuzzlePanel::AuthoringProblems(std::span<const st
     if (PuzzleLocations.size() != Jipsaws.size())
         problems.push_back("PuzzleLocations holds " + std::to_string(PuzzleLocations.size()) + " places for " +
                            std::to_string(Jipsaws.size()) + " Jipsaws");
-    for (std::size_t i = 0; i < PuzzleLocations.size(); ++i)
-        if (!PuzzleLocations[i]) problems.push_back("PuzzleLocations[" + std::to_string(i) + "] is empty");
-    for (std::size_t i = 0; i < Jipsaws.size(); ++i)
-        if (!Jipsaws[i]) problems.push_back("Jipsaws[" + std::to_string(i) + "] is empty");
+    PuzzleReports::NoteEmptyEntries(PuzzleLocations, "PuzzleLocations", problems);
+    PuzzleReports::NoteEmptyEntries(Jipsaws, "Jipsaws", problems);
     return problems;
 }
 

@@ -139,6 +139,13 @@ TEST_F(TapRaceTest, TheRewindBringsEveryoneBackCheckingEveryHalfSecondAndThePlay
     // A new race: the player starts from nothing.
     ASSERT_TRUE(tapLeft());
     EXPECT_FLOAT_EQ(race().speed[0], race().upSpeed);
+    ASSERT_GT(tapUntilTheEnd(400), 0);
+    readChat();
+    // Reopened after it, the way out leaves the race through the story.
+    openRace();
+    ASSERT_TRUE(tap(*race().sceneExitBtn));
+    EXPECT_FALSE(race().IsOpen());
+    EXPECT_EQ(state().currentOrganPanelNumber, -1);
 }
 
 TEST_F(TapRaceTest, ARewindWithEveryoneAtTheStartEndsAtTheFirstCheck) {
