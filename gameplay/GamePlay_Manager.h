@@ -254,6 +254,24 @@ public:
     void Connection_PlayerGetAdsKeyReward();
     void Connection_GetPlayerSideStoryRecord();
     void Connection_GetShopitemlist(int story_id);
+    // ---- hidden free chapter keys: the key being handled, its record and its grant
+    int freekeyid = -1;
+    // 0 offered for a watched video, 1 a chapter clear's key (a video doubles it), 2 given at once.
+    int freekeytype = -1;
+    std::string freeafterkeytriggerid;
+    void Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid, int keytype,
+                                                  std::string afterkeytriggerid);
+    void GetPlayerFreeChapterKeyRecord_CallBack(bool success);
+    void Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
+                                            std::string afterkeytriggerid);
+    void PlayerGetFreeChapterKey_CallBack(bool success);
+    void FreeChapterKeyStateSetup(int fkeyid, int fkeytype, std::string afterkeytriggerid);
+
+    // ---- local notifications: one `delaytime` seconds ahead with the text of `contentkey`; without
+    // arguments, every notification cancelled and the one-day reminder scheduled.
+    void SetNotification(double delaytime, std::string_view contentkey, int type);
+    void SetNotification();
+
     // The shop and the card-draw panel, from the HUD and the panels' key and diamond boxes.
     void ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
     void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
@@ -321,6 +339,10 @@ private:
     void GetPlayerSideStoryRecordCallback(bool success);
     void GetShopitemlist_Callback(bool success);
     void FireTriggerList(std::string_view list);
+    // The hidden key's picture box with the text of `key`; its click runs `onClick`.
+    void ShowKeyPictureBox(std::string_view key, std::function<void()> onClick);
+    void GrantFreeKey(int keytype);
+    void PlayFreeKeyVideo(std::function<void()> watched, std::function<void()> failed);
 
     bool entered_ = false;
 };

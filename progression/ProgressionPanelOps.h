@@ -8,6 +8,8 @@
 class SideStoryPanelOps {
 public:
     virtual ~SideStoryPanelOps() = default;
+    // How the panel closes: 1 when a finished side story opened it to choose another.
+    int closeType = 0;
     // The unlock-permission answer: true asks for the unlock, false refuses with a message.
     virtual void UnlockPermissionPassCheck(bool pass) = 0;
     // Starts the chosen side story once it is unlocked.

@@ -12,11 +12,13 @@
 #include "story/StoryTriggerType.h"
 #include "story/TriggerString.h"
 #include "story/kinds/BagKinds.h"
+#include "story/kinds/BranchKinds.h"
 #include "story/kinds/CameraKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
 #include "story/kinds/PanelKinds.h"
+#include "story/kinds/RewardServiceKinds.h"
 #include "story/kinds/TimerKinds.h"
 
 namespace {
@@ -175,6 +177,8 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
     if (CameraKinds::Handles(type)) return CameraKinds::Run(*this, type, content, id);
     if (TimerKinds::Handles(type)) return TimerKinds::Run(type, content);
+    if (BranchKinds::Handles(type)) return BranchKinds::Run(*this, type, content);
+    if (RewardServiceKinds::Handles(type)) return RewardServiceKinds::Run(*this, type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

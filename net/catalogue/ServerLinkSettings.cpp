@@ -41,6 +41,7 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
     if (!readField(doc, "host", s.host, error) || !readField(doc, "basePort", s.basePort, error) ||
         !readField(doc, "portRange", s.portRange, error) || !readField(doc, "noticePort", s.noticePort, error) ||
         !readField(doc, "timeoutMs", s.timeoutMs, error) || !readField(doc, "replyCapBytes", s.replyCapBytes, error) || !readField(doc, "storePageLink", s.storePageLink, error) ||
+        !readField(doc, "applicationId", s.applicationId, error) ||
         !readField(doc, "verifyWord", s.verifyWord, error))
         return std::nullopt;
     return s;

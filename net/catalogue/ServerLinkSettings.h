@@ -16,6 +16,7 @@ struct ServerLinkSettings {
     int timeoutMs = 5000;    // handed to every transport
     std::size_t replyCapBytes = 1024 * 1024;  // a longer reply fails its request
     std::string storePageLink;  // opened when the server refuses the game's version
+    std::string applicationId = "game.story";  // the store's id of the game, for the review link
     // The verify string's fixed word; taken from the protocol keys file when left empty.
     std::string verifyWord;
 

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "engine/services/Analytics.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/DrawPanelReplies.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+#include "title/AndroidLocalNotification.h"
 #include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 
@@ -418,6 +426,189 @@ TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) 
     EXPECT_EQ(messageBox->MessageBox_Message->text, Common_Valuable::GetTextByKey("LockShopBeforeConnect"));
     EXPECT_FALSE(host->S2_ShopPanel->IsOpen());
     EXPECT_TRUE(panel(host->S2_ShopPanel).calls.empty());
+}
+
+
+// The story's hidden keys and its reward, side-story, achievement and notification kinds, with the
+// scene's boxes, the rewarded-video wrapper on a scripted video service and the story interpreter.
+class ChapterServices : public GamePlayRequestsWithBoxes {
+protected:
+    void SetUp() override {
+        GamePlayRequestsWithBoxes::SetUp();
+        AltDebug::Debug::Enable = true;
+        ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
+        analytics = engine::Services::installDouble<engine::ScriptedAnalytics>();
+        notifications = engine::Services::installDouble<engine::ScriptedLocalNotifications>();
+        auto* services = engine::GameObject::Create("Services");
+        services->AddComponent<Customer_Ads_Manager>();
+        services->AddComponent<AndroidLocalNotification>();
+        story = engine::GameObject::Create("Story")->AddComponent<GamePlay_StorySceneHandler>();
+        Common_Valuable::choose_chapter_id = 1;
+        // What the host's own entry started is not what a test looks at.
+        settleAll();
+        analytics->events.clear();
+        engine::Log::clear();
+    }
+    void TearDown() override {
+        AltDebug::Debug::Enable = false;
+        engine::Services::resetAll();
+        GamePlayRequestsWithBoxes::TearDown();
+    }
+
+    bool kind(StoryTriggerType type, std::string_view content) {
+        return story->HandlerSwitcher(static_cast<std::int32_t>(type), content, -1);
+    }
+    // The server forgets which hidden keys this player took.
+    void forgetTakenKeys() {
+        auto lease = server_->database().acquire();
+        lease->exec("DELETE FROM hidden_keys WHERE player_id = " + std::to_string(account->player_id));
+    }
+    // Every request ended and every scripted video event delivered.
+    void settleAll() {
+        harness.stepFrames(3);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        harness.stepFrames(1);
+    }
+    int serverKeys() {
+        EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
+        return account->Get_Key_Total();
+    }
+    // The ids the interpreter started, in order.
+    static std::vector<std::string> Fired() {
+        constexpr std::string_view mark = "TRIGGER ID IS : ";
+        std::vector<std::string> ids;
+        for (const auto& line : engine::Log::lines())
+            if (line.text.rfind(mark, 0) == 0) ids.push_back(line.text.substr(mark.size()));
+        return ids;
+    }
+    // The text of the box shown, "" when none is.
+    std::string Box() const { return messageBox->IsOpen() ? messageBox->MessageBox_Message->text : ""; }
+    static std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+    void press(engine::Ref<engine::Button>& button) {
+        button->Press();
+        settleAll();
+    }
+
+    std::shared_ptr<engine::ScriptedRewardedVideoAds> ads;
+    std::shared_ptr<engine::ScriptedAnalytics> analytics;
+    std::shared_ptr<engine::ScriptedLocalNotifications> notifications;
+    GamePlay_StorySceneHandler* story = nullptr;
+};
+
+using Kind = StoryTriggerType;
+using Ids = std::vector<std::string>;
+
+TEST_F(ChapterServices, AChapterClearKeyDoublesForAWatchedVideoAndIsOneKeyWithout) {
+    struct Case {
+        const char* key;
+        bool watch;
+        const char* message;
+        int added;
+        int typeAfter;
+    };
+    for (const Case& c : {Case{"1", true, "GetDoubleKey_Message", 2, 1}, Case{"1", false, "GetKey_Message", 1, 2}}) {
+        SCOPED_TRACE(c.watch);
+        forgetTakenKeys();
+        engine::Log::clear();
+        const int before = serverKeys();
+        const std::size_t from = sentCount();
+        ASSERT_TRUE(kind(Kind::GetFreeChapterKey, std::string(c.key) + ":1:9901"));
+        settleAll();
+        ASSERT_EQ(Box(), Text("GetKeyByWatchrewardVideo_WhenChapterClean"));
+        EXPECT_EQ(messageBox->Right_Label->text, Text("ChooseToWatchAdForExtraKey_Text"));
+        EXPECT_EQ(messageBox->Left_Label->text, Text("ChooseToNoAdForExtraKey_Text"));
+        press(c.watch ? messageBox->Right_Button : messageBox->Left_Button);
+        EXPECT_EQ(host->freekeytype, c.typeAfter);
+        ASSERT_EQ(Box(), Text(c.message));
+        EXPECT_NE(messageBox->MessageBox_MiddleImage->sprite, nullptr) << "the key picture";
+        EXPECT_TRUE(Fired().empty()) << "the story waits for the box";
+        press(messageBox->Whole_Button);
+        EXPECT_EQ(Fired(), Ids{"9901"});
+        EXPECT_EQ(sentFrom(from), (std::vector<int>{1005, 1004, 801, 707}));
+        EXPECT_EQ(serverKeys(), before + c.added);
+        EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(before + c.added)) << "the counter refreshed";
+    }
+    EXPECT_EQ(ads->shows, (std::vector<std::optional<std::string>>{"free_key"}));
+    EXPECT_EQ(analytics->eventNames(), std::vector<std::string>{"GetFreeKeyAds"});
+}
+
+TEST_F(ChapterServices, ATakenKeyFiresTheFollowUpAtOnceOrAfterSayingSo) {
+    for (const char* content : {"3:2:9901", "1:1:9901", "2:0:9901"}) {
+        // Taken by a first pass; type 0 through its video.
+        kind(Kind::GetFreeChapterKey, content);
+        settleAll();
+        if (messageBox->IsOpen() && Box() == Text("GetKeyByWatchrewardVideo")) press(messageBox->Right_Button);
+        if (messageBox->IsOpen() && Box() == Text("GetKeyByWatchrewardVideo_WhenChapterClean"))
+            press(messageBox->Left_Button);
+        ASSERT_TRUE(messageBox->IsOpen()) << content;
+        press(messageBox->Whole_Button);
+    }
+    const int keys = serverKeys();
+    struct Case {
+        const char* content;
+        bool saysSo;
+    };
+    for (const Case& c : {Case{"3:2:9902", true}, Case{"1:1:9902", false}, Case{"2:0:9902", true}}) {
+        SCOPED_TRACE(c.content);
+        engine::Log::clear();
+        const std::size_t from = sentCount();
+        kind(Kind::GetFreeChapterKey, c.content);
+        settleAll();
+        if (c.saysSo) {
+            ASSERT_EQ(Box(), Text("AlreadyGetHideKey_Message"));
+            EXPECT_TRUE(Fired().empty());
+            press(messageBox->Whole_Button);
+        } else {
+            EXPECT_FALSE(messageBox->IsOpen());
+        }
+        EXPECT_EQ(Fired(), Ids{"9902"});
+        EXPECT_EQ(sentFrom(from), std::vector<int>{1005});
+    }
+    EXPECT_EQ(serverKeys(), keys);
+}
+
+TEST_F(ChapterServices, AnOfferedKeyDeclinedOrUnwatchedLeavesTheStoryWhereItIs) {
+    const int keys = serverKeys();
+    kind(Kind::GetFreeChapterKey, "2:0:9901");
+    settleAll();
+    ASSERT_EQ(Box(), Text("GetKeyByWatchrewardVideo"));
+    press(messageBox->Left_Button);
+    EXPECT_FALSE(messageBox->IsOpen());
+
+    ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()};
+    kind(Kind::GetFreeChapterKey, "2:0:9901");
+    settleAll();
+    press(messageBox->Right_Button);
+    ASSERT_EQ(Box(), Text("Ad_NoShow_Text") + ":E04");
+    press(messageBox->Middle_Button);
+    EXPECT_EQ(sent(1004), 0u);
+    EXPECT_TRUE(Fired().empty());
+    EXPECT_EQ(serverKeys(), keys);
+
+    // A chapter clear's key whose video fails goes on without a key.
+    ads->script = std::vector<engine::AdEvent>{engine::AdEvent::showFailed({1, "no fill"})};
+    kind(Kind::GetFreeChapterKey, "1:1:9903");
+    settleAll();
+    press(messageBox->Right_Button);
+    EXPECT_EQ(Box(), Text("Ad_NoShow_Text") + ":E01") << "the wrapper says why";
+    if (messageBox->IsOpen()) press(messageBox->Middle_Button);
+    EXPECT_EQ(Fired(), Ids{"9903"});
+    EXPECT_EQ(serverKeys(), keys);
+}
+
+TEST_F(ChapterServices, ALostKeyAdditionIsRetriedAloneAfterTheKeyRecord) {
+    const int before = serverKeys();
+    // Connections: 1005, then 1004, then 801 whose reply is lost.
+    DroppingRelay relay(server_->port(), {3});
+    api->_CurrentPort = relay.port();
+    const std::size_t from = sentCount();
+    kind(Kind::GetFreeChapterKey, "3:2:9901");
+    settleAll();
+    EXPECT_EQ(sentFrom(from), (std::vector<int>{1005, 1004, 801, 801}));
+    EXPECT_EQ(runner->retryCount(), 1);
+    ASSERT_EQ(Box(), Text("GetKey_Message"));
+    api->_CurrentPort = server_->port();
+    EXPECT_EQ(serverKeys(), before + 1) << "the retry adds nothing the key did not owe";
 }
 
 }  // namespace

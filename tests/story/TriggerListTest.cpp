@@ -133,7 +133,7 @@ TEST_F(StoryFixture, SideStoryIdsNameTheSideStorysRecords) {
 TEST_F(StoryFixture, RecordIdReachesTheKindOnlyFromATable) {
     story->DirectTriggerByID("8");
     EXPECT_TRUE(logged("content 'r8', trigger id 8"));
-    story->HandlerSwitcher(54, "direct", -1);
+    story->HandlerSwitcher(24, "direct", -1);
     EXPECT_TRUE(logged("content 'direct', trigger id -1"));
     EXPECT_EQ(story->sceneHandlerData, nullptr);
 }

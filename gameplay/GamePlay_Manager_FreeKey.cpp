@@ -1,0 +1,161 @@
+// The hidden free chapter keys: the server says whether a key was taken; the host then grants it,
+// offers it for a watched video, or at a chapter clear offers two keys for a video and one without,
+// and the story's follow-up list runs once the player has seen the outcome. The story notifications
+// live here too: both reach a service of the device from the story.
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/runner/ConnectionManager.h"
+#include "progression/Customer_Ads_Manager.h"
+#include "story/ChapterPlayLinks.h"
+#include "title/AndroidLocalNotification.h"
+
+namespace {
+
+constexpr int kStory = 1;
+
+}  // namespace
+
+void GamePlay_Manager::FreeChapterKeyStateSetup(int fkeyid, int fkeytype, std::string afterkeytriggerid) {
+    freekeyid = fkeyid;
+    freekeytype = fkeytype;
+    freeafterkeytriggerid = std::move(afterkeytriggerid);
+}
+
+void GamePlay_Manager::Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid,
+                                                                int keytype, std::string afterkeytriggerid) {
+    FreeChapterKeyStateSetup(keyid, keytype, afterkeytriggerid);
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerFreeChapterKeyRecord(storyid, chapterid, keyid)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_GetPlayerFreeChapterKeyRecord(storyid, chapterid, keyid, keytype, afterkeytriggerid);
+        }),
+        Completion(&GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack));
+}
+
+void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
+                                                          std::string afterkeytriggerid) {
+    const int keys = keytype == 1 ? 2 : 1;
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetFreeChapterKey(storyid, chapterid, keyid),
+                            cm._ConnectServer_AddKey(keys)};
+        },
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_PlayerGetFreeChapterKey(storyid, chapterid, keyid, keytype, afterkeytriggerid);
+        }),
+        Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
+}
+
+void GamePlay_Manager::GrantFreeKey(int keytype) {
+    Connection_PlayerGetFreeChapterKey(kStory, Common_Valuable::choose_chapter_id, freekeyid, keytype,
+                                       freeafterkeytriggerid);
+}
+
+void GamePlay_Manager::ShowKeyPictureBox(std::string_view key, std::function<void()> onClick) {
+    MessageBox* box = MessageBox::Share();
+    if (!box) {
+        // The story must not stall on a missing box: the click's work runs at once.
+        engine::Log::warning("gameplay: no message box to show '" + std::string(key) + "'");
+        if (onClick) onClick();
+        return;
+    }
+    box->Show(MessageBoxType::ImageOnClick, Common_Valuable::GetTextByKey(key), std::move(onClick), {}, {},
+              Common_Resources::GetLanguageSprite("key"));
+}
+
+void GamePlay_Manager::PlayFreeKeyVideo(std::function<void()> watched, std::function<void()> failed) {
+    ChapterPlayLinks::LogAnalyticsEvent("GetFreeKeyAds");
+    Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
+    if (!ads) {
+        engine::Log::warning("gameplay: no rewarded-video wrapper in the scene; the video counts as failed");
+        if (failed) failed();
+        return;
+    }
+    ads->Play_IronSource_RewardedVideo(0, std::move(watched), "free_key", std::move(failed));
+}
+
+void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
+    if (!success) return;
+    const std::function<void()> followUp = Again([](GamePlay_Manager& m) {
+        m.FireTriggerList(m.freeafterkeytriggerid);
+    });
+    MessageBox* box = MessageBox::Share();
+    if (Common_Valuable::freekeygot) {
+        if (freekeytype == 0 || freekeytype == 2)
+            ShowKeyPictureBox("AlreadyGetHideKey_Message", followUp);
+        else if (freekeytype == 1)
+            followUp();
+        return;
+    }
+    switch (freekeytype) {
+        case 0: {
+            auto offer = Again([](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }), {});
+            });
+            if (box)
+                box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo"),
+                          offer);
+            else
+                engine::Log::warning("gameplay: no message box to offer the hidden key; nothing offered");
+            break;
+        }
+        case 1: {
+            auto watch = Again([followUp](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }), followUp);
+            });
+            auto decline = Again([](GamePlay_Manager& m) {
+                m.freekeytype = 2;
+                m.GrantFreeKey(2);
+            });
+            if (!box) {
+                engine::Log::warning("gameplay: no message box to offer the chapter key; one key given");
+                decline();
+                break;
+            }
+            box->Show(MessageBoxType::OKCancel,
+                      Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo_WhenChapterClean"), watch, decline);
+            box->SetOkCancelButtonText(Common_Valuable::GetTextByKey("ChooseToWatchAdForExtraKey_Text"),
+                                       Common_Valuable::GetTextByKey("ChooseToNoAdForExtraKey_Text"));
+            break;
+        }
+        case 2:
+            AltDebug::Debug::Log("GET AD FREE KEY in C0");
+            GrantFreeKey(2);
+            break;
+        default:
+            break;
+    }
+}
+
+void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
+    if (!success) return;
+    const char* key = freekeytype == 1                        ? "GetDoubleKey_Message"
+                      : (freekeytype == 0 || freekeytype == 2) ? "GetKey_Message"
+                                                               : nullptr;
+    if (!key) return;
+    ShowKeyPictureBox(key, Again([](GamePlay_Manager& m) {
+                          m.Connect_Get_PlayerInformation();
+                          m.FireTriggerList(m.freeafterkeytriggerid);
+                      }));
+}
+
+void GamePlay_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
+    if (auto* notifications = AndroidLocalNotification::Share())
+        notifications->ScheduleNotification(delaytime, contentkey, type);
+    else
+        engine::Log::warning("gameplay: no notification service in the scene; '" + std::string(contentkey) +
+                             "' not scheduled");
+}
+
+void GamePlay_Manager::SetNotification() {
+    if (auto* notifications = AndroidLocalNotification::Share()) {
+        notifications->CleanNotification();
+        notifications->ScheduleNotification();
+    }
+}

@@ -1,0 +1,272 @@
+#include "story/kinds/RewardServiceKinds.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "foundation/MessageBox.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/catalogue/ServerLinkSettings.h"
+#include "net/protocol/TextFields.h"
+#include "progression/Customer_Ads_Manager.h"
+#include "progression/ProgressionPanelOps.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+using AltDebug::Debug;
+using Kind = StoryTriggerType;
+using Fields = std::vector<std::string_view>;
+
+constexpr Story kStory = Story::StoryOne;
+
+bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
+    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
+                         std::string(why) + "; the trigger ends here");
+    return false;
+}
+
+std::optional<int> Number(std::string_view kindName, std::string_view field, std::string_view content) {
+    const auto value = textfields::ReadInt(field);
+    if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
+    return value;
+}
+
+std::optional<double> Decimal(std::string_view kindName, std::string_view field, std::string_view content) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc{} || end != field.data() + field.size()) {
+        Malformed(kindName, content, "has '" + std::string(field) + "', not a decimal number");
+        return std::nullopt;
+    }
+    return value;
+}
+
+GamePlay_Manager* Host(std::string_view kindName) {
+    auto* host = GamePlay_Manager::Share();
+    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
+    return host;
+}
+
+MessageBox* Box(std::string_view kindName) {
+    auto* box = MessageBox::Share();
+    if (!box) engine::Log::warning(std::string(kindName) + ": no message box in the scene");
+    return box;
+}
+
+std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+
+// A rewarded video for `placement`; `watched` runs once a watched video closes.
+void PlayRewardedVideo(std::string_view kindName, std::string placement, std::function<void()> watched) {
+    Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
+    if (!ads) {
+        engine::Log::warning(std::string(kindName) + ": no rewarded-video wrapper in the scene; no video");
+        return;
+    }
+    ads->Play_IronSource_RewardedVideo(0, std::move(watched), std::move(placement), {});
+}
+
+void LeaveSideStoryForTitle() {
+    Common_Valuable::ISsidestory = false;
+    Common_Valuable::choose_sidestoryid = -1;
+    if (GamePlay_Manager* host = Host("SideStoryFinish")) host->LoadTitleScene(false);
+}
+
+}  // namespace
+
+bool RewardServiceKinds::Handles(std::int32_t kind) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::AchieveMessage:
+        case Kind::GetSideStoryFragment:
+        case Kind::SideStoryFinish:
+        case Kind::GetFreeChapterKey:
+        case Kind::LocalNotification:
+        case Kind::ShowCommentBox:
+        case Kind::FirstPlayFlurryLogging:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool RewardServiceKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::AchieveMessage:
+            return AchieveMessage(content);
+        case Kind::GetSideStoryFragment:
+            return GetSideStoryFragment(content);
+        case Kind::SideStoryFinish:
+            return SideStoryFinish(content);
+        case Kind::GetFreeChapterKey:
+            return GetFreeChapterKey(content);
+        case Kind::LocalNotification:
+            return LocalNotification(content);
+        case Kind::ShowCommentBox:
+            return ShowCommentBox(handler, content);
+        case Kind::FirstPlayFlurryLogging:
+            return FirstPlayFlurryLogging(content);
+        default:
+            return false;
+    }
+}
+
+bool RewardServiceKinds::AchieveMessage(std::string_view content) {
+    const auto achievement = Number("AchieveMessage", content, content);
+    if (!achievement) return false;
+    if (Common_Valuable::CheckPlayerAchievement(kStory, *achievement)) return true;
+    const int type = (*achievement - 1000) / 100;
+    Common_Valuable::AddPlayerGetAchievement(kStory, *achievement,
+                                             std::to_string(type) + ";" + std::to_string(*achievement));
+    if (GamePlay_Manager* host = Host("AchieveMessage"))
+        host->Connection_PlayerGetAchievement(static_cast<int>(kStory), type, *achievement);
+    return true;
+}
+
+std::string RewardServiceKinds::FragmentRecordWith(std::string_view old, int count, int fragment) {
+    const Fields flags = old.empty() ? Fields{} : textfields::Split(old, ':');
+    std::string record;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) record += ':';
+        const auto at = static_cast<std::size_t>(i);
+        if (i == fragment)
+            record += '1';
+        else
+            record += at < flags.size() ? std::string(flags[at]) : std::string("0");
+    }
+    return record;
+}
+
+bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
+    constexpr std::string_view name = "GetSideStoryFragment";
+    Debug::Log("Get Side Story Fragment");
+    const Fields fields = textfields::Split(content, ';');
+    if (fields.size() < 2) return Malformed(name, content, "names no side story and fragment");
+    const auto sidestory = Number(name, fields[0], content);
+    const auto fragment = sidestory ? Number(name, fields[1], content) : std::nullopt;
+    if (!fragment) return false;
+
+    // Without a fragment count there is nothing sound to write: logged, nothing offered.
+    const std::string state = Common_Valuable::GetSideStoryState(kStory, *sidestory);
+    const auto count = textfields::ReadInt(textfields::Split(state, ';')[0]);
+    if (!count || *count < 1) {
+        engine::Log::warning(std::string(name) + ": side story " + std::to_string(*sidestory) +
+                             " has no fragment count ('" + state + "'); nothing offered");
+        return true;
+    }
+    if (*fragment < 0 || *fragment >= *count) {
+        engine::Log::warning(std::string(name) + ": fragment " + std::to_string(*fragment) +
+                             " is outside the " + std::to_string(*count) + " of side story " +
+                             std::to_string(*sidestory) + "; nothing offered");
+        return true;
+    }
+    const std::string record = Common_Valuable::GetPlayerSideStoryFragment_string(kStory, *sidestory);
+    const Fields flags = record.empty() ? Fields{} : textfields::Split(record, ':');
+    const auto at = static_cast<std::size_t>(*fragment);
+    const std::string_view flag = at < flags.size() ? flags[at] : std::string_view{};
+    const int story = *sidestory, index = *fragment, total = *count;
+    auto grant = [story, index, total] {
+        const std::string now = Common_Valuable::GetPlayerSideStoryFragment_string(kStory, story);
+        Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(kStory, story,
+                                                                  FragmentRecordWith(now, total, index));
+    };
+
+    if (fields.size() > 2 && fields[2] == "0") {
+        if (flag != "1") {
+            Debug::Log(std::string(flag));
+            Debug::Log("GET AD FREE FRAGMENT");
+            grant();
+        }
+        return true;
+    }
+    if (flags.size() == static_cast<std::size_t>(total) && flag == "1") return true;
+    MessageBox* box = Box(name);
+    if (!box) return true;
+    box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant] {
+        ChapterPlayLinks::LogAnalyticsEvent("GetSideStoryFragmentAds");
+        PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", grant);
+    });
+    return true;
+}
+
+bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
+    if (!Common_Valuable::ISsidestory) return true;
+    GamePlay_Manager* host = Host("SideStoryFinish");
+    if (host) host->Stop_Music();
+    MessageBox* box = Box("SideStoryFinish");
+    if (!box) return true;
+    if (content == "1") {
+        box->Show(MessageBoxType::OKCancel, Text("ReturnToTitleScene"), LeaveSideStoryForTitle, {});
+        box->SetOkCancelButtonText(Text("ReturnToTitleScene"), Text("MessageBox_Cancel_Text"));
+        return true;
+    }
+    auto chooseAnother = [] {
+        GamePlay_Manager* current = Host("SideStoryFinish");
+        if (!current) return;
+        if (auto* panel = dynamic_cast<SideStoryPanelOps*>(current->SideStory_Panel.get()))
+            panel->closeType = 1;
+        else
+            engine::Log::warning("SideStoryFinish: the side-story panel is not part of the game yet");
+        current->Connection_GetPlayerSideStoryRecord();
+    };
+    box->Show(MessageBoxType::OKCancel, Text("ChooseOtherSideStory_Text"), chooseAnother, LeaveSideStoryForTitle);
+    box->SetOkCancelButtonText(Text("ChooseSideStory"), Text("ReturnToTitleScene"));
+    return true;
+}
+
+bool RewardServiceKinds::GetFreeChapterKey(std::string_view content) {
+    constexpr std::string_view name = "GetFreeChapterKey";
+    const Fields fields = textfields::Split(content, ':');
+    if (fields.size() < 3) return Malformed(name, content, "is not keyid:keytype:list");
+    const auto keyid = Number(name, fields[0], content);
+    const auto keytype = keyid ? Number(name, fields[1], content) : std::nullopt;
+    if (!keytype) return false;
+    if (GamePlay_Manager* host = Host(name))
+        host->Connection_GetPlayerFreeChapterKeyRecord(static_cast<int>(kStory), Common_Valuable::choose_chapter_id,
+                                                       *keyid, *keytype, std::string(fields[2]));
+    return true;
+}
+
+bool RewardServiceKinds::LocalNotification(std::string_view content) {
+    constexpr std::string_view name = "LocalNotification";
+    const Fields fields = textfields::Split(content, ';');
+    if (fields.size() < 3) return Malformed(name, content, "is not delay;textkey;type");
+    const auto delay = Decimal(name, fields[0], content);
+    const auto type = delay ? Number(name, fields[2], content) : std::nullopt;
+    if (!type) return false;
+    if (GamePlay_Manager* host = Host(name)) host->SetNotification(*delay, fields[1], *type);
+    return true;
+}
+
+bool RewardServiceKinds::ShowCommentBox(GamePlay_StorySceneHandler& handler, std::string_view content) {
+    engine::Ref<GamePlay_StorySceneHandler> story(&handler);
+    auto then = [story, list = std::string(content)] {
+        if (story && list != "-1") story->DirectTriggerByID(list);
+    };
+    MessageBox* box = Box("ShowCommentBox");
+    if (!box) {
+        then();  // no one to ask: the story goes on
+        return true;
+    }
+    auto review = [then] {
+        engine::Application::OpenURL("market://details?id=" + ServerLinkSettings::Current().applicationId);
+        then();
+    };
+    box->Show(MessageBoxType::OKCancel,
+              "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！", review, then);
+    box->SetOkCancelButtonText("寫感想", "不用了");
+    return true;
+}
+
+bool RewardServiceKinds::FirstPlayFlurryLogging(std::string_view content) {
+    Debug::Log(std::string(content));
+    if (Common_Valuable::player().player_id == -1) ChapterPlayLinks::LogAnalyticsEvent(content);
+    return true;
+}
