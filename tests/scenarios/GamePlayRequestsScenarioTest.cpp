@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "foundation/Common_Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
@@ -609,6 +612,234 @@ TEST_F(ChapterServices, ALostKeyAdditionIsRetriedAloneAfterTheKeyRecord) {
     ASSERT_EQ(Box(), Text("GetKey_Message"));
     api->_CurrentPort = server_->port();
     EXPECT_EQ(serverKeys(), before + 1) << "the retry adds nothing the key did not owe";
+}
+
+// ---- the reward, side-story, achievement and notification kinds
+
+class ServiceKinds;
+
+struct ServiceCase {
+    const char* name;
+    std::function<void(ServiceKinds&)> play;
+};
+
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ServiceKinds : public ChapterServices, public ::testing::WithParamInterface<ServiceCase> {
+public:
+    using ChapterServices::ads, ChapterServices::analytics, ChapterServices::notifications, ChapterServices::host,
+        ChapterServices::messageBox, ChapterServices::kind, ChapterServices::settleAll, ChapterServices::press,
+        ChapterServices::Box, ChapterServices::Text, ChapterServices::Fired, ChapterServices::sent,
+        ChapterServices::sentCount, ChapterServices::sentFrom;
+    static bool logged(std::string_view fragment) { return engine::Log::contains(fragment); }
+    // Side story 3 has `count` fragments; the player's record of it is `record` ("" for none).
+    static void SideStory(int count, std::string_view record) {
+        ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "3;" + std::to_string(count) + ";0;0"));
+        if (!record.empty()) {
+            ASSERT_TRUE(Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story::StoryOne, 3, record));
+        }
+    }
+    static std::string Record() { return Common_Valuable::GetPlayerSideStoryFragment_string(Story::StoryOne, 3); }
+    std::vector<std::string> Panel(engine::Ref<UGUI_Panel_UI_Control>& field) { return panel(field).calls; }
+};
+
+TEST_P(ServiceKinds, DoWhatTheStorySays) { GetParam().play(*this); }
+
+const std::vector<ServiceCase> kServiceCases = {
+    // 43: fragments of side story 3, for a watched video or free.
+    {"FragmentCollectedOffersNothingAlsoFree",
+     [](ServiceKinds& f) {
+         f.SideStory(3, "0:1:0");
+         EXPECT_TRUE(f.kind(Kind::GetSideStoryFragment, "3;1"));
+         EXPECT_TRUE(f.kind(Kind::GetSideStoryFragment, "3;1;0"));
+         f.settleAll();
+         EXPECT_FALSE(f.messageBox->IsOpen());
+         EXPECT_EQ(f.Record(), "0:1:0");
+     }},
+    {"FragmentWithoutRecordWatched",
+     [](ServiceKinds& f) {
+         f.SideStory(3, "");
+         f.kind(Kind::GetSideStoryFragment, "3;1");
+         f.settleAll();
+         ASSERT_EQ(f.Box(), f.Text("WatchAdsGetSideStoryFragment_Message"));
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Record(), "0:1:0");
+         EXPECT_EQ(f.ads->shows, (std::vector<std::optional<std::string>>{"ss_fragment"}));
+         EXPECT_EQ(f.analytics->eventNames(), std::vector<std::string>{"GetSideStoryFragmentAds"});
+     }},
+    {"FragmentWithoutRecordCancelled",
+     [](ServiceKinds& f) {
+         f.SideStory(3, "");
+         f.kind(Kind::GetSideStoryFragment, "3;1");
+         f.settleAll();
+         f.press(f.messageBox->Left_Button);
+         EXPECT_EQ(f.Record(), "");
+         EXPECT_TRUE(f.ads->shows.empty());
+     }},
+    {"FragmentUnwatchedWritesNothing",
+     [](ServiceKinds& f) {
+         f.SideStory(3, "1:0:0");
+         f.ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()};
+         f.kind(Kind::GetSideStoryFragment, "3;2");
+         f.settleAll();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Record(), "1:0:0");
+     }},
+    {"FragmentCountGrownKeepsTheOldFlags",
+     [](ServiceKinds& f) {
+         f.SideStory(4, "1:0");
+         f.kind(Kind::GetSideStoryFragment, "3;2");
+         f.settleAll();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Record(), "1:0:1:0");
+     }},
+    {"FreeFragmentKeepsTheOthersCollected",
+     [](ServiceKinds& f) {
+         f.SideStory(3, "1:0:0");
+         f.kind(Kind::GetSideStoryFragment, "3;2;0");
+         f.settleAll();
+         EXPECT_FALSE(f.messageBox->IsOpen());
+         EXPECT_EQ(f.Record(), "1:0:1");
+         EXPECT_TRUE(f.logged("GET AD FREE FRAGMENT"));
+     }},
+    {"FragmentWithoutStateOrOutsideItsCountIsLogged",
+     [](ServiceKinds& f) {
+         EXPECT_TRUE(f.kind(Kind::GetSideStoryFragment, "3;0;0"));
+         EXPECT_TRUE(f.logged("has no fragment count"));
+         f.SideStory(3, "");
+         EXPECT_TRUE(f.kind(Kind::GetSideStoryFragment, "3;3"));
+         EXPECT_TRUE(f.logged("fragment 3 is outside the 3 of side story 3"));
+         f.settleAll();
+         EXPECT_FALSE(f.messageBox->IsOpen());
+         EXPECT_EQ(f.Record(), "");
+         EXPECT_FALSE(f.kind(Kind::GetSideStoryFragment, "3;x")) << "a malformed content ends the list";
+     }},
+    // 41: an achievement once, with the server's grant and the pop-up.
+    {"AchievementGrantedOnce",
+     [](ServiceKinds& f) {
+         EXPECT_TRUE(f.kind(Kind::AchieveMessage, "1203"));
+         f.settleAll();
+         EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(Story::StoryOne, 1203));
+         EXPECT_EQ(f.sent(908), 1u);
+         EXPECT_EQ(f.Panel(f.host->achievemessage),
+                   (std::vector<std::string>{"Setup 2", "SetupIcon 1203", "MessageBox_Show"}));
+         f.kind(Kind::AchieveMessage, "1203");
+         f.settleAll();
+         EXPECT_EQ(f.sent(908), 1u) << "held already: nothing sent";
+     }},
+    // 44: side stories only.
+    {"SideStoryFinishInTheMainStoryDoesNothing",
+     [](ServiceKinds& f) {
+         auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+         music->clip = Common_Resources::Get_Music(static_cast<Music_Name>(2));
+         music->loop = true;
+         music->Play();
+         f.host->Music_AudioSource = music;
+         Common_Valuable::ISsidestory = false;
+         f.kind(Kind::SideStoryFinish, "1");
+         EXPECT_FALSE(f.messageBox->IsOpen());
+         EXPECT_TRUE(music->isPlaying()) << "not even the music stops";
+     }},
+    {"SideStoryFinishOffersTheTitle",
+     [](ServiceKinds& f) {
+         Common_Valuable::ISsidestory = true;
+         f.kind(Kind::SideStoryFinish, "1");
+         ASSERT_EQ(f.Box(), f.Text("ReturnToTitleScene"));
+         EXPECT_EQ(f.messageBox->Right_Label->text, f.Text("ReturnToTitleScene"));
+         EXPECT_EQ(f.messageBox->Left_Label->text, f.Text("MessageBox_Cancel_Text"));
+         f.press(f.messageBox->Left_Button);
+         EXPECT_FALSE(f.messageBox->IsOpen());
+         EXPECT_TRUE(Common_Valuable::ISsidestory) << "Cancel only closes the box";
+     }},
+    {"SideStoryFinishOpensTheSideStoryList",
+     [](ServiceKinds& f) {
+         Common_Valuable::ISsidestory = true;
+         f.kind(Kind::SideStoryFinish, "");
+         ASSERT_EQ(f.Box(), f.Text("ChooseOtherSideStory_Text"));
+         EXPECT_EQ(f.messageBox->Right_Label->text, f.Text("ChooseSideStory"));
+         EXPECT_EQ(f.messageBox->Left_Label->text, f.Text("ReturnToTitleScene"));
+         const std::size_t from = f.sentCount();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.sentFrom(from).size(), 3u);
+         EXPECT_EQ(dynamic_cast<SideStoryPanelOps&>(*f.host->SideStory_Panel).closeType, 1);
+         EXPECT_TRUE(f.host->SideStory_Panel->IsOpen());
+     }},
+    // 54: the review question, then the list after either answer.
+    {"CommentBoxWithAListRunsItAfterTheStorePage",
+     [](ServiceKinds& f) {
+         auto app = std::make_shared<engine::ScriptedApplicationPlatform>();
+         engine::Application::setPlatform(app);
+         f.kind(Kind::ShowCommentBox, "9901");
+         ASSERT_EQ(f.Box(), "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！");
+         EXPECT_EQ(f.messageBox->Right_Label->text, "寫感想");
+         EXPECT_EQ(f.messageBox->Left_Label->text, "不用了");
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=game.story"});
+         EXPECT_EQ(f.Fired(), Ids{"9901"});
+         engine::Application::setPlatform(std::make_shared<engine::LocalApplicationPlatform>());
+     }},
+    {"CommentBoxDeclinedRunsTheListAndMinusOneNothing",
+     [](ServiceKinds& f) {
+         f.kind(Kind::ShowCommentBox, "9901");
+         f.press(f.messageBox->Left_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9901"});
+         f.kind(Kind::ShowCommentBox, "-1");
+         f.press(f.messageBox->Left_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9901"});
+     }},
+    // 65: an event for players without an account only.
+    {"FirstPlayEventOnlyWithoutAnAccount",
+     [](ServiceKinds& f) {
+         f.kind(Kind::FirstPlayFlurryLogging, "PrologueStart");
+         EXPECT_TRUE(f.analytics->eventNames().empty());
+         Common_Valuable::player().player_id = -1;
+         f.kind(Kind::FirstPlayFlurryLogging, "PrologueStart");
+         EXPECT_EQ(f.analytics->eventNames(), std::vector<std::string>{"PrologueStart"});
+     }},
+    // 51: story notifications on the device's service.
+    {"NotificationsAddUpWithTheirLook",
+     [](ServiceKinds& f) {
+         EXPECT_TRUE(f.kind(Kind::LocalNotification, "3600.5;Notify_Ch1_Return;0"));
+         EXPECT_TRUE(f.kind(Kind::LocalNotification, "60;Notify_Ch1_Return;6"));
+         EXPECT_TRUE(f.kind(Kind::LocalNotification, "60;Notify_Ch1_Return;-1"));
+         const auto& n = f.notifications->scheduled;
+         ASSERT_EQ(n.size(), 3u) << "none replaces another";
+         EXPECT_DOUBLE_EQ(n[0].delaySeconds, 3600.5);
+         EXPECT_EQ(n[0].title, "Sallowmark");
+         EXPECT_EQ(n[0].text, f.Text("Notify_Ch1_Return"));
+         EXPECT_EQ(n[0].smallIcon, engine::NotificationIcon::Bell);
+         EXPECT_EQ(n[0].color, (engine::Color{1, 0.9215686f, 0.0156863f, 1}));
+         for (std::size_t i : {1u, 2u}) {
+             EXPECT_EQ(n[i].smallIcon, engine::NotificationIcon::Message) << i;
+             EXPECT_EQ(n[i].color, engine::Color::white()) << i;
+         }
+         EXPECT_FALSE(f.kind(Kind::LocalNotification, "soon;Notify_Ch1_Return;1"));
+         EXPECT_FALSE(f.kind(Kind::LocalNotification, "60;Notify_Ch1_Return"));
+         EXPECT_EQ(n.size(), 3u);
+     }},
+    {"ANotificationKeepsTheLanguageItWasScheduledIn",
+     [](ServiceKinds& f) {
+         Common_Valuable::choose_Lan = Language::zh_tw;
+         const std::string traditional = f.Text("Notify_Ch1_Return");
+         f.kind(Kind::LocalNotification, "10;Notify_Ch1_Return;3");
+         Common_Valuable::choose_Lan = Language::en;
+         ASSERT_NE(f.Text("Notify_Ch1_Return"), traditional);
+         EXPECT_EQ(f.notifications->scheduled.at(0).text, traditional);
+         EXPECT_EQ(f.notifications->scheduled.at(0).smallIcon, engine::NotificationIcon::Heart);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ServiceKinds, ::testing::ValuesIn(kServiceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChapterServices, TheOneDayReminderReplacesEveryScheduledNotification) {
+    host->SetNotification(60, "Notify_Ch1_Return", 2);
+    host->SetNotification();
+    ASSERT_EQ(notifications->cancelAllCount, 1);
+    ASSERT_EQ(notifications->scheduled.size(), 1u);
+    EXPECT_DOUBLE_EQ(notifications->scheduled[0].delaySeconds, 86400.0);
+    EXPECT_EQ(notifications->scheduled[0].text, "你係唔係收埋左200萬係手機到！");
+    EXPECT_EQ(notifications->scheduled[0].color, (engine::Color{1, 0, 0, 1}));
 }
 
 }  // namespace
