@@ -205,6 +205,10 @@ void GamePlay_Manager::RestoreSavedBranch() {
     auto& state = Common_Valuable::ply_cur_GPState();
     ChapterSceneGroup& chapter = *current_chapter_;
     chapter.LoadPlayerScene_State();
+    // What the replayed work below may test (a cut-scene's outcome, the rest of a list) must be back
+    // first: the bag and the answers chosen in this run.
+    LoadPlayerBag();
+    LoadChoicesSelectionRecord();
 
     // Re-running an effect reorders the live list, so the saved order is walked on a copy.
     const std::vector<std::int32_t> kept = state.currentCameraEffects;
@@ -239,7 +243,6 @@ void GamePlay_Manager::RestoreSavedBranch() {
     ApplyChatSkipRule();
     if (!state.currentTimerstate.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::SetTimer), state.currentTimerstate);
-    LoadPlayerBag();
     LoadSoundEffectLoop();
     if (state.isInvestigationMode) ButtonsEnableForInvestigation();
     if (auto* switcher = GamePlay_SceneChange_Manager::Share())

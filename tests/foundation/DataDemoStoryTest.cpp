@@ -16,7 +16,7 @@
 namespace {
 
 constexpr Language kLanguages[] = {Language::zh_tw, Language::zh_cn, Language::en};
-constexpr int kChapters[] = {0, 1};
+constexpr int kChapters[] = {0, 1, 2};
 
 // The shipped demo story, read from the repository's resources.
 class DemoStory : public DataFolderTest {
@@ -157,7 +157,9 @@ TEST_F(DemoStory, ChatScriptsAreNumberedFromOneAndPointAtRecordsThatExist) {
 
 TEST_F(DemoStory, BranchesItemsAndCluesFitTogether) {
     const auto branches = Customer_XML_Process::GetBranchData();
-    ASSERT_EQ(branches.size(), 3u);
+    ASSERT_EQ(branches.size(), 4u);
+    EXPECT_EQ(branches[3].branchID, 21);
+    EXPECT_TRUE(branches[3].isChapterLastBranch);
     EXPECT_EQ(branches[0].branchID, 0);
     EXPECT_FALSE(branches[1].isChapterLastBranch);
     const BranchData& last = branches[2];

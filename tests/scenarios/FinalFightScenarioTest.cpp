@@ -9,6 +9,9 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/LastFightPanel.h"
 #include "gameplay/autoplay/Autoplay.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlaySceneObjects.h"
+#include "engine/ui/Selectable.h"
 #include "story/ChapterSceneGroup.h"
 #include "tests/gameplay/HostFixture.h"
 
@@ -37,7 +40,32 @@ TEST_F(FinalFightScenarioTest, FiveWeaponsWinTheFightAndReachTheChapterEnd) {
     EXPECT_EQ(panel->damage, (std::vector<float>{30, 25, 25, 20})) << "the first four weapons in list order";
     EXPECT_FLOAT_EQ(panel->enemyHpLeft, 0);
     EXPECT_EQ(panel->GetAnimationPart(), 9);
-    EXPECT_NE(text.find("He falls and does not move."), std::string::npos) << text;
+    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelNumber(), -1) << "the victory's chat closed the fight";
+    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelShowingPart(), -1);
+    // The answer to the voice picks the opening, the lamp in the bag the victory, this run's
+    // favourability the friend's last line.
+    EXPECT_NE(text.find("[answer 1] Keep quiet"), std::string::npos) << text;
+    EXPECT_NE(text.find("The door creaks open."), std::string::npos) << text;
+    EXPECT_NE(text.find("In the lamp's light he falls and does not move."), std::string::npos) << text;
+    EXPECT_NE(text.find("You did it... Come home."), std::string::npos) << text;
+}
+
+TEST_F(FinalFightScenarioTest, OneWeaponLosesTheFightAndEndsTheGame) {
+    Enter(21);
+    GamePlayScene* storeroom = host->current_chapter()->Scenes.at(0).get();
+    {
+        // The player takes the first weapon and goes straight for the door.
+        Autoplay player([this] { stepFrames(1); }, transcript);
+        player.stopRequested = [storeroom] { return !storeroom->FindSceneObjectWithID("2_1_01")->IsShown(); };
+        ASSERT_EQ(player.Run(400).stop, Autoplay::Stop::Interrupted) << transcript.str();
+    }
+    stepFrames(30);
+    storeroom->FindSceneObjectWithID("2_1_06")->onClickButton->Press();
+    const Autoplay::Result result = play(400);
+    EXPECT_EQ(result.stop, Autoplay::Stop::Ending) << result.why << "\n" << transcript.str();
+    EXPECT_NE(result.why.find("trigger kind 6 "), std::string::npos) << result.why;
+    EXPECT_EQ(fight()->damage, std::vector<float>{30});
+    EXPECT_TRUE(logged("FAIL POINT 2"));
 }
 
 TEST_F(FinalFightScenarioTest, AGameResumedAtTheVictoryFiresItAgain) {
@@ -52,7 +80,7 @@ TEST_F(FinalFightScenarioTest, AGameResumedAtTheVictoryFiresItAgain) {
     engine::Log::clear();
     transcript.str({});
     const Autoplay::Result result = play(4000);
-    EXPECT_NE(transcript.str().find("He falls and does not move."), std::string::npos) << transcript.str();
+    EXPECT_NE(transcript.str().find("he falls and does not move."), std::string::npos) << transcript.str();
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why;
 }
 

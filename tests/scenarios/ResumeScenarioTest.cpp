@@ -19,6 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/autoplay/Autoplay.h"
+#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -138,6 +139,16 @@ protected:
         const MessageBox* box = MessageBox::Share();
         return box && box->IsOpen();
     }
+    // A cut-scene that saved the part it leads to before playing out the one it is in (the final
+    // fight's outcome): a resumed game plays that part at once.
+    bool outcomeSavedAhead() const {
+        const ChapterSceneGroup* chapter = host->current_chapter();
+        const int open = Common_Valuable::CurrentAnimationPanelNumber();
+        if (!chapter || open < 0 || static_cast<std::size_t>(open) >= chapter->animationPanels.size()) return false;
+        const AnimationPanel* panel = chapter->animationPanels[static_cast<std::size_t>(open)].get();
+        return panel && panel->IsPlaying() &&
+               Common_Valuable::CurrentAnimationPanelShowingPart() > panel->LastStartedPart();
+    }
 
     Position position() const {
         Position p;
@@ -176,7 +187,8 @@ protected:
 // After each action the game is put away as a device does it (focus lost, then paused) and its files
 // kept; the game then comes back and plays on. A new process on each kept set of files stands where
 // the player stood: the same view, bag, hand, chat position and line, answers, objects and puzzle.
-// A box waiting for a tap is not reopened: the resumed game goes on as the tap would have.
+// A box waiting for a tap is not reopened: the resumed game goes on as the tap would have; a cut-scene
+// that saved its outcome ahead resumes at that outcome.
 TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEveryAction) {
     const auto branches = finishedBranches();
     ASSERT_FALSE(branches.empty());
@@ -202,6 +214,12 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
             engine().setApplicationPause(false);
             engine().setApplicationFocus(true);
             waitingBox = boxWaiting();
+            if (outcomeSavedAhead()) {
+                // Where the outcome leads, once it has played out.
+                runUntil([this] { return !outcomeSavedAhead(); }, 10);
+                settle();
+                snapshots.back().expected = position();
+            }
             stop = player->Step();
         }
         ASSERT_TRUE(stop);
