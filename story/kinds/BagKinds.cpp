@@ -17,10 +17,13 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
 using Kind = StoryTriggerType;
+// These kinds act on the host's bag and HUD only.
+using KindContent::Host;
 
 template <class Number>
 std::optional<Number> Parse(std::string_view kindName, std::string_view text, std::string_view content) {
@@ -32,13 +35,6 @@ std::optional<Number> Parse(std::string_view kindName, std::string_view text, st
         return std::nullopt;
     }
     return value;
-}
-
-// The gameplay host, or none (logged): these kinds act on its bag and HUD only.
-GamePlay_Manager* Host(std::string_view kindName) {
-    auto* host = GamePlay_Manager::Share();
-    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
-    return host;
 }
 
 }  // namespace

@@ -17,18 +17,16 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/SceneViewHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
 using AltDebug::Debug;
 using Kind = StoryTriggerType;
+using KindContent::Host;
+using KindContent::Malformed;
+using KindContent::Number;
 using Fields = std::vector<std::string_view>;
-
-bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
-    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
-                         std::string(why) + "; the trigger ends here");
-    return false;
-}
 
 // The fields of `content` split at `separator`, or none (logged) when it has fewer than `count`.
 std::optional<Fields> FieldsOf(std::string_view kindName, std::string_view content, char separator,
@@ -39,12 +37,6 @@ std::optional<Fields> FieldsOf(std::string_view kindName, std::string_view conte
         return std::nullopt;
     }
     return fields;
-}
-
-std::optional<int> Number(std::string_view kindName, std::string_view field, std::string_view content) {
-    const auto value = textfields::ReadInt(field);
-    if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
-    return value;
 }
 
 void RunList(GamePlay_StorySceneHandler& handler, std::string_view list) {

@@ -19,26 +19,18 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
 using AltDebug::Debug;
 using Kind = StoryTriggerType;
+using KindContent::Host;
+using KindContent::Malformed;
+using KindContent::Number;
 using Fields = std::vector<std::string_view>;
 
 constexpr Story kStory = Story::StoryOne;
-
-bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
-    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
-                         std::string(why) + "; the trigger ends here");
-    return false;
-}
-
-std::optional<int> Number(std::string_view kindName, std::string_view field, std::string_view content) {
-    const auto value = textfields::ReadInt(field);
-    if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
-    return value;
-}
 
 std::optional<double> Decimal(std::string_view kindName, std::string_view field, std::string_view content) {
     double value = 0;
@@ -48,12 +40,6 @@ std::optional<double> Decimal(std::string_view kindName, std::string_view field,
         return std::nullopt;
     }
     return value;
-}
-
-GamePlay_Manager* Host(std::string_view kindName) {
-    auto* host = GamePlay_Manager::Share();
-    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
-    return host;
 }
 
 MessageBox* Box(std::string_view kindName) {

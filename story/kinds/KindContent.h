@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/protocol/TextFields.h"
+
+// What the story kinds share in reading their contents: a malformed content is logged and ends
+// the kind (and a list that ran it), and a kind that acts on the gameplay host skips without one.
+namespace KindContent {
+
+// Logs why `content` cannot be run; always false, so a kind can return it.
+inline bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
+    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " + std::string(why) +
+                         "; the trigger ends here");
+    return false;
+}
+
+// A decimal integer field of `content`; none (logged) for anything else.
+inline std::optional<int> Number(std::string_view kindName, std::string_view field, std::string_view content) {
+    const auto value = textfields::ReadInt(field);
+    if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
+    return value;
+}
+
+// The gameplay host, or none (logged).
+inline GamePlay_Manager* Host(std::string_view kindName) {
+    auto* host = GamePlay_Manager::Share();
+    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
+    return host;
+}
+
+}  // namespace KindContent
