@@ -17,8 +17,28 @@ namespace {
 
 using engine::Json;
 
+struct Breakage {
+    const char* what;
+    std::function<void(Json&)> breakIt;
+    std::vector<std::string> named;
+};
+
 class CutsceneTemplateRefusalTest : public support::EngineFixture {
 protected:
+    // Each breakage of `demo` refuses the chapter with a message naming what the case names.
+    static void ExpectRefused(const engine::Template& demo, const SceneHandlerTable& triggers,
+                              const std::vector<Breakage>& cases) {
+    for (const Breakage& c : cases) {
+        Json document = demo.document();
+        c.breakIt(document);
+        const auto broken = engine::Template::FromJson(std::move(document), c.what);
+        const auto built = ChapterTemplate::Build(*broken, triggers, nullptr);
+        EXPECT_FALSE(built) << c.what;
+        for (const std::string& fragment : c.named)
+            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+    }
+    }
+
     void SetUp() override { Common_Valuable::EnsureStaticInit(); }
 
     // The prologue's placement entry of panel `name`.
@@ -49,12 +69,6 @@ protected:
             if (component["type"] == "ChapterSceneGroup")
                 component["animationPanels"].push_back(Json{{"ref", "Panels/Blood"}});
     }
-};
-
-struct Breakage {
-    const char* what;
-    std::function<void(Json&)> breakIt;
-    std::vector<std::string> named;
 };
 
 TEST_F(CutsceneTemplateRefusalTest, PanelsThatCannotPlayRefuseTheChapterNamingPanelAndField) {
@@ -90,15 +104,30 @@ TEST_F(CutsceneTemplateRefusalTest, PanelsThatCannotPlayRefuseTheChapterNamingPa
     ASSERT_TRUE(demo);
     const SceneHandlerTable& triggers = Common_Resources::GetSceneHandleContent(0).at(Story::StoryOne).at(0);
     ASSERT_TRUE(ChapterTemplate::Build(*demo, triggers, nullptr)) << "the shipped prologue builds";
-    for (const Breakage& c : cases) {
-        Json document = demo->document();
-        c.breakIt(document);
-        const auto broken = engine::Template::FromJson(std::move(document), c.what);
-        const auto built = ChapterTemplate::Build(*broken, triggers, nullptr);
-        EXPECT_FALSE(built) << c.what;
-        for (const std::string& fragment : c.named)
-            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
-    }
+    ExpectRefused(*demo, triggers, cases);
+}
+
+// The final fight's weapon lists and slot lists must pair up entry by entry.
+TEST_F(CutsceneTemplateRefusalTest, AFinalFightWhoseListsDoNotPairUpRefusesChapterTwo) {
+    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter02");
+    ASSERT_TRUE(demo);
+    const SceneHandlerTable& triggers = Common_Resources::GetSceneHandleContent(2).at(Story::StoryOne).at(2);
+    ASSERT_TRUE(ChapterTemplate::Build(*demo, triggers, nullptr)) << "the shipped chapter builds";
+    const std::vector<Breakage> cases{
+        {"a weapon without its damage",
+         [](Json& d) { Override(Placed(d, "LastFight"), "LastFightPanel")["damageList"].erase(4); },
+         {"'Chapter02/Panels/LastFight'", "itemList, damageList and itemSprites have 5, 4 and 5 entries"}},
+        {"a weapon without its picture",
+         [](Json& d) { Override(Placed(d, "LastFight"), "LastFightPanel")["itemSprites"].erase(0); },
+         {"'Chapter02/Panels/LastFight'", "have 5, 5 and 4 entries"}},
+        {"a slot without its button",
+         [](Json& d) {
+             Override(Placed(d, "LastFight"), "LastFightPanel")["projectileButtonSlots"] =
+                 Json::array({Json{{"ref", "Panels/LastFight/Slot0#Button"}}});
+         },
+         {"'Chapter02/Panels/LastFight'", "itemIcons and projectileButtonSlots have 4 and 1 entries"}},
+    };
+    ExpectRefused(*demo, triggers, cases);
 }
 
 }  // namespace
