@@ -144,6 +144,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
+    const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);

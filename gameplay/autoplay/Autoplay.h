@@ -10,6 +10,7 @@
 #include "engine/ui/PointerGesture.h"
 #include "gameplay/autoplay/EffectWatch.h"
 #include "gameplay/autoplay/MediaWatch.h"
+#include "gameplay/autoplay/SolverContext.h"
 
 class Chat_Choose_UI;
 class GamePlayScene;
@@ -51,6 +52,8 @@ public:
     enum class Answering { FirstFree, Given, LetTimeRunOut };
     Answering answering = Answering::FirstFree;
     int givenAnswer = 1;
+    // The timed puzzle families played to lose on purpose ("qte", "chase"); the others are won.
+    SolverContext::Families losing;
 
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
     int patienceFrames = 1200;

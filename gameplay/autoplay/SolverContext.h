@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// What the stepping driver tells the families' solvers and taps: the families it plays to lose on
+// purpose, and its transcript. Set for the length of one driver step; outside a step every family
+// plays to win and nothing is written.
+struct SolverContext {
+    using Families = std::set<std::string, std::less<>>;
+
+    // True when the driver plays `family` ("qte", "chase") to lose.
+    static bool Loses(std::string_view family);
+    // A line of the transcript ("  " and the line).
+    static void Say(std::string_view line);
+
+    class Scope {
+    public:
+        Scope(const Families& losing, std::function<void(std::string_view)> say);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::function<void(std::string_view)> say_;
+        const Families* outerLosing_;
+        std::function<void(std::string_view)>* outerSay_;
+    };
+};

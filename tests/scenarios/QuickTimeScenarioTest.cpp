@@ -1,0 +1,197 @@
+// The quick-time event panel through its template, placed beside the demo chapter's puzzles, on the
+// virtual clock and tapped through the input road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/services/Services.h"
+#include "engine/services/Vibration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/autoplay/MediaWatch.h"
+#include "panels/puzzles/QTEPanel.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+#include "tests/gameplay/HostFixture.h"
+#include "tests/support/InputDriver.h"
+
+namespace {
+
+// What the player does with the n-th target that shows up.
+enum class Tap { Hit, Early, Alone };
+
+struct Outcome {
+    int shown = 0, hits = 0, misses = 0;
+    bool cleared = false, lost = false;
+    float resolvedAt = -1;  // the last tap or time-out
+    float endedAt = -1;     // the clear, or the lose trigger
+    float lossAt = -1;      // the last hit point lost
+};
+
+class QuickTimeScenarioTest : public MainSceneFixture {
+protected:
+    void SetUp() override {
+        Enter(11);
+        readChat();
+        if (HasFatalFailure()) return;
+        // Four frames to a tick: a tap (press, release) lands between two ticks.
+        frameTime = 1.0f / 64.0f;
+        vibration = engine::Services::installDouble<engine::RecordedVibration>();
+    }
+
+    QTEPanel* place() {
+        const auto source = engine::Template::Load("templates/puzzles/QTEPanel");
+        EXPECT_TRUE(source);
+        engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
+        auto* object = source ? engine::Instantiate(*source, holder) : nullptr;
+        auto* panel = object ? object->GetComponent<QTEPanel>() : nullptr;
+        EXPECT_TRUE(panel);
+        if (!panel) return nullptr;
+        panel->ClearTriggerid = {"9101", "9102", "9103", "9104"};
+        panel->LoseTriggerid = {"9201", "9202", "9203", "9204"};
+        panel->Open();
+        stepFrames(1);
+        return panel;
+    }
+
+    void frame() {
+        stepFrames(1);
+        media.Look(host);
+        media.Flush();
+    }
+    int count(std::string_view what) const {
+        const std::string text = heard.str();
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    // Plays the running sequence to its end: each target that shows up is tapped by `taps` (in the
+    // order they show; targets past the list are left alone).
+    Outcome play(QTEPanel& panel, const std::vector<Tap>& taps, float limitSeconds = 30) {
+        Outcome out;
+        std::vector<QTEPanel_OnClickObject*> seen;
+        std::vector<Tap> plan;
+        const int hpBefore = panel.hp;
+        int hp = hpBefore;
+        engine::Log::clear();
+        const float start = engine::Time::time();
+        while (engine::Time::time() - start < limitSeconds) {
+            for (const auto& ref : panel.QTEButtonArray) {
+                QTEPanel_OnClickObject* target = ref.get();
+                if (!target->showing || std::find(seen.begin(), seen.end(), target) != seen.end()) continue;
+                seen.push_back(target);
+                plan.push_back(out.shown < static_cast<int>(taps.size()) ? taps[static_cast<std::size_t>(out.shown)]
+                                                                       : Tap::Alone);
+                ++out.shown;
+            }
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                QTEPanel_OnClickObject* target = seen[i];
+                if (!target->showing || plan[i] == Tap::Alone) continue;
+                const float wanted = panel.onClickTime + (plan[i] == Tap::Hit ? 0.2f : 0.25f);
+                if (std::lround(target->onClickTime() * 1000) != std::lround(wanted * 1000)) continue;
+                EXPECT_TRUE(input.finger().Click(*target->gameObject()));
+                media.Look(host);
+                out.resolvedAt = engine::Time::time();
+                plan[i] = Tap::Alone;
+            }
+            if (panel.hp < hp) {
+                hp = panel.hp;
+                out.lossAt = engine::Time::time();
+                out.resolvedAt = std::max(out.resolvedAt, out.lossAt);
+            }
+            const bool wasRunning = panel.qteing;
+            frame();
+            if (wasRunning && !panel.qteing && panel.hp > 0) {
+                out.cleared = true;
+                out.endedAt = engine::Time::time();
+                break;
+            }
+            if (logged("TRIGGER ID IS : 92")) {
+                out.lost = true;
+                out.endedAt = engine::Time::time();
+                break;
+            }
+        }
+        out.misses = hpBefore - panel.hp;
+        out.hits = count("[sound] 174 starts");
+        return out;
+    }
+
+    support::InputDriver input{*this};
+    std::shared_ptr<engine::RecordedVibration> vibration;
+    std::ostringstream heard;
+    MediaWatch media{heard};
+};
+
+// One sequence per row, played as the row's player taps.
+TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLeft) {
+    struct Case {
+        const char* what;
+        const char* schedule;
+        float total;
+        int hp;
+        std::vector<Tap> taps;
+        int shown, hits, misses;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"a tap 0.2 s before the ring closes is a hit", "1;1", 10, 3, {Tap::Hit}, 1, 1, 0, true},
+        {"a tap 0.25 s before it is a miss", "1;2", 10, 3, {Tap::Early}, 1, 0, 1, true},
+        {"a target left alone times out as a miss", "1;3", 10, 3, {}, 1, 0, 1, true},
+        {"with one hit point the first miss loses", "1;4#5.5;4", 10, 1, {Tap::Early, Tap::Hit}, 1, 0, 1, false},
+        {"every target hit ends the sequence early", "1;1#2;2#3;3#3.5;4", 20, 3,
+         {Tap::Hit, Tap::Hit, Tap::Hit, Tap::Hit}, 4, 4, 0, true},
+        {"an entry half-way between two ticks never shows, nor those after it", "1;4#1.525;4#2;4", 4, 3,
+         {Tap::Hit, Tap::Hit, Tap::Hit}, 1, 1, 0, true},
+        {"a second entry at the same time never shows", "1;4#1;4#2;4", 4, 3, {Tap::Hit, Tap::Hit}, 1, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.str({});
+        vibration->count = 0;
+        QTEPanel* panel = place();
+        ASSERT_TRUE(panel);
+        panel->qte_string = {c.schedule};
+        panel->totalTime = {c.total};
+        panel->defaultHP = c.hp;
+        panel->StartOrganAction();
+        const Outcome out = play(*panel, c.taps);
+        EXPECT_EQ(out.shown, c.shown);
+        EXPECT_EQ(out.hits, c.hits);
+        EXPECT_EQ(out.misses, c.misses);
+        EXPECT_EQ(out.cleared, c.cleared);
+        EXPECT_EQ(out.lost, !c.cleared);
+        EXPECT_EQ(vibration->count, c.misses) << "each miss vibrates once";
+        EXPECT_EQ(count("[sound] 12 starts"), c.misses);
+        EXPECT_EQ(logged("TRIGGER ID IS : 9101"), c.cleared);
+        if (c.taps.empty()) {
+            EXPECT_TRUE(logged("TIME UP : Holder"));
+        }
+        const bool allResolved = out.hits + out.misses == c.shown && c.shown == static_cast<int>(c.taps.size());
+        if (c.cleared && allResolved) {
+            EXPECT_LE(out.endedAt - out.resolvedAt, QTEPanel::kTick + 2 * frameTime) << "cleared on the next tick";
+        } else if (c.cleared) {
+            EXPECT_GE(out.endedAt, c.total) << "cleared by its time";
+        }
+        if (!c.cleared) {
+            EXPECT_NEAR(out.endedAt - out.lossAt, 1.0f, 2 * frameTime) << "the lose list a second after the miss";
+            EXPECT_FALSE(panel->blocker->activeSelf());
+        }
+        EXPECT_EQ(panel->qteIndex, 1);
+        for (const auto& target : panel->QTEButtonArray) EXPECT_FALSE(target->showing);
+        engine::Destroy(panel->gameObject());
+        stepFrames(1);
+    }
+}
+
+}  // namespace
