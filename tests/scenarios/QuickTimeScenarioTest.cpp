@@ -79,23 +79,22 @@ protected:
     // order they show; targets past the list are left alone).
     Outcome play(QTEPanel& panel, const std::vector<Tap>& taps, float limitSeconds = 30) {
         Outcome out;
-        std::vector<QTEPanel_OnClickObject*> seen;
-        std::vector<Tap> plan;
+        // Per target: whether it showed at the last look, and what is to be done with this show.
+        std::vector<bool> was(panel.QTEButtonArray.size(), false);
+        std::vector<Tap> plan(panel.QTEButtonArray.size(), Tap::Alone);
         const int hpBefore = panel.hp;
         int hp = hpBefore;
         engine::Log::clear();
         const float start = engine::Time::time();
         while (engine::Time::time() - start < limitSeconds) {
-            for (const auto& ref : panel.QTEButtonArray) {
-                QTEPanel_OnClickObject* target = ref.get();
-                if (!target->showing || std::find(seen.begin(), seen.end(), target) != seen.end()) continue;
-                seen.push_back(target);
-                plan.push_back(out.shown < static_cast<int>(taps.size()) ? taps[static_cast<std::size_t>(out.shown)]
-                                                                       : Tap::Alone);
-                ++out.shown;
-            }
-            for (std::size_t i = 0; i < seen.size(); ++i) {
-                QTEPanel_OnClickObject* target = seen[i];
+            for (std::size_t i = 0; i < panel.QTEButtonArray.size(); ++i) {
+                QTEPanel_OnClickObject* target = panel.QTEButtonArray[i].get();
+                if (target->showing && !was[i]) {
+                    plan[i] = out.shown < static_cast<int>(taps.size()) ? taps[static_cast<std::size_t>(out.shown)]
+                                                                       : Tap::Alone;
+                    ++out.shown;
+                }
+                was[i] = target->showing;
                 if (!target->showing || plan[i] == Tap::Alone) continue;
                 const float wanted = panel.onClickTime + (plan[i] == Tap::Hit ? 0.2f : 0.25f);
                 if (std::lround(target->onClickTime() * 1000) != std::lround(wanted * 1000)) continue;
@@ -103,6 +102,7 @@ protected:
                 media.Look(host);
                 out.resolvedAt = engine::Time::time();
                 plan[i] = Tap::Alone;
+                was[i] = target->showing;
             }
             if (panel.hp < hp) {
                 hp = panel.hp;
@@ -149,7 +149,7 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         {"a tap 0.25 s before it is a miss", "1;2", 10, 3, {Tap::Early}, 1, 0, 1, true},
         {"a target left alone times out as a miss", "1;3", 10, 3, {}, 1, 0, 1, true},
         {"with one hit point the first miss loses", "1;4#5.5;4", 10, 1, {Tap::Early, Tap::Hit}, 1, 0, 1, false},
-        {"every target hit ends the sequence early", "1;1#2;2#3;3#3.5;4", 20, 3,
+        {"every target hit ends the sequence early", "1;4#2;3#3;2#4;1", 20, 3,
          {Tap::Hit, Tap::Hit, Tap::Hit, Tap::Hit}, 4, 4, 0, true},
         {"an entry half-way between two ticks never shows, nor those after it", "1;4#1.525;4#2;4", 4, 3,
          {Tap::Hit, Tap::Hit, Tap::Hit}, 1, 1, 0, true},
@@ -192,6 +192,110 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         engine::Destroy(panel->gameObject());
         stepFrames(1);
     }
+}
+
+// Which sequence each start runs: the key's, else the one after the last; a key that names none,
+// and a start past the lists, start nothing; a loss past the lose lists fires the last one.
+TEST_F(QuickTimeScenarioTest, TheKeyAndTheFinishedSequencesChooseTheNextSequence) {
+    QTEPanel* panel = place();
+    ASSERT_TRUE(panel);
+    panel->qte_string = {"1;4", "1;4", "1;4", "1;4"};
+    panel->totalTime = {3, 3, 3, 3};
+    panel->LoseTriggerid = {"9201", "9202"};
+    struct Start {
+        const char* what;
+        const char* key;
+        int hp;           // hit points for this run
+        bool runs;        // a sequence starts
+        const char* fired;  // the trigger its end fires
+        int indexAfter;
+    };
+    const Start starts[] = {
+        {"key 2 runs sequence 2", "2", 3, true, "9103", 3},
+        {"no key runs the next one", "", 3, true, "9104", 4},
+        {"past the lists nothing starts", "", 3, false, nullptr, 4},
+        {"a key that is no number starts nothing", "two", 3, false, nullptr, 4},
+        {"a key past the lists starts nothing", "7", 3, false, nullptr, 4},
+        {"a loss past the lose lists fires their last", "3", 1, true, "9202", 1},
+        {"a loss at the last lose list stays there", "", 1, true, "9202", 1},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.what);
+        engine::Log::clear();
+        panel->defaultHP = s.hp;
+        panel->setOrganKey(s.key);
+        panel->StartOrganAction();
+        EXPECT_EQ(panel->getkey(), "") << "the key is used once";
+        EXPECT_EQ(panel->qteing, s.runs);
+        if (s.runs) {
+            const Outcome out = play(*panel, {});
+            EXPECT_EQ(out.shown, 1);
+            EXPECT_TRUE(logged(std::string("TRIGGER ID IS : ") + s.fired));
+        } else {
+            EXPECT_TRUE(logged("nothing started"));
+        }
+        EXPECT_EQ(panel->qteIndex, s.indexAfter);
+    }
+}
+
+// A target due while every target is up is passed over as resolved, at no cost; the others play on.
+TEST_F(QuickTimeScenarioTest, ATargetDueWhileEveryTargetIsUpCountsAsResolved) {
+    QTEPanel* panel = place();
+    ASSERT_TRUE(panel);
+    panel->QTEButtonArray.resize(1);
+    panel->qte_string = {"1;1#1.5;1"};
+    panel->totalTime = {20};
+    panel->StartOrganAction();
+    const Outcome out = play(*panel, {Tap::Hit});
+    EXPECT_TRUE(logged("entry 1 is due while every target is up; counted as resolved"));
+    EXPECT_EQ(out.shown, 1);
+    EXPECT_EQ(out.hits, 1);
+    EXPECT_EQ(out.misses, 0);
+    EXPECT_TRUE(out.cleared);
+    EXPECT_LT(out.endedAt - out.resolvedAt, 0.1f) << "both resolved: cleared on the next tick";
+}
+
+// The story starting the running sequence again: the old clock and targets stop, one clock runs.
+TEST_F(QuickTimeScenarioTest, AStartWhileASequenceRunsBeginsItAfresh) {
+    QTEPanel* panel = place();
+    ASSERT_TRUE(panel);
+    panel->qte_string = {"0.5;1#1;1"};
+    panel->totalTime = {10};
+    panel->StartOrganAction();
+    step(1.6);
+    ASSERT_EQ(std::count_if(panel->QTEButtonArray.begin(), panel->QTEButtonArray.end(),
+                            [](const auto& t) { return t->showing; }),
+              2);
+    panel->hp = 1;
+    host->current_chapter()->organPanels[1] = panel;
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::OrganPanel_MakeAction),
+                                                         "1", -1);
+    EXPECT_EQ(panel->hp, panel->defaultHP);
+    for (const auto& target : panel->QTEButtonArray) {
+        EXPECT_FALSE(target->showing);
+        EXPECT_FALSE(target->gameObject()->activeSelf());
+        EXPECT_FALSE(target->IsInvoking(QTEPanel_OnClickObject::processtimer_name));
+    }
+    step(1.0);
+    EXPECT_NEAR(panel->tempTime, 1.0f, 0.051f) << "one clock, from 0";
+    const Outcome out = play(*panel, {Tap::Hit, Tap::Hit});
+    EXPECT_EQ(out.shown, 2);
+    EXPECT_EQ(out.hits, 2);
+    EXPECT_TRUE(out.cleared);
+}
+
+TEST_F(QuickTimeScenarioTest, ListsShorterThanTheSchedulesAreAuthoringFaults) {
+    QTEPanel* panel = place();
+    ASSERT_TRUE(panel);
+    panel->qte_string = {"1;1", "2;2", "3;3"};
+    panel->totalTime = {5, 5};
+    panel->ClearTriggerid = {"1", "2", "3"};
+    EXPECT_EQ(panel->AuthoringProblems({}),
+              std::vector<std::string>{"totalTime holds 2 lengths for 3 sequences of qte_string"});
+    panel->totalTime = {5, 5, 5};
+    panel->ClearTriggerid = {"1"};
+    EXPECT_EQ(panel->AuthoringProblems({}),
+              std::vector<std::string>{"ClearTriggerid holds 1 lists for 3 sequences of qte_string"});
 }
 
 }  // namespace
