@@ -107,11 +107,11 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
 // The second branch opens its start part in its start view by itself and is played as a player taps:
 // the laptop with the password its note gives and the draft sent, the books in the draft's order, the
 // wall clock set to its note's time, the caretaker's call answered, the tenant's messages read, the
-// door keypad with the birthday, up to the roof. The roof's quick-time event has no solver yet: until
-// it has, the run stops there.
+// door keypad with the birthday, up to the roof: the chase, run to the escape, and the quick-time
+// event, every target hit, before the dawn and the chapter's end.
 TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     Enter(12);
-    const Autoplay::Result result = play(300);
+    const Autoplay::Result result = play(400);
     const std::string text = transcript.str();
     EXPECT_NE(text.find("Detective Cheung: "), std::string::npos) << text;
     EXPECT_NE(text.find("[trigger] 1201"), std::string::npos) << text;
@@ -137,15 +137,53 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
                              "[solve] OrganPanel_CaretakerCall", "[voice] 4 starts", "[trigger] 1255",
                              "[solve] OrganPanel_TenantPhone", "[trigger] 1258", "[trigger] 1265",
                              "[solve] OrganPanel_Keypad", "[message] The lock opens.",
-                             "The lock opens. The stairs outside lead up to the roof.", "[trigger] 1206"}) {
+                             "[trigger] 1229", "The lock opens. The stairs outside lead up to the roof.",
+                             "[trigger] 1230", "[cut-scene 5] Cutscene_RoofChase opened", "[tap] Cutscene_RoofChase",
+                             "[chase] escaped", "[trigger] 1232", "[puzzle 1] OrganPanel_RoofQTE opened",
+                             "[trigger] 1206", "[solve] OrganPanel_RoofQTE", "[qte] hit, 2 hit points left",
+                             "[trigger] 1207", "[qte] cleared", "You dodge.", "[trigger] 1299"}) {
         const std::size_t next = text.find(mark, at);
         ASSERT_NE(next, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = next;
     }
-    if (result.stop == Autoplay::Stop::NoSolver)
-        EXPECT_NE(result.why.find("OrganPanel_RoofChase"), std::string::npos) << result.why << "\n" << text;
-    else
-        EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    EXPECT_EQ(text.find("[qte] miss"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[trigger] 1208"), std::string::npos) << text;
+    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+}
+
+// Played to lose: the chase left alone is caught; the quick-time event tapped too early loses its two
+// hit points. Either runs ending 4 (trigger 1208).
+TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding) {
+    for (const char* family : {"chase", "qte"}) {
+        SCOPED_TRACE(family);
+        support::ResetSharedState();
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(entry.path());
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        AltDebug::Debug::Enable = true;
+        transcript.str({});
+        Enter(12);
+        Autoplay player([this] { stepFrames(1); }, transcript);
+        player.losing = {family};
+        const Autoplay::Result result = player.Run(400);
+        const std::string text = transcript.str();
+        EXPECT_EQ(result.stop, Autoplay::Stop::Ending) << result.why << "\n" << text;
+        EXPECT_NE(result.why.find("trigger id 1208"), std::string::npos) << result.why;
+        if (std::string_view(family) == "chase") {
+            EXPECT_NE(text.find("[chase] caught"), std::string::npos) << text;
+            EXPECT_EQ(text.find("[trigger] 1206"), std::string::npos) << text;
+        } else {
+            std::size_t at = 0;
+            for (const char* mark : {"[chase] escaped", "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left",
+                                     "[trigger] 1234", "[trigger] 1208", "[qte] lost"}) {
+                const std::size_t next = text.find(mark, at);
+                ASSERT_NE(next, std::string::npos) << mark << "\n" << text;
+                at = next;
+            }
+        }
+    }
 }
 
 // What the README's run does: the chapter's first branch, as a player taps it: the note, the door,
@@ -314,15 +352,19 @@ TEST_F(ChapterAutoplayScenarioTest, AnOpenPuzzleGoesToItsSolverOrStopsTheRun) {
         GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
             static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), content, -1);
     };
+    ChapterSceneGroup& chapter = *host->current_chapter();
+    engine::GameObject* holder = chapter.organPanels[0]->gameObject()->parent();
+    auto* bare = engine::GameObject::Create("BarePuzzle");
+    bare->transform()->SetParent(holder->transform(), false);
+    bare->SetActive(false);
+    chapter.organPanels[1] = bare->AddComponent<OrganPanel>();
     run31("1;0");
     Autoplay::Result result = play(50);
     EXPECT_EQ(result.stop, Autoplay::Stop::NoSolver);
-    EXPECT_EQ(result.why, "puzzle panel 'OrganPanel_RoofChase' has no solver");
+    EXPECT_EQ(result.why, "puzzle panel 'BarePuzzle' has no solver");
     run31("1;1");
 
     // A tap puzzle in the keypad's place, solved through the hit test.
-    ChapterSceneGroup& chapter = *host->current_chapter();
-    engine::GameObject* holder = chapter.organPanels[0]->gameObject()->parent();
     auto* object = engine::GameObject::Create("TapPuzzle");
     object->transform()->SetParent(holder->transform(), false);
     object->UseRectTransform()->setSizeDelta({1920, 1080});
