@@ -66,6 +66,13 @@ void Chat::Awake() {
     StartCoroutine(GetChatdata(0, {}));
 }
 
+void Chat::Start() {
+    // The box's own closing ran while its tree was still coming alive and missed its click areas:
+    // until its first line it must catch no taps, or a game restored with no line to show swallows
+    // taps meant for the panels under it.
+    if (chat_ui && !chat_ui->IsOpen()) chat_ui->Close();
+}
+
 void Chat::OnDestroy() {
     if (stored.get() == this) Reset_Share();
     if (linkedBy == this) {

@@ -82,6 +82,7 @@ public:
 
     void reflect(engine::Reflector& r) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

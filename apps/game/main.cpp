@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     int fps = 30;
     bool verbose = false;
     std::string answers = "free";
+    std::vector<std::string> lose;
     app.add_option("--resources", resources, "Folder of the built-in resources")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
                    "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
                    "paid for when priced) or timeout (let the time run out)")
         ->check(CLI::IsMember({"free", "timeout", "1", "2", "3", "4", "5"}));
+    app.add_option("--lose", lose,
+                   "Timed puzzles played to lose on purpose: qte (tapped too early), chase (left alone); "
+                   "the others are won")
+        ->check(CLI::IsMember({"qte", "chase"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);
 
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
         player.answering = Autoplay::Answering::Given;
         player.givenAnswer = std::stoi(answers);
     }
+    player.losing = {lose.begin(), lose.end()};
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);
     PutAway(engine);
