@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
                    "paid for when priced) or timeout (let the time run out)")
         ->check(CLI::IsMember({"free", "timeout", "1", "2", "3", "4", "5"}));
     app.add_option("--lose", lose,
-                   "Timed puzzles played to lose on purpose: qte (tapped too early), chase (left alone); "
-                   "the others are won")
+                   "Timed puzzles played to lose on purpose, once each: qte (tapped too early), chase (left "
+                   "alone); a revived game and the others are won")
         ->check(CLI::IsMember({"qte", "chase"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);

@@ -52,7 +52,8 @@ public:
     enum class Answering { FirstFree, Given, LetTimeRunOut };
     Answering answering = Answering::FirstFree;
     int givenAnswer = 1;
-    // The timed puzzle families played to lose on purpose ("qte", "chase"); the others are won.
+    // The timed puzzle families played to lose on purpose ("qte", "chase"), once each: after its loss
+    // (a revived game plays it again) a family is won, as are those not named.
     SolverContext::Families losing;
 
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.

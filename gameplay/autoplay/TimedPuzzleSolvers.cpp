@@ -1,6 +1,6 @@
 // The autoplay driver's hands for the timed puzzles: the quick-time event, tapped target by target
 // once it turns green, and the escape runner, its run button tapped as the running animation runs
-// down while the stamina lasts. Each plays to win, or to lose when the driver's rule says so.
+// down while the stamina lasts. Each plays to win, or to lose once when the driver's rule says so.
 #include <sstream>
 #include <string>
 
@@ -59,6 +59,7 @@ bool SolveQuickTime(OrganPanel& panel, engine::PointerGesture& finger) {
             windingUp = true;  // the loss shows for a second before the lose list
         } else if (running || windingUp) {
             SolverContext::Say(qte.hp > 0 ? "[qte] cleared" : "[qte] lost");
+            if (qte.hp <= 0) SolverContext::Lost("qte");
             return true;
         }
         finger.Hold(1);
@@ -104,6 +105,7 @@ const engine::GameObject* ChaseTap(const AnimationPanel& panel) {
         said << "[chase] " << (escaped ? "escaped" : "caught");
         if (game->runner) said << ", stamina " << static_cast<int>(game->runner->stamina * 100 + 0.5f) << "%";
         SolverContext::Say(said.str());
+        if (!escaped) SolverContext::Lost("chase");
         return shown(game->blocker);
     }
     if (Chasing(*game) && !SolverContext::Loses("chase") && RunTapDue(*game)) return shown(game->speedUpButton);

@@ -37,10 +37,10 @@ protected:
     static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
 
     // Runs the game program to its end; its transcript and standard error.
-    std::string play(const std::string& more = "") {
+    std::string play(const std::string& more = "", int branch = 11) {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     resources().string() + "' --data '" + (folder_ / "data").string() +
-                                    "' --branch 11 --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    "' --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
                                     " " + more + " 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
@@ -95,6 +95,23 @@ TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
     ASSERT_TRUE(shown);
     EXPECT_NE(shown->find("logins 2"), std::string::npos) << *shown;
     EXPECT_NE(shown->find("story 1: last cleared branch"), std::string::npos) << *shown;
+}
+
+// Branch 12 against the server, its quick-time event played to lose once: the roof's checkpoint is
+// stored before the chase, the chase is escaped, two early taps lose both hit points and the lose
+// list runs ending 4 (trigger 1208), where this run stops.
+TEST_F(OnlinePlay, BranchTwelveLosingItsQuickTimeEventRunsTheRoofsEnding) {
+    const std::string out = play("--lose qte --steps 400", 12);
+    EXPECT_EQ(status_, 0) << out;
+    std::size_t at = 0;
+    for (const char* mark : {"[request] 3001 success", "[trigger] 1229", "[chase] escaped", "[trigger] 1206",
+                             "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left", "[trigger] 1234",
+                             "[trigger] 1208", "[qte] lost", "stopped: ending"}) {
+        const std::size_t next = out.find(mark, at);
+        ASSERT_NE(next, std::string::npos) << mark << "\n" << out;
+        at = next;
+    }
+    EXPECT_EQ(out.find("[trigger] 1207"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
     };
     EXPECT_TRUE(finishes(0));  // the prologue, through its cut-scene
     EXPECT_TRUE(finishes(11));
-    EXPECT_TRUE(finishes(12));  // through the laptop, the bookshelf and the door keypad
+    EXPECT_TRUE(finishes(12));  // through the laptop, the bookshelf, the door keypad and the roof
     for (const auto& [branch, length, end] : branches) {
         newInstall();
         start(branch);
@@ -235,8 +235,9 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
 
 // After each action the files are kept as they are, with no save of their own: a game killed there.
 // A new process on each kept set of files plays the branch to its end. Each demo branch is split into
-// shards that restore every kShards-th set of files, as each set replays the rest of its branch.
-constexpr int kShards = 4;
+// shards that restore every kShards-th set of files, as each set replays the rest of its branch (branch
+// 12 runs its roof chase tap by tap).
+constexpr int kShards = 6;
 
 class KilledGameTest : public ResumeScenarioTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 

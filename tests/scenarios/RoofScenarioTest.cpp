@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/ui/PointerGesture.h"
 #include "engine/ui/Text.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
@@ -99,6 +100,12 @@ TEST_F(RoofScenarioTest, AGameSavedMidQuickTimeEventStartsItAgainAndClearsIt) {
     QTEPanel* panel = qte();
     ASSERT_TRUE(panel->IsOpen());
     EXPECT_FALSE(panel->qteing) << "reopened idle";
+    // No line shows since the restore: the dialogue box lets taps through to every target's place.
+    for (const auto& target : panel->QTEButtonArray) {
+        const engine::GameObject& holder = *target->gameObject()->parent();
+        EXPECT_TRUE(engine::PointerGesture::Lands(*panel->gameObject(), engine::PointerGesture::CentreOf(holder)))
+            << holder.name;
+    }
     ASSERT_TRUE(runUntil([panel] { return panel->qteing; }, 1));
     EXPECT_EQ(panel->hp, panel->defaultHP);
     EXPECT_EQ(panel->clicked_no, 0);

@@ -271,6 +271,15 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
         {"phone key longer than its display",
          [&](Json& d) { placePuzzle(d, "PhonePasswordKeyOragnPanel", {{"theorgan_key", "123456"}}); },
          {"puzzle panel 'Chapter01/Panels/Added': phoneKeyTextObjects holds 4 cells for the key '123456'"}},
+        {"quick-time event with fewer lengths than sequences",
+         [&](Json& d) {
+             placePuzzle(d, "QTEPanel", {{"qte_string", Json::array({"1;1", "2;2"})}, {"totalTime", Json::array({5})},
+                                         {"ClearTriggerid", Json::array({"-1", "-1"})}});
+         },
+         {"puzzle panel 'Chapter01/Panels/Added': totalTime holds 1 lengths for 2 sequences of qte_string"}},
+        {"quick-time event with fewer clear lists than sequences",
+         [&](Json& d) { placePuzzle(d, "QTEPanel", {{"ClearTriggerid", Json::array()}}); },
+         {"puzzle panel 'Chapter01/Panels/Added': ClearTriggerid holds 0 lists for 1 sequences of qte_string"}},
         {"pairs with fewer triggers than sums",
          [&](Json& d) { placePuzzle(d, "PairingButtons_OrganPanel", {{"passingTriggerID", Json::array({"-1"})}}); },
          {"puzzle panel 'Chapter01/Panels/Added': passingTriggerID holds 1 triggers for the 2 sums"}},
