@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Template.h"
 #include "engine/render/Screen.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -11,10 +13,13 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "panels/puzzles/OrganPanel.h"
+#include "story/ChapterSceneGroup.h"
 #include "gameplay/autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SharedState.h"
 
 // The gameplay host alone, not yet started (no frame stepped), with English texts: for the bag and
 // the panel slot.
@@ -79,6 +84,28 @@ protected:
     }
 
     static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }
+
+    // A first run on this device in `language`: no files, nothing in memory, before Enter.
+    void NewGame(Language language = Language::en) {
+        support::ResetSharedState();
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(entry.path());
+        Common_Valuable::EnsureStaticInit();
+        Common_Valuable::choose_Lan = language;
+        Common_Valuable::ply_op_set().ply_set_Language = language;
+        AltDebug::Debug::Enable = true;
+    }
+
+    // A copy of the template at `path` beside the chapter's puzzles; its component `Part`, before
+    // its first frame.
+    template <class Part>
+    Part* PlaceBesideThePuzzles(const std::string& path) {
+        const auto source = engine::Template::Load(path);
+        if (!source) return nullptr;
+        engine::GameObject* holder = host->current_chapter()->organPanels.at(0)->gameObject()->parent();
+        engine::GameObject* object = engine::Instantiate(*source, holder);
+        return object ? object->GetComponent<Part>() : nullptr;
+    }
 
     // Reads the running chat to its end, a line at a time, as a slow reader taps.
     void readChat() {

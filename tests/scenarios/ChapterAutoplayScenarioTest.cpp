@@ -1,7 +1,6 @@
 // The autoplay driver on the Main scene: it reads dialogue, answers questions and names why it stops.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "engine/ui/Image.h"
@@ -17,7 +16,6 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
-#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -78,13 +76,7 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marks.front());
         // Each case is a new game: the last case's saved choice must not answer for it.
-        support::ResetSharedState();
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            std::filesystem::remove_all(entry.path());
-        Common_Valuable::EnsureStaticInit();
-        Common_Valuable::choose_Lan = Language::en;
-        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
-        AltDebug::Debug::Enable = true;
+        NewGame(Language::en);
         transcript.str({});
         Enter(11);
         ChapterPlayLinks::OpenChatPart(1, 5);
@@ -156,13 +148,7 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
 TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding) {
     for (const char* family : {"chase", "qte"}) {
         SCOPED_TRACE(family);
-        support::ResetSharedState();
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            std::filesystem::remove_all(entry.path());
-        Common_Valuable::EnsureStaticInit();
-        Common_Valuable::choose_Lan = Language::en;
-        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
-        AltDebug::Debug::Enable = true;
+        NewGame(Language::en);
         transcript.str({});
         Enter(12);
         Autoplay player([this] { stepFrames(1); }, transcript);

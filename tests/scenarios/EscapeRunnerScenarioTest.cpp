@@ -36,11 +36,7 @@ protected:
 
     // A copy of the template in the chapter's panels, past its first frame.
     HorizontalRunGame* place(bool firstRun, std::string success = "9301", std::string failure = "9302") {
-        const auto source = engine::Template::Load("templates/puzzles/HorizontalRunGame");
-        EXPECT_TRUE(source);
-        engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
-        auto* object = source ? engine::Instantiate(*source, holder) : nullptr;
-        auto* game = object ? object->GetComponent<HorizontalRunGame>() : nullptr;
+        auto* game = PlaceBesideThePuzzles<HorizontalRunGame>("templates/puzzles/HorizontalRunGame");
         EXPECT_TRUE(game);
         if (!game) return nullptr;
         game->firstRun = firstRun;

@@ -49,11 +49,7 @@ protected:
     }
 
     QTEPanel* place() {
-        const auto source = engine::Template::Load("templates/puzzles/QTEPanel");
-        EXPECT_TRUE(source);
-        engine::GameObject* holder = host->current_chapter()->organPanels[0]->gameObject()->parent();
-        auto* object = source ? engine::Instantiate(*source, holder) : nullptr;
-        auto* panel = object ? object->GetComponent<QTEPanel>() : nullptr;
+        auto* panel = PlaceBesideThePuzzles<QTEPanel>("templates/puzzles/QTEPanel");
         EXPECT_TRUE(panel);
         if (!panel) return nullptr;
         panel->ClearTriggerid = {"9101", "9102", "9103", "9104"};

@@ -2,7 +2,6 @@
 // language, and a game saved in the middle of either, dropped and restored from its files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,7 +14,6 @@
 #include "panels/puzzles/QTEPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "tests/gameplay/HostFixture.h"
-#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -51,13 +49,7 @@ protected:
 TEST_F(RoofScenarioTest, TheChaseAndTheQuickTimeEventAreWonInEveryLanguage) {
     for (const Language language : {Language::en, Language::zh_cn, Language::zh_tw}) {
         SCOPED_TRACE(std::string(LanguageFolder(language)));
-        support::ResetSharedState();
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            std::filesystem::remove_all(entry.path());
-        Common_Valuable::EnsureStaticInit();
-        Common_Valuable::choose_Lan = language;
-        Common_Valuable::ply_op_set().ply_set_Language = language;
-        AltDebug::Debug::Enable = true;
+        NewGame(language);
         transcript.str({});
         Enter(12);
         ASSERT_TRUE(playUntil([this] { return chase()->started(); }));
