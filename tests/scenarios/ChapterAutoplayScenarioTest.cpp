@@ -157,6 +157,7 @@ TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding
         const std::string text = transcript.str();
         EXPECT_EQ(result.stop, Autoplay::Stop::Ending) << result.why << "\n" << text;
         EXPECT_NE(result.why.find("trigger id 1208"), std::string::npos) << result.why;
+        EXPECT_TRUE(player.losing.empty()) << "lost once: a revived game wins it";
         if (std::string_view(family) == "chase") {
             EXPECT_NE(text.find("[chase] caught"), std::string::npos) << text;
             EXPECT_EQ(text.find("[trigger] 1206"), std::string::npos) << text;
