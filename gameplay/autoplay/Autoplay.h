@@ -21,8 +21,9 @@ class OrganPanel;
 // view with each bag item in hand (newest first) and then with none, and when no object is left
 // tries the untried pairs of bag items in the bag panel; it stops at a branch end, when nothing is
 // left to try, or at a step limit. An open puzzle panel goes to the solver registered for its type
-// (PuzzleSolvers), and a run meeting one without a solver stops there; a cut-scene part that is
-// playing is waited for, and an open cut-scene that waits for a tap is tapped (CutsceneTaps).
+// (PuzzleSolvers), and a run meeting one without a solver stops there; the timed ones are won, or
+// lost once on purpose by the lose rule (`losing`). A cut-scene part that is playing is waited for,
+// and an open cut-scene that waits for a tap is tapped (CutsceneTaps).
 // Items are held and combined through the bag button and the bag panel's slots, as a player taps
 // them. Writes a transcript: lines with their speaker, answers, view switches, items, the triggers
 // that fired, the sounds, music, voices and videos that played, the cut-scene parts played and the
