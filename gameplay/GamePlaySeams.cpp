@@ -25,7 +25,12 @@ void GamePlaySeams::RequestStoreItemlist() {
     CallOrSay(requestStoreItemlist, "the shop's price list");
 }
 
+void GamePlaySeams::SetReviveMode(bool revive) {
+    CallOrSay(setReviveMode, "the hint memo's revive mode", revive);
+}
+
 void GamePlaySeams::Reset() {
+    setReviveMode = nullptr;
     tipPanelInitiation = nullptr;
     requestStoreItemlist = nullptr;
 }

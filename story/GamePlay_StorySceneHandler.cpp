@@ -13,7 +13,9 @@
 #include "story/TriggerString.h"
 #include "story/kinds/BagKinds.h"
 #include "story/kinds/BranchKinds.h"
+#include "story/kinds/BranchValueKinds.h"
 #include "story/kinds/CameraKinds.h"
+#include "story/kinds/EndKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
@@ -179,6 +181,8 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (TimerKinds::Handles(type)) return TimerKinds::Run(type, content);
     if (BranchKinds::Handles(type)) return BranchKinds::Run(*this, type, content);
     if (RewardServiceKinds::Handles(type)) return RewardServiceKinds::Run(*this, type, content);
+    if (BranchValueKinds::Handles(type)) return BranchValueKinds::Run(*this, type, content);
+    if (EndKinds::Handles(type)) return EndKinds::Run(*this, type, content);
     engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
                          std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
                          std::string(content) + "', trigger id " + std::to_string(id));

@@ -1,0 +1,225 @@
+#include "story/kinds/EndKinds.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Save_Load.h"
+#include "gameplay/GameOverEndMessagePanel.h"
+#include "gameplay/GamePlaySeams.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/TimerHandler.h"
+#include "net/protocol/TextFields.h"
+#include "story/ChapterPlayLinks.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
+
+namespace {
+
+using AltDebug::Debug;
+using Kind = StoryTriggerType;
+
+constexpr int kFirstEndingEffect = 77;
+constexpr int kEndingVideo = 3;
+constexpr int kFinalForkState = 3;
+constexpr std::string_view kNoUpdate = "-1";
+
+constexpr std::array<EndKinds::EndingLook, 10> kEndings{{
+    {7, 83, "normal_endingmessage_death"},
+    {7, 7, "normal_endingmessage_getKilled"},
+    {7, 83, "normal_endingmessage_found"},
+    {12, 7, "normal_endingmessage_cannotEscape"},
+    {7, 7, "normal_endingmessage_gameover"},
+    {7, 83, "normal_endingmessage_sexualAssault"},
+    {7, 7, "normal_endingmessage_lizardBite"},
+    {7, 83, "normal_endingmessage_killedByMysteriousMan"},
+    {12, 7, "normal_endingmessage_gameover"},
+    {7, 7, "normal_endingmessage_gameover"},
+}};
+
+GamePlay_Manager* Host(std::string_view kindName) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
+    return host;
+}
+
+void SetPlayed() {
+    Common_Valuable::player().played = true;
+    Save_Load::SavePrefs();
+}
+
+// The end state comes first and is on file before anything else happens, so a stop from here on
+// resumes into the same kind.
+void SaveEndState(std::string_view mark, std::string_view content) {
+    Common_Valuable::ply_cur_GPState().endState = std::string(mark) + ";" + std::string(content);
+    Save_Load::Save();
+}
+
+// The kept fork update of the branch's story ("-1" when the story made none).
+void SendStoredForkUpdate(GamePlay_Manager& host) {
+    const std::string stored = Common_Valuable::UpdateServerDivergenceDataFromBranchEnd();
+    if (stored == kNoUpdate) {
+        // The server refuses "-1", and after the retries that refusal would end the branch in the title.
+        Debug::Log("BRANCH END : no fork update to send");
+        return;
+    }
+    host.Connect_UpdateServerDivergenceKey(stored);
+}
+
+// Raises the state of the fork this run played, up to cleared, and sends it.
+void RaisePlayedFork(GamePlay_Manager& host) {
+    const int branch = Common_Valuable::choose_branch_id;
+    const auto entry = Common_Valuable::branchDivergence.find(branch);
+    if (entry == Common_Valuable::branchDivergence.end()) return;
+    auto& state = Common_Valuable::ply_cur_GPState();
+    const int fork = state.currentForkIndex;
+    if (fork < 0 || fork >= static_cast<int>(entry->second.size())) {
+        engine::Log::warning("BranchEnd: branch " + std::to_string(branch) + " has no fork " +
+                             std::to_string(fork) + "; no fork state changes");
+        return;
+    }
+    int& value = entry->second[static_cast<std::size_t>(fork)];
+    Debug::Log("BRANCH END FORK VALUE : " + std::to_string(value));
+    if (value % 10 > kFinalForkState - 1) return;
+    value += 1;
+    state.divergenceUpdateKey = std::to_string(branch) + ";" + std::to_string(value);
+    host.Connect_UpdateServerDivergenceKey();
+}
+
+}  // namespace
+
+bool EndKinds::Handles(std::int32_t kind) {
+    return kind == static_cast<std::int32_t>(Kind::ChapterEnd) ||
+           kind == static_cast<std::int32_t>(Kind::Ending) ||
+           kind == static_cast<std::int32_t>(Kind::BranchEnd);
+}
+
+bool EndKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::ChapterEnd:
+            return ChapterEnd(story, content);
+        case Kind::Ending:
+            return Ending(story, content);
+        case Kind::BranchEnd:
+            return BranchEnd(story, content);
+        default:
+            return false;
+    }
+}
+
+EndKinds::EndingLook EndKinds::LookOf(int endingKind) {
+    if (endingKind < 1 || endingKind > static_cast<int>(kEndings.size())) return kEndings.back();
+    return kEndings[static_cast<std::size_t>(endingKind - 1)];
+}
+
+bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
+    Debug::Log("CHAPTER END : " + std::string(content));
+    if (!content.empty()) story.isLastBranchOfStory = true;
+    GamePlay_Manager* host = Host("ChapterEnd");
+    if (!host) return true;
+    const std::string answers = Common_Valuable::ply_cur_GPState().choice_selection;
+    if (!answers.empty())
+        host->Connection_UpdatePlayerQuestionAnsRecord(1, Common_Valuable::choose_chapter_id, answers);
+    host->choicesSelection = {};
+    SetPlayed();
+    host->Connect_CleanChapter_V2(1, Common_Valuable::ply_cur_GPState().current_branch_no);
+    return true;
+}
+
+bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view content) {
+    SaveEndState("1", content);
+    Debug::Log("ENDING : " + std::string(content));
+    const int endingKind = content.empty() ? 0 : textfields::ReadInt(content).value_or(0);
+    if (TimerHandler* timer = TimerHandler::Share()) {
+        timer->stop_timer();
+        timer->reset_timer();
+    }
+    // Play resumes from the checkpoint with the tips already opened.
+    GamePlaySeams::SetReviveMode(true);
+    ChapterPlayLinks::LogAnalyticsEvent("S1C" + std::to_string(Common_Valuable::choose_chapter_id) + "End");
+    const EndingLook look = LookOf(endingKind);
+    GamePlay_Manager* host = Host("Ending");
+    if (host) {
+        host->Play_Music(look.music);
+        host->Camera_ImageEffect_Effect(kFirstEndingEffect, "", {});
+        host->Camera_ImageEffect_Effect(look.effect, "", {});
+    }
+    story.ending_content = Common_Valuable::GetTextByKey(look.messageKey);
+    const std::string answers = Common_Valuable::ply_cur_GPState().choice_selection;
+    if (answers.empty() || !host)
+        Ending_CallBack(true);
+    else
+        host->Connection_EndingProcess(1, Common_Valuable::choose_chapter_id, answers,
+                                       &EndKinds::Ending_CallBack);
+    return true;
+}
+
+void EndKinds::Ending_CallBack(bool success) {
+    if (!success) return;  // the runner has told the player; the end state stays on file
+    GamePlay_Manager* host = Host("Ending_CallBack");
+    if (!host) return;
+    host->CleanCurrentGamePlayState();
+    host->PlayEnding_Video(kEndingVideo, &EndKinds::Ending_CallBackSecondPart);
+}
+
+void EndKinds::Ending_CallBackSecondPart() {
+    GamePlay_Manager* host = Host("Ending_CallBackSecondPart");
+    GamePlay_StorySceneHandler* story = GamePlay_StorySceneHandler::Share();
+    if (!host || !story) return;
+    const std::string message = story->ending_content;
+    bool haveFile = Save_Load::have_checkpoint_data();
+    if (haveFile) {
+        Debug::Log("HAVE CHECKPOINT DATA");
+        Save_Load::LoadCheckpoint();
+    }
+    if (haveFile && !Save_Load::savedCheckpoint.empty()) {
+        Debug::Log("CHECKPOINT NOT null");
+        Debug::Log("CHECKPOINT COUNT > 0");
+        if (GameOverEndMessagePanel* panel = host->GameOverPanel()) {
+            panel->SetGameOverMessage(message);
+            panel->Open();
+            return;
+        }
+        engine::Log::warning("Ending: the scene has no game-over panel; the ending leads to the title");
+    } else if (haveFile) {
+        Debug::Log("CHECK POINT COUNT : " + std::to_string(Save_Load::savedCheckpoint.size()));
+    } else {
+        Debug::Log("NO CHECKPOINT SAVE");
+    }
+    engine::Ref<GamePlay_Manager> self(host);
+    if (MessageBox* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, message, [self] {
+            if (self) self->LoadTitleScene(false);
+        });
+    else
+        host->LoadTitleScene(false);
+}
+
+bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
+    SaveEndState("0", content);
+    Debug::Log("BRANCH END : " + std::string(content));
+    GamePlay_Manager* host = Host("BranchEnd");
+    if (!host) return true;
+    if (content == "0")
+        SendStoredForkUpdate(*host);
+    else if (content == "1")
+        story.isLastBranchOfStory = true;
+    auto& state = Common_Valuable::ply_cur_GPState();
+    if (!Common_Valuable::currentBranchData.isChapterLastBranch)
+        Common_Valuable::bosTransition = state.current_chapterstate;
+    if (state.nextForkIndex != -1) Common_Valuable::forkIndex = state.nextForkIndex;
+    if (Common_Valuable::player().player_id == -1) {
+        SetPlayed();
+        host->CleanCurrentGamePlayState();
+        host->BranchEndTransition();
+        return true;
+    }
+    RaisePlayedFork(*host);
+    SetPlayed();
+    host->BranchEndTransition();
+    return true;
+}
