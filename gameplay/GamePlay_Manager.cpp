@@ -23,6 +23,7 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
+#include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -348,6 +349,7 @@ void GamePlay_Manager::CleanCurrentGamePlayState() {
 }
 
 void GamePlay_Manager::LoadTitleScene(bool isLoadBranchChart) {
+    engine::Log::info(std::string("gameplay: back to the title") + (isLoadBranchChart ? " (branch chart)" : ""));
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
     if (isLoadBranchChart) {
         Common_Valuable::loadCurrentBranchChart = true;
@@ -418,6 +420,10 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Reward_Panel", Reward_Panel);
     r("achievemessage", achievemessage);
     r("GamePlayTimerPanel", GamePlayTimerPanel);
+    r("gameoverendPanel", gameoverendPanel);
+    r("chapterendPanel", chapterendPanel);
+    r("postChapterOnePanel", postChapterOnePanel);
+    r("reviewPanel", reviewPanel);
     r("NoteBook_Panel", NoteBook_Panel);
     r("ChapterLocation", ChapterLocation);
     r("Sound_AudioSources", Sound_AudioSources);

@@ -33,6 +33,7 @@ class ChapterSceneGroup;
 class GamePlayScene;
 class AchieveMessageBox;
 class GamePlayTimer_Panel;
+class GameOverEndMessagePanel;
 class Menu_UI;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
@@ -73,6 +74,10 @@ public:
     engine::Ref<Bag_Panel> bagPanel;
     engine::Ref<Bag_ItemInformation_Panel> BagItemInformation_Panel;
     engine::Ref<GamePlayTimer_Panel> GamePlayTimerPanel;
+    // The game-over panel, placed by a slot like the timer panel.
+    engine::Ref<GameOverEndMessagePanel> gameoverendPanel;
+    // Panels of the branch-end flow that are not part of the game yet: a call that needs one says so.
+    engine::Ref<UGUI_Panel_UI_Control> chapterendPanel, postChapterOnePanel, reviewPanel;
 
     // ---- set on the scene: where the chapter goes, media
     engine::Ref<engine::GameObject> ChapterLocation;
@@ -172,6 +177,9 @@ public:
     NoteBookPanel* Notebook();
     AchieveMessageBox* AchieveMessage();
     GamePlayTimer_Panel* TimerPanel();
+    GameOverEndMessagePanel* GameOverPanel();
+    // The branch-end transition panel: the one named, else the one a slot placed.
+    UGUI_Panel_UI_Control* BranchEndTransitionPanel();
 
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;
@@ -276,7 +284,20 @@ public:
     void ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
     void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
 
-    // The branch-end flow's completions; until that flow is built, an empty one logs and does nothing.
+    // ---- branch end and next branch
+    // Set by LoadNextBranch, read by the price boxes and the unlock or replay.
+    int nextBranchID = -1;
+    bool nextHasVoice = false;
+    bool unlimitReplayLocked = true;
+    void BranchEndTransition();
+    void LoadNextBranch();
+    void UnlockBranch(bool loadVoice);
+    void ReplayBranch(bool loadVoice);
+    void UnlockNewChapterBranchEnd(bool isLoadVoice);
+    void ReplayNextBranchFromBranchEnd(bool isLoadVoice);
+    void ReturnPreviousMessageBox();
+    // The request completions of the flow. A set entry of branchEndCompletions stands in for the
+    // flow's own step (the request tests watch which completion a request reaches).
     struct BranchEndCompletions {
         std::function<void(bool)> CleanChapter_CallBack, CheckPlayerStoryState_CallBack, ReplayWithKey_Callback,
             UnlockKey_Callback, GetPlayerState_InServer;
@@ -284,6 +305,7 @@ public:
     BranchEndCompletions branchEndCompletions;
     void CleanChapter_CallBack(bool success);
     void CheckPlayerStoryState_CallBack(bool success);
+    void PostCheckPlayerStoryState_CallBack(bool success);
     void ReplayWithKey_Callback(bool success);
     void UnlockKey_Callback(bool success);
     void GetPlayerState_InServer(bool success);
@@ -343,6 +365,20 @@ private:
     void ShowKeyPictureBox(std::string_view key, std::function<void()> onClick);
     void GrantFreeKey(int keytype);
     void PlayFreeKeyVideo(std::function<void()> watched, std::function<void()> failed);
+    // The branch-end flow's own steps behind its completions.
+    void CleanUpBranch();
+    void StoryStateChecked();
+    void AfterStoryStateCheck();
+    void RestartChapter();
+    // The next-branch question; `offerReview` also opens the review prompt once after branch 13.
+    void ShowNextBranchQuestion(bool offerReview);
+    // The three-button voice choice of the unlock or replay path.
+    void ChooseVoiceMode(std::string_view textKey, void (GamePlay_Manager::*price)(bool));
+    // The unlock or replay path for the next branch, by the lock, its voice and the story record.
+    void TakeReplayPath();
+    void TakeUnlockPath();
+    // The price box of an unlock or replay; OK runs `perform` with the voice flag.
+    void ShowPriceBox(bool unlock, bool loadVoice, void (GamePlay_Manager::*perform)(bool));
 
     bool entered_ = false;
 };

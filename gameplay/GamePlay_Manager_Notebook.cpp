@@ -1,15 +1,18 @@
-// The host's ways into the notebook, the chapter's older map, the achievement pop-up and the timer panel.
+// The host's ways into the notebook, the chapter's older map, the achievement pop-up and the panels
+// that slots place: the timer, the game-over and the branch-end transition panels.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
 #include "progression/AchieveMessageBox_Panel.h"
+#include "progression/BranchEndTransitionPanel.h"
 #include "story/ChapterSceneGroup.h"
 
 namespace {
@@ -28,6 +31,15 @@ T* FoundOnce(engine::Ref<T>& field, std::string_view what) {
 NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "notebook"); }
 
 GamePlayTimer_Panel* GamePlay_Manager::TimerPanel() { return FoundOnce(GamePlayTimerPanel, "timer panel"); }
+
+GameOverEndMessagePanel* GamePlay_Manager::GameOverPanel() { return FoundOnce(gameoverendPanel, "game-over panel"); }
+
+UGUI_Panel_UI_Control* GamePlay_Manager::BranchEndTransitionPanel() {
+    if (!branchEndTransition_Panel)
+        branchEndTransition_Panel.reset(engine::FindObjectOfType<::BranchEndTransitionPanel>(true));
+    if (!branchEndTransition_Panel) engine::Log::warning("gameplay: the scene has no branch-end transition panel");
+    return branchEndTransition_Panel.get();
+}
 
 AchieveMessageBox* GamePlay_Manager::AchieveMessage() {
     if (!achievemessage) achievemessage.reset(engine::FindObjectOfType<AchieveMessageBox_Panel>(true));

@@ -517,31 +517,3 @@ void GamePlay_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
     previousUI_Panel = lastPanel;
     Reward_Panel->Open();
 }
-
-// ---- the branch-end flow's completions
-
-namespace {
-void RunHook(const Done& hook, std::string_view name, bool success) {
-    if (hook)
-        hook(success);
-    else
-        NotPartOfTheGame(name);
-}
-}  // namespace
-
-void GamePlay_Manager::CleanChapter_CallBack(bool success) {
-    RunHook(branchEndCompletions.CleanChapter_CallBack, "the branch-end clean-up", success);
-}
-void GamePlay_Manager::CheckPlayerStoryState_CallBack(bool success) {
-    RunHook(branchEndCompletions.CheckPlayerStoryState_CallBack, "the story-state check's next step",
-            success);
-}
-void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
-    RunHook(branchEndCompletions.ReplayWithKey_Callback, "the restart with the new branch", success);
-}
-void GamePlay_Manager::UnlockKey_Callback(bool success) {
-    RunHook(branchEndCompletions.UnlockKey_Callback, "the unlock's next step", success);
-}
-void GamePlay_Manager::GetPlayerState_InServer(bool success) {
-    RunHook(branchEndCompletions.GetPlayerState_InServer, "the chapter restart", success);
-}

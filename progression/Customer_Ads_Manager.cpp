@@ -11,16 +11,12 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RunInstance.h"
 #include "gameplay/TimerHandler.h"
 
 namespace {
 
 using AltDebug::Debug;
-
-engine::Ref<Customer_Ads_Manager>& Stored() {
-    static engine::Ref<Customer_Ads_Manager> stored;
-    return stored;
-}
 
 const std::array<std::string, 1> kAdUnits{"rewardedvideo"};
 
@@ -30,13 +26,12 @@ std::string NoVideoText(std::string_view code) {
 
 }  // namespace
 
-Customer_Ads_Manager* Customer_Ads_Manager::Share() {
-    auto& stored = Stored();
-    if (!stored) stored.reset(engine::FindObjectOfType<Customer_Ads_Manager>());
-    return stored.get();
-}
+Customer_Ads_Manager* Customer_Ads_Manager::Share() { return RunInstance<Customer_Ads_Manager>::Share(); }
 
-void Customer_Ads_Manager::Reset_Share() { Stored().reset(); }
+void Customer_Ads_Manager::Reset_Share() { RunInstance<Customer_Ads_Manager>::Forget(); }
+
+// Only an enabled wrapper hears the service, so the first one stays for the whole run.
+void Customer_Ads_Manager::Awake() { RunInstance<Customer_Ads_Manager>::Claim(*this, "Customer_Ads_Manager"); }
 
 void Customer_Ads_Manager::IronSource_InitRewardedVideo() {
     auto& ads = engine::Services::ads();
@@ -167,9 +162,7 @@ void Customer_Ads_Manager::OnDisable() {
     subscriptions_.clear();
 }
 
-void Customer_Ads_Manager::OnDestroy() {
-    if (Stored().get() == this) Reset_Share();
-}
+void Customer_Ads_Manager::OnDestroy() { RunInstance<Customer_Ads_Manager>::Release(*this); }
 
 void Customer_Ads_Manager::OnApplicationPause(bool paused) {
     engine::Services::ads().onApplicationPause(paused);

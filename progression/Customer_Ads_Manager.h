@@ -15,7 +15,8 @@ struct AdError;
 
 // The game's one wrapper over the rewarded-video service: shows a video for a placement and runs
 // the caller's reward once when a watched video closes; otherwise a numbered "Ad_NoShow_Text" box
-// whose OK runs the caller's failure action. The first instance found serves the whole run.
+// whose OK runs the caller's failure action. The first instance found or awoken serves the whole run
+// and is kept across scene loads; a later copy destroys itself.
 class Customer_Ads_Manager : public engine::Behaviour {
 public:
     using Action = std::function<void()>;
@@ -45,6 +46,7 @@ public:
     void RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo& placement);
     void RewardedVideoAdShowFailedEvent(const engine::AdError& error);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -1,0 +1,389 @@
+// The host's branch-end flow: the transition, the clean-up after the finish batch, the story-state
+// check, the next-branch question with its unlock or replay and price boxes, and the restart of the
+// chapter content without leaving the scene (also the end of a revival).
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/LocalPlayerData.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
+#include "foundation/StringExtension.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/GameOverEndMessagePanel.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "net/protocol/records/dbPlayerStoryRecord.h"
+#include "story/Chat.h"
+#include "story/Chat_Choose_UI.h"
+#include "story/Chat_UI.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+
+namespace {
+
+using AltDebug::Debug;
+using Done = std::function<void(bool)>;
+
+constexpr int kFirstChapterLastBranch = 14;
+constexpr int kReviewBranch = 13;
+constexpr int kChapterOneVideo = 1;
+constexpr int kStoryEndVideo = 9;
+// Up to this unlocked branch the next branch is unlocked with voice without asking.
+constexpr int kVoiceChosenUpTo = 13;
+
+std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+
+// The text of `key` with its number mark "XXXX" replaced by `number`.
+std::string TextWithNumber(std::string_view key, int number) {
+    static constexpr std::array<std::string_view, 1> kMark{"XXXX"};
+    return StringExtension::ReplaceAny(Text(key), kMark, std::to_string(number));
+}
+
+void NotPartOfTheGame(std::string_view what) {
+    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+}
+
+// The hook a test set in place of a step, else the step itself.
+bool StoodIn(const Done& hook, bool success) {
+    if (!hook) return false;
+    hook(success);
+    return true;
+}
+
+GamePlayScene* CurrentView() {
+    auto* switcher = GamePlay_SceneChange_Manager::Share();
+    return switcher ? switcher->current_GamePlayScene.get() : nullptr;
+}
+
+bool InUnlimitedReplay(int chapter) {
+    const PlayerData* account = PlayerData::Share();
+    const auto& list = Common_Valuable::unlimitReplayChapterList;
+    return account && account->MainStoryEnded() && !list.empty() &&
+           std::find(list.begin(), list.end(), chapter) != list.end();
+}
+
+const dbPlayerStoryRecord* StoryRecord() {
+    const PlayerData* account = PlayerData::Share();
+    return account && account->GetStoryRecord() ? &*account->GetStoryRecord() : nullptr;
+}
+
+}  // namespace
+
+void GamePlay_Manager::BranchEndTransition() {
+    UGUI_Panel_UI_Control* panel = BranchEndTransitionPanel();
+    if (!panel) return;
+    if (!panel->gameObject()->activeSelf()) panel->gameObject()->SetActive(true);
+    panel->Open();
+}
+
+// ---- finish and clean-up
+
+void GamePlay_Manager::CleanChapter_CallBack(bool success) {
+    if (StoodIn(branchEndCompletions.CleanChapter_CallBack, success) || !success) return;
+    CleanUpBranch();
+}
+
+void GamePlay_Manager::CleanUpBranch() {
+    CleanCurrentGamePlayState();
+    Save_Load::SaveCheckpoint(true);
+    engine::Ref<GamePlay_Manager> self(this);
+    auto check = [self] {
+        if (self) self->Connection_CheckPlayerStoryState(1);
+    };
+    Player& profile = Common_Valuable::player();
+    if (Common_Valuable::choose_branch_id == kFirstChapterLastBranch && profile.trailerPlayed <= 1) {
+        PlayEnding_Video(kChapterOneVideo, [self, check] {
+            if (!self) return;
+            if (self->postChapterOnePanel)
+                self->postChapterOnePanel->Open();
+            else
+                NotPartOfTheGame("the chapter-one offer");
+            Common_Valuable::player().trailerPlayed = 2;
+            Save_Load::SavePrefs();
+            check();
+        });
+        return;
+    }
+    auto* story = GamePlay_StorySceneHandler::Share();
+    if (story && story->isLastBranchOfStory) {
+        PlayEnding_Video(kStoryEndVideo, check);
+        return;
+    }
+    check();
+}
+
+// ---- story-state check
+
+void GamePlay_Manager::CheckPlayerStoryState_CallBack(bool success) {
+    if (StoodIn(branchEndCompletions.CheckPlayerStoryState_CallBack, success) || !success) return;
+    StoryStateChecked();
+}
+
+void GamePlay_Manager::StoryStateChecked() {
+    if (GamePlayScene* view = CurrentView()) view->HideAllSceneObjects();
+    const PlayerData* account = PlayerData::Share();
+    if (account && account->MainStoryEnded() && Common_Valuable::unlimitReplayChapterList.empty()) {
+        Connection_GetPlayerUnlimitReplayChapterRecord(
+            Completion(&GamePlay_Manager::PostCheckPlayerStoryState_CallBack));
+        return;
+    }
+    AfterStoryStateCheck();
+}
+
+void GamePlay_Manager::PostCheckPlayerStoryState_CallBack(bool success) {
+    if (success) AfterStoryStateCheck();
+}
+
+void GamePlay_Manager::AfterStoryStateCheck() {
+    if (Common_Valuable::currentBranchData.isChapterLastBranch) {
+        Debug::Log("IS LAST BRANCH OF CHAPTER");
+        if (chapterendPanel)
+            chapterendPanel->Open();
+        else
+            NotPartOfTheGame("the chapter-end panel");
+        return;
+    }
+    Debug::Log("IS NOT LAST BRANCH OF CHAPTER");
+    ShowNextBranchQuestion(true);
+}
+
+void GamePlay_Manager::ShowNextBranchQuestion(bool offerReview) {
+    MessageBox* box = MessageBox::Share();
+    if (!box) {
+        engine::Log::warning("gameplay: no message box for the next-branch question");
+        return;
+    }
+    box->Show(MessageBoxType::OKCancel, Text("BranchNextMessageBox_Text"),
+              Again([](GamePlay_Manager& m) { m.LoadNextBranch(); }),
+              Again([](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
+    box->SetOkCancelButtonText(Text("MessageBox_OK_Text"), Text("BranchChooseAfterEnd_Text"));
+    Player& profile = Common_Valuable::player();
+    if (!offerReview || Common_Valuable::choose_branch_id != kReviewBranch || profile.reviewed) return;
+    profile.reviewed = true;
+    Save_Load::SavePrefs();
+    if (reviewPanel)
+        reviewPanel->Open();
+    else
+        NotPartOfTheGame("the review prompt");
+}
+
+void GamePlay_Manager::ReturnPreviousMessageBox() { ShowNextBranchQuestion(false); }
+
+// ---- the next branch
+
+void GamePlay_Manager::LoadNextBranch() {
+    messageBox_onShow = true;
+    nextBranchID = Common_Valuable::GetNextBranchID(-1);
+    const auto data = std::find_if(Common_Valuable::branchData.begin(), Common_Valuable::branchData.end(),
+                                   [this](const BranchData& b) { return b.branchID == nextBranchID; });
+    const bool priced = Common_Valuable::branchUnlockKeyAmount.contains(nextBranchID) &&
+                        Common_Valuable::branchReplayKeyAmount.contains(nextBranchID);
+    if (nextBranchID == -1 || data == Common_Valuable::branchData.end() || !priced) {
+        // Nothing to go on to: say so, and the title's branch chart takes over.
+        engine::Log::warning("gameplay: no next branch after " +
+                             std::to_string(Common_Valuable::choose_branch_id) + " with settings and prices");
+        if (MessageBox* box = MessageBox::Share())
+            box->Show(MessageBoxType::OK, Text("chapterend_notnextchaptermessage"),
+                      Again([](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
+        else
+            LoadTitleScene(true);
+        return;
+    }
+    nextHasVoice = data->hasVoice;
+    unlimitReplayLocked = !InUnlimitedReplay(Common_Valuable::choose_chapter_id);
+
+    if (const auto fork = Common_Valuable::branchDivergence.find(nextBranchID);
+        fork != Common_Valuable::branchDivergence.end()) {
+        const int index = Common_Valuable::forkIndex;
+        if (index < 0 || index >= static_cast<int>(fork->second.size())) {
+            engine::Log::warning("gameplay: branch " + std::to_string(nextBranchID) + " has no fork " +
+                                 std::to_string(index) + "; nothing changes");
+            return;
+        }
+        const int value = fork->second[static_cast<std::size_t>(index)];
+        Debug::Log("NEXT BRANCH " + std::to_string(nextBranchID) + " FORK VALUE : " + std::to_string(value));
+        switch (value % 10) {
+            case 2:
+            case 3:
+                TakeReplayPath();
+                return;
+            case 1:
+                break;
+            case 0:
+                Debug::Log("ERROR : This branch is not available!!!");
+                break;
+            default:
+                Debug::Log("ERROR : Unknown fork status.");
+                break;
+        }
+        TakeUnlockPath();
+        return;
+    }
+    const dbPlayerStoryRecord* record = StoryRecord();
+    if (record && (nextBranchID <= record->CurrentChapter_ID || nextBranchID <= record->UnlockChapter_ID))
+        TakeReplayPath();
+    else
+        TakeUnlockPath();
+}
+
+void GamePlay_Manager::TakeReplayPath() {
+    if (!unlimitReplayLocked)
+        ReplayBranch(nextHasVoice);
+    else if (!nextHasVoice)
+        ReplayBranch(false);
+    else
+        ChooseVoiceMode("BranchPanel_ReplayBranchModeChoose", &GamePlay_Manager::ReplayBranch);
+}
+
+void GamePlay_Manager::TakeUnlockPath() {
+    const dbPlayerStoryRecord* record = StoryRecord();
+    if (!record || record->UnlockChapter_ID <= kVoiceChosenUpTo)
+        UnlockBranch(true);
+    else if (!unlimitReplayLocked)
+        UnlockBranch(nextHasVoice);
+    else if (!nextHasVoice)
+        UnlockBranch(false);
+    else
+        ChooseVoiceMode("BranchPanel_UnlockBranchModeChoose", &GamePlay_Manager::UnlockBranch);
+}
+
+void GamePlay_Manager::ChooseVoiceMode(std::string_view textKey, void (GamePlay_Manager::*price)(bool)) {
+    MessageBox* box = MessageBox::Share();
+    if (!box) return;
+    box->Show(MessageBoxType::ThreeButton, Text(textKey),
+              Again([price](GamePlay_Manager& m) { (m.*price)(true); }),
+              Again([price](GamePlay_Manager& m) { (m.*price)(false); }),
+              Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); }));
+    box->SetUpButtonText(Text("VoicePlayConfirmButton_Text"), Text("MessageBox_Cancel_Text"),
+                         Text("NonVoicePlayConfirmButton_Text"));
+}
+
+void GamePlay_Manager::UnlockBranch(bool loadVoice) {
+    ShowPriceBox(true, loadVoice, &GamePlay_Manager::UnlockNewChapterBranchEnd);
+}
+
+void GamePlay_Manager::ReplayBranch(bool loadVoice) {
+    ShowPriceBox(false, loadVoice, &GamePlay_Manager::ReplayNextBranchFromBranchEnd);
+}
+
+void GamePlay_Manager::ShowPriceBox(bool unlock, bool loadVoice, void (GamePlay_Manager::*perform)(bool)) {
+    MessageBox* box = MessageBox::Share();
+    if (!box) return;
+    auto cancel = Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); });
+    auto ok = Again([perform, loadVoice](GamePlay_Manager& m) { (m.*perform)(loadVoice); });
+    if (!unlimitReplayLocked) {
+        box->Show(MessageBoxType::OKCancel,
+                  Text(unlock ? "UnlockNextBranchWithUnlimitEnabled" : "ReplayNextBranchWithUnlimitEnabled"),
+                  ok, cancel);
+        return;
+    }
+    const auto& prices =
+        unlock ? Common_Valuable::branchUnlockKeyAmount : Common_Valuable::branchReplayKeyAmount;
+    const auto found = prices.find(nextBranchID);
+    const int p = found == prices.end() ? 0 : found->second;
+    const int price = loadVoice ? 2 * p : p;
+    const PlayerData* account = PlayerData::Share();
+    const int keys = account ? account->Get_All_Available_Key() : 0;
+    const std::string verb = unlock ? "Unlock" : "Replay";
+    std::string priceKey = "ChapterChoosePanel_" + verb + "Chapter";
+    if (loadVoice)
+        priceKey += "WithVoice";
+    else if (nextHasVoice)
+        priceKey += "WithoutVoice";
+    const std::string message = TextWithNumber(priceKey, price) + "\n" +
+                                TextWithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    if (keys >= price) {
+        box->Show(MessageBoxType::OKCancel, message, ok, cancel);
+        return;
+    }
+    if (!unlock && !loadVoice) Debug::Log("FINALLY NOT ENOUGH KEY HERE");
+    box->Show(MessageBoxType::ThreeButton, Text("NotEnoughKey") + "\n" + message,
+              Again([](GamePlay_Manager& m) {
+                  m.messageBox_onShow = false;
+                  m.ShopPanelButton_OnClick(m.BranchEndTransitionPanel());
+              }),
+              Again([](GamePlay_Manager& m) {
+                  m.messageBox_onShow = false;
+                  m.RewardButton_OnClick(m.BranchEndTransitionPanel());
+              }),
+              cancel);
+    box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
+}
+
+void GamePlay_Manager::UnlockNewChapterBranchEnd(bool isLoadVoice) {
+    Common_Valuable::UpdateBranchVariables(nextBranchID);
+    Save_Load::Save();
+    const int branch = Common_Valuable::choose_branch_id;
+    if (const auto fork = Common_Valuable::branchDivergence.find(branch);
+        fork != Common_Valuable::branchDivergence.end()) {
+        const int index = Common_Valuable::forkIndex;
+        if (index >= 0 && index < static_cast<int>(fork->second.size())) {
+            int& value = fork->second[static_cast<std::size_t>(index)];
+            value += 1;
+            Common_Valuable::ply_cur_GPState().divergenceUpdateKey =
+                std::to_string(branch) + ";" + std::to_string(value);
+            // The runner sends this before the unlock below: batches wait their turn.
+            Connect_UpdateServerDivergenceKey();
+        } else {
+            engine::Log::warning("gameplay: branch " + std::to_string(branch) + " has no fork " +
+                                 std::to_string(index) + "; its state is not raised");
+        }
+    }
+    Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
+    Connection_UnlockNewChapterBranchEnd(1, branch, isLoadVoice);
+}
+
+void GamePlay_Manager::ReplayNextBranchFromBranchEnd(bool isLoadVoice) {
+    Common_Valuable::UpdateBranchVariables(nextBranchID);
+    Save_Load::Save();
+    Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
+    Connection_ReplayChapter(1, Common_Valuable::choose_branch_id, isLoadVoice,
+                             Completion(&GamePlay_Manager::ReplayWithKey_Callback));
+}
+
+// ---- restart
+
+void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
+    if (StoodIn(branchEndCompletions.ReplayWithKey_Callback, success) || !success) return;
+    Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+}
+
+void GamePlay_Manager::UnlockKey_Callback(bool success) {
+    if (StoodIn(branchEndCompletions.UnlockKey_Callback, success) || !success) return;
+    SetCurrentUI(nullptr);
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
+    NotPartOfTheGame("the chapter-end panel's \"ChapterNew\"");
+    Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+}
+
+void GamePlay_Manager::GetPlayerState_InServer(bool success) {
+    if (StoodIn(branchEndCompletions.GetPlayerState_InServer, success) || !success) return;
+    RestartChapter();
+}
+
+void GamePlay_Manager::RestartChapter() {
+    Connect_Get_PlayerInformation();
+    if (chapterendPanel && chapterendPanel->IsOpen()) chapterendPanel->Close();
+    if (Chat* chat = Chat::Share()) {
+        if (auto* question = dynamic_cast<Chat_Choose_UI*>(chat->chat_choose_ui)) {
+            question->showing = false;
+            question->Close();
+        }
+        if (chat->chat_ui) chat->chat_ui->Close();
+        chat->Click_Chat = false;
+    }
+    if (currentUI) currentUI->Close();
+    SetCurrentUI(nullptr);
+    if (UGUI_Panel_UI_Control* transition = BranchEndTransitionPanel();
+        transition && transition->gameObject()->activeSelf())
+        transition->gameObject()->SetActive(false);
+    if (GameOverEndMessagePanel* gameOver = GameOverPanel(); gameOver && gameOver->IsOpen())
+        gameOver->Close();
+    StartNewChapter();
+}
