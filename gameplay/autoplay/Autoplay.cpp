@@ -9,16 +9,20 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
+#include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
 #include "panels/cutscenes/AnimationPanel.h"
+#include "net/runner/ConnectionManager.h"
 #include "panels/puzzles/OrganPanel.h"
+#include "progression/BranchEndTransitionPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -34,6 +38,31 @@ namespace {
 constexpr std::string_view kTriggerMark = "TRIGGER ID IS : ";
 constexpr std::string_view kKindMark = "trigger kind ";
 constexpr std::string_view kReportMark = "reports to hotspot";
+constexpr std::string_view kBranchEndMark = "BRANCH END : ";
+constexpr std::string_view kChapterEndMark = "CHAPTER END : ";
+constexpr std::string_view kEndingMark = "ENDING : ";
+constexpr std::string_view kLastBranchMark = "IS LAST BRANCH OF CHAPTER";
+constexpr std::string_view kTitleMark = "gameplay: back to the title";
+// Revivals asked for at one game over before the driver gives up.
+constexpr int kMostRevivals = 3;
+
+bool HasAccount() {
+    return Common_Valuable::player().player_id != -1;
+}
+
+std::string Text(std::string_view key) {
+    return Common_Valuable::GetTextByKey(key);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
+}
+
+GameOverEndMessagePanel* OpenGameOver() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    auto* panel = host ? host->gameoverendPanel.get() : nullptr;
+    return panel && panel->IsOpen() ? panel : nullptr;
+}
 
 int ViewIndex(const GamePlayScene* view) {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
@@ -109,6 +138,10 @@ std::string_view Autoplay::Name(Stop stop) {
             return "interrupted";
         case Stop::NoSolver:
             return "puzzle without a solver";
+        case Stop::ChapterEnd:
+            return "chapter end";
+        case Stop::Title:
+            return "back to the title";
     }
     return "?";
 }
@@ -147,11 +180,22 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
-    WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer(); }, patienceFrames);
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !FlowHolds(); },
+              patienceFrames);
+    if (const ChapterSceneGroup* chapter = host->current_chapter_.get(); chapter->instanceId() != chapter_) {
+        // A rebuilt chapter (the next branch, a revival) is a new room to look around.
+        chapter_ = chapter->instanceId();
+        tried_.clear();
+    }
     // A cut-scene part plays to its end, and a cut-scene's motion that holds the player runs out,
     // before the player does anything.
     WaitUntil([this] { return !CutscenePlaying() && !CutsceneHolds(); }, patienceFrames);
     if (auto stop = Observe()) return stop;
+    // What the last look read may have started the branch-end fade: it covers the views.
+    if (FlowHolds()) {
+        WaitUntil([] { return !FlowHolds(); }, patienceFrames);
+        if (auto stop = Observe()) return stop;
+    }
 
     ++steps_;
     Chat_Choose_UI* question = OpenQuestion();
@@ -160,11 +204,15 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     } else if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
         out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string())
              << "\n";
-        if (box->currentMessageType == MessageBoxType::None)
+        if (AnswerFlowBox(*box)) {
+            // the branch-end flow or the revival goes on
+        } else if (box->currentMessageType == MessageBoxType::None)
             // A text-only box closes itself: the player reads it until it goes.
             WaitUntil([box] { return !box->IsOpen(); }, patienceFrames);
         else
             box->EndShow();
+    } else if (TapGameOver()) {
+        // The game-over panel lies over the chapter.
     } else if (question) {
         Answer(*question);
     } else if (AdvanceChat()) {
@@ -307,7 +355,10 @@ Chat_Choose_UI* Autoplay::OpenQuestion() {
 void Autoplay::Answer(Chat_Choose_UI& panel) {
     const ChatQuestionData& question = *panel.Data;
     out_ << "  [question] " << question.Question.value_or("") << "\n";
-    if (answering == Answering::LetTimeRunOut && panel.GetIsTimeLimit()) {
+    const Chat* chat = Chat::Share();
+    const std::string asked = chat ? std::to_string(chat->chap) + ";" + std::to_string(chat->p) : std::string();
+    if (answering == Answering::LetTimeRunOut && panel.GetIsTimeLimit() && !timedOut_.contains(asked)) {
+        timedOut_.insert(asked);
         engine::Ref<Chat_Choose_UI> watched(&panel);
         const int frames = patienceFrames * (question.timer_times / 10 + 1);
         if (WaitUntil([watched] { return !watched || !watched->showing; }, frames))
@@ -452,14 +503,26 @@ void Autoplay::ReadLog() {
         if (const auto at = text.find(kTriggerMark); at != std::string::npos)
             out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
         if (text.find(kReportMark) != std::string::npos) out_ << "  [report] " << text << "\n";
-        if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos) {
+        if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos)
             out_ << "  [story] " << text << "\n";
-            // A chapter's last branch ends with the chapter's end.
-            const bool branchEnd =
-                text.rfind("trigger kind 62 ", 0) == 0 || text.rfind("trigger kind 5 ", 0) == 0;
-            const bool ending = text.rfind("trigger kind 6 ", 0) == 0;
-            if ((branchEnd || ending) && !logStop_)
-                logStop_ = Result{branchEnd ? Stop::BranchEnd : Stop::Ending, steps_, text};
+        auto stopAt = [&](Stop stop) {
+            if (!logStop_) logStop_ = Result{stop, steps_, text};
+        };
+        if (const auto at = text.find(kBranchEndMark); at != std::string::npos) {
+            out_ << "  [branch end] " << text.substr(at + kBranchEndMark.size()) << "\n";
+            // Without an account the branch end logs in and goes back to the title.
+            if (!HasAccount()) stopAt(Stop::BranchEnd);
+        }
+        if (const auto at = text.find(kChapterEndMark); at != std::string::npos) {
+            out_ << "  [chapter end] " << text.substr(at + kChapterEndMark.size()) << "\n";
+            if (!HasAccount()) stopAt(Stop::BranchEnd);
+        }
+        if (const auto at = text.find(kEndingMark); at != std::string::npos)
+            out_ << "  [ending] " << text.substr(at + kEndingMark.size()) << "\n";
+        if (text.find(kLastBranchMark) != std::string::npos) stopAt(Stop::ChapterEnd);
+        if (text.rfind(kTitleMark, 0) == 0) {
+            out_ << "  [title] " << text << "\n";
+            stopAt(Stop::Title);
         }
     }
     logSeen_ = lines.size();
@@ -493,4 +556,79 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
         bag_ = std::move(now);
     }
     return std::exchange(logStop_, std::nullopt);
+}
+
+bool Autoplay::FlowHolds() {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    const auto* fade = host ? dynamic_cast<const BranchEndTransitionPanel*>(host->branchEndTransition_Panel.get())
+                            : nullptr;
+    const bool fading = fade && fade->gameObject()->activeInHierarchy() && !fade->directPopup;
+    const ConnectionManager* runner = ConnectionManager::Share();
+    return fading || (runner && runner->busy());
+}
+
+bool Autoplay::Press(engine::Button* button, std::string_view what) {
+    out_ << "  [tap] " << what << "\n";
+    if (button && finger_.Click(*button->gameObject())) return true;
+    out_ << "  [tap] the press missed " << what << "\n";
+    return false;
+}
+
+bool Autoplay::AnswerFlowBox(MessageBox& box) {
+    const std::string text = box.MessageBox_Message ? box.MessageBox_Message->text : std::string();
+    const MessageBoxType type = box.currentMessageType;
+    if (text == Text("BranchNextMessageBox_Text") && type == MessageBoxType::OKCancel) {
+        if (shortOfKeys_) {
+            Press(box.Left_Button.get(), "the branch chart: too few keys for the next branch");
+            return true;
+        }
+        nextBranchTaken_ = true;
+        Press(box.Right_Button.get(), "OK: the next branch");
+        return true;
+    }
+    if (text == Text("ReviveSelection_Title_Text") && type == MessageBoxType::ThreeButton) {
+        const PlayerData* account = PlayerData::Share();
+        if (account && account->Get_Diamond_Total() >= GameOverEndMessagePanel::kRevivalDiamonds)
+            Press(box.Middle_Button.get(), "revive for diamonds");
+        else
+            Press(box.Right_Button.get(), "revive for a video");
+        return true;
+    }
+    if ((text == Text("ReviveByFiveCrystal_Title_Text") || text == Text("WatchAdsVideoCanRevival_Message")) &&
+        type == MessageBoxType::OKCancel) {
+        Press(box.Right_Button.get(), "OK");
+        return true;
+    }
+    if ((text == Text("BranchPanel_UnlockBranchModeChoose") || text == Text("BranchPanel_ReplayBranchModeChoose")) &&
+        type == MessageBoxType::ThreeButton) {
+        Press(box.Right_Button.get(), "with voice");
+        return true;
+    }
+    if (!nextBranchTaken_) return false;
+    if (StartsWith(text, Text("NotEnoughKey")) && type == MessageBoxType::ThreeButton) {
+        nextBranchTaken_ = false;
+        shortOfKeys_ = true;
+        Press(box.Left_Button.get(), "cancel: too few keys");
+        return true;
+    }
+    if (type == MessageBoxType::OKCancel) {
+        nextBranchTaken_ = false;
+        Press(box.Right_Button.get(), "OK: pay the keys");
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::TapGameOver() {
+    GameOverEndMessagePanel* panel = OpenGameOver();
+    if (!panel) {
+        revivalsAsked_ = 0;
+        return false;
+    }
+    if (panel->Reviving()) return false;
+    out_ << "  [game over] " << (panel->GameOverMessageBoxText ? panel->GameOverMessageBoxText->text : std::string())
+         << "\n";
+    if (revivalsAsked_ >= kMostRevivals) return Press(panel->ToTitle_Button.get(), "give up");
+    ++revivalsAsked_;
+    return Press(panel->ReBathe_Button.get(), "revive");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,11 @@
 #include "gameplay/autoplay/SolverContext.h"
 
 class Chat_Choose_UI;
+class ChapterSceneGroup;
+class MessageBox;
+namespace engine {
+class Button;
+}
 class GamePlayScene;
 class OrganPanel;
 
@@ -29,10 +35,13 @@ class OrganPanel;
 // that fired, the sounds, music, voices and videos that played, the cut-scene parts played and the
 // panels opened and reported. Videos and voices are watched and heard to their end before the next
 // action. An answer is tapped once the panel's click guard is over; a priced one is paid for with OK
-// in the payment box.
+// in the payment box. With an account a branch end plays on: the next-branch question and the price
+// box take OK and the next branch is played; a game over revives (diamonds when the account has
+// them, else a video) and plays on from the checkpoint. It stops at a chapter end and when the game
+// goes back to the title; without an account a branch end is the stop.
 class Autoplay {
 public:
-    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver };
+    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver, ChapterEnd, Title };
 
     struct Result {
         Stop stop = Stop::StepLimit;
@@ -47,9 +56,9 @@ public:
     Autoplay& operator=(const Autoplay&) = delete;
 
     // How questions are answered: the first free answer (else the first offered), the answer
-    // `givenAnswer` (1 to 5) when offered, or no answer while the time runs out (untimed questions
-    // take the first free answer). A priced answer the account cannot pay falls back to the first
-    // free one.
+    // `givenAnswer` (1 to 5) when offered, or no answer while the time runs out (untimed questions,
+    // and a question whose time ran out before, take the first free answer). A priced answer the
+    // account cannot pay falls back to the first free one.
     enum class Answering { FirstFree, Given, LetTimeRunOut };
     Answering answering = Answering::FirstFree;
     int givenAnswer = 1;
@@ -88,6 +97,13 @@ private:
     void Answer(Chat_Choose_UI& panel);
     // The answer box a priced answer opened: OK when it asks to pay, Cancel when diamonds are short.
     void AnswerBox(Chat_Choose_UI& panel);
+    // The boxes of the branch-end flow and of the game over, by their text; false for any other box.
+    bool AnswerFlowBox(MessageBox& box);
+    // The open game-over panel: revive, or give up after a few revivals that did not come.
+    bool TapGameOver();
+    // The branch-end fade or a request of the flow is under way.
+    static bool FlowHolds();
+    bool Press(engine::Button* button, std::string_view what);
     bool AdvanceChat();
     bool ClickNextObject();
     bool CombineNextPair();
@@ -121,6 +137,16 @@ private:
     std::vector<int> partsStarted_;
     // The priced answer could not be paid: the next answer is a free one.
     bool shortOfDiamonds_ = false;
+    // Questions (chapter;part) whose time the driver let run out once.
+    std::set<std::string> timedOut_;
+    // The next-branch question was answered OK: the next OK/Cancel box is its price.
+    bool nextBranchTaken_ = false;
+    // The price could not be paid: the next-branch question is declined.
+    bool shortOfKeys_ = false;
+    // Revivals asked for at the open game-over panel.
+    int revivalsAsked_ = 0;
+    // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.
+    std::uint64_t chapter_ = 0;
     std::set<std::string> tried_;
     std::size_t logSeen_ = 0;
     std::optional<Result> logStop_;

@@ -83,6 +83,14 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
         Autoplay player([this] { stepFrames(1); }, transcript);
         player.answering = c.answering;
         player.givenAnswer = c.given;
+        // The choice is read once the question is answered: a guest's branch end empties the play state.
+        std::string chosen;
+        for (int step = 0; step < 100; ++step) {
+            if (player.Step()) break;
+            if (Chat::Share()->p == 5) continue;
+            chosen = state().choice_selection;
+            break;
+        }
         player.Run(100);
         const std::string text = transcript.str();
         std::size_t at = 0;
@@ -92,7 +100,7 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
             at = found;
         }
         EXPECT_EQ(text.find("the press missed"), std::string::npos) << text;
-        EXPECT_EQ(state().choice_selection, c.choice) << text;
+        EXPECT_EQ(chosen, c.choice) << text;
     }
 }
 

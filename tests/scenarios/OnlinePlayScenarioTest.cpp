@@ -1,6 +1,6 @@
 // The game program itself, as the README runs it, against a real game server on an ephemeral
 // loopback port: the first run makes an account and plays branch 11 with it for a few steps, the
-// second logs in with the saved id and secret, resumes and plays to the branch end.
+// second logs in with the saved id and secret, resumes, plays to the branch end and on into the next branch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,7 +86,15 @@ TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
     EXPECT_EQ(accountOf(second), id);
     EXPECT_NE(second.find("the account saved on this device"), std::string::npos) << second;
     EXPECT_NE(second.find("[request] 3002 success"), std::string::npos) << second;  // resumed
-    EXPECT_NE(second.find("stopped: branch end"), std::string::npos) << second;
+    // With the account the branch end plays on: the finish batch, the next branch unlocked, its start.
+    std::size_t at = 0;
+    for (const char* mark : {"[branch end] 0", "[request] 902 success", "[tap] OK: the next branch",
+                             "[tap] OK: pay the keys", "[request] 901 success", "[request] 3001 success",
+                             "stopped: "}) {
+        const std::size_t found = second.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << second;
+        at = found;
+    }
     EXPECT_EQ(players(), 1);
 
     server::SystemClock clock;
