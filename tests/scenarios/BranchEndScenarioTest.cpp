@@ -13,6 +13,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Game.h"
@@ -258,6 +259,29 @@ TEST_F(BranchEndScenario, TheBranchEndRaisesThePlayedForkOnceAndSendsOnlyRealUpd
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
         Common_Valuable::player().player_id = account->player_id;
     }
+}
+
+// While the diamond revival is on its way, the panel starts no second one: five diamonds, once.
+TEST_F(BranchEndScenario, ARevivalUnderWayChargesItsDiamondsOnce) {
+    Enter(11);
+    Save_Load::SaveCheckpoint(false);
+    story->HandlerSwitcher(static_cast<int>(Kind::Ending), "5", -1);
+    harness.step(10.0);  // the ending video
+    GameOverEndMessagePanel* panel = host->GameOverPanel();
+    ASSERT_TRUE(panel->IsOpen());
+    MessageBox* box = MessageBox::Share();
+    panel->ReBathe_Button->Press();
+    box->MiddleButton_OnClick();  // diamonds
+    ASSERT_EQ(box->MessageBox_Message->text, Common_Valuable::GetTextByKey("ReviveByFiveCrystal_Title_Text"));
+    box->RightButton_OnClick();
+    ASSERT_TRUE(panel->Reviving());
+    panel->ReBathe_Button->Press();
+    EXPECT_FALSE(box->IsOpen()) << "no second choice while the first is under way";
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    EXPECT_EQ(sent(921), 1u);
+    EXPECT_EQ(ServerDiamonds(), 15);
+    EXPECT_FALSE(panel->IsOpen()) << "revived";
+    EXPECT_TRUE(state().isplaying);
 }
 
 }  // namespace
