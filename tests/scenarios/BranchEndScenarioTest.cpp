@@ -87,19 +87,6 @@ protected:
                Server("SELECT amount FROM free_keys WHERE player_id = ?");
     }
 
-    // The request numbers sent from the `from`th request line of the log on.
-    static std::vector<int> SentFrom(std::size_t from) {
-        std::vector<int> numbers;
-        for (const auto& line : support::EngineHarness::logLines(engine::LogLevel::Warning)) {
-            const auto arrow = line.find("  -> ");
-            if (arrow == std::string::npos) continue;
-            const auto first = line.find('$', arrow);
-            const auto second = line.find('$', first + 1);
-            numbers.push_back(std::stoi(line.substr(first + 1, second - first - 1)));
-        }
-        return {numbers.begin() + static_cast<std::ptrdiff_t>(std::min(from, numbers.size())), numbers.end()};
-    }
-    static std::size_t SentCount() { return SentFrom(0).size(); }
     static std::size_t IndexOf(const std::vector<int>& sent, int number, std::size_t from = 0) {
         for (std::size_t i = from; i < sent.size(); ++i)
             if (sent[i] == number) return i;
@@ -143,7 +130,7 @@ TEST_F(BranchEndScenario, ATimedOutQuestionRevivesForDiamondsAndTheBranchEndStar
             EXPECT_EQ(Common_Valuable::CurrentWalletCash(), 1120);
             EXPECT_EQ(host->Get_HandItem(), nullptr);
             EXPECT_EQ(state().current_chatdata, "1;12;1") << "before the question";
-            finishFrom = SentCount();
+            finishFrom = sentCount();
         }
     };
     for (int step = 0; step < 400; ++step) {
@@ -165,7 +152,7 @@ TEST_F(BranchEndScenario, ATimedOutQuestionRevivesForDiamondsAndTheBranchEndStar
         at = found;
     }
     // The finish batch in its order, then the unlock and the restart's state.
-    const std::vector<int> sent = SentFrom(finishFrom);
+    const std::vector<int> sent = sentFrom(finishFrom);
     const std::size_t finish = IndexOf(sent, 902);
     ASSERT_LT(finish + 2, sent.size());
     EXPECT_EQ(sent[finish + 1], 1000);

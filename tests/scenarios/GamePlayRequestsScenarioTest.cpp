@@ -81,20 +81,6 @@ protected:
         return *dynamic_cast<RecordingPanel*>(field.get());
     }
 
-    // The request numbers the client sent, in order, from the log's `from`th request line on.
-    static std::vector<int> sentFrom(std::size_t from) {
-        std::vector<int> numbers;
-        for (const auto& line : support::EngineHarness::logLines(engine::LogLevel::Warning)) {
-            const auto arrow = line.find("  -> ");
-            if (arrow == std::string::npos) continue;
-            const auto first = line.find('$', arrow);
-            const auto second = line.find('$', first + 1);
-            numbers.push_back(std::stoi(line.substr(first + 1, second - first - 1)));
-        }
-        return {numbers.begin() + static_cast<std::ptrdiff_t>(std::min(from, numbers.size())), numbers.end()};
-    }
-    static std::size_t sentCount() { return sentFrom(0).size(); }
-
     // Runs `call` until every batch it started has ended.
     void settle(const std::function<void()>& call) {
         call();

@@ -3,11 +3,13 @@
 // The client's request runner against the real game server, in-process on ephemeral loopback ports
 // with a database in a temporary folder.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -81,6 +83,20 @@ protected:
             if (line.find("  -> ") != std::string::npos && line.find(mark) != std::string::npos) ++count;
         return count;
     }
+
+    // The request numbers the client sent, in order, from the log's `from`th request line on.
+    static std::vector<int> sentFrom(std::size_t from) {
+        std::vector<int> numbers;
+        for (const auto& line : support::EngineHarness::logLines(engine::LogLevel::Warning)) {
+            const auto arrow = line.find("  -> ");
+            if (arrow == std::string::npos) continue;
+            const auto first = line.find('$', arrow);
+            const auto second = line.find('$', first + 1);
+            numbers.push_back(std::stoi(line.substr(first + 1, second - first - 1)));
+        }
+        return {numbers.begin() + static_cast<std::ptrdiff_t>(std::min(from, numbers.size())), numbers.end()};
+    }
+    static std::size_t sentCount() { return sentFrom(0).size(); }
 
     // A loopback port that nothing listens on.
     static int closedPort() {
