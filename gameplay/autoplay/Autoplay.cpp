@@ -46,8 +46,9 @@ constexpr std::string_view kTitleMark = "gameplay: back to the title";
 // Revivals asked for at one game over before the driver gives up.
 constexpr int kMostRevivals = 3;
 
+// An account the game can reach: a profile's id alone (a run without a server) finishes nothing.
 bool HasAccount() {
-    return Common_Valuable::player().player_id != -1;
+    return Common_Valuable::player().player_id != -1 && ConnectionManager::Share();
 }
 
 std::string Text(std::string_view key) {
