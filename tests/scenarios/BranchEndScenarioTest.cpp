@@ -163,6 +163,9 @@ TEST_F(BranchEndScenario, ATimedOutQuestionRevivesForDiamondsAndTheBranchEndStar
 
     EXPECT_EQ(ServerKeys(), 0) << "all four keys: twice the price with voice";
     EXPECT_EQ(Server("SELECT voice FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
+    EXPECT_EQ(Server("SELECT unlock_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 12);
+    EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 11)
+        << "branch 11 finished";
     EXPECT_EQ(Server("SELECT cash FROM wallets WHERE branch_id = 11 AND player_id = ?"), 1120);
     EXPECT_TRUE(state().voiceMode);
     EXPECT_EQ(state().current_branch_no, 12);
