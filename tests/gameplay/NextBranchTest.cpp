@@ -17,6 +17,7 @@
 #include "foundation/StringExtension.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "tests/gameplay/HostFixture.h"
+#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
@@ -182,6 +183,30 @@ TEST_F(NextBranchTest, TheShortOfKeysBoxSendsToTheShopAndTheTransitionPanelAsksA
     transition->directPopup = true;
     transition->Show();
     EXPECT_EQ(Shown(), Text("BranchNextMessageBox_Text"));
+}
+
+// The first clear of branch 14 plays ending video 1 before the story-state check, once; the first end
+// of branch 13 offers the review over the next-branch question, once.
+TEST_F(NextBranchTest, ChapterOnesVideoAndTheReviewPromptComeOnce) {
+    Stand({});
+    VideoPlayer_Texture* video = host->VideotexturePanel.get();
+    ASSERT_NE(video, nullptr);
+    Common_Valuable::player().trailerPlayed = 1;
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first clear" : "again");
+        Common_Valuable::choose_branch_id = 14;
+        host->CleanChapter_CallBack(true);
+        EXPECT_EQ(video->IsOpen(), first);
+        step(10.0);
+        EXPECT_FALSE(video->IsOpen());
+        EXPECT_EQ(Common_Valuable::player().trailerPlayed, 2);
+    }
+
+    Common_Valuable::player().reviewed = false;
+    Common_Valuable::choose_branch_id = 13;
+    host->CheckPlayerStoryState_CallBack(true);
+    EXPECT_EQ(Shown(), Text("BranchNextMessageBox_Text"));
+    EXPECT_TRUE(Common_Valuable::player().reviewed);
 }
 
 }  // namespace
