@@ -187,6 +187,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         // A rebuilt chapter (the next branch, a revival) is a new room to look around.
         chapter_ = chapter->instanceId();
         tried_.clear();
+        ending_.clear();  // revived, or on to the next branch
     }
     // A cut-scene part plays to its end, and a cut-scene's motion that holds the player runs out,
     // before the player does anything.
@@ -518,11 +519,15 @@ void Autoplay::ReadLog() {
             out_ << "  [chapter end] " << text.substr(at + kChapterEndMark.size()) << "\n";
             if (!HasAccount()) stopAt(Stop::BranchEnd);
         }
-        if (const auto at = text.find(kEndingMark); at != std::string::npos)
+        if (const auto at = text.find(kEndingMark); at != std::string::npos) {
             out_ << "  [ending] " << text.substr(at + kEndingMark.size()) << "\n";
+            ending_ = text;
+        }
         if (text.find(kLastBranchMark) != std::string::npos) stopAt(Stop::ChapterEnd);
         if (text.rfind(kTitleMark, 0) == 0) {
             out_ << "  [title] " << text << "\n";
+            // An ending that leads to the title ends the game there.
+            if (!ending_.empty() && !logStop_) logStop_ = Result{Stop::Ending, steps_, ending_};
             stopAt(Stop::Title);
         }
     }

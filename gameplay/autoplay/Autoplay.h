@@ -38,7 +38,8 @@ class OrganPanel;
 // in the payment box. With an account a branch end plays on: the next-branch question and the price
 // box take OK and the next branch is played; a game over revives (diamonds when the account has
 // them, else a video) and plays on from the checkpoint. It stops at a chapter end and when the game
-// goes back to the title; without an account a branch end is the stop.
+// goes back to the title (an ending's way back is the ending's stop); without an account a branch
+// end is the stop.
 class Autoplay {
 public:
     enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver, ChapterEnd, Title };
@@ -147,6 +148,8 @@ private:
     int revivalsAsked_ = 0;
     // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.
     std::uint64_t chapter_ = 0;
+    // The log line of the ending being played, until play goes on after it.
+    std::string ending_;
     std::set<std::string> tried_;
     std::size_t logSeen_ = 0;
     std::optional<Result> logStop_;

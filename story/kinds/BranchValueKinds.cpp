@@ -16,21 +16,17 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
 using AltDebug::Debug;
 using Kind = StoryTriggerType;
+using KindContent::Malformed;
 
 // The wallet's own number in the emotion effect.
 constexpr std::int32_t kWalletCharacter = 99;
 constexpr std::int32_t kWalletStart = 1000;
-
-bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
-    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
-                         std::string(why) + "; the trigger ends here");
-    return false;
-}
 
 // The dialogue box's rising or falling mark for a character, run on the interpreter.
 void PlayEmotion(GamePlay_StorySceneHandler& story, bool up, std::int32_t character) {

@@ -17,11 +17,13 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
 using AltDebug::Debug;
 using Kind = StoryTriggerType;
+using KindContent::Host;
 
 constexpr int kFirstEndingEffect = 77;
 constexpr int kEndingVideo = 3;
@@ -40,12 +42,6 @@ constexpr std::array<EndKinds::EndingLook, 10> kEndings{{
     {12, 7, "normal_endingmessage_gameover"},
     {7, 7, "normal_endingmessage_gameover"},
 }};
-
-GamePlay_Manager* Host(std::string_view kindName) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
-    return host;
-}
 
 void SetPlayed() {
     Common_Valuable::player().played = true;

@@ -34,7 +34,7 @@ TEST_F(FinalFightScenarioTest, FiveWeaponsWinTheFightAndReachTheChapterEnd) {
     const Autoplay::Result result = play(4000);
     const std::string text = transcript.str();
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
-    EXPECT_NE(result.why.find("trigger kind 5 "), std::string::npos) << result.why;
+    EXPECT_NE(result.why.find("CHAPTER END : "), std::string::npos) << result.why;
     LastFightPanel* panel = fight();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->damage, (std::vector<float>{30, 25, 25, 20})) << "the first four weapons in list order";
@@ -63,7 +63,7 @@ TEST_F(FinalFightScenarioTest, OneWeaponLosesTheFightAndEndsTheGame) {
     storeroom->FindSceneObjectWithID("2_1_06")->onClickButton->Press();
     const Autoplay::Result result = play(400);
     EXPECT_EQ(result.stop, Autoplay::Stop::Ending) << result.why << "\n" << transcript.str();
-    EXPECT_NE(result.why.find("trigger kind 6 "), std::string::npos) << result.why;
+    EXPECT_NE(result.why.find("ENDING : 5"), std::string::npos) << result.why;
     EXPECT_EQ(fight()->damage, std::vector<float>{30});
     EXPECT_TRUE(logged("FAIL POINT 2"));
 }
