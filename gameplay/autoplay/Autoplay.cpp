@@ -522,6 +522,8 @@ void Autoplay::ReadLog() {
         if (const auto at = text.find(kEndingMark); at != std::string::npos) {
             out_ << "  [ending] " << text.substr(at + kEndingMark.size()) << "\n";
             ending_ = text;
+            // Without an account there is no server to send the answers to nor to revive with.
+            if (!HasAccount()) stopAt(Stop::Ending);
         }
         if (text.find(kLastBranchMark) != std::string::npos) stopAt(Stop::ChapterEnd);
         if (text.rfind(kTitleMark, 0) == 0) {

@@ -39,7 +39,7 @@ class OrganPanel;
 // box take OK and the next branch is played; a game over revives (diamonds when the account has
 // them, else a video) and plays on from the checkpoint. It stops at a chapter end and when the game
 // goes back to the title (an ending's way back is the ending's stop); without an account a branch
-// end is the stop.
+// end and an ending are the stop.
 class Autoplay {
 public:
     enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver, ChapterEnd, Title };
