@@ -164,7 +164,8 @@ TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding
         const Autoplay::Result result = player.Run(400);
         const std::string text = transcript.str();
         EXPECT_EQ(result.stop, Autoplay::Stop::Ending) << result.why << "\n" << text;
-        EXPECT_NE(result.why.find("trigger id 1208"), std::string::npos) << result.why;
+        EXPECT_NE(result.why.find("ENDING : 4"), std::string::npos) << result.why;
+        EXPECT_NE(text.find("[trigger] 1208"), std::string::npos) << text;
         EXPECT_TRUE(player.losing.empty()) << "lost once: a revived game wins it";
         if (std::string_view(family) == "chase") {
             EXPECT_NE(text.find("[chase] caught"), std::string::npos) << text;

@@ -107,19 +107,21 @@ TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
 
 // Branch 12 against the server, its quick-time event played to lose once: the roof's checkpoint is
 // stored before the chase, the chase is escaped, two early taps lose both hit points and the lose
-// list runs ending 4 (trigger 1208), where this run stops.
+// list runs ending 4 (trigger 1208), and the game over revives at the checkpoint.
 TEST_F(OnlinePlay, BranchTwelveLosingItsQuickTimeEventRunsTheRoofsEnding) {
     const std::string out = play("--lose qte --steps 400", 12);
     EXPECT_EQ(status_, 0) << out;
     std::size_t at = 0;
     for (const char* mark : {"[request] 3001 success", "[trigger] 1229", "[chase] escaped", "[trigger] 1206",
                              "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left", "[trigger] 1234",
-                             "[trigger] 1208", "[qte] lost", "stopped: ending"}) {
+                             "[trigger] 1208", "[ending] 4", "[qte] lost", "[game over]", "[tap] revive",
+                             "stopped: "}) {
         const std::size_t next = out.find(mark, at);
         ASSERT_NE(next, std::string::npos) << mark << "\n" << out;
         at = next;
     }
-    EXPECT_EQ(out.find("[trigger] 1207"), std::string::npos) << out;
+    EXPECT_NE(out.find("[trigger] 1207", out.find("[tap] revive")), std::string::npos) << "the revived game wins it\n"
+                                                                                      << out;
 }
 
 }  // namespace
