@@ -183,9 +183,10 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (RewardServiceKinds::Handles(type)) return RewardServiceKinds::Run(*this, type, content);
     if (BranchValueKinds::Handles(type)) return BranchValueKinds::Run(*this, type, content);
     if (EndKinds::Handles(type)) return EndKinds::Run(*this, type, content);
-    engine::Log::warning("trigger kind " + std::to_string(type) + " (" +
-                         std::string(StoryTriggerKinds::Name(type)) + ") is not built yet; content '" +
-                         std::string(content) + "', trigger id " + std::to_string(id));
+    // Every accepted kind has its family; a kind added to the list without one says so.
+    engine::Log::error("trigger kind " + std::to_string(type) + " (" + std::string(StoryTriggerKinds::Name(type)) +
+                       ") is run by no kind family; content '" + std::string(content) + "', trigger id " +
+                       std::to_string(id));
     return true;
 }
 

@@ -505,7 +505,7 @@ void Autoplay::ReadLog() {
         if (const auto at = text.find(kTriggerMark); at != std::string::npos)
             out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
         if (text.find(kReportMark) != std::string::npos) out_ << "  [report] " << text << "\n";
-        if (text.rfind(kKindMark, 0) == 0 && text.find("is not built yet") != std::string::npos)
+        if (text.rfind(kKindMark, 0) == 0 && text.find("is run by no kind family") != std::string::npos)
             out_ << "  [story] " << text << "\n";
         auto stopAt = [&](Stop stop) {
             if (!logStop_) logStop_ = Result{stop, steps_, text};

@@ -70,6 +70,7 @@ void LeaveSideStoryForTitle() {
 
 bool RewardServiceKinds::Handles(std::int32_t kind) {
     switch (static_cast<Kind>(kind)) {
+        case Kind::Play_RewardVideo:
         case Kind::AchieveMessage:
         case Kind::GetSideStoryFragment:
         case Kind::SideStoryFinish:
@@ -85,6 +86,8 @@ bool RewardServiceKinds::Handles(std::int32_t kind) {
 
 bool RewardServiceKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
     switch (static_cast<Kind>(kind)) {
+        case Kind::Play_RewardVideo:
+            return Play_RewardVideo(handler, content);
         case Kind::AchieveMessage:
             return AchieveMessage(content);
         case Kind::GetSideStoryFragment:
@@ -102,6 +105,24 @@ bool RewardServiceKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t k
         default:
             return false;
     }
+}
+
+bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content) {
+    constexpr std::string_view name = "Play_RewardVideo";
+    const Fields fields = textfields::Split(content, ':');
+    if (fields.size() != 2) return Malformed(name, content, "has not two ':' fields");
+    if (!Number(name, fields[0], content)) return false;
+    MessageBox* box = Box(name);
+    if (!box) return true;
+    engine::Ref<GamePlay_StorySceneHandler> story(&handler);
+    box->Show(MessageBoxType::OKCancel, Text("rewardvideo_message"), [story, list = std::string(fields[1])] {
+        ChapterPlayLinks::LogAnalyticsEvent("PlayRewardVideoGamePlayEventS1C" +
+                                            std::to_string(Common_Valuable::choose_chapter_id));
+        PlayRewardedVideo("Play_RewardVideo", "event", [story, list] {
+            if (story) story->DirectTriggerByID(list);
+        });
+    });
+    return true;
 }
 
 bool RewardServiceKinds::AchieveMessage(std::string_view content) {

@@ -7,12 +7,14 @@
 class GamePlay_StorySceneHandler;
 
 // The story trigger kinds that reach out of the story into the economy and the device's services:
-// 41, 43, 44, 48, 51, 54 and 65. Each returns false when the content is malformed (logged), which
+// 24, 41, 43, 44, 48, 51, 54 and 65. Each returns false when the content is malformed (logged), which
 // ends a trigger list that ran it.
 struct RewardServiceKinds {
     static bool Handles(std::int32_t kind);
     static bool Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content);
 
+    // x:list (x an integer, not used further): offers a rewarded video, the list runs once it was watched
+    static bool Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content);
     // achievement: granted once, with the server's grant
     static bool AchieveMessage(std::string_view content);
     // sidestory;fragment, or sidestory;fragment;0 (free)

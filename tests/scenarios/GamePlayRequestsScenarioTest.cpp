@@ -632,6 +632,38 @@ public:
 TEST_P(ServiceKinds, DoWhatTheStorySays) { GetParam().play(*this); }
 
 const std::vector<ServiceCase> kServiceCases = {
+    // 24: a rewarded video offered in the story; the list runs once it was watched.
+    {"RewardVideoWatchedRunsTheList",
+     [](ServiceKinds& f) {
+         EXPECT_TRUE(f.kind(Kind::Play_RewardVideo, "0:9999"));
+         f.settleAll();
+         ASSERT_EQ(f.Box(), f.Text("rewardvideo_message"));
+         EXPECT_TRUE(f.Fired().empty());
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.ads->shows, (std::vector<std::optional<std::string>>{"event"}));
+         EXPECT_EQ(f.analytics->eventNames(), std::vector<std::string>{"PlayRewardVideoGamePlayEventS1C1"});
+         EXPECT_EQ(f.Fired(), Ids{"9999"});
+     }},
+    {"RewardVideoUnwatchedOrCancelledRunsNothing",
+     [](ServiceKinds& f) {
+         f.ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()};
+         f.kind(Kind::Play_RewardVideo, "0:9999");
+         f.settleAll();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.ads->shows.size(), 1u);
+         f.kind(Kind::Play_RewardVideo, "0:9999");
+         f.settleAll();
+         f.press(f.messageBox->Left_Button);
+         EXPECT_EQ(f.ads->shows.size(), 1u) << "Cancel plays no video";
+         EXPECT_TRUE(f.Fired().empty());
+     }},
+    {"RewardVideoMalformedEndsTheList",
+     [](ServiceKinds& f) {
+         for (const char* content : {"9999", "x:9999", "0:1:2"}) {
+             EXPECT_FALSE(f.kind(Kind::Play_RewardVideo, content)) << content;
+             EXPECT_FALSE(f.messageBox->IsOpen()) << content;
+         }
+     }},
     // 43: fragments of side story 3, for a watched video or free.
     {"FragmentCollectedOffersNothingAlsoFree",
      [](ServiceKinds& f) {

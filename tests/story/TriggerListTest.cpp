@@ -130,11 +130,11 @@ TEST_F(StoryFixture, SideStoryIdsNameTheSideStorysRecords) {
     EXPECT_FALSE(logged("SceneHandlerData == null"));
 }
 
-TEST_F(StoryFixture, RecordIdReachesTheKindOnlyFromATable) {
+// The running record is current only while its kind runs (a kind 36 record keeps its id in the play
+// state through it: the camera effects' tests).
+TEST_F(StoryFixture, TheRunningRecordIsCurrentOnlyWhileItsKindRuns) {
     story->DirectTriggerByID("8");
-    EXPECT_TRUE(logged("content 'r8', trigger id 8"));
-    story->HandlerSwitcher(24, "direct", -1);
-    EXPECT_TRUE(logged("content 'direct', trigger id -1"));
+    EXPECT_EQ(Ran(), (Ids{"r8"}));
     EXPECT_EQ(story->sceneHandlerData, nullptr);
 }
 
@@ -143,14 +143,14 @@ TEST_F(StoryFixture, RejectedKindsLogOnceAndEmptyKindsStaySilent) {
         engine::Log::clear();
         story->HandlerSwitcher(kind, "x", -1);
         EXPECT_EQ(logCount("triggerhandler error"), 1u) << kind;
-        EXPECT_FALSE(logged("not built yet")) << kind;
+        EXPECT_FALSE(logged("run by no kind family")) << kind;
     }
     engine::Log::clear();
     story->HandlerSwitcher(29, "x", -1);
     story->HandlerSwitcher(30, "x", -1);
     story->DirectTriggerByID("19;29");  // records of those kinds behave the same
     EXPECT_EQ(logCount("triggerhandler error"), 1u);
-    EXPECT_FALSE(logged("not built yet"));
+    EXPECT_FALSE(logged("run by no kind family"));
 }
 
 TEST_F(StoryFixture, ListsRunSideBySideWithoutAQueue) {
