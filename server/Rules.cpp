@@ -38,7 +38,7 @@ StoryRule parseStory(const json& node, const std::string& where) {
             for (const json& fork : b.at("forks")) {
                 if (!fork.is_number_integer() || fork.get<int>() < 0)
                     throw std::runtime_error(at + ".forks must hold whole numbers");
-                const int tens = static_cast<int>(branch.forks.size()) * 10;
+                const int tens = (static_cast<int>(branch.forks.size()) + 1) * 10;
                 if (fork.get<int>() < tens || fork.get<int>() > tens + 9)
                     throw std::runtime_error(at + ".forks: fork " + std::to_string(branch.forks.size()) +
                                              " must count from " + std::to_string(tens) + " to " +

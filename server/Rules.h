@@ -16,8 +16,8 @@ struct BranchRule {
     int id = 0;           // chapter * 10 + branch index
     int unlockKeys = 0;   // keys to unlock
     int replayKeys = 0;   // keys to replay
-    // Start value of each fork's counter; fork i counts in its own tens (10 * i + state), so a
-    // value names its fork. Empty for a branch without forks.
+    // Start value of each fork's counter; fork i counts in its own tens (10 * (i + 1) + state), so a
+    // value names its fork as the game reads it (value / 10 - 1). Empty for a branch without forks.
     std::vector<int> forks;
 };
 

@@ -77,8 +77,8 @@ std::optional<ForkValue> readForkValue(const StoryRule& story, std::string_view 
     const auto value = ReadInt(fields[1]);
     const BranchRule* rule = branch ? story.branch(*branch) : nullptr;
     if (!rule || !value || *value < 0) return std::nullopt;
-    const int fork = *value / 10;
-    if (static_cast<std::size_t>(fork) >= rule->forks.size()) return std::nullopt;
+    const int fork = *value / 10 - 1;  // as the game's fork kinds read it
+    if (fork < 0 || static_cast<std::size_t>(fork) >= rule->forks.size()) return std::nullopt;
     return ForkValue{*branch, fork, *value};
 }
 

@@ -20,7 +20,8 @@ std::optional<std::vector<std::pair<int, std::string>>> readFavourability(const 
 std::optional<std::vector<std::pair<int, int>>> readWallet(const StoryRule& story, std::string_view text);
 // part "%" answers joined by "_", parts joined by ";".
 bool isChoiceText(std::string_view text);
-// branch ";" value: the branch's fork the value's tens name, and the value.
+// branch ";" value: the branch's fork the value's tens name (10 to 19 fork 0, 20 to 29 fork 1, ...),
+// and the value.
 struct ForkValue {
     int branch = 0;
     int fork = 0;

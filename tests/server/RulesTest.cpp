@@ -38,7 +38,7 @@ TEST(Rules, AFileWithAnyFaultIsRefusedWhole) {
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}, {"id": 11}]}]})", "repeats branch 11"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11, "unlock_keys": "2"}]}]})", "whole number"},
         {R"({"notices": [{"lang": 0}]})", "needs a text"},
-        {R"({"stories": [{"id": 1, "branches": [{"id": 11, "forks": [0, 3]}]}]})", "fork 1 must count from 10 to 19"},
+        {R"({"stories": [{"id": 1, "branches": [{"id": 11, "forks": [10, 3]}]}]})", "fork 1 must count from 20 to 29"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}], "side_stories": [{"id": 1, "branch": 12}]}]})",
          "branch 12 is no branch"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}], "side_stories": [{"id": 1, "branch": 11}, {"id": 1, "branch": 11}]}]})",

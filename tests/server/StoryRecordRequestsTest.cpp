@@ -3,12 +3,12 @@
 namespace servertest {
 namespace {
 
-// Branch 12 has two forks (fork 1 counts from 10); side story 1 opens with branch 12.
+// Branch 12 has two forks (fork 0 counts from 10, fork 1 from 20); side story 1 opens with branch 12.
 constexpr const char* kRules = R"({
   "new_account": { "diamonds": 1, "keys": 2, "skip_tickets": 0, "free_key": 1, "current_branch": 0, "unlock_branch": 11 },
   "stories": [ { "id": 1, "branches": [
       { "id": 0 }, { "id": 11, "unlock_keys": 0, "replay_keys": 1 },
-      { "id": 12, "unlock_keys": 2, "replay_keys": 1, "forks": [0, 10] } ],
+      { "id": 12, "unlock_keys": 2, "replay_keys": 1, "forks": [10, 20] } ],
     "side_stories": [ { "id": 1, "branch": 12 }, { "id": 2, "branch": 12 } ] } ]
 })";
 
@@ -52,7 +52,7 @@ TEST_F(StoryRecordRequests, BranchEndRecordsComeBackAfterARestart) {
     EXPECT_EQ(ask(3001, "1#1"), ok(3001, "-1&0^1101;5_1102;-2%11^1101;7&-1&-1&11;1101&-1&1&0;1000%11;1500"));
     EXPECT_EQ(ask(917, ""), ok(917, "0;1000%11;1500"));
     EXPECT_EQ(ask(1001, "1"), ok(1001, "0^1101;5_1102;-2%11^1101;7"));
-    EXPECT_EQ(ask(918, "1"), ok(918, "12;0;11"));
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;11;20"));
     EXPECT_EQ(ask(909, "1"), ok(909, "11;1101"));
     EXPECT_EQ(ask(1003, "1#1"), ok(1003, "-1"));
     EXPECT_EQ(ask(911, "1#1"), ok(911, "1"));
@@ -81,7 +81,8 @@ TEST_F(StoryRecordRequests, MalformedOrUnknownRecordsAreRefusedWhole) {
         {916, "StoryOne#0;5%13;6"},
         {916, "StoryTwo#11;5"},
         {919, "12"},
-        {919, "12;20"},
+        {919, "12;30"},
+        {919, "12;5"},
         {919, "11;0"},
         {919, "13;1"},
         {919, "12;-1"},
@@ -99,7 +100,7 @@ TEST_F(StoryRecordRequests, MalformedOrUnknownRecordsAreRefusedWhole) {
     // Nothing of the first good entry before a bad one was kept.
     EXPECT_EQ(ask(917, ""), ok(917, "-1"));
     EXPECT_EQ(ask(1001, "1"), ok(1001, ""));
-    EXPECT_EQ(ask(918, "1"), ok(918, "12;0;10"));
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;10;20"));
 }
 
 TEST_F(StoryRecordRequests, SideStoriesOpenWithTheirBranchAndUnlockOnce) {

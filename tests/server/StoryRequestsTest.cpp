@@ -10,7 +10,7 @@ constexpr const char* kRules = R"({
   "new_account": { "diamonds": 1, "keys": 2, "skip_tickets": 0, "free_key": 1, "current_branch": 0, "unlock_branch": 11 },
   "stories": [ { "id": 1, "branches": [
       { "id": 0 }, { "id": 11, "unlock_keys": 0, "replay_keys": 1 },
-      { "id": 12, "unlock_keys": 2, "replay_keys": 1, "forks": [2, 11] }, { "id": 21, "unlock_keys": 3, "replay_keys": 2 } ] } ],
+      { "id": 12, "unlock_keys": 2, "replay_keys": 1, "forks": [12, 21] }, { "id": 21, "unlock_keys": 3, "replay_keys": 2 } ] } ],
   "notices": [ { "lang": 0, "text": "Hello" }, { "lang": 0, "text": "Bye" }, { "lang": 2, "text": "夜" } ]
 })";
 
@@ -42,7 +42,7 @@ TEST_F(StoryRequestsTest, RecordsOfANewPlayer) {
     const std::vector<Case> cases{
         {900, "1", id + ";1;0;11;;0"},
         {1100, "1", "0;0;0;0#11;0;0;1#12;2;0;1#21;3;0;2"},
-        {918, "1", "12;2;11"},
+        {918, "1", "12;12;21"},
         {3001, "1#1", "-1&&-1&-1&-1&-1&0&-1"},
         {3002, "1#1", "-1&" + id + ";1;0;11;;0&-1&-1&-1&-1&0"},
         {1609, "", "1"},
@@ -63,12 +63,12 @@ TEST_F(StoryRequestsTest, StoredProgressShowsInTheRecordTexts) {
     exec("INSERT INTO side_story_fragments VALUES (" + id + ", 1, 1, '1:0:0')");
     exec("INSERT INTO achievements VALUES (" + id + ", 1, 1101, 1)");
     exec("INSERT INTO branch_unlocks VALUES (" + id + ", 1, 12, 1, 'x')");
-    exec("INSERT INTO divergence VALUES (" + id + ", 1, 12, 1, 13)");
+    exec("INSERT INTO divergence VALUES (" + id + ", 1, 12, 1, 23)");
     exec("UPDATE story_records SET current_branch = 12, unlock_branch = 21 WHERE player_id = " + id);
 
     EXPECT_EQ(ask(3001, "1#1"), "1$3001$12_3;12_5;14_1&0^1;0%10^1;5_2;3&-1&1;1:0:0&1;1101&-1&1&0;1000%10;1500");
     EXPECT_EQ(ask(3002, "1#2"), "1$3002$30_1&" + id + ";1;12;21;;0&-1&1;1:0:0&1;1101&-1&0");
-    EXPECT_EQ(ask(918, "1"), "1$918$12;2;13");
+    EXPECT_EQ(ask(918, "1"), "1$918$12;12;23");
 }
 
 TEST_F(StoryRequestsTest, TheFreeKeyComesBackAtTheNextHalfDay) {
