@@ -198,6 +198,7 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
     EXPECT_TRUE(finishes(0));  // the prologue, through its cut-scene
     EXPECT_TRUE(finishes(11));
     EXPECT_TRUE(finishes(12));  // through the laptop, the bookshelf, the door keypad and the roof
+    EXPECT_TRUE(finishes(21));  // chapter 2, through its final fight
     for (const auto& [branch, length, end] : branches) {
         newInstall();
         start(branch);
@@ -263,8 +264,9 @@ TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedA
     }
 }
 
-// The prologue, the chapter's first branch, and its second through the room's puzzles.
+// The prologue, the chapter's first branch, its second through the room's puzzles and the roof, and
+// chapter 2 through its final fight.
 INSTANTIATE_TEST_SUITE_P(DemoBranches, KilledGameTest,
-                         ::testing::Combine(::testing::Values(0, 11, 12), ::testing::Range(0, kShards)));
+                         ::testing::Combine(::testing::Values(0, 11, 12, 21), ::testing::Range(0, kShards)));
 
 }  // namespace
