@@ -1,6 +1,8 @@
 #include "server/GameServer.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -8,6 +10,7 @@
 #include "net/protocol/PubF.h"
 #include "server/Migrations.h"
 #include "server/Notices.h"
+#include "server/StoryProgress.h"
 
 namespace server {
 
@@ -28,13 +31,28 @@ std::string verifyWord(const Settings& settings) {
 
 }  // namespace
 
+Rules loadRules(const Settings& settings) {
+    Rules rules = Rules::load(settings.resolve(settings.rules));
+    const auto branchSettings = settings.resolve(settings.branchSettings);
+    std::ifstream in(branchSettings, std::ios::binary);
+    if (!in) throw std::runtime_error("rules check: cannot read " + branchSettings.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        rules.requireBranches(StoryProgress::kMainStory, text.str());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(settings.resolve(settings.rules).string() + ": " + error.what());
+    }
+    return rules;
+}
+
 void prepareDatabase(Database& database) {
     auto lease = database.acquire();
     migrate(*lease);
 }
 
 GameServer::GameServer(const Settings& settings, const Clock* clock)
-    : GameServer(settings, Rules::load(settings.resolve(settings.rules)), clock) {}
+    : GameServer(settings, loadRules(settings), clock) {}
 
 GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock)
     : settings_(settings),

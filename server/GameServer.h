@@ -26,7 +26,7 @@ namespace server {
 // requests in flight and ends everything; the database closes with the server.
 class GameServer {
 public:
-    // Reads the rules and protocol keys named by the settings; throws std::runtime_error.
+    // Reads the rules (loadRules) and protocol keys named by the settings; throws std::runtime_error.
     explicit GameServer(const Settings& settings, const Clock* clock = nullptr);
     GameServer(const Settings& settings, Rules rules, const Clock* clock = nullptr);
     ~GameServer();
@@ -61,6 +61,10 @@ private:
     std::condition_variable threadsDone_;
     std::size_t threadsRunning_ = 0;
 };
+
+// The rules file the settings name, checked against the game's branch settings; throws
+// std::runtime_error naming the fault (the admin command uses this too).
+Rules loadRules(const Settings& settings);
 
 // Opens the database file and brings its schema up to date (the admin command uses this too).
 void prepareDatabase(Database& database);

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "net/protocol/TextFields.h"
 #include "server/RulesJson.h"
 
 namespace server {
@@ -82,6 +84,22 @@ const StoryRule* Rules::story(int storyId) const {
     for (const auto& s : stories)
         if (s.id == storyId) return &s;
     return nullptr;
+}
+
+void Rules::requireBranches(int storyId, std::string_view branchSettings) const {
+    if (branchSettings.starts_with("\xEF\xBB\xBF")) branchSettings.remove_prefix(3);
+    branchSettings = branchSettings.substr(0, std::min(branchSettings.find_first_of("\r\n"), branchSettings.size()));
+    const StoryRule* rule = story(storyId);
+    std::string missing;
+    std::set<int> named;
+    for (const std::string_view record : textfields::Split(branchSettings, '#')) {
+        const auto branch = textfields::ReadDecimal(record.substr(0, record.find('_')));
+        if (!branch || !named.insert(*branch).second || (rule && rule->branch(*branch))) continue;
+        missing += (missing.empty() ? "" : ", ") + std::to_string(*branch);
+    }
+    if (!missing.empty())
+        throw std::runtime_error("rules: story " + std::to_string(storyId) + " leaves out branch " + missing +
+                                 " of the game's branch settings");
 }
 
 Rules Rules::parse(std::string_view text) {

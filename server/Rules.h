@@ -60,6 +60,11 @@ struct Rules {
 
     const StoryRule* story(int storyId) const;
 
+    // Refuses (std::runtime_error) rules in which story `storyId` leaves out a branch of the
+    // game's branch settings: the first line of that one-line file, records joined by "#", each
+    // starting with its branch number and "_". A record without a number is the game's to refuse.
+    void requireBranches(int storyId, std::string_view branchSettings) const;
+
     static Rules parse(std::string_view json);           // throws std::runtime_error
     static Rules load(const std::filesystem::path& path);  // throws std::runtime_error
 };

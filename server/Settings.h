@@ -20,6 +20,8 @@ struct Settings {
     // Relative paths below are read from the resource root.
     std::filesystem::path rules = "server/rules.json";
     std::filesystem::path protocolKeys = "settings/protocol_keys.json";  // key table and fixed word
+    // The game's branch settings: the rules must price every branch it plays.
+    std::filesystem::path branchSettings = "TextAsset/SceneHandler/Data/BranchSettings.txt";
     std::size_t threads = 4;
     std::size_t databaseConnections = 8;
     std::chrono::milliseconds requestTimeout{3000};  // a request must be complete this soon after connecting

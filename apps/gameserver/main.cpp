@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         if (threads) settings.threads = *threads;
 
         if (admin->parsed()) {
-            const server::Rules ruleSet = server::Rules::load(settings.resolve(settings.rules));
+            const server::Rules ruleSet = server::loadRules(settings);
             server::Database db(settings.database.string(), 1);
             server::prepareDatabase(db);
             server::SystemClock clock;

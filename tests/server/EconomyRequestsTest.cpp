@@ -176,6 +176,28 @@ TEST_F(EconomyRequestsTest, UnlocksAndFinishesRaiseTheStoryRecord) {
     EXPECT_EQ(split(ask(914, "1#12"), '$')[2], "813") << "an advertisement unlocks only the first branches";
 }
 
+// A branch end's requests, for chapter 1's last branch and for chapter 2's only one.
+TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
+    setWallet({20, 0, 6, 0, 1, 0});
+    for (const auto& [chapter, branch] : {std::pair{"1", "12"}, std::pair{"2", "21"}}) {
+        SCOPED_TRACE(branch);
+        const std::string c = chapter, b = branch;
+        const std::vector<std::pair<int, std::string>> requests{
+            {901, "1#" + b + "#0"},   {3001, "1#" + c},           {1201, "1#" + c + "#3%1"},
+            {902, "1#" + b},          {1000, "1#" + b + "^1101;5"}, {916, "StoryOne#" + b + ";1000"},
+            {913, "1#" + c},          {915, "1#" + b + "#0"},     {3002, "1#" + c}};
+        for (const auto& [number, params] : requests)
+            EXPECT_EQ(split(ask(number, params), '$')[0], "1") << number << " " << params;
+        EXPECT_EQ(data(911, "1#" + c), "1");
+    }
+    EXPECT_EQ(data(1100, "1"), "0;0;0;0#11;0;0;1#12;2;0;1#21;2;0;1");
+    const auto record = split(data(900, "1"), ';');
+    EXPECT_EQ(record[2], "21");
+    EXPECT_EQ(record[3], "21");
+    EXPECT_EQ(data(917), "12;1000%21;1000");
+    EXPECT_EQ(wallet(), (Wallet{20, 0, 0, 0, 1, 0})) << "two unlocks of 2 keys, two replays of 1";
+}
+
 TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
     EXPECT_EQ(data(801, "5"), "") << "nothing owed: success, nothing added";
     EXPECT_EQ(wallet().keyFree, 3);
@@ -195,7 +217,7 @@ TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
 }
 
 TEST_F(EconomyRequestsTest, UnlimitedReplayNeedsTheEndingAndIsBoughtOnce) {
-    EXPECT_EQ(data(1803), "1;6");
+    EXPECT_EQ(data(1803), "1;6%2;6");
     EXPECT_EQ(data(1802), "-1");
     setWallet({0, 0, 10, 0, 0, 0});
     EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1200");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <stdexcept>
 
+#include "server/GameServer.h"
 #include "server/RecordTexts.h"
 #include "server/Rules.h"
 #include "server/Secrets.h"
@@ -16,8 +18,48 @@ TEST(Rules, TheShippedFileFollowsTheDemoStory) {
     ASSERT_NE(story, nullptr);
     std::vector<int> order;
     for (const auto& b : story->branches) order.push_back(b.id);
-    EXPECT_EQ(order, (std::vector<int>{0, 11, 12}));
+    EXPECT_EQ(order, (std::vector<int>{0, 11, 12, 21}));
     EXPECT_EQ(rules.configRecord.ToNetString(), "1,1,0,1,5");
+}
+
+TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
+    const auto rules = server::Rules::parse(R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})");
+    // One record per branch start: a repeated branch is a fork of it, a record without a number the game's to refuse.
+    for (const std::string_view line : {"0_1_1_3_1_1#11_1_1_3_0_1#12_2_20_3_0_0#", "\xEF\xBB\xBF" "12_1_1_3_0_0#12_2_5\r\n21_1",
+                                        "x_1_1#11_1_1_3_0_1", ""})
+        EXPECT_NO_THROW(rules.requireBranches(1, line)) << line;
+    const std::vector<std::pair<std::string_view, std::string>> refused{
+        {"0_1_1_3_1_1#11_1_1_3_0_1#12_2_20_3_0_0#21_1_1_3_1_0", "story 1 leaves out branch 21 of"},
+        {"21_1_1_3_1_0#22_1_1#21_2_3", "leaves out branch 21, 22 of"},
+    };
+    for (const auto& [line, message] : refused) {
+        try {
+            rules.requireBranches(1, line);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(rules.requireBranches(2, "0_1_1_3_1_1"), std::runtime_error) << "a story the rules do not have";
+
+    // The server refuses to start on such a file, naming it; the shipped rules know every shipped branch.
+    const auto folder = std::filesystem::temp_directory_path() / ("rules-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "rules.json") << R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})";
+    server::Settings settings;
+    settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
+    EXPECT_NO_THROW(server::loadRules(settings));
+    settings.rules = folder / "rules.json";
+    try {
+        server::loadRules(settings);
+        ADD_FAILURE() << "accepted rules without branch 21";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("rules.json: rules: story 1 leaves out branch 21"), std::string::npos)
+            << error.what();
+    }
+    settings.branchSettings = folder / "none.txt";
+    EXPECT_THROW(server::loadRules(settings), std::runtime_error) << "no branch settings to check against";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Rules, AbsentConfigurationFieldsKeepTheRecordDefaults) {
