@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "server/Economy.h"
 #include "server/RecordTexts.h"
 #include "server/Secrets.h"
 
@@ -60,17 +61,7 @@ Accounts::Created Accounts::create(Connection& db, std::string_view deviceName) 
         .run();
 
     const auto& grants = rules_.newAccount;
-    for (auto [currency, amount] : {std::pair{Currency::Diamond, grants.diamonds}, std::pair{Currency::Key, grants.keys},
-                                    std::pair{Currency::SkipTicket, grants.skipTickets}})
-        db.prepare("INSERT INTO currencies (player_id, kind, free, paid) VALUES (?, ?, ?, 0)")
-            .bind(1, created.playerId)
-            .bind(2, storageName(currency))
-            .bind(3, amount)
-            .run();
-    db.prepare("INSERT INTO free_keys (player_id, amount) VALUES (?, ?)")
-        .bind(1, created.playerId)
-        .bind(2, grants.freeKey)
-        .run();
+    Economy(clock_, balanceCap_).open(db, created.playerId, grants);
     for (const auto& story : rules_.stories)
         db.prepare(
               "INSERT INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES (?, ?, ?, ?)")
@@ -181,21 +172,5 @@ dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& pla
 }
 
 }  // namespace
-
-bool Accounts::grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) const {
-    if (!playerExists(db, playerId)) return false;
-    // Amounts this large could only overflow the sums below; no cap lets them through anyway.
-    if (amount > balanceCap_ || amount < -balanceCap_) return false;
-    db.prepare("INSERT OR IGNORE INTO currencies (player_id, kind) VALUES (?, ?)")
-        .bind(1, playerId)
-        .bind(2, storageName(currency))
-        .run();
-    const char* sql = paid ? "UPDATE currencies SET paid = paid + ?3 WHERE player_id = ?1 AND kind = ?2 "
-                             "AND paid + ?3 >= 0 AND (?3 <= 0 OR free + paid + ?3 <= ?4)"
-                           : "UPDATE currencies SET free = free + ?3 WHERE player_id = ?1 AND kind = ?2 "
-                             "AND free + ?3 >= 0 AND (?3 <= 0 OR free + paid + ?3 <= ?4)";
-    db.prepare(sql).bind(1, playerId).bind(2, storageName(currency)).bind(3, amount).bind(4, balanceCap_).run();
-    return db.changes() == 1;
-}
 
 }  // namespace server

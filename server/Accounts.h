@@ -26,6 +26,7 @@ public:
     // client reads carries 32-bit numbers.
     static constexpr std::int64_t kDefaultBalanceCap = 2'000'000'000;
 
+    // `balanceCap` bounds the balances the account's opening grants may set.
     Accounts(const Rules& rules, const Clock& clock, std::int64_t balanceCap = kDefaultBalanceCap)
         : rules_(rules), clock_(clock), balanceCap_(balanceCap) {}
 
@@ -33,7 +34,7 @@ public:
         std::int64_t playerId = 0;
         std::string deviceSecret;  // shown once, to the device that asked; never stored in the clear
     };
-    // A new player with the rules' grants, story records and free key.
+    // A new player with the rules' opening grants (in the ledger), story records and free key.
     Created create(Connection& db, std::string_view deviceName) const;
 
     struct LoggedIn {
@@ -54,11 +55,6 @@ public:
     // A fresh session password for the player; replaces any earlier one, so other devices' next
     // requests are refused.
     std::string openSession(Connection& db, std::int64_t playerId) const;
-
-    // Adds `amount` (may be negative) to the free or paid part of a currency. Refused (false) with
-    // nothing changed when the player does not exist, the part would fall below 0 or the
-    // currency would pass the balance cap.
-    bool grant(Connection& db, std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) const;
 
 private:
     const Rules& rules_;

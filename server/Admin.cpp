@@ -33,7 +33,10 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
 bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, std::int64_t amount) {
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Write);
-    if (!accounts_.grant(*lease, playerId, currency, paid, amount)) return false;
+    if (!accounts_.row(*lease, playerId)) return false;
+    if (economy_.add(*lease, playerId, currency, paid ? 0 : amount, paid ? amount : 0, 0, LedgerReason::Admin) !=
+        APIError::NoError)
+        return false;
     transaction.commit();
     return true;
 }
@@ -60,6 +63,12 @@ Accounts::Created Admin::create(std::string_view deviceName) {
     auto created = accounts_.create(*lease, deviceName);
     transaction.commit();
     return created;
+}
+
+std::vector<LedgerDifference> Admin::checkLedger() {
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, Transaction::Kind::Read);
+    return ledgerDifferences(*lease);
 }
 
 }  // namespace server

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "net/protocol/APIError.h"
 #include "server/Accounts.h"
 #include "server/Clock.h"
 #include "server/Database.h"
+#include "server/Rules.h"
 
 namespace server {
 
-// The one place balances change. Every change runs inside the request's write transaction and
-// writes a ledger row (player, currency, free and paid change, request number, time); a refused
-// change writes nothing.
+// Why a ledger row was written; stored as its name.
+enum class LedgerReason { Request, Opening, Refill, Admin };
+std::string_view storageName(LedgerReason reason);
+
+// The one place balances change. Every change runs inside the caller's write transaction and
+// writes a ledger row (player, currency, free and paid change, request number or 0, reason,
+// time); a refused change writes nothing.
 class Economy {
 public:
     static constexpr std::int64_t kDefaultCap = Accounts::kDefaultBalanceCap;
 
-    explicit Economy(const Clock& clock) : clock_(clock) {}
-    void setCap(std::int64_t cap) { cap_ = cap; }
+    explicit Economy(const Clock& clock, std::int64_t cap = kDefaultCap) : clock_(clock), cap_(cap) {}
     std::int64_t cap() const { return cap_; }
 
     struct Balance {
@@ -27,10 +32,10 @@ public:
     };
     Balance balance(Connection& db, std::int64_t playerId, Currency currency) const;
 
-    // Adds to the free or paid part. WrongArguments when the total would pass the cap or a part
+    // Adds to the free or paid part. WrongArguments when a rise would pass the cap or a part
     // would fall below 0.
     APIError add(Connection& db, std::int64_t playerId, Currency currency, std::int64_t freeChange,
-                 std::int64_t paidChange, int request) const;
+                 std::int64_t paidChange, int request, LedgerReason reason = LedgerReason::Request) const;
 
     // Takes `amount`: for keys the free key first, then the free part, then the paid part. An
     // account short of it gets NotEnoughDiamond, NotEnoughKey or NotEnoughSkipTicket and nothing
@@ -38,12 +43,20 @@ public:
     APIError spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount,
                    int request) const;
 
+    // The balance rows and free key of a new account, with its opening grants.
+    void open(Connection& db, std::int64_t playerId, const NewAccountRule& grants) const;
+
+    // The free key (0 or 1), refilled first when a half day of the game clock (00:00 and 12:00,
+    // the times at which the client asks again) began since its last use. Nothing for an
+    // unknown player.
+    std::optional<int> freeKey(Connection& db, std::int64_t playerId, int request) const;
+
 private:
     void ledger(Connection& db, std::int64_t playerId, std::string_view currency, std::int64_t freeChange,
-                std::int64_t paidChange, int request) const;
+                std::int64_t paidChange, int request, LedgerReason reason) const;
 
     const Clock& clock_;
-    std::int64_t cap_ = kDefaultCap;
+    std::int64_t cap_;
 };
 
 APIError shortOf(Currency currency);

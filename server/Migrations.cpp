@@ -11,7 +11,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 5> kSteps{
+constexpr std::array<std::string_view, 6> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -129,6 +129,7 @@ ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
 )sql",
     kEconomySchemaStep,
     kStoryRecordsSchemaStep,
+    kLedgerReasonsSchemaStep,
 };
 
 }  // namespace

@@ -76,4 +76,30 @@ CREATE TABLE ad_clicks (
 );
 )sql";
 
+// Why each ledger row was written, so the ledger explains every balance: a request (its number
+// in `request`), an account's opening grants, the free key's half-day refill or an operator's
+// grant (request 0). Balances the ledger did not yet explain (opening grants, refills and
+// operator grants made before) are carried in as one row per currency, so the ledger check
+// starts from what each account held.
+inline constexpr std::string_view kLedgerReasonsSchemaStep = R"sql(
+ALTER TABLE ledger ADD COLUMN reason TEXT NOT NULL DEFAULT 'request'
+    CHECK (reason IN ('request', 'opening', 'refill', 'admin', 'carried'));
+INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at)
+SELECT c.player_id, c.kind, c.free - coalesce(l.free_sum, 0), c.paid - coalesce(l.paid_sum, 0), 0, 'carried',
+       CAST(strftime('%s', 'now') AS INTEGER)
+FROM currencies c
+LEFT JOIN (SELECT player_id, currency, sum(free_change) AS free_sum, sum(paid_change) AS paid_sum
+           FROM ledger GROUP BY player_id, currency) l
+    ON l.player_id = c.player_id AND l.currency = c.kind
+WHERE c.free <> coalesce(l.free_sum, 0) OR c.paid <> coalesce(l.paid_sum, 0);
+INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at)
+SELECT k.player_id, 'free_key', k.amount - coalesce(l.free_sum, 0), 0, 0, 'carried',
+       CAST(strftime('%s', 'now') AS INTEGER)
+FROM free_keys k
+LEFT JOIN (SELECT player_id, sum(free_change) AS free_sum FROM ledger WHERE currency = 'free_key'
+           GROUP BY player_id) l
+    ON l.player_id = k.player_id
+WHERE k.amount <> coalesce(l.free_sum, 0);
+)sql";
+
 }  // namespace server

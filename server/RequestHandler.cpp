@@ -7,7 +7,6 @@
 
 #include "engine/Log.h"
 #include "net/protocol/APIString.h"
-#include "server/FreeKeys.h"
 #include "server/Notices.h"
 #include "server/RequestTokens.h"
 
@@ -60,8 +59,7 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       accounts_(rules, clock, limits.balanceCap),
       story_(rules),
       transfer_(accounts_, clock_, limits.transferCodeLifetime),
-      economy_(clock_) {
-    economy_.setCap(limits.balanceCap);
+      economy_(clock_, limits.balanceCap) {
     addRoutes();
     addAccountRoutes();
     addSpendRoutes();
@@ -195,7 +193,7 @@ void RequestHandler::addRoutes() {
         return {APIError::NoError, row->ToNetString()};
     }};
     routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
-        const auto key = freeKey(db, r.playerId, clock_.now());
+        const auto key = economy_.freeKey(db, r.playerId, r.number);
         return {APIError::NoError, std::to_string(key.value_or(0))};
     }};
     routes_[number(APIRequestFunc::GetLastestNotice)] = {Kind::Read, [badArguments](Connection& db, const Request& r) -> Outcome {

@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     std::string device = "admin";
     create->add_option("--device", device, "Device name to record");
 
+    auto* ledger = admin->add_subcommand(
+        "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
+
     CLI11_PARSE(app, argc, argv);
     engine::Log::setEcho(true);
 
@@ -118,6 +121,14 @@ int main(int argc, char** argv) {
             } else if (create->parsed()) {
                 const auto created = tool.create(device);
                 std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";
+            } else if (ledger->parsed()) {
+                const auto differences = tool.checkLedger();
+                for (const auto& difference : differences) std::cout << server::describe(difference) << "\n";
+                if (!differences.empty()) {
+                    std::cerr << differences.size() << " balances differ from their ledger\n";
+                    return 1;
+                }
+                std::cout << "the ledger explains every balance\n";
             }
             return 0;
         }

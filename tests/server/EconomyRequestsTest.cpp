@@ -47,15 +47,24 @@ protected:
         std::int64_t diamondFree = 0, diamondPaid = 0, keyFree = 0, keyPaid = 0, skipTickets = 0, freeKey = 0;
         bool operator==(const Wallet&) const = default;
     };
+    // Moves the account to `w` as an operator would, so the ledger explains it.
     void setWallet(const Wallet& w) {
-        const std::string id = std::to_string(id_);
-        exec("UPDATE currencies SET free = " + std::to_string(w.diamondFree) +
-             ", paid = " + std::to_string(w.diamondPaid) + " WHERE kind = 'diamond' AND player_id = " + id);
-        exec("UPDATE currencies SET free = " + std::to_string(w.keyFree) +
-             ", paid = " + std::to_string(w.keyPaid) + " WHERE kind = 'key' AND player_id = " + id);
-        exec("UPDATE currencies SET free = " + std::to_string(w.skipTickets) +
-             ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " + id);
-        exec("UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id);
+        const Wallet now = wallet();
+        server::Admin admin(server_->database(), server_->rules(), clock_);
+        const std::vector<std::tuple<server::Currency, bool, std::int64_t>> changes{
+            {server::Currency::Diamond, false, w.diamondFree - now.diamondFree},
+            {server::Currency::Diamond, true, w.diamondPaid - now.diamondPaid},
+            {server::Currency::Key, false, w.keyFree - now.keyFree},
+            {server::Currency::Key, true, w.keyPaid - now.keyPaid},
+            {server::Currency::SkipTicket, false, w.skipTickets - now.skipTickets}};
+        for (const auto& [currency, paid, change] : changes) ASSERT_TRUE(admin.grant(id_, currency, paid, change));
+        if (w.freeKey != now.freeKey) {
+            const std::string id = std::to_string(id_);
+            exec("UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id +
+                 "; INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at) VALUES (" +
+                 id + ", 'free_key', " + std::to_string(w.freeKey - now.freeKey) + ", 0, 0, 'admin', 0)");
+        }
+        ASSERT_EQ(wallet(), w);
     }
     Wallet wallet() {
         const std::string id = std::to_string(id_);
@@ -67,7 +76,7 @@ protected:
                 part("free", "key"),         part("paid", "key"),
                 part("free", "skip_ticket"), scalar("SELECT amount FROM free_keys WHERE player_id = " + id)};
     }
-    // What the ledger says moved, as a wallet of changes.
+    // The balances the ledger's rows add up to.
     Wallet ledger() {
         const std::string id = std::to_string(id_);
         auto sum = [&](const char* column, const char* kind) {
@@ -77,10 +86,6 @@ protected:
         return {sum("free_change", "diamond"),     sum("paid_change", "diamond"),
                 sum("free_change", "key"),         sum("paid_change", "key"),
                 sum("free_change", "skip_ticket"), sum("free_change", "free_key")};
-    }
-    static Wallet minus(const Wallet& a, const Wallet& b) {
-        return {a.diamondFree - b.diamondFree, a.diamondPaid - b.diamondPaid, a.keyFree - b.keyFree,
-                a.keyPaid - b.keyPaid,         a.skipTickets - b.skipTickets, a.freeKey - b.freeKey};
     }
 
     LoginReply account_;
@@ -103,6 +108,8 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
     const std::vector<Case> cases{
         {"voice doubles the unlock", {0, 0, 2, 2, 0, 0}, "", {{901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
         {"voice unlock short", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#1", 1001}}, {0, 0, 3, 0, 0, 0}},
+        {"voiced twice is charged once", {0, 0, 5, 0, 0, 0}, "", {{901, "1#12#1", 0}, {901, "1#12#1", 0}},
+         {0, 0, 1, 0, 0, 0}},
         {"plain unlock",
          {0, 0, 3, 0, 0, 0},
          "",
@@ -161,7 +168,7 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
                 EXPECT_EQ(reply[2], std::to_string(s.error)) << s.number << " " << s.params;
         }
         EXPECT_EQ(wallet(), c.after);
-        EXPECT_EQ(ledger(), minus(c.after, c.before)) << "the ledger explains every change";
+        EXPECT_EQ(ledger(), c.after) << "the ledger explains every change";
     }
 }
 
@@ -213,7 +220,7 @@ TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
     EXPECT_EQ(data(1004, "1#1#2"), "");
     EXPECT_EQ(data(801, "2"), "");
     EXPECT_EQ(wallet().keyFree, 6) << "another type owes 1";
-    EXPECT_EQ(ledger().keyFree, 3);
+    EXPECT_EQ(ledger(), wallet());
 }
 
 TEST_F(EconomyRequestsTest, UnlimitedReplayNeedsTheEndingAndIsBoughtOnce) {
@@ -243,8 +250,8 @@ TEST_F(EconomyRequestsTest, ConcurrentSpendsOnOneAccountAreExact) {
     EXPECT_EQ(succeeded, 6);
     EXPECT_EQ(short_, 58);
     EXPECT_EQ(wallet().keyFree, 2);
-    EXPECT_EQ(ledger().keyFree, -18);
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE player_id = " + std::to_string(id_)), 6);
+    EXPECT_EQ(ledger(), wallet());
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 803 AND player_id = " + std::to_string(id_)), 6);
 }
 
 TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
@@ -259,7 +266,7 @@ TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
         EXPECT_EQ(replies[i], replies[i + 1]);
     }
     EXPECT_EQ(wallet().diamondFree, 68);
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE player_id = " + std::to_string(id_)), 32);
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 802 AND player_id = " + std::to_string(id_)), 32);
 
     // The same token with another request or other parameters is refused; the store is untouched.
     EXPECT_EQ(ask(802, "2", "tok0"), "2$802$814$ClientServerDataNotMatch");
@@ -281,7 +288,6 @@ namespace servertest {
 namespace {
 
 TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
-    const Wallet start = wallet();
     EXPECT_EQ(data(1611), "1") << "the first draw of the day is free";
     EXPECT_EQ(data(1600), "3");
     std::vector<int> cards;
@@ -314,7 +320,7 @@ TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
     for (int s : skins) skinText += (skinText.empty() ? "" : ";") + std::to_string(s);
     EXPECT_EQ(data(1610), skinText);
     const Wallet now = wallet();
-    EXPECT_EQ(minus(now, start), ledger());
+    EXPECT_EQ(now, ledger());
     const auto row = split(data(707, std::to_string(id_)), ';');
     EXPECT_EQ(std::stoll(row[5]) + std::stoll(row[6]), now.diamondFree + now.diamondPaid)
         << data(707, std::to_string(id_));
@@ -360,8 +366,7 @@ TEST_F(EconomyRequestsTest, PaidPacksAreHandedOutOnceBought) {
     ASSERT_TRUE(admin.recordPurchase(id_, 232, clock_.now()));
     EXPECT_EQ(split(data(1614), ';').size(), 15u) << "recovery hands out every open pack";
     EXPECT_EQ(data(1614), "-1");
-    const Wallet w = wallet();
-    EXPECT_EQ(minus(w, {20, 0, 3, 0, 1, 1}), ledger());
+    EXPECT_EQ(wallet(), ledger());
 }
 
 TEST_F(EconomyRequestsTest, ShopListsTextsAndEventItems) {

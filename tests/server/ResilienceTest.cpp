@@ -183,6 +183,7 @@ TEST_F(ResilienceTest, GrantsPastTheCapAreRefusedAndTheRowNeverWraps) {
     EXPECT_FALSE(admin.grant(id, server::Currency::Diamond, false, 1));
 
     // A balance stored past the cap (written before there was one) shows unwrapped.
+    unexplained_.insert(id);
     {
         auto lease = server_->database().acquire();
         lease->prepare("UPDATE currencies SET free = 4294967314, paid = 1 WHERE player_id = ? AND kind = 'diamond'")

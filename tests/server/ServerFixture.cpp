@@ -8,6 +8,7 @@
 
 #include "net/protocol/ProtocolKeys.h"
 #include "net/transport/NetClient_Sallowmark.h"
+#include "server/LedgerCheck.h"
 
 namespace servertest {
 
@@ -34,8 +35,24 @@ void ServerFixture::SetUp() {
 
 void ServerFixture::TearDown() {
     stopServer();
+    expectTheLedgerExplainsEveryBalance();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+}
+
+void ServerFixture::expectTheLedgerExplainsEveryBalance() {
+    const auto file = settings().database;
+    if (!std::filesystem::exists(file)) return;
+    server::Database database(file.string(), 1);
+    auto lease = database.acquire();
+    server::Transaction transaction(*lease, server::Transaction::Kind::Read);
+    std::set<std::int64_t> named;
+    std::string described;
+    for (const auto& difference : server::ledgerDifferences(*lease)) {
+        named.insert(difference.playerId);
+        described += server::describe(difference) + "\n";
+    }
+    EXPECT_EQ(named, unexplained_) << described;
 }
 
 server::Settings ServerFixture::settings() const {

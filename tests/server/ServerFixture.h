@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,12 @@ protected:
     std::string rulesJson_;  // empty: the shipped rules file
     std::function<void(server::Settings&)> adjust_;  // applied to settings() when set
     std::string fixedWord_;
+    // Accounts whose balances a test moved outside the ledger on purpose; every other account's
+    // balances must be what its ledger rows add up to when the test ends.
+    std::set<std::int64_t> unexplained_;
+
+private:
+    void expectTheLedgerExplainsEveryBalance();
 };
 
 }  // namespace servertest

@@ -72,9 +72,8 @@ TEST_F(StoryRequestsTest, StoredProgressShowsInTheRecordTexts) {
 }
 
 TEST_F(StoryRequestsTest, TheFreeKeyComesBackAtTheNextHalfDay) {
-    // Used at 16:00 game time; the key returns at midnight, not before.
-    exec("UPDATE free_keys SET amount = 0, used_at = " + std::to_string(clock_.now()) +
-         " WHERE player_id = " + std::to_string(id_));
+    // Used at 16:00 game time (a key is spent from the free key first); it returns at midnight, not before.
+    EXPECT_EQ(ask(803, "1"), "1$803$");
     EXPECT_EQ(ask(1609, ""), "1$1609$0");
     clock_.advance(7 * 3600 + 59 * 60);  // 23:59
     EXPECT_EQ(ask(1609, ""), "1$1609$0");
