@@ -46,6 +46,26 @@ void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branch
     raiseRecord(db, playerId, storyId, record, false, branchId);
 }
 
+bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) {
+    auto query = db.prepare(
+        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ? AND voice = 1");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+// Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
+// its unlock record here.
+void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) {
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, 1, "
+          "?) ON CONFLICT (player_id, story_id, branch_id) DO UPDATE SET voice = 1")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, gameDateTime(now))
+        .run();
+}
+
 bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) {
     auto query =
         db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
@@ -107,17 +127,21 @@ void RequestHandler::addSpendRoutes() {
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!branch || !record) return badArguments;
             const bool unlocked = story_.branchUnlocked(db, r.playerId, *storyId, *branchId);
-            if (replay != unlocked)
-                return replay ? badArguments : ok;  // nothing charged for an unlocked branch
+            if (replay && !unlocked) return badArguments;
+            // Unlocked already: only a voiced unlock of a branch unlocked without voice costs,
+            // the difference between the two prices.
+            const bool upgrade = !replay && unlocked;
+            if (upgrade && (!*voice || unlockedWithVoice(db, r.playerId, *storyId, *branchId))) return ok;
             const bool unlimited = ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
-            const std::int64_t price = unlimited
-                                           ? 0
-                                           : std::int64_t{replay ? branch->replayKeys : branch->unlockKeys} *
-                                                 (*voice ? economy.voiceMultiplier : 1);
+            const std::int64_t keys = replay ? branch->replayKeys : branch->unlockKeys;
+            const std::int64_t multiplier = *voice ? economy.voiceMultiplier : 1;
+            const std::int64_t price = unlimited ? 0 : keys * (upgrade ? multiplier - 1 : multiplier);
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number);
                 e != APIError::NoError)
                 return {e, {}};
-            if (!replay)
+            if (upgrade)
+                recordVoice(db, r.playerId, *storyId, *branchId, clock_.now());
+            else if (!replay)
                 recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
             return ok;
         };
