@@ -3,71 +3,21 @@
 // second logs in with the saved id and secret, resumes, plays to the branch end and on into the next branch.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "server/Admin.h"
 #include "server/Clock.h"
-#include "server/GameServer.h"
+#include "tests/scenarios/GameProgramFixture.h"
 
 namespace {
 
-class OnlinePlay : public ::testing::Test {
+class OnlinePlay : public scenario::GameProgramFixture {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("online-play-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-        server::Settings settings;
-        settings.resourceRoot = resources();
-        settings.port = 0;
-        settings.noticePort = 0;
-        settings.database = folder_ / "game.sqlite";
-        server_ = std::make_unique<server::GameServer>(settings);
-        server_->start();
-    }
-    void TearDown() override {
-        server_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
-
-    // Runs the game program to its end; its transcript and standard error.
-    std::string play(const std::string& more = "", int branch = 11) {
-        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
-                                    resources().string() + "' --data '" + (folder_ / "data").string() +
-                                    "' --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
-                                    " " + more + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        status_ = pclose(pipe);
-        return out;
-    }
-
-    static std::string accountOf(const std::string& transcript) {
-        constexpr std::string_view mark = "[account] player ";
-        const auto at = transcript.find(mark);
-        if (at == std::string::npos) return {};
-        const auto from = at + mark.size();
-        return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
-    }
-
     std::int64_t players() {
         auto lease = server_->database().acquire();
         auto query = lease->prepare("SELECT COUNT(*) FROM players");
         return query.step() ? query.integer(0) : -1;
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<server::GameServer> server_;
-    int status_ = -1;
 };
 
 TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {

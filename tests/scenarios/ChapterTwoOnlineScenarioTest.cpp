@@ -1,0 +1,81 @@
+// The game program plays chapter 2 (branch 21, the final fight) against a real game server, with an
+// account that has unlocked the branch as chapter choice would: every request of the run succeeds
+// and the run reaches the chapter end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/protocol/ProtocolKeys.h"
+#include "server/Accounts.h"
+#include "server/Admin.h"
+#include "server/Clock.h"
+#include "server/LedgerCheck.h"
+#include "server/RequestHandler.h"
+#include "tests/scenarios/GameProgramFixture.h"
+
+namespace {
+
+class ChapterTwoOnline : public scenario::GameProgramFixture {
+protected:
+    // The "[request] N outcome" lines of a transcript.
+    static std::vector<std::string> requests(const std::string& transcript) {
+        std::vector<std::string> lines;
+        for (std::size_t at = transcript.find("[request] "); at != std::string::npos;
+             at = transcript.find("[request] ", at + 1))
+            lines.push_back(transcript.substr(at, transcript.find('\n', at) - at));
+        return lines;
+    }
+
+    // Sends one request as the player, under a session of its own (the game's next run logs in
+    // afresh); the plain reply.
+    std::string askAs(std::int64_t playerId, int number, std::string_view params) {
+        server::SystemClock clock;
+        std::string password;
+        {
+            auto lease = server_->database().acquire();
+            server::Transaction transaction(*lease, server::Transaction::Kind::Write);
+            password = server::Accounts(server_->rules(), clock).openSession(*lease, playerId);
+            transaction.commit();
+        }
+        const auto keys = ProtocolKeys::Load(settings_.resolve(settings_.protocolKeys));
+        EXPECT_TRUE(keys);
+        const std::string word = keys ? keys->verifyWord : "";
+        server::RequestHandler handler(server_->database(), server_->rules(), clock, {settings_.versionText, word}, {});
+        return handler.handle(settings_.versionText + "#" + std::to_string(playerId) + "#" + password + "#" + word +
+                                  "$" + std::to_string(number) + "$" + std::string(params),
+                              server::Endpoint::Ordinary);
+    }
+};
+
+TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuccess) {
+    // The first run makes the account (in branch 11); branch 21 is then bought with its keys, and the
+    // second run starts it afresh.
+    const std::string first = play("--steps 1");
+    EXPECT_EQ(status_, 0) << first;
+    const std::string id = accountOf(first);
+    ASSERT_FALSE(id.empty()) << first;
+    ASSERT_EQ(askAs(std::stoll(id), 901, "1#21#0"), "1$901$");
+
+    const std::string out = play("", 21);
+    EXPECT_EQ(status_, 0) << out;
+    const auto lines = requests(out);
+    EXPECT_GE(lines.size(), 8u) << out;
+    for (const auto& line : lines) EXPECT_TRUE(line.ends_with(" success")) << line << "\n" << out;
+    std::size_t at = 0;
+    for (const char* mark : {"[request] 3000 success", "[request] 3001 success", "[chapter end]",
+                             "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
+        const std::size_t found = out.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
+        at = found;
+    }
+
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    const auto shown = admin.show(std::stoll(id));
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->find("story 1: last cleared branch 21, unlocked up to 21"), std::string::npos) << *shown;
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+}
+
+}  // namespace

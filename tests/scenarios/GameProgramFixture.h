@@ -1,0 +1,68 @@
+#pragma once
+
+// The game program itself, as the README runs it, against a real game server on an ephemeral
+// loopback port with a database in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "server/GameServer.h"
+
+namespace scenario {
+
+class GameProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("online-play-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        settings_.resourceRoot = resources();
+        settings_.port = 0;
+        settings_.noticePort = 0;
+        settings_.database = folder_ / "game.sqlite";
+        server_ = std::make_unique<server::GameServer>(settings_);
+        server_->start();
+    }
+    void TearDown() override {
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
+
+    // Runs the game program to its end; its transcript and standard error.
+    std::string play(const std::string& more = "", int branch = 11) {
+        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
+                                    resources().string() + "' --data '" + (folder_ / "data").string() +
+                                    "' --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    " " + more + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return out;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        status_ = pclose(pipe);
+        return out;
+    }
+
+    static std::string accountOf(const std::string& transcript) {
+        constexpr std::string_view mark = "[account] player ";
+        const auto at = transcript.find(mark);
+        if (at == std::string::npos) return {};
+        const auto from = at + mark.size();
+        return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
+    }
+
+    server::Settings settings_;
+    std::filesystem::path folder_;
+    std::unique_ptr<server::GameServer> server_;
+    int status_ = -1;
+};
+
+}  // namespace scenario
