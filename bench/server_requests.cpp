@@ -2,6 +2,8 @@
 // a bare accept-read-write-close server (its floor) in the same run, at 1, 16, 64 and 256 clients:
 // the player row (707, a read), the login of a known account (3000) and the last-device record
 // (715, a small write). Each client has its own account and opens a fresh connection per request.
+// Then a burst of 1,024 one-request clients at once (the player row), past any connection cap:
+// how many were answered, and how long the last one waited, against the bare server.
 #include <benchmark/benchmark.h>
 
 #include "server/Asio.h"
@@ -249,9 +251,51 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     }
 }
 
+// Every client connects at once and sends one request; how many went unanswered and how long the
+// burst took.
+struct BurstResult {
+    long unanswered = 0;
+    double ms = 0;
+};
+
+BurstResult runBurst(std::uint16_t port, const std::vector<std::string>& requests) {
+    std::atomic<long> unanswered{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> clients;
+    for (const auto& bytes : requests)
+        clients.emplace_back([&] {
+            asio::io_context io;
+            std::string reply;
+            if (!roundTrip(io, port, bytes, reply) || !succeeded(reply)) ++unanswered;
+        });
+    for (auto& c : clients) c.join();
+    return {unanswered.load(), std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+}
+
+void BM_OneRequestClientsAtOnce(benchmark::State& state) {
+    constexpr std::size_t kBurst = 1024;
+    Setup& s = setup();
+    // The accounts' player rows, round robin: the burst is about connections, not accounts.
+    const auto rows = s.requests(Kind::PlayerInfo, kMostClients);
+    std::vector<std::string> requests;
+    for (std::size_t i = 0; i < kBurst; ++i) requests.push_back(rows[i % rows.size()]);
+    BareServer bare(s.threads(), s.cannedReply(Kind::PlayerInfo));
+    for (auto _ : state) {
+        const BurstResult floor = runBurst(bare.port(), requests);
+        const BurstResult ours = runBurst(s.port(), requests);
+        state.SetIterationTime((floor.ms + ours.ms) / 1000);
+        state.counters["bare_unanswered"] = static_cast<double>(floor.unanswered);
+        state.counters["ours_unanswered"] = static_cast<double>(ours.unanswered);
+        state.counters["bare_ms"] = floor.ms;
+        state.counters["ours_ms"] = ours.ms;
+        state.counters["ratio"] = ours.ms > 0 ? floor.ms / ours.ms : 0;
+    }
+}
+
 // Logins last: they replace the sessions the other two use.
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, player_info_707, Kind::PlayerInfo)
     ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneRequestClientsAtOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, write_715, Kind::Write)
     ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, login_3000, Kind::Login)

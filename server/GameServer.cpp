@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "server/ServerLog.h"
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
 #include "server/Migrations.h"
@@ -95,7 +95,7 @@ void GameServer::start() {
             --threadsRunning_;
             threadsDone_.notify_all();
         });
-    engine::Log::info("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
+    serverlog::info("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
                       ", notices on " + std::to_string(notice_->port()));
 }
 
@@ -111,7 +111,7 @@ void GameServer::stop() {
         std::unique_lock lock(stopMutex_);
         const auto grace = 2 * settings_.requestTimeout + std::chrono::seconds(1);
         if (!threadsDone_.wait_for(lock, grace, [this] { return threadsRunning_ == 0; })) {
-            engine::Log::warning("gameserver: requests still open at shutdown are dropped");
+            serverlog::warning("gameserver: requests still open at shutdown are dropped");
             io_.stop();
         }
     }
@@ -119,7 +119,7 @@ void GameServer::stop() {
     threads_.clear();
     ordinary_.reset();
     notice_.reset();
-    engine::Log::info("gameserver: stopped");
+    serverlog::info("gameserver: stopped");
 }
 
 std::uint16_t GameServer::port() const { return ordinary_ ? ordinary_->port() : 0; }

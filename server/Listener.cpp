@@ -6,7 +6,7 @@
 #include <future>
 #include <memory>
 
-#include "engine/Log.h"
+#include "server/ServerLog.h"
 #include "net/protocol/PubF.h"
 
 namespace server {
@@ -18,14 +18,14 @@ using asio::ip::tcp;
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, Endpoint kind, RequestQueue& queue, Listener::Limits limits,
-            std::shared_ptr<std::atomic<std::size_t>> open)
+            std::shared_ptr<Listener::Gate> gate)
         : socket_(std::move(socket)),
           deadline_(socket_.get_executor()),
           kind_(kind),
           queue_(queue),
           limits_(limits),
-          open_(std::move(open)) {}
-    ~Session() { --*open_; }
+          gate_(std::move(gate)) {}
+    ~Session() { release(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -120,6 +120,14 @@ private:
         deadline_.cancel();
         asio::error_code ignored;
         socket_.close(ignored);
+        release();
+    }
+
+    // A closed connection no longer counts, though handlers still hold the session.
+    void release() {
+        if (released_) return;
+        released_ = true;
+        gate_->release();
     }
 
     tcp::socket socket_;
@@ -127,7 +135,8 @@ private:
     Endpoint kind_;
     RequestQueue& queue_;
     Listener::Limits limits_;
-    std::shared_ptr<std::atomic<std::size_t>> open_;
+    std::shared_ptr<Listener::Gate> gate_;
+    bool released_ = false;
     std::chrono::steady_clock::time_point connected_ = std::chrono::steady_clock::now();
     std::array<char, 4096> buffer_{};
     std::string received_;
@@ -177,14 +186,40 @@ Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind,
       kind_(kind),
       queue_(queue),
       limits_(limits),
-      open_(std::make_shared<std::atomic<std::size_t>>(0)) {
+      gate_(std::make_shared<Gate>()) {
     port_ = acceptor_.local_endpoint().port();
+    gate_->resume = [this] {
+        asio::post(acceptor_.get_executor(), [this] {
+            if (acceptor_.is_open()) acceptNext();
+        });
+    };
+}
+
+Listener::~Listener() {
+    std::lock_guard lock(gate_->mutex);
+    gate_->resume = nullptr;
+}
+
+void Listener::Gate::release() {
+    std::function<void()> again;
+    {
+        std::lock_guard lock(mutex);
+        --open;
+        if (!waiting || !resume) return;
+        waiting = false;
+        again = resume;
+    }
+    again();
 }
 
 void Listener::start() { acceptNext(); }
 
 void Listener::stop() {
     std::promise<void> closed;
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->resume = nullptr;  // sessions may outlive the listener
+    }
     asio::post(acceptor_.get_executor(), [this, &closed] {
         asio::error_code ignored;
         acceptor_.close(ignored);
@@ -206,20 +241,27 @@ constexpr std::chrono::seconds kQuietTime{5};
 }  // namespace
 
 void Listener::acceptNext() {
+    {
+        std::lock_guard lock(gate_->mutex);
+        if (gate_->open >= limits_.connections) {
+            gate_->waiting = true;  // the next close below the cap accepts again
+            return;
+        }
+    }
     acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& error, tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (error && outOfDescriptors(error)) return pause();
         backoff_ = std::chrono::milliseconds(0);
         if (error) {
-            engine::Log::warning("gameserver: accept failed: " + error.message());
-        } else if (open_->load() >= limits_.connections) {
-            asio::error_code ignored;
-            socket.close(ignored);  // over the cap: the client sees the close and may retry
+            serverlog::warning("gameserver: accept failed: " + error.message());
         } else {
-            ++*open_;
+            {
+                std::lock_guard lock(gate_->mutex);
+                ++gate_->open;
+            }
             asio::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Session>(std::move(socket), kind_, queue_, limits_, open_)->start();
+            std::make_shared<Session>(std::move(socket), kind_, queue_, limits_, gate_)->start();
         }
         acceptNext();
     });
@@ -228,11 +270,11 @@ void Listener::acceptNext() {
 void Listener::pause() {
     // The waiting connection stays in the backlog and is taken once descriptors are free again.
     // Failures less than a quiet time apart are one episode, however often accepting resumed.
-    if (failedAccepts_++ == 0) engine::Log::warning("gameserver: out of file descriptors; accepting paused");
+    if (failedAccepts_++ == 0) serverlog::warning("gameserver: out of file descriptors; accepting paused");
     quiet_.expires_after(kQuietTime);
     quiet_.async_wait([this](const asio::error_code& error) {
         if (error) return;
-        engine::Log::info("gameserver: descriptors available again; " + std::to_string(failedAccepts_) +
+        serverlog::info("gameserver: descriptors available again; " + std::to_string(failedAccepts_) +
                           " accepts had to wait");
         failedAccepts_ = 0;
     });

@@ -4,9 +4,10 @@
 
 #include <chrono>
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/RequestQueue.h"
@@ -20,9 +21,9 @@ namespace server {
 //
 // When the process runs out of descriptors, accepting pauses (backing off up to a second) and
 // resumes by itself; each such episode is logged once as it starts and once, with how many
-// accepts had to wait, after five quiet seconds. Beyond the
-// connection cap a new connection is closed at once, so one host holding sockets open cannot
-// starve the others.
+// accepts had to wait, after five quiet seconds. At the connection cap (connections not yet
+// closed) accepting waits until one closes: new clients wait in the backlog, none is closed
+// unanswered.
 class Listener {
 public:
     struct Limits {
@@ -34,6 +35,9 @@ public:
 
     Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
              Limits limits);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
 
     void start();
     // Stops accepting; connections already taken are served to their end. Waits until the
@@ -41,9 +45,20 @@ public:
     void stop();
     std::uint16_t port() const { return port_; }
 
+    // The connections now open, shared with their sessions: the close that brings them below the
+    // cap resumes accepting.
+    struct Gate {
+        std::mutex mutex;
+        std::size_t open = 0;
+        bool waiting = false;           // accepting stopped at the cap
+        std::function<void()> resume;  // cleared when the listener stops
+        void release();
+    };
+
 private:
     void acceptNext();
     void pause();
+
 
     asio::io_context& io_;
     asio::ip::tcp::acceptor acceptor_;
@@ -53,7 +68,7 @@ private:
     RequestQueue& queue_;
     Limits limits_;
     std::uint16_t port_ = 0;
-    std::shared_ptr<std::atomic<std::size_t>> open_;  // connections now served; sessions count down
+    std::shared_ptr<Gate> gate_;
     std::chrono::milliseconds backoff_{0};
     std::size_t failedAccepts_ = 0;  // in the current exhaustion episode
 };

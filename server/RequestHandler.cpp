@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-#include "engine/Log.h"
+#include "server/ServerLog.h"
 #include "net/protocol/APIString.h"
 #include "server/Notices.h"
 #include "server/RequestTokens.h"
@@ -84,19 +84,21 @@ std::string RequestHandler::handle(const Request& request, Endpoint endpoint, st
         try {
             return dispatch(request, endpoint, deadline);
         } catch (const DatabaseError& error) {
-            engine::Log::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+            serverlog::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
             return failure(request.number, APIError::ServerBusy);
         } catch (const std::exception& error) {
-            engine::Log::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+            serverlog::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
             return failure(request.number, APIError::Unknown);
         }
     }();
-    // One line a request; the request's own text (passwords, secrets, codes) never appears.
+    // One line a request, successes at debug level; the request's own text (passwords, secrets,
+    // codes) never appears.
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-    engine::Log::info("gameserver: request " + std::to_string(request.number) + " player " +
-                      std::to_string(request.playerId) + " " + outcomeOf(reply) + " " + std::to_string(micros) +
-                      " us");
+    const std::string outcome = outcomeOf(reply);
+    serverlog::write(outcome == "success" ? engine::LogLevel::Debug : engine::LogLevel::Info,
+                     "gameserver: request " + std::to_string(request.number) + " player " +
+                         std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) + " us");
     return reply;
 }
 
@@ -167,7 +169,7 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     const bool claimPending = request.playerId != -1 && transfer_.beforeLogin(db, request.playerId, secret);
     auto result = accounts_.login(db, request.playerId, device, secret);
     if (auto* error = std::get_if<APIError>(&result)) {
-        engine::Log::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
+        serverlog::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
                              std::string(EnumName(*error)));
         return {*error, {}};
     }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/ServerLog.h"
+
 namespace server {
 
 namespace {
@@ -61,6 +63,14 @@ Settings Settings::parse(std::string_view source, Settings s) {
     if (root.contains("version_text")) s.versionText = text(root, "version_text");
     if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
     if (root.contains("branch_settings")) s.branchSettings = text(root, "branch_settings");
+    if (root.contains("log_file")) s.logFile = text(root, "log_file");
+    if (root.contains("log_rotate_bytes"))
+        s.logRotateBytes = static_cast<std::uintmax_t>(wholeNumber(root, "log_rotate_bytes", 1024, std::int64_t{1} << 40));
+    if (root.contains("log_level")) {
+        s.logLevel = text(root, "log_level");
+        if (!logLevelNamed(s.logLevel))
+            throw std::runtime_error("settings: log_level must be debug, info, warning or error");
+    }
     return s;
 }
 

@@ -31,6 +31,9 @@ struct Settings {
     std::int64_t transferCodeLifetime = 24 * 3600;   // seconds a transfer code stays valid
     std::string versionText = "1.040";               // the client version the server accepts
     std::int64_t balanceCap = 2'000'000'000;         // the highest balance of any currency
+    std::filesystem::path logFile;                   // the server's own log file; empty: none
+    std::uintmax_t logRotateBytes = 16 * 1024 * 1024;  // past this the log file moves to "<name>.1"
+    std::string logLevel = "info";                   // the lowest level the log file keeps
 
     // Reads the fields present in a JSON object; anything of the wrong type is an error.
     // Fields the file leaves out keep their values in `defaults`.

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
+#include "server/ServerLog.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> address, database, rules, keys;
     std::optional<std::uint16_t> port, noticePort;
     std::optional<std::size_t> threads;
+    std::optional<std::string> logFile;
     app.add_option("--address", address, "Address to listen on");
     app.add_option("--port", port, "Port of ordinary requests");
     app.add_option("--notice-port", noticePort, "Port of the notice request");
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     app.add_option("--rules", rules, "Rules file");
     app.add_option("--protocol-keys", keys, "Scrambler key table and fixed word");
     app.add_option("--threads", threads, "Worker threads")->check(CLI::Range(1, 256));
+    app.add_option("--log-file", logFile, "The server's own log file, rotated at the settings' size");
 
     auto* admin = app.add_subcommand("admin", "Seed or inspect an account in the database");
     admin->require_subcommand(1);
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
         if (rules) settings.rules = *rules;
         if (keys) settings.protocolKeys = *keys;
         if (threads) settings.threads = *threads;
+        if (logFile) settings.logFile = *logFile;
 
         if (admin->parsed()) {
             const server::Rules ruleSet = server::loadRules(settings);
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
                 const auto differences = tool.checkLedger();
                 for (const auto& difference : differences) std::cout << server::describe(difference) << "\n";
                 if (!differences.empty()) {
-                    std::cerr << differences.size() << " balances differ from their ledger\n";
+                    std::cerr << differences.size() << (differences.size() == 1 ? " balance differs" : " balances differ")
+                              << " from the ledger\n";
                     return 1;
                 }
                 std::cout << "the ledger explains every balance\n";
@@ -133,15 +138,24 @@ int main(int argc, char** argv) {
             return 0;
         }
 
+        std::optional<server::LogFile> file;
+        // Stops the lines going to the file before it closes, however this block ends.
+        struct FileInUse {
+            ~FileInUse() { server::serverlog::useFile(nullptr); }
+        } inUse;
+        if (!settings.logFile.empty()) {
+            file.emplace(settings.logFile, settings.logRotateBytes, *server::logLevelNamed(settings.logLevel));
+            server::serverlog::useFile(&*file);
+        }
         StopSignal stopSignal;
         {
             server::GameServer gameServer(settings);
             gameServer.start();
             stopSignal.wait();
-            engine::Log::info("gameserver: stopping");
+            server::serverlog::info("gameserver: stopping");
             gameServer.stop();  // answers the requests in flight first
         }
-        engine::Log::info("gameserver: database closed");
+        server::serverlog::info("gameserver: database closed");
     } catch (const std::exception& error) {
         engine::Log::error(std::string("gameserver: ") + error.what());
         return 1;

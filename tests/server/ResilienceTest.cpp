@@ -107,7 +107,7 @@ TEST_F(ResilienceTest, OutOfDescriptorsTheServerPausesLogsOnceAndStillServesOthe
     EXPECT_EQ(split(info(id, player.password), '$')[0], "1");
 }
 
-TEST_F(ResilienceTest, ConnectionsBeyondTheCapAreClosedAtOnceAndSilentOnesAfterTheIdleTime) {
+TEST_F(ResilienceTest, PastTheCapClientsWaitInTheBacklogAndAreAllAnswered) {
     adjust_ = [](server::Settings& s) {
         s.connectionCap = 4;
         s.idleTimeout = std::chrono::milliseconds(100);
@@ -116,28 +116,35 @@ TEST_F(ResilienceTest, ConnectionsBeyondTheCapAreClosedAtOnceAndSilentOnesAfterT
     const LoginReply player = login();
     const std::int64_t id = std::stoll(player.row[0]);
 
+    // Four silent connections fill the cap; a fifth client's request waits until they are closed
+    // after the idle time, and is then answered.
     asio::io_context io;
     std::vector<tcp::socket> held;
     for (int i = 0; i < 4; ++i) {
         held.emplace_back(io);
         held.back().connect({asio::ip::make_address("127.0.0.1"), server_->port()});
     }
-    // Until the server has taken the four, a fifth may still wait in the backlog; once taken, the
-    // fifth is closed without a reply.
     tcp::socket extra(io);
-    extra.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+    EXPECT_EQ(split(exchange(extra, server_->port(), request(id, player.password, 707, std::to_string(id))), '$')[0],
+              "1");
     std::array<char, 16> buffer{};
     asio::error_code error;
-    const std::size_t n = extra.read_some(asio::buffer(buffer), error);
-    EXPECT_EQ(n, 0u);
-    EXPECT_EQ(error, asio::error::eof);
-
-    // The silent four are closed after the idle time, and the server serves again.
     for (auto& socket : held) {
         socket.read_some(asio::buffer(buffer), error);
         EXPECT_EQ(error, asio::error::eof);
     }
-    EXPECT_EQ(split(info(id, player.password), '$')[0], "1");
+
+    // Many one-request clients at once, sixteen times the cap: every one gets its reply.
+    std::vector<std::string> replies(64);
+    std::vector<std::thread> clients;
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        clients.emplace_back([&, i] {
+            asio::io_context own;
+            tcp::socket socket(own);
+            replies[i] = exchange(socket, server_->port(), request(id, player.password, 707, std::to_string(id)));
+        });
+    for (auto& c : clients) c.join();
+    for (const auto& reply : replies) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
 }
 
 TEST_F(ResilienceTest, AnOutsideWriteLockDelaysNoReadAndWritersGive809AtTheirDeadline) {
