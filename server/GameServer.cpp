@@ -62,9 +62,9 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
                {settings.transferCodeLifetime, settings.balanceCap}),
-      // One writer thread: SQLite writes one transaction at a time anyway, and a single thread
-      // runs queued writes back to back without handing the write turn between threads.
-      queue_(handler_, 1, settings.requestTimeout) {
+      // One writer thread: SQLite writes one transaction at a time anyway, and the writes that
+      // queue up meanwhile are committed together.
+      queue_(handler_, settings.requestTimeout) {
     prepareDatabase(database_);
     auto lease = database_.acquire();
     seedNotices(*lease, rules_);

@@ -78,19 +78,8 @@ std::string RequestHandler::handle(std::string_view decoded, Endpoint endpoint) 
     return handle(*request, endpoint, std::nullopt);
 }
 
-std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
-    const auto started = std::chrono::steady_clock::now();
-    const std::string reply = [&] {
-        try {
-            return dispatch(request, endpoint, deadline);
-        } catch (const DatabaseError& error) {
-            serverlog::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
-            return failure(request.number, APIError::ServerBusy);
-        } catch (const std::exception& error) {
-            serverlog::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
-            return failure(request.number, APIError::Unknown);
-        }
-    }();
+void RequestHandler::logLine(const Request& request, std::string_view reply,
+                             std::chrono::steady_clock::time_point started) const {
     // One line a request, successes at debug level; the request's own text (passwords, secrets,
     // codes) never appears.
     const auto micros =
@@ -99,7 +88,72 @@ std::string RequestHandler::handle(const Request& request, Endpoint endpoint, st
     serverlog::write(outcome == "success" ? engine::LogLevel::Debug : engine::LogLevel::Info,
                      "gameserver: request " + std::to_string(request.number) + " player " +
                          std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) + " us");
+}
+
+std::string RequestHandler::failed(const Request& request, const std::exception& error) {
+    if (dynamic_cast<const DatabaseError*>(&error)) {
+        serverlog::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+        return failure(request.number, APIError::ServerBusy);
+    }
+    serverlog::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+    return failure(request.number, APIError::Unknown);
+}
+
+std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string reply = [&] {
+        try {
+            return dispatch(request, endpoint, deadline);
+        } catch (const std::exception& error) {
+            return failed(request, error);
+        }
+    }();
+    logLine(request, reply, started);
     return reply;
+}
+
+std::vector<std::string> RequestHandler::handleGroup(std::span<const Write> writes) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> replies(writes.size());
+    std::vector<std::size_t> running;
+    std::optional<Deadline> deadline;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (auto refused = refusal(writes[i].request, writes[i].endpoint))
+            replies[i] = std::move(*refused);
+        else if (writes[i].deadline <= started)
+            replies[i] = failure(writes[i].request.number, APIError::ServerBusy);  // waited too long already
+        else {
+            running.push_back(i);
+            deadline = deadline ? std::min(*deadline, writes[i].deadline) : writes[i].deadline;
+        }
+    }
+    if (!running.empty()) {
+        try {
+            auto lease = database_.acquire();
+            Connection& db = *lease;
+            Transaction transaction(db, Transaction::Kind::Write, deadline);
+            for (std::size_t i : running) {
+                const Request& request = writes[i].request;
+                db.prepare("SAVEPOINT request").run();
+                Ran ran;
+                try {
+                    ran = run(db, request);
+                } catch (const std::exception& error) {
+                    ran = {failed(request, error), false};
+                }
+                // A failed request takes back only its own changes.
+                if (!ran.keep) db.prepare("ROLLBACK TO request").run();
+                db.prepare("RELEASE request").run();
+                replies[i] = std::move(ran.reply);
+            }
+            transaction.commit();
+        } catch (const std::exception& error) {
+            // Nothing of the group was kept.
+            for (std::size_t i : running) replies[i] = failed(writes[i].request, error);
+        }
+    }
+    for (std::size_t i = 0; i < writes.size(); ++i) logLine(writes[i].request, replies[i], started);
+    return replies;
 }
 
 bool RequestHandler::writes(const Request& request) const {
@@ -108,52 +162,55 @@ bool RequestHandler::writes(const Request& request) const {
     return route != routes_.end() && route->second.kind == Transaction::Kind::Write;
 }
 
-std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
+std::optional<std::string> RequestHandler::refusal(const Request& request, Endpoint endpoint) const {
     if (request.version != identity_.versionText) return failure(request.number, APIError::WrongVersion);
     if (request.fixedWord != identity_.fixedWord) return failure(request.number, APIError::WrongSessionKey);
-
     const bool notice = request.number == static_cast<int>(APIRequestFunc::GetLastestNotice);
     if (notice != (endpoint == Endpoint::Notice)) return failure(request.number, APIError::FuncNotExist);
-
-    auto lease = database_.acquire();
-    Connection& db = *lease;
-    if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) {
-        Transaction transaction(db, Transaction::Kind::Write, deadline);
-        Outcome outcome = login(db, request);
-        if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
-        transaction.commit();
-        return success(request.number, outcome.data);
-    }
-
-    const auto route = routes_.find(request.number);
-    if (route == routes_.end()) return failure(request.number, APIError::UnknownFuction);
-    Transaction transaction(db, route->second.kind, deadline);
-    if (route->second.needsSession)
-        if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
-            session != APIError::NoError)
-            return failure(request.number, session);
-    if (route->second.tokened && !request.token.empty()) return runTokened(transaction, request, route->second);
-    Outcome outcome = route->second.run(db, request);
-    if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
-    transaction.commit();
-    return success(request.number, outcome.data);
+    if (request.number != static_cast<int>(APIRequestFunc::NewVersion_Login) && !routes_.contains(request.number))
+        return failure(request.number, APIError::UnknownFuction);
+    return std::nullopt;
 }
 
-std::string RequestHandler::runTokened(Transaction& transaction, const Request& request, const Route& route) {
-    Connection& db = transaction.connection();
-    if (request.token.size() > kTokenMaxLength) return failure(request.number, APIError::WrongArguments);
+std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
+    if (auto refused = refusal(request, endpoint)) return *refused;
+    auto lease = database_.acquire();
+    Transaction transaction(*lease, writes(request) ? Transaction::Kind::Write : Transaction::Kind::Read, deadline);
+    Ran ran = run(*lease, request);
+    if (ran.keep) transaction.commit();
+    return ran.reply;
+}
+
+RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) {
+    if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) {
+        Outcome outcome = login(db, request);
+        if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
+        return {success(request.number, outcome.data), true};
+    }
+    const Route& route = routes_.at(request.number);
+    if (route.needsSession)
+        if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
+            session != APIError::NoError)
+            return {failure(request.number, session), false};
+    if (route.tokened && !request.token.empty()) return runTokened(db, request, route);
+    Outcome outcome = route.run(db, request);
+    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
+    return {success(request.number, outcome.data), true};
+}
+
+RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& request, const Route& route) {
+    if (request.token.size() > kTokenMaxLength) return {failure(request.number, APIError::WrongArguments), false};
     if (auto stored = storedReply(db, request.playerId, request.token)) {
         // The same token with another request is a client fault, never a replay.
         if (stored->number != request.number || stored->params != request.paramText)
-            return failure(request.number, APIError::ClientServerDataNotMatch);
-        return stored->reply;
+            return {failure(request.number, APIError::ClientServerDataNotMatch), false};
+        return {stored->reply, false};
     }
     Outcome outcome = route.run(db, request);
-    if (outcome.error != APIError::NoError) return failure(request.number, outcome.error);
+    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
     std::string reply = success(request.number, outcome.data);
     storeReply(db, request.playerId, request.token, {request.number, request.paramText, reply}, clock_.now());
-    transaction.commit();
-    return reply;
+    return {reply, true};
 }
 
 RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& request) {

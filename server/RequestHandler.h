@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +49,17 @@ public:
     // True when the request runs in a write transaction.
     bool writes(const Request& request) const;
 
+    struct Write {
+        Request request;
+        Endpoint endpoint = Endpoint::Ordinary;
+        Deadline deadline;
+    };
+    // Runs writes in one transaction, each in a savepoint of its own, so a failed one takes back
+    // only its own changes; the replies in order, once the transaction committed. One that waited
+    // past its deadline gets 809 unrun; when the transaction cannot start by the earliest deadline
+    // of the others, or cannot commit, they all get 809 and nothing is kept.
+    std::vector<std::string> handleGroup(std::span<const Write> writes);
+
     // The port the login reply names for the requests that follow.
     void setOrdinaryPort(std::uint16_t port) { ordinaryPort_ = port; }
     void seedDraws(std::uint64_t seed) { draws_.seed(seed); }
@@ -69,7 +82,19 @@ private:
         bool tokened = false;
     };
 
+    // A request's reply, and whether its changes are kept.
+    struct Ran {
+        std::string reply;
+        bool keep = false;
+    };
+    // The failure reply of a request that cannot run at all, checked before any transaction.
+    std::optional<std::string> refusal(const Request& request, Endpoint endpoint) const;
     std::string dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline);
+    // Runs a request that passed `refusal` inside the caller's transaction.
+    Ran run(Connection& db, const Request& request);
+    Ran runTokened(Connection& db, const Request& request, const Route& route);
+    static std::string failed(const Request& request, const std::exception& error);
+    void logLine(const Request& request, std::string_view reply, std::chrono::steady_clock::time_point started) const;
     Outcome login(Connection& db, const Request& request);
     void addRoutes();
     void addAccountRoutes();
@@ -80,7 +105,6 @@ private:
     APIError grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request);
     // Draws `draws` cards for the player and grants them; an owned skin is left out.
     std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws, int request);
-    std::string runTokened(Transaction& transaction, const Request& request, const Route& route);
 
     Database& database_;
     const Rules& rules_;

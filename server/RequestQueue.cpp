@@ -1,14 +1,16 @@
 #include "server/RequestQueue.h"
 
+#include <algorithm>
+
 namespace server {
 
-RequestQueue::RequestQueue(RequestHandler& handler, std::size_t writers, std::chrono::milliseconds timeout)
-    : handler_(handler), timeout_(timeout), writers_(writers) {}
+RequestQueue::RequestQueue(RequestHandler& handler, std::chrono::milliseconds timeout)
+    : handler_(handler), timeout_(timeout) {}
 
 RequestQueue::~RequestQueue() {
-    // Requests not started yet are dropped; their clients retry.
-    writers_.stop();
-    writers_.join();
+    // Writes not started yet are dropped; their clients retry.
+    writer_.stop();
+    writer_.join();
 }
 
 std::optional<std::string> RequestQueue::submit(std::string decoded, Endpoint endpoint, Done done) {
@@ -16,10 +18,36 @@ std::optional<std::string> RequestQueue::submit(std::string decoded, Endpoint en
     if (!request) return RequestHandler::garbageReply();
     const auto deadline = std::chrono::steady_clock::now() + timeout_;
     if (!handler_.writes(*request)) return handler_.handle(*request, endpoint, deadline);
-    asio::post(writers_, [this, request = std::move(*request), endpoint, deadline, done = std::move(done)] {
-        done(handler_.handle(request, endpoint, deadline));
-    });
+    std::lock_guard lock(mutex_);
+    waiting_.push_back({std::move(*request), endpoint, deadline});
+    waitingDone_.push_back(std::move(done));
+    if (!draining_) {
+        draining_ = true;
+        asio::post(writer_, [this] { drain(); });
+    }
     return std::nullopt;
+}
+
+void RequestQueue::drain() {
+    for (;;) {
+        std::vector<RequestHandler::Write> group;
+        std::vector<Done> done;
+        {
+            std::lock_guard lock(mutex_);
+            if (waiting_.empty()) {
+                draining_ = false;
+                return;
+            }
+            const std::size_t n = std::min(waiting_.size(), kGroupMost);
+            group.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.begin() + n));
+            done.assign(std::make_move_iterator(waitingDone_.begin()),
+                        std::make_move_iterator(waitingDone_.begin() + n));
+            waiting_.erase(waiting_.begin(), waiting_.begin() + n);
+            waitingDone_.erase(waitingDone_.begin(), waitingDone_.begin() + n);
+        }
+        auto replies = handler_.handleGroup(group);
+        for (std::size_t i = 0; i < done.size(); ++i) done[i](std::move(replies[i]));
+    }
 }
 
 }  // namespace server

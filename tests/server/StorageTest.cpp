@@ -6,6 +6,7 @@
 
 #include "server/Admin.h"
 #include "server/Migrations.h"
+#include "server/RequestHandler.h"
 
 namespace servertest {
 namespace {
@@ -100,6 +101,65 @@ TEST_F(StorageTest, AStoredIdBeyondTheRecordsRangeIsRefusedNotWrapped) {
             .run();
     }
     EXPECT_THROW(admin().show(wide), std::out_of_range);
+}
+
+// Writes committed together: each in a savepoint of its own, so the one that fails after writing
+// (a spend that first refilled the free key, then came up short) takes back only its own changes.
+TEST_F(StorageTest, AGroupOfWritesKeepsWhatSucceededAndTakesBackAFailedOneAlone) {
+    const LoginReply reply = login();
+    const std::int64_t id = std::stoll(reply.row[0]);
+    const auto plain = [&](int number, std::string_view params) {
+        return request(id, reply.password, number, params);
+    };
+    ASSERT_EQ(send(plain(803, "4")), "1$803$");  // the free key and the 3 keys: nothing left
+    clock_.advance(8 * 3600);                   // a new half day: the free key may come back
+
+    server::RequestHandler handler(server_->database(), server_->rules(), clock_, {"1.040", fixedWord()}, {});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<server::RequestHandler::Write> group;
+    for (const std::string& text : {plain(1200, "1"), plain(803, "2"), plain(1200, "2"), plain(802, "5"),
+                                    plain(3000, "Phone")})
+        group.push_back({*server::Request::parse(text), server::Endpoint::Ordinary, deadline});
+    group.back().request.playerId = -1;  // a new account in the same group
+    const auto replies = handler.handleGroup(group);
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[0], "1$1200$");
+    EXPECT_EQ(replies[1], "2$803$1001$NotEnoughKey") << "the refilled free key is not enough for 2";
+    EXPECT_EQ(replies[2], "1$1200$");
+    EXPECT_EQ(replies[3], "1$802$");
+    EXPECT_EQ(split(replies[4], '$')[0], "1");
+
+    auto lease = server_->database().acquire();
+    auto count = [&](const std::string& sql) {
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    };
+    const std::string player = std::to_string(id);
+    EXPECT_EQ(count("SELECT count(*) FROM ad_clicks WHERE player_id = " + player), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM ledger WHERE reason = 'refill' AND player_id = " + player), 0);
+    EXPECT_EQ(count("SELECT amount FROM free_keys WHERE player_id = " + player), 0) << "the failed spend's refill";
+    EXPECT_EQ(count("SELECT free FROM currencies WHERE kind = 'diamond' AND player_id = " + player), 15);
+    EXPECT_EQ(count("SELECT count(*) FROM players"), 2);
+}
+
+// Many writers at once: whatever group each lands in, a client holding its reply finds its write
+// already committed.
+TEST_F(StorageTest, EveryWriteIsCommittedBeforeItsReply) {
+    const LoginReply reply = login();
+    const std::int64_t id = std::stoll(reply.row[0]);
+    constexpr int kClients = 48;
+    std::array<bool, kClients> seen{};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] {
+            if (send(request(id, reply.password, 1200, std::to_string(100 + i))) != "1$1200$") return;
+            server::Connection outside(settings().database.string());
+            auto query = outside.prepare("SELECT clicks FROM ad_clicks WHERE player_id = ? AND ad_id = ?");
+            query.bind(1, id).bind(2, std::int64_t{100 + i});
+            seen[static_cast<std::size_t>(i)] = query.step() && query.integer(0) == 1;
+        });
+    for (auto& c : clients) c.join();
+    for (int i = 0; i < kClients; ++i) EXPECT_TRUE(seen[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
