@@ -17,11 +17,16 @@ namespace {
 
 constexpr int kWaitFrames = 30;
 
-// Answers; once answered the call runs its voice and hangs up by itself, or the story ends it.
+// Answers a call that has a voice: it runs the voice and hangs up by itself. A call without one would
+// stay on with dead buttons, so when declining leads somewhere it is declined.
 bool SolveCall(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& call = static_cast<PhoneCallingOrganPanel&>(panel);
-    if (call.AndroidAnswerButton && call.AndroidAnswerButton->interactable)
+    if (call.AndroidAnswerButton && call.AndroidAnswerButton->interactable) {
+        if (call.VoiceNumber == -1 && !call.DeclineTrigger_String.empty() &&
+            call.DeclineTrigger_String != "-1")
+            return SolverTaps::Tap(call.AndroidDeclineButton, finger);
         return SolverTaps::Tap(call.AndroidAnswerButton, finger);
+    }
     finger.Hold(kWaitFrames);
     return call.VoiceNumber != -1 || !call.IsOpen();
 }
