@@ -31,7 +31,8 @@ bool SolveCall(OrganPanel& panel, engine::PointerGesture& finger) {
     return call.VoiceNumber != -1 || !call.IsOpen();
 }
 
-// Throws what fills the slots, one at a time, each after the last one's wait.
+// Throws what fills the slots, one at a time, each after the last one's wait, and watches the last
+// one's second out (the outcome comes after it); then the fallen enemy is tapped.
 bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& fight = static_cast<ThrowItem_OrganPanel&>(panel);
     bool threw = false;
@@ -42,11 +43,12 @@ bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
         if (!SolverTaps::Tap(button, finger)) return false;
         threw = true;
     }
-    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && fight.throwCount < static_cast<int>(fight.damage.size());
-         ++frame)
+    // Each throw's second runs out, the last one's with the outcome.
+    auto enemyDown = [&] { return fight.enemyDown && fight.enemyDown->gameObject()->activeSelf(); };
+    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && !enemyDown() && fight.IsOpen(); ++frame)
         finger.Hold(1);
     if (threw) return true;
-    return fight.enemyDown && fight.enemyDown->gameObject()->activeSelf() && SolverTaps::Tap(fight.enemyDown, finger);
+    return enemyDown() && SolverTaps::Tap(fight.enemyDown, finger);
 }
 
 // Every channel once, then off and away.

@@ -22,9 +22,15 @@ using nlohmann::json;
 constexpr const char* kChapter = "Prefab/Chapter/story01/Chapter01.json";
 constexpr const char* kTriggers = "TextAsset/SceneHandler/story01/Chapter01.xml";
 // The fixture's own triggers: the door's panel closed by the story, as the demo's clock is; its action
-// started (a quick-time event opened from the door).
+// started (a quick-time event opened from the door); items for the bugging device, whose card report
+// (its fixed id 139) opens the door; the wardrobe's state set and set back (the balance's load).
 constexpr const char* kExtraTriggers = R"(  <Trigger trigger_id="1296" trigger_type="31">0;1</Trigger>
   <Trigger trigger_id="1295" trigger_type="47">0</Trigger>
+  <Trigger trigger_id="1288" trigger_type="14">1001</Trigger>
+  <Trigger trigger_id="1289" trigger_type="14">1002</Trigger>
+  <Trigger trigger_id="139" trigger_type="1">21</Trigger>
+  <Trigger trigger_id="1292" trigger_type="22">1_2_03:1</Trigger>
+  <Trigger trigger_id="1293" trigger_type="22">1_2_03:0</Trigger>
 )";
 // What a panel that reports by trigger ids fires once solved: the panel closed, then the door opens
 // (chat part 21, as the keypad's solved hotspot opens it).
@@ -247,6 +253,16 @@ const std::vector<Placement>& placements() {
          "WallClockOrganPanel",
          "",
          {over("", "WallClockOrganPanel", {{"triggerOnComplete", kLeadOn}})}},
+        // The wardrobe's load tips the balance as the door opens it, and is taken off a second later.
+        {"Balance", "LibraOrganPanel", "",
+         {over("", "LibraOrganPanel",
+               {{"successTrigger", kLeadOn},
+                {"leftChecker", {{"ref", "Scene2/Viewport/Content/1_2_03 wardrobe#GamePlayScene_ObjectSet"}}}})},
+         {{"directTriggerID", "1292#1293"}}},
+        {"BuggingDevice", "EavesdropperOrganPanel", "",
+         {over("SimCard", "OrganPanel_Object", {{"useitem_id", 1001}}),
+          over("Manual", "OrganPanel_Object", {{"useitem_id", 1002}})},
+         {{"directTriggerID", "1288;1289"}}},
         // Devices and the phone conversation.
         {"Call",
          "PhoneCallingOrganPanel",
@@ -262,6 +278,12 @@ const std::vector<Placement>& placements() {
                 {"DeclineTrigger_String", "1203"},
                 {"AfterTrigger_String", "1203"}}),
           over("Screen/CallerName", "TextLocalization", {{"key", "Ch1_Call_Caretaker"}})}},
+        // What the player picked up (the eyes, gone once they blinked) is thrown.
+        {"Throw", "ThrowItem_OrganPanel", "",
+         {over("", "ThrowItem_OrganPanel",
+               {{"successTrigger", kLeadOn},
+                {"itemList", {{{"ref", "Scene2/Viewport/Content/1_2_06 eyes"}}}},
+                {"damageList", {100}}})}},
         {"Television", "S1C4TVOrganPanel", "", {over("", "S1C4TVOrganPanel", {{"ExitTrigger", "1203"}})}},
         {"Mirror",
          "S1C6MirrorClean_OrganPanel",
