@@ -86,6 +86,11 @@ bool SolveKeyboard(OrganPanel& panel, engine::PointerGesture& finger) {
     return !keyboard.IsOpen();
 }
 
+// A phone screen that only shows what is set on it goes away by its exit.
+engine::Button* PhoneScreenExit(UGUI_Panel_UI_Control& panel) {
+    return static_cast<PhoneMessagePanel&>(panel).ExitButton.get();
+}
+
 // One tap per message and per held trigger; after the last the phone is put away.
 bool SolveConversation(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& phone = static_cast<GeneralMessengingPanel&>(panel);
@@ -102,3 +107,4 @@ AUTOPLAY_REGISTER_SOLVER(S1C4TVOrganPanel, SolveTelevision);
 AUTOPLAY_REGISTER_SOLVER(S1C6MirrorClean_OrganPanel, SolveMirror);
 AUTOPLAY_REGISTER_SOLVER(KeyboardPanel, SolveKeyboard);
 AUTOPLAY_REGISTER_SOLVER(GeneralMessengingPanel, SolveConversation);
+AUTOPLAY_REGISTER_PLAIN_PANEL(PhoneMessagePanel, PhoneScreenExit);

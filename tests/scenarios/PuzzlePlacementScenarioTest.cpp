@@ -263,6 +263,19 @@ const std::vector<Placement>& placements() {
          {over("SimCard", "OrganPanel_Object", {{"useitem_id", 1001}}),
           over("Manual", "OrganPanel_Object", {{"useitem_id", 1002}})},
          {{"directTriggerID", "1288;1289"}}},
+        // The same with its manual's text on a phone screen, which the player reads and puts away.
+        {"BuggingDevice_ManualOnPhone", "EavesdropperOrganPanel", "",
+         {over("SimCard", "OrganPanel_Object", {{"useitem_id", 1001}}),
+          over("Manual", "OrganPanel_Object", {{"useitem_id", 1002}}),
+          over("", "EavesdropperOrganPanel",
+               {{"InstuctionManualMessageBox_Panel", {{"ref", "Panels/ManualOnPhone#PhoneMessagePanel"}}},
+                {"InstuctionManualMessageBox_Button", {{"ref", "Panels/ManualOnPhone/Exit#Button"}}}}),
+          // The device's own text box, left unused (and so never closed), takes no taps.
+          over("ManualText", "Image", {{"raycastTarget", false}}),
+          over("ManualText/Text", "Text", {{"raycastTarget", false}}),
+          over("ManualText/Close", "Image", {{"raycastTarget", false}})},
+         {{"directTriggerID", "1288;1289"}},
+         {{{"template", "templates/puzzles/PhoneMessagePanel"}, {"name", "ManualOnPhone"}, {"active", false}}}},
         // Devices and the phone conversation.
         {"Call",
          "PhoneCallingOrganPanel",
