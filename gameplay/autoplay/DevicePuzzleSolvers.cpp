@@ -17,16 +17,22 @@ namespace {
 
 constexpr int kWaitFrames = 30;
 
-// Answers; once answered the call runs its voice and hangs up by itself, or the story ends it.
+// Answers a call that has a voice: it runs the voice and hangs up by itself. A call without one would
+// stay on with dead buttons, so when declining leads somewhere it is declined.
 bool SolveCall(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& call = static_cast<PhoneCallingOrganPanel&>(panel);
-    if (call.AndroidAnswerButton && call.AndroidAnswerButton->interactable)
+    if (call.AndroidAnswerButton && call.AndroidAnswerButton->interactable) {
+        if (call.VoiceNumber == -1 && !call.DeclineTrigger_String.empty() &&
+            call.DeclineTrigger_String != "-1")
+            return SolverTaps::Tap(call.AndroidDeclineButton, finger);
         return SolverTaps::Tap(call.AndroidAnswerButton, finger);
+    }
     finger.Hold(kWaitFrames);
     return call.VoiceNumber != -1 || !call.IsOpen();
 }
 
-// Throws what fills the slots, one at a time, each after the last one's wait.
+// Throws what fills the slots, one at a time, each after the last one's wait, and watches the last
+// one's second out (the outcome comes after it); then the fallen enemy is tapped.
 bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& fight = static_cast<ThrowItem_OrganPanel&>(panel);
     bool threw = false;
@@ -37,11 +43,12 @@ bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
         if (!SolverTaps::Tap(button, finger)) return false;
         threw = true;
     }
-    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && fight.throwCount < static_cast<int>(fight.damage.size());
-         ++frame)
+    // Each throw's second runs out, the last one's with the outcome.
+    auto enemyDown = [&] { return fight.enemyDown && fight.enemyDown->gameObject()->activeSelf(); };
+    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && !enemyDown() && fight.IsOpen(); ++frame)
         finger.Hold(1);
     if (threw) return true;
-    return fight.enemyDown && fight.enemyDown->gameObject()->activeSelf() && SolverTaps::Tap(fight.enemyDown, finger);
+    return enemyDown() && SolverTaps::Tap(fight.enemyDown, finger);
 }
 
 // Every channel once, then off and away.
@@ -79,6 +86,11 @@ bool SolveKeyboard(OrganPanel& panel, engine::PointerGesture& finger) {
     return !keyboard.IsOpen();
 }
 
+// A phone screen that only shows what is set on it goes away by its exit.
+engine::Button* PhoneScreenExit(UGUI_Panel_UI_Control& panel) {
+    return static_cast<PhoneMessagePanel&>(panel).ExitButton.get();
+}
+
 // One tap per message and per held trigger; after the last the phone is put away.
 bool SolveConversation(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& phone = static_cast<GeneralMessengingPanel&>(panel);
@@ -95,3 +107,4 @@ AUTOPLAY_REGISTER_SOLVER(S1C4TVOrganPanel, SolveTelevision);
 AUTOPLAY_REGISTER_SOLVER(S1C6MirrorClean_OrganPanel, SolveMirror);
 AUTOPLAY_REGISTER_SOLVER(KeyboardPanel, SolveKeyboard);
 AUTOPLAY_REGISTER_SOLVER(GeneralMessengingPanel, SolveConversation);
+AUTOPLAY_REGISTER_PLAIN_PANEL(PhoneMessagePanel, PhoneScreenExit);

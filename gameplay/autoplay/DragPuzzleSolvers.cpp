@@ -41,18 +41,22 @@ void HoldUntil(engine::PointerGesture& finger, Done done) {
     for (int frame = 0; frame < kWaitFrames && !done(); ++frame) finger.Hold(1);
 }
 
+// Once the pieces have parked, out of the finished puzzle.
+bool LeaveDrag(DragPuzzlePanel& puzzle, engine::PointerGesture& finger) {
+    HoldUntil(finger, [&] {
+        for (const auto& piece : puzzle.dpoArray)
+            if (piece && piece->onParkingStage) return false;
+        return true;
+    });
+    return SolverTaps::Tap(puzzle.exitButton, finger);
+}
+
 // Docks the first accepted arrangement slot by slot. A piece travels down to its start row, along
-// it and up into its slot, so it meets no other slot on the way.
+// it and up into its slot, so it meets no other slot on the way. Done, it leaves in the same action:
+// the report may lead the story on, which must not find the puzzle open.
 bool SolveDrag(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& puzzle = static_cast<DragPuzzlePanel&>(panel);
-    if (puzzle.isCompleted) {
-        HoldUntil(finger, [&] {
-            for (const auto& piece : puzzle.dpoArray)
-                if (piece && piece->onParkingStage) return false;
-            return true;
-        });
-        return SolverTaps::Tap(puzzle.exitButton, finger);
-    }
+    if (puzzle.isCompleted) return LeaveDrag(puzzle, finger);
     if (puzzle.correctCombination.empty()) return false;
     const std::string& wanted = puzzle.correctCombination.front();
     auto pieceWithId = [&](char id) -> DragPuzzleObject* {
@@ -75,7 +79,8 @@ bool SolveDrag(OrganPanel& panel, engine::PointerGesture& finger) {
         if (!piece || !move(*piece, slot->transform()->position())) return moved;
         moved = true;
     }
-    return moved || puzzle.isCompleted;
+    if (puzzle.isCompleted) return LeaveDrag(puzzle, finger);
+    return moved;
 }
 
 // Every piece onto its own place; a wrong piece holding a place goes to its own first.

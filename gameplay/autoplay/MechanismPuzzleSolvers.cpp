@@ -8,6 +8,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
 #include "gameplay/autoplay/SolverTaps.h"
 #include "panels/puzzles/ClipOrganPanel.h"
@@ -115,9 +116,16 @@ bool SolveBuggingDevice(OrganPanel& panel, engine::PointerGesture& finger) {
             return false;
     }
     if (!device.stage2) return false;
-    for (const auto& part : {device.Open_InstuctionManual_OPO, device.SimCard_OPO}) {
+    const engine::Ref<OrganPanel_Object>& manual = device.Open_InstuctionManual_OPO;
+    const engine::Ref<UGUI_Panel_UI_Control>& manualText = device.InstuctionManualMessageBox_Panel;
+    for (const auto& part : {manual, device.SimCard_OPO}) {
         if (!part || part->pass) continue;
         if (!SolverTaps::HoldBagItem(part->useitem_id) || !TapPart(part, finger) || !part->pass) return false;
+        // The manual opened, it is read (a tap on it shows its text) and put away.
+        if (part == manual && manualText &&
+            (!TapPart(manual, finger) ||
+             !PlainPanelSolvers::PutAway(*manualText, device.InstuctionManualMessageBox_Button.get(), finger)))
+            return false;
     }
     return SolverTaps::Tap(device.btnExit, finger);
 }

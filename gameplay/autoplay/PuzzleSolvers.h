@@ -5,9 +5,11 @@
 #include <typeindex>
 
 namespace engine {
+class Button;
 class PointerGesture;
 }
 class OrganPanel;
+class UGUI_Panel_UI_Control;
 
 // How the autoplay driver works an open puzzle panel: one solver per panel type, registered by the
 // panel's own family. A solver taps through `finger` (the real hit test) and returns false when it
@@ -27,3 +29,21 @@ struct PuzzleSolvers {
 // In a panel family's source file: AUTOPLAY_REGISTER_SOLVER(PasswordKeyOragnPanel, Solve);
 #define AUTOPLAY_REGISTER_SOLVER(Type, fn) \
     [[maybe_unused]] static const bool autoplaySolver_##Type = ::PuzzleSolvers::Add<Type>(fn)
+
+// How a solver puts away a plain panel its puzzle opened over itself (a message, a phone screen): the
+// button that closes it, by the plain panel's own type, registered by its family.
+struct PlainPanelSolvers {
+    using CloseButton = std::function<engine::Button*(UGUI_Panel_UI_Control& panel)>;
+
+    template <class Panel>
+    static bool Add(CloseButton close) {
+        return AddType(std::type_index(typeid(Panel)), std::move(close));
+    }
+    static bool AddType(std::type_index type, CloseButton close);
+    // Taps the open `panel` away: its family's button, else `fallback` (the opener's own button for it).
+    // True when it is closed.
+    static bool PutAway(UGUI_Panel_UI_Control& panel, engine::Button* fallback, engine::PointerGesture& finger);
+};
+
+#define AUTOPLAY_REGISTER_PLAIN_PANEL(Type, fn) \
+    [[maybe_unused]] static const bool autoplayPlainPanel_##Type = ::PlainPanelSolvers::Add<Type>(fn)

@@ -12,26 +12,41 @@
 
 namespace {
 
+engine::Button* ButtonOf(const ClickOrderPuzzleObject& object) {
+    return object.gameObject()->activeSelf() ? object.gameObject()->GetComponentInChildren<engine::Button>()
+                                             : nullptr;
+}
+
+// Picks the objects in the right order and, once it is right, leaves at once: the report may start a
+// chat part that leads the story on, which must not find the puzzle open.
 bool SolveOrder(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& puzzle = static_cast<SelectOrderPuzzle_OrganPanel&>(panel);
-    if (puzzle.isCompleted) return SolverTaps::Tap(puzzle.exitButton, finger);
-    if (puzzle.wrongChoose) return false;  // waits for its start-over
-    for (std::size_t pick = static_cast<std::size_t>(puzzle.objectSelectedCount); pick < puzzle.correctOrder.size();
-         ++pick) {
+    const std::size_t picks = puzzle.correctOrder.size();
+    if (puzzle.wrongChoose) {
+        // A round already gone wrong: finish it with any objects, then its start-over follows the chat.
+        for (const auto& object : puzzle.clickOrderObject)
+            if (static_cast<std::size_t>(puzzle.objectSelectedCount) < picks && object)
+                if (engine::Button* button = ButtonOf(*object); button && !SolverTaps::Tap(button, finger))
+                    return false;
+        finger.Hold(1);
+        return true;
+    }
+    for (auto pick = static_cast<std::size_t>(puzzle.objectSelectedCount);
+         !puzzle.isCompleted && pick < picks; ++pick) {
         engine::Button* button = nullptr;
         for (const auto& object : puzzle.clickOrderObject)
-            if (object && object->puzzleObjectID == puzzle.correctOrder[pick] && object->gameObject()->activeSelf())
-                button = object->gameObject()->GetComponentInChildren<engine::Button>();
+            if (object && object->puzzleObjectID == puzzle.correctOrder[pick]) button = ButtonOf(*object);
         if (!button || !SolverTaps::Tap(button, finger)) return false;
     }
-    return puzzle.isCompleted;
+    return puzzle.isCompleted && SolverTaps::Tap(puzzle.exitButton, finger);
 }
 
 bool TapObject(const engine::Behaviour& part, engine::PointerGesture& finger) {
     return finger.Click(*part.gameObject());
 }
 
-// For each sum in turn: releases what is down, then presses the first two buttons that make it.
+// For each sum in turn: releases what is down, then presses the first two buttons that make it; after
+// the last the panel is left at once (its report may lead the story on).
 bool SolvePairs(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& pairs = static_cast<PairingButtons_OrganPanel&>(panel);
     while (static_cast<std::size_t>(pairs.passingSequence) < pairs.passingValue.size()) {
@@ -51,7 +66,7 @@ bool SolvePairs(OrganPanel& panel, engine::PointerGesture& finger) {
         if (!second || !TapObject(*first, finger) || !TapObject(*second, finger) || pairs.passingSequence == before)
             return false;
     }
-    return true;
+    return SolverTaps::Tap(pairs.exitButton, finger);
 }
 
 // Picks, set by set, three objects of different groups that share a match id, and taps each message away.

@@ -386,13 +386,13 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
     ASSERT_TRUE(tap(phone->Number_Button[5]->NumberButton));  // a digit already typed is cleared first
     EXPECT_TRUE(solve(*phone));
     EXPECT_TRUE(phone->isFinished);
-    phone->Close();
+    EXPECT_FALSE(phone->IsOpen()) << "the unlocked phone is put away in the same action";
 
     auto* telephone = open<TelephoneOrganPanel>("TelephoneOrganPanel", "8642");
     EXPECT_TRUE(solve(*telephone));
-    EXPECT_EQ(telephone->passwordBuilder, "8642");
-    EXPECT_TRUE(solve(*telephone)) << "then hangs up";
-    EXPECT_FALSE(telephone->IsOpen());
+    ASSERT_TRUE(telephone->lightUp);
+    EXPECT_FLOAT_EQ(telephone->lightUp->color.a, 1) << "dialled right";
+    EXPECT_FALSE(telephone->IsOpen()) << "then hung up at once";
 
     auto* clip = open<ClipMillion_OrganPanel>("ClipMillion_OrganPanel", "5150");
     EXPECT_TRUE(solve(*clip));
@@ -415,7 +415,7 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
     auto* pairs = open<PairingButtons_OrganPanel>("PairingButtons_OrganPanel", "");
     EXPECT_TRUE(solve(*pairs));
     EXPECT_TRUE(hotspot->organ_processed);
-    pairs->Close();
+    EXPECT_FALSE(pairs->IsOpen()) << "and out of the solved panel";
 
     auto* computer = open<ComputerPasswordOrgan_Panel>("ComputerPasswordOrgan_Panel", "9021");
     const auto source = engine::Template::Load("templates/puzzles/EmailOrganPanel");

@@ -447,3 +447,34 @@ TEST_F(PuzzleSolversTest, EachFamilysSolverFinishesItsPuzzle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The manual's text opens on the manual's second tap; the solver reads it and puts it away, by the
+// plain panel's own exit when its family registered one (a phone screen), else by the device's button.
+TEST_F(PuzzleSolversTest, TheBuggingDeviceReadsItsManualAndPutsItsTextAway) {
+    for (const bool onAPhone : {false, true}) {
+        auto* device = open<EavesdropperOrganPanel>("EavesdropperOrganPanel");
+        ASSERT_TRUE(device);
+        for (int id : {1001, 1002}) host->Add_Item_To_Player_Bag_Record(id);
+        device->SimCard_OPO->useitem_id = 1001;
+        device->Open_InstuctionManual_OPO->useitem_id = 1002;
+        UGUI_Panel_UI_Control* text = device->InstuctionManualMessageBox_Panel.get();
+        if (onAPhone) {
+            auto* phone = place<PhoneMessagePanel>("PhoneMessagePanel");
+            ASSERT_TRUE(phone);
+            phone->gameObject()->SetActive(false);
+            device->InstuctionManualMessageBox_Panel = phone;
+            device->InstuctionManualMessageBox_Button = nullptr;  // only the phone's own exit closes it
+            text = phone;
+        }
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(solve(*device)) << onAPhone;
+        EXPECT_TRUE(text->gameObject()->activeSelf()) << "the text was shown";
+        EXPECT_FALSE(text->IsOpen()) << "and put away";
+        EXPECT_TRUE(device->SimCard_OPO->pass);
+        EXPECT_FALSE(device->IsOpen());
+    }
+}
+
+}  // namespace
