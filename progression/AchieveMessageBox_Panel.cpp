@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
@@ -64,7 +63,7 @@ void AchieveMessageBox_Panel::Setup(int type) {
 }
 
 void AchieveMessageBox_Panel::SetupIcon(int charactericon) {
-    const int character = charactericon - 1101;
+    const long long character = static_cast<long long>(charactericon) - 1101;  // any number may come
     if (character < 0 || character > 4 || !MessageIcon) return;
     if (static_cast<std::size_t>(character) >= CharacterIcon.size()) {
         engine::Log::warning("achievement pop-up: no icon for character achievement " +
@@ -75,7 +74,7 @@ void AchieveMessageBox_Panel::SetupIcon(int charactericon) {
 }
 
 void AchieveMessageBox_Panel::MessageBox_Show() {
-    AltDebug::Debug::Log("ACHIEVE MESSAGE SHOWING");
+    engine::Log::info("ACHIEVE MESSAGE SHOWING");
     if (Ani) Ani->Play("Message_Show");
 }
 

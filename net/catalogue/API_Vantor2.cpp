@@ -98,7 +98,9 @@ engine::Routine API_Vantor2::Request(RequestSpec call) {
     const bool complete = client.Status() == NetClientStatus::Complete;
     const std::string message = complete ? client.Message() : std::string{};
     if (complete && call.logFailure && message.starts_with("2$")) AltDebug::Debug::Log("LoginFail");
-    const bool isSuccess = ReadReply(result, func, complete, client.Error(), message);
+    const ReplyLog log{[](const std::string& line) { AltDebug::Debug::Log(line); }, call.logReply,
+                       call.logOutcome};
+    const bool isSuccess = ReadReply(result, func, complete, client.Error(), message, log);
     if (isSuccess) {
         if (result.Func != func) {
             reject(result, func, "the reply answers request " + EnumText(result.Func));

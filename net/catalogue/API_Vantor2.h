@@ -176,6 +176,9 @@ public:
         bool logRequest = false;
         // Logs "LoginFail" on a failure reply.
         bool logFailure = false;
+        // Logs the reply text, and a success's outcome, as most routines do.
+        bool logReply = true;
+        bool logOutcome = true;
         // Replaces the verify string (the taken-over account's own one).
         std::optional<std::string> verify;
         // Moves a balance: the runner step's token travels as the verify string's fifth field.

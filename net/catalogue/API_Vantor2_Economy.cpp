@@ -65,9 +65,10 @@ engine::Routine counter(API_Vantor2& api, APIRequestFunc func, int& target) {
 
 // Paid draws: the log line, the analytics event, then the cards to the draw panel.
 engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_view logLine,
-                          std::string_view event) {
+                          std::string_view event, bool logReply = true) {
     API_Vantor2::RequestSpec call{func, ""};
     call.tokened = true;
+    call.logReply = logReply;
     call.apply = [&api, logLine = std::string(logLine), event = std::string(event)](std::string_view data) {
         Debug::Log(logLine + std::string(data));
         engine::Services::analytics().logEvent(event, false);
@@ -235,6 +236,7 @@ engine::Routine API_Vantor2::GetPlayerDailyFreeKeyUsageRecord() {
 
 engine::Routine API_Vantor2::CheckDailyDrawFirstAd() {
     RequestSpec call{APIRequestFunc::GetPlayerTurntableRecord_NeedAds, ""};
+    call.logReply = false;
     call.apply = [this](std::string_view data) {
         if (auto* panel = drawPanel(*this, "first draw")) panel->SetFirstDraw(data == "1");
         return true;
@@ -243,7 +245,8 @@ engine::Routine API_Vantor2::CheckDailyDrawFirstAd() {
 }
 
 engine::Routine API_Vantor2::GetFiveDrawsRewardByPayment() {
-    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", "FiveDraws");
+    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", "FiveDraws",
+                     /*logReply=*/false);
 }
 
 engine::Routine API_Vantor2::GetTenDrawsRewardByPayment() {
@@ -253,6 +256,7 @@ engine::Routine API_Vantor2::GetTenDrawsRewardByPayment() {
 engine::Routine API_Vantor2::CheckPlayerPayDraw() {
     RequestSpec call{APIRequestFunc::CheckPlayerPayDraws, ""};
     call.tokened = true;
+    call.logReply = false;
     call.apply = [this](std::string_view data) {
         if (data == "-1") return true;
         auto* runner = ConnectionManager::Share();

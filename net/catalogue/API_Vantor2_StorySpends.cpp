@@ -84,6 +84,7 @@ engine::Routine API_Vantor2::UpdateServerUnlimitRecord(int chapter) {
 engine::Routine API_Vantor2::GetPlayerUnlimitReplayRecord() {
     Debug::Log("GET UNLIMIT RECORD START");
     RequestSpec call{APIRequestFunc::GetPlayerUnlimitReplayPackage, ""};
+    call.logOutcome = false;  // its own lines below stand for the result
     call.apply = [](std::string_view data) {
         Debug::Log("Unlimit record return : " + std::string(data));
         std::vector<int> chapters;

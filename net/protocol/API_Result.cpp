@@ -1,6 +1,5 @@
 #include "net/protocol/API_Result.h"
 
-#include "engine/Log.h"
 #include "net/protocol/APIString.h"
 #include "net/protocol/LogRedaction.h"
 #include "net/protocol/TextFields.h"
@@ -25,13 +24,16 @@ std::string API_Result::APIErrorMeaning() const {
     return EnumText(Result) + "$" + EnumText(Func) + "$" + EnumText(APIError) + "$" + Error;
 }
 
-bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete, std::string_view transportError,
-               std::string_view message) {
+bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete,
+               std::string_view transportError, std::string_view message, const ReplyLog& log) {
+    const auto write = [&log](const std::string& line) {
+        if (log.write) log.write(line);
+    };
     result.Error = std::string(transportError);
     result.Msg = std::string(message);
     if (!transportComplete) return false;
 
-    engine::Log::debug(RedactReplyForLog(sent, result.Msg));
+    if (log.reply) write(RedactReplyForLog(sent, result.Msg));
     auto fields = textfields::Split(result.Msg, '$');
     auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view{}; };
     // Only the exact texts count: a first field that merely reads as 1 ("01", "+1") is no success.
@@ -49,15 +51,17 @@ bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete, 
     }
     if (result.Result == ResultEnum::Success) {
         result.Msg = std::string(field(2));
-        API_Result logged = result;
-        logged.Msg = RedactReplyDataForLog(sent, result.Msg);
-        engine::Log::debug(logged.APIMsgMeaning());
+        if (log.outcome) {
+            API_Result logged = result;
+            logged.Msg = RedactReplyDataForLog(sent, result.Msg);
+            write(logged.APIMsgMeaning());
+        }
         return true;
     }
     if (result.Result == ResultEnum::Fail) {
         result.APIError = static_cast<::APIError>(textfields::ReadIntOr(field(2), 0));
         result.Error = std::string(field(3));
-        engine::Log::debug(result.APIErrorMeaning());
+        write(result.APIErrorMeaning());
     }
     return false;
 }

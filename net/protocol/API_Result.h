@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ struct API_Result {
     std::string APIErrorMeaning() const;
 };
 
+// Where ReadReply writes its log lines (the client's switchable log); none writes nothing. A line
+// never holds the request's secrets.
+struct ReplyLog {
+    std::function<void(const std::string&)> write;
+    bool reply = true;    // the whole reply text
+    bool outcome = true;  // a success's result, request number and data
+};
+
 // Reads the reply envelope of the request `sent` into `result`:
 //   success "1$func$data"            -> Result Success, Msg = data ("" when absent)
 //   failure "2$func$error$text"      -> Result Fail, APIError, Error = text ("" when absent), Msg whole
@@ -39,8 +48,8 @@ struct API_Result {
 // Envelope integers are read leniently (a field that is not a number reads 0), but the first field is
 // a success or failure only as exactly "1" or "2" ("01" or "+1" reads as Result None). A reply of
 // one field only ("1" with no request number) is not a success. Returns true exactly when the request's own
-// data handling should run on result.Msg. Log lines leave the request's secrets out.
+// data handling should run on result.Msg. A failure's meaning is logged whenever `log` writes.
 // `transportComplete`: the reply was read to its end byte; `transportError`: the transport's error
 // text; `message`: the unscrambled reply ("" when none arrived or it did not decode).
-bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete, std::string_view transportError,
-               std::string_view message);
+bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete,
+               std::string_view transportError, std::string_view message, const ReplyLog& log = {});

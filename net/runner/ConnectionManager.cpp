@@ -14,6 +14,7 @@
 #include "foundation/RunInstance.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "net/protocol/LogRedaction.h"
 #include "net/runner/ServerErrorMessages.h"
 
 namespace {
@@ -144,7 +145,8 @@ engine::Routine ConnectionManager::RunBatch(Batch batch) {
         Debug::Log("result not success");
         _CallBack = batch.callBack;
 
-        Debug::Log("ShowErrorUI::" + _result.Msg);
+        // A reply that is neither success nor failure is kept whole here, secrets and all.
+        Debug::Log("ShowErrorUI::" + RedactReplyForLog(_result.Func, _result.Msg));
         co_await CloseLoadingUI();
         if (ShowListedError()) {
             Common_Valuable::isconnecting = false;

@@ -15,13 +15,6 @@ engine::Vector2 Place(const engine::RectTransform& point) {
 
 void PutAt(engine::RectTransform& moved, engine::Vector2 at) { moved.setLocalPosition({at.x, at.y, 0}); }
 
-// A motion that ends when it passes below `end` needs its start above it.
-void Below(std::vector<std::string>& out, const char* end, const engine::RectTransform* endPoint, const char* start,
-           const engine::RectTransform* startPoint) {
-    if (endPoint && startPoint && Place(*endPoint).y > Place(*startPoint).y)
-        out.push_back(std::string(end) + " lies above " + start + "; the motion sinks and would never reach it");
-}
-
 }  // namespace
 
 // ---- S1C7MingSaveAnimationPanel
@@ -51,12 +44,19 @@ std::vector<std::string> S1C7MingSaveAnimationPanel::AuthoringProblems() const {
                                      {"Camera_CenterPoint", bool(Camera_CenterPoint)},
                                      {"Mingstartpoint", bool(Mingstartpoint)}})
         AuthoringChecks::Set(out, field, set);
-    AuthoringChecks::Positive(out, "traintranslatespeed", traintranslatespeed);
-    AuthoringChecks::Positive(out, "Cameratranslatespeed", Cameratranslatespeed);
-    Below(out, "TrainEndPoint", TrainEndPoint.get(), "TrainStartPoint", TrainStartPoint.get());
-    if (Camera_CenterPoint && Mingstartpoint && Place(*Mingstartpoint).x < Place(*Camera_CenterPoint).x)
-        out.push_back("Mingstartpoint lies left of Camera_CenterPoint; the pan moves left and would never pass it");
+    // The pan's step grows by 0.1 each time, so it always passes Camera_CenterPoint in the end.
+    if (TrainStartPoint && TrainEndPoint && TrainNeverArrives())
+        out.push_back(
+            "traintranslatespeed is " + AuthoringChecks::Shown(traintranslatespeed) +
+            " and TrainEndPoint lies below its first step from TrainStartPoint; the train never sinks "
+            "past TrainEndPoint and the play never ends");
     return out;
+}
+
+bool S1C7MingSaveAnimationPanel::TrainNeverArrives() const {
+    // A train that does not sink can only pass its end in the first step.
+    return traintranslatespeed <= 0 &&
+           Place(*TrainStartPoint).y - traintranslatespeed >= Place(*TrainEndPoint).y;
 }
 
 void S1C7MingSaveAnimationPanel::Init() {
@@ -81,7 +81,7 @@ engine::Routine S1C7MingSaveAnimationPanel::PlayFull() {
 }
 
 engine::Routine S1C7MingSaveAnimationPanel::TrainRun() {
-    if (!Train || !TrainStartPoint || !TrainEndPoint || traintranslatespeed <= 0) co_return;  // refused
+    if (!Train || !TrainStartPoint || !TrainEndPoint || TrainNeverArrives()) co_return;  // refused
     engine::Vector2 at = Place(*TrainStartPoint);
     float scale = 1;
     PutAt(*Train, at);
@@ -97,8 +97,7 @@ engine::Routine S1C7MingSaveAnimationPanel::TrainRun() {
 }
 
 engine::Routine S1C7MingSaveAnimationPanel::Pan() {
-    if (!TrainImage_Background || !MingImage_Background || !Camera_CenterPoint || Cameratranslatespeed <= 0)
-        co_return;  // refused by the chapter
+    if (!TrainImage_Background || !MingImage_Background || !Camera_CenterPoint) co_return;  // refused
     PlaceBackgrounds();
     float step = Cameratranslatespeed;
     if (MingShadowsobjects) MingShadowsobjects->SetActive(true);
@@ -130,10 +129,22 @@ std::vector<std::string> S1C7TrainBoAnimationPanel::AuthoringProblems() const {
     AuthoringChecks::Set(out, "TrainImage", static_cast<bool>(TrainImage));
     AuthoringChecks::Set(out, "StartPoint", static_cast<bool>(StartPoint));
     AuthoringChecks::Set(out, "EndPoint", static_cast<bool>(EndPoint));
-    AuthoringChecks::Positive(out, "translatespeed", translatespeed);
+    if (StartPoint && EndPoint && NeverArrives())
+        out.push_back(
+            "translatespeed is " + AuthoringChecks::Shown(translatespeed) +
+            " and EndPoint lies below the train's first steps from StartPoint; the train never comes "
+            "down to EndPoint and the play never ends");
     AuthoringChecks::Positive(out, "colorspeed", colorspeed);
-    Below(out, "EndPoint", EndPoint.get(), "StartPoint", StartPoint.get());
     return out;
+}
+
+bool S1C7TrainBoAnimationPanel::NeverArrives() const {
+    if (translatespeed > 0) return false;
+    // Not coming down, the train arrives only in the first step of each approach: part 2 from
+    // StartPoint to halfway, part 3 from there on to EndPoint.
+    const float from = Place(*StartPoint).y, to = Place(*EndPoint).y;
+    const float afterHalf = from - translatespeed;
+    return afterHalf > from + (to - from) * 0.5f || afterHalf - translatespeed > to;
 }
 
 void S1C7TrainBoAnimationPanel::Apply() {
@@ -179,7 +190,7 @@ engine::Routine S1C7TrainBoAnimationPanel::Emerge() {
 }
 
 engine::Routine S1C7TrainBoAnimationPanel::Approach(float progress) {
-    if (!TrainImage || !StartPoint || !EndPoint || translatespeed <= 0) co_return;  // refused
+    if (!TrainImage || !StartPoint || !EndPoint || NeverArrives()) co_return;  // refused
     const engine::Vector2 from = Place(*StartPoint), to = Place(*EndPoint);
     const float targetY = from.y + (to.y - from.y) * progress;
     do {

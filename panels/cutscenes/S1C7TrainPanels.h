@@ -41,6 +41,8 @@ protected:
 
 private:
     engine::Routine TrainRun();
+    // Whether the run can never pass TrainEndPoint (both points set).
+    bool TrainNeverArrives() const;
     engine::Routine Pan();
     void PlaceBackgrounds();
 };
@@ -62,6 +64,8 @@ public:
 private:
     engine::Routine Emerge();
     engine::Routine Approach(float progress);
+    // Whether an approach can never reach its target (both points set).
+    bool NeverArrives() const;
     void Apply();
 
     engine::Color TempColor;

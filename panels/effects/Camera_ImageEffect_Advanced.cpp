@@ -163,24 +163,28 @@ engine::Routine Camera_ImageEffect_Manager::Day_Night_Transition(std::string con
     o->intensity = start;
     const float began = engine::Time::time();
     onDayNightTransitionDuplicate = true;
+    const unsigned mine = ++dayNightStarts_;
+    // Two transitions writing one overlay would each undo the other's step and neither would end:
+    // the newer one takes over and the older ends at its next step, where it stands.
+    const auto goesOn = [this, mine] { return onDayNightTransitionDuplicate && mine == dayNightStarts_; };
     if (rising) {
         do {
             o->intensity =
                 std::min(d->target, d->target * Progress(engine::Time::time() - began, d->duration));
             co_await A_frame;
-        } while (o->intensity < d->target && onDayNightTransitionDuplicate);
+        } while (o->intensity < d->target && goesOn());
     } else {
         do {
             const float fall = (start - d->target) * Progress(engine::Time::time() - began, d->duration);
             o->intensity = std::max(d->target, start - fall);
             co_await A_frame;
-        } while (o->intensity > d->target && onDayNightTransitionDuplicate);
-        if (o->intensity <= 0) {
+        } while (o->intensity > d->target && goesOn());
+        if (o->intensity <= 0 && mine == dayNightStarts_) {
             o->setEnabled(false);
             Common_Valuable::CurrentTriggerEffect() = -1;
         }
     }
-    onDayNightTransitionDuplicate = false;
+    if (mine == dayNightStarts_) onDayNightTransitionDuplicate = false;
     if (Fired(d->after)) FireTrigger(d->after);
     onAdvanceEffect = false;
 }

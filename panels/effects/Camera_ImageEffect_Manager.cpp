@@ -189,16 +189,17 @@ engine::Routine Camera_ImageEffect_Manager::Grayscale_Screen(float rampOffset, T
     }
     g->setEnabled(true);
     if (textramp) g->textureRamp = textramp;
+    // A flash started past its target still shows the target for one frame.
     if (rampOffset > 0) {
-        while (g->rampOffset < rampOffset) {
-            g->rampOffset += rampSpeed;
+        do {
+            g->rampOffset = g->rampOffset < rampOffset ? g->rampOffset + rampSpeed : rampOffset;
             co_await A_frame;
-        }
+        } while (g->rampOffset < rampOffset);
     } else if (rampOffset < 0) {
-        while (g->rampOffset > rampOffset) {
-            g->rampOffset -= rampSpeed;
+        do {
+            g->rampOffset = g->rampOffset > rampOffset ? g->rampOffset - rampSpeed : rampOffset;
             co_await A_frame;
-        }
+        } while (g->rampOffset > rampOffset);
     } else {
         g->rampOffset = 0;
         co_await Three_Seconds;

@@ -103,6 +103,10 @@ private:
     engine::Routine SwirlRoutine(engine::Twirl* effect, engine::Vector2 Radius, float Angle,
                                  engine::Vector2 Center, float step, engine::Routine routine);
     engine::ScreenOverlay* TakeOverlay();
+
+    // Counts day-and-night starts: a transition whose number is no longer the last was overlapped
+    // by a newer one and leaves the overlay to it.
+    unsigned dayNightStarts_ = 0;
 };
 
 ENGINE_REGISTER_COMPONENT(Camera_ImageEffect_Manager);

@@ -17,7 +17,6 @@ namespace {
 constexpr float kFinishReach = 0.02f;
 constexpr float kStartReach = 0.01f;
 constexpr float kRewindStep = 0.1f;  // world units a frame
-constexpr int kRewindSounds[] = {188, 244};
 
 std::string TwoDigits(std::size_t i) {
     char text[24];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     std::string rewindEndTrigger = "-1";
     // Authored only; nothing reads them.
     std::vector<engine::Rect> horseRect;
+    // Played once each when a rewind starts.
+    static constexpr std::array<int, 2> kRewindSounds{188, 244};
 
     // Each runner's distance to its finish, measured at every opening.
     std::vector<float> distance;

@@ -139,6 +139,8 @@ void QTEPanel_OnClickObject::CircleClose() {
 }
 
 void QTEPanel_OnClickObject::qtebutton_Onclick() {
+    // A target already resolved (hit, missed or timed out) and still on screen counts no more.
+    if (!showing) return;
     if (qtebutton) qtebutton->interactable = false;
     showing = false;
     stoptimer();
@@ -149,6 +151,7 @@ void QTEPanel_OnClickObject::qtebutton_Onclick() {
 void QTEPanel_OnClickObject::TimesUpShow() {
     const engine::GameObject* holder = gameObject()->parent();
     engine::Log::info("TIME UP : " + (holder ? holder->name : gameObject()->name));
+    if (qtebutton) qtebutton->interactable = false;
     if (mother_panel) mother_panel->HandleResult(999, *this);
 }
 
@@ -342,7 +345,7 @@ void QTEPanel::HandleResult(float time, QTEPanel_OnClickObject& target) {
         --hp;
         if (target.imagecolor) target.imagecolor->color = engine::Color::white();
         target.SetImageSprite(missedClick);
-        StartCoroutine(target.FailureShock());
+        target.shock = StartCoroutine(target.FailureShock());
         PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlayEffect), "4");
         if (!Common_Valuable::inTitleScene) CutsceneSound::PlaySound(kMissSound);
         if (hp <= 0) {
@@ -373,6 +376,7 @@ void QTEPanel::ClearSequence() {
     clickEnded = false;
     clicked_no = 0;
     CancelInvoke(processTimer_name);
+    StopShakes();
     for (const auto& target : QTEButtonArray) {
         if (!target) continue;
         target->stoptimer();
@@ -387,6 +391,7 @@ void QTEPanel::ClearSequence() {
 }
 
 void QTEPanel::HandleFailure() {
+    StopShakes();
     for (const auto& target : QTEButtonArray) {
         if (!target) continue;
         target->gameObject()->SetActive(false);
@@ -403,6 +408,14 @@ void QTEPanel::HandleFailure() {
     }
     PuzzleReports::SetShown(blocker, false);
     clicked_no = 0;
+}
+
+void QTEPanel::StopShakes() {
+    for (const auto& target : QTEButtonArray) {
+        if (!target || target->shock.done()) continue;
+        StopCoroutine(target->shock);
+        target->transform()->setLocalPosition({0, 0, 0});
+    }
 }
 
 void QTEPanel::StopSequence() {

@@ -53,6 +53,8 @@ public:
     float circleTransformSpeed = 0;
     static constexpr float defaultCircleScale = 3;
     engine::Ref<engine::RectTransform> objectTransform;
+    // The miss shake the panel runs for this target, so the end of its sequence can stop it.
+    engine::Coroutine shock;
     static constexpr float kLabelSeconds = 0.3f;
     static constexpr float kShockWait = 0.01f;
     static constexpr std::string_view processtimer_name = "process_timer";
@@ -140,6 +142,8 @@ private:
     void Update() override;
     void ShowNextTarget(int type);
     void ClearSequence();
+    // Ends the targets' miss shakes and puts them back in place, so none hides a later target.
+    void StopShakes();
     // Stops a running sequence's ticks and targets, so a restart never runs two clocks.
     void StopSequence();
     void Fire(const std::vector<std::string>& list, std::size_t index, std::string_view what);

@@ -88,10 +88,15 @@ bool BranchValueKinds::ChangeFavorability(GamePlay_StorySceneHandler& story, std
         case 2:
             favourability[key] = *value;
             break;
-        case 1:
+        case 1: {
+            const auto sum = KindContent::InRange(
+                "ChangeFavorability", content,
+                static_cast<long long>(entry == favourability.end() ? 0 : entry->second) + *value);
+            if (!sum) return false;
             if (*value != 0) PlayEmotion(story, *value > 0, *character);
-            favourability[key] = (entry == favourability.end() ? 0 : entry->second) + *value;
+            favourability[key] = *sum;
             break;
+        }
         case 0:
             if (entry != favourability.end() && *value != entry->second)
                 PlayEmotion(story, *value > entry->second, *character);

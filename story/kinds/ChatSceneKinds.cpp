@@ -22,6 +22,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/SceneViewHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
@@ -195,7 +196,9 @@ bool ChatSceneKinds::SwitchToOtherScene(std::string_view content) {
     constexpr std::string_view name = "SwitchToOtherScene";
     const std::optional<int> scene = ReadInt(content, name, content);
     if (!scene) return false;
-    if (auto* manager = Switcher(name)) manager->Change_GamePlayScene(*scene - 1);
+    const std::optional<int> view = KindContent::InRange(name, content, static_cast<long long>(*scene) - 1);
+    if (!view) return false;
+    if (auto* manager = Switcher(name)) manager->Change_GamePlayScene(*view);
     return true;
 }
 

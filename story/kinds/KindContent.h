@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ inline std::optional<int> Number(std::string_view kindName, std::string_view fie
     const auto value = textfields::ReadInt(field);
     if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
     return value;
+}
+
+// `wide`, a result the kind computes from its content, as an int; none (logged as malformed) when an
+// extreme number in the content took it out of the 32-bit range.
+inline std::optional<int> InRange(std::string_view kindName, std::string_view content, long long wide) {
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        Malformed(kindName, content, "holds a number too large to work with");
+        return std::nullopt;
+    }
+    return static_cast<int>(wide);
 }
 
 // The gameplay host, or none (logged).

@@ -18,6 +18,7 @@
 #include "net/protocol/TextFields.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/KindContent.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ void ShowPopUp(int type) {
     popUp->MessageBox_Show();
 }
 
-void RecordVictim(NoteBookPanel& notebook, int victim) {
+void RecordVictim(NoteBookPanel& notebook, int victim, int victimClue) {
     if (auto& profile = LocalPlayerData::personalData) {
         profile->player.victimNumber = std::max(profile->player.victimNumber, victim);
         Save_Load::SavePrefs();
     } else {
         engine::Log::warning("AddNewInvestigationClue: no profile; the victim number is not kept");
     }
-    if (notebook.im) notebook.im->RecordNewVictim(victim * 100 + 1);
+    if (notebook.im) notebook.im->RecordNewVictim(victimClue);
     notebook.StartInvestigationTagButton();
     ShowPopUp(AchieveMessageBox_Panel::NewVictim);
 }
@@ -111,7 +112,10 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
         if (numbers[0] > LastVictim) {
             if (notebook->UnlockNewClue(numbers[0])) CluesFound(*notebook);
         } else {
-            RecordVictim(*notebook, numbers[0]);
+            const auto victimClue =
+                KindContent::InRange(name, content, static_cast<long long>(numbers[0]) * 100 + 1);
+            if (!victimClue) return false;
+            RecordVictim(*notebook, numbers[0], *victimClue);
         }
         return true;
     }

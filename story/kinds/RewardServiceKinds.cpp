@@ -128,8 +128,11 @@ bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, s
 bool RewardServiceKinds::AchieveMessage(std::string_view content) {
     const auto achievement = Number("AchieveMessage", content, content);
     if (!achievement) return false;
+    const auto offset =
+        KindContent::InRange("AchieveMessage", content, static_cast<long long>(*achievement) - 1000);
+    if (!offset) return false;
     if (Common_Valuable::CheckPlayerAchievement(kStory, *achievement)) return true;
-    const int type = (*achievement - 1000) / 100;
+    const int type = *offset / 100;
     Common_Valuable::AddPlayerGetAchievement(kStory, *achievement,
                                              std::to_string(type) + ";" + std::to_string(*achievement));
     if (GamePlay_Manager* host = Host("AchieveMessage"))

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -11,6 +18,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/data_AssetNumbers.h"
+#include "net/protocol/TextFields.h"
+#include "panels/puzzles/DualButtonPanel.h"
+#include "panels/puzzles/QTEPanel.h"
+#include "story/StoryTriggerType.h"
+#include "story/TriggerString.h"
 #include "tests/foundation/DataFolder.h"
 
 namespace {
@@ -185,6 +197,91 @@ TEST_F(DemoStory, BranchesItemsAndCluesFitTogether) {
     for (int id : RecordIds(left->postTrigger_id[0])) { EXPECT_TRUE(triggers.contains(id)) << id; }
     for (const auto& [id, item] : Customer_XML_Process::Parse_Xml_To_ItemDictionary().at(Language::en).at(Story::StoryOne))
         EXPECT_NE(Common_Resources::Get_FocusType_Sprite(1, id), nullptr) << id;
+}
+
+// Every sound number the shipped data plays, with where it came from: the sound kinds' records, the
+// sound ids of trigger lists, the chat lines' sounds, the templates' sound fields, and the fixed
+// sounds of the panels the templates place.
+TEST_F(DemoStory, EverySoundTheDataPlaysHasAClip) {
+    std::map<int, std::string> sounds;
+    const auto add = [&sounds](int number, const std::string& from) {
+        if (number > 0) sounds.emplace(number, from);
+    };
+    const auto addList = [&add](std::string_view list, const std::string& from) {
+        for (std::string_view group : TriggerString::Groups(list))
+            for (std::string_view item : TriggerString::Items(group))
+                if (const auto id = TriggerString::ParseId(item);
+                    id && TriggerIdRanges::Of(*id) == TriggerIdRange::Sound)
+                    add(TriggerIdRanges::MediaNumber(*id), from + " list " + std::string(list));
+    };
+    const auto addRecords = [&add](const SceneHandlerTable& records, const std::string& from) {
+        for (const auto& [id, record] : records) {
+            const auto kind = static_cast<StoryTriggerType>(record.GetDatatype());
+            if (kind != StoryTriggerType::PlaySound && kind != StoryTriggerType::PlaySound_Loop) continue;
+            const std::string& content = record.GetDataContent();
+            if (!content.empty()) add(std::stoi(content), from + " record " + std::to_string(id));
+        }
+    };
+    addRecords(Common_Resources::GetGeneralSceneHandleContent(), "general triggers");
+    for (Language lan : kLanguages) {
+        Common_Valuable::choose_Lan = lan;
+        for (int chapter : kChapters) {
+            const std::string from = "chapter " + std::to_string(chapter);
+            addRecords(Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter),
+                       from);
+            for (const auto& [part, lines] : Common_Resources::Get_ChatData(chapter).at(chapter))
+                for (const auto& [number, line] : lines) {
+                    const std::string at =
+                        from + " part " + std::to_string(part) + " line " + std::to_string(number);
+                    addList(line->BeforeTriggerID, at);
+                    addList(line->AfterTriggerID, at);
+                    for (const std::string* list : {&line->soundEffectBefore, &line->soundEffectAfter})
+                        for (std::string_view item : textfields::Split(*list, '#'))
+                            if (const auto sound = textfields::ReadInt(item))
+                                add(*sound, at + " sounds " + *list);
+                }
+        }
+    }
+    // The panels' own sounds, for each panel type a template places.
+    const std::map<std::string, std::vector<int>> fixed = {
+        {"DualButtonPanel", {DualButtonPanel::kRewindSounds.begin(), DualButtonPanel::kRewindSounds.end()}},
+        {"QTEPanel", {QTEPanel::kHitSound, QTEPanel::kMissSound}},
+    };
+    const std::filesystem::path root = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string from = std::filesystem::relative(entry.path(), root).string();
+        std::ifstream in(entry.path());
+        const auto tree = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+            if (node.is_object()) {
+                const auto typed = node.find("type");
+                const std::string type =
+                    typed != node.end() && typed->is_string() ? typed->get<std::string>() : "";
+                if (const auto found = fixed.find(type); found != fixed.end())
+                    for (int sound : found->second) add(sound, from + " " + type);
+                for (const auto& [field, value] : node.items()) {
+                    std::string lower = field;
+                    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    if (lower.find("sound") != std::string::npos) {
+                        if (value.is_number_integer()) add(value.get<int>(), from + " " + type + "." + field);
+                        if (value.is_array())
+                            for (const auto& each : value)
+                                if (each.is_number_integer())
+                                    add(each.get<int>(), from + " " + type + "." + field);
+                    }
+                    walk(value);
+                }
+            } else if (node.is_array()) {
+                for (const auto& each : node) walk(each);
+            }
+        };
+        walk(tree);
+    }
+    EXPECT_TRUE(sounds.contains(DualButtonPanel::kRewindSounds[0])) << "the templates place the tap race";
+    for (const auto& [sound, from] : sounds)
+        EXPECT_NE(Common_Resources::Get_Sound(Sound_Type{sound}), nullptr)
+            << "sound " << sound << " of " << from;
 }
 
 }  // namespace

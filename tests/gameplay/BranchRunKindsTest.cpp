@@ -1,12 +1,14 @@
 // The story kinds that change and keep what a branch run carries (favourability 4, wallet 57,
 // milestone 27, checkpoint 32, fork 63) and the ending kind 6, on the Main scene of branch 11
-// without an account.
+// without an account; and the 32-bit extremes in the kinds that compute with their numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "story/Chat_UI.h"
@@ -73,6 +75,88 @@ TEST_F(BranchRunKindsTest, FavourabilityModesSetAddOrCompareAndShowOnlyAChange) 
     EXPECT_FALSE(Run(Kind::ChangeFavorability, "2;x;1"));
     EXPECT_FALSE(Run(Kind::ChangeFavorability, "2;1"));
     EXPECT_EQ(Common_Valuable::CurrentChapFav(), (Points{{"2", 5}}));
+}
+
+// A number whose use would leave the 32-bit range is refused as malformed, before anything changes;
+// the same extremes where nothing overflows take the kind's usual way.
+TEST_F(BranchRunKindsTest, ExtremeNumbersAreRefusedWhereTheKindWouldOverflow) {
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* content;
+        Points fav;  // favourability before
+        bool refused;
+        std::function<void()> check;  // what stands afterwards
+    };
+    const int viewBefore = Common_Valuable::ply_cur_GPState().location_scene_no;
+    const auto viewKept = [viewBefore] {
+        EXPECT_EQ(Common_Valuable::ply_cur_GPState().location_scene_no, viewBefore);
+    };
+    const auto noVictim = [] { EXPECT_EQ(LocalPlayerData::personalData->player.victimNumber, 0); };
+    const Case cases[] = {
+        {"a view before the first", Kind::SwitchToOtherScene, "-2147483648", {}, true, viewKept},
+        {"a view past the last", Kind::SwitchToOtherScene, "2147483647", {}, false, viewKept},
+        {"points added past the top",
+         Kind::ChangeFavorability,
+         "2;1;2147483647",
+         {{"2", 5}},
+         true,
+         [] {
+             EXPECT_EQ(Common_Valuable::CurrentChapFav(), (Points{{"2", 5}}));
+         }},
+        {"points taken past the bottom",
+         Kind::ChangeFavorability,
+         "2;1;-2147483648",
+         {{"2", -5}},
+         true,
+         [] {
+             EXPECT_EQ(Common_Valuable::CurrentChapFav(), (Points{{"2", -5}}));
+         }},
+        {"the top added to nothing",
+         Kind::ChangeFavorability,
+         "2;1;2147483647",
+         {},
+         false,
+         [] {
+             EXPECT_EQ(Common_Valuable::CurrentChapFav(), (Points{{"2", 2147483647}}));
+         }},
+        {"points set to the bottom",
+         Kind::ChangeFavorability,
+         "2;2;-2147483648",
+         {{"2", 5}},
+         false,
+         [] {
+             EXPECT_EQ(Common_Valuable::CurrentChapFav(), (Points{{"2", -2147483647 - 1}}));
+         }},
+        {"an achievement below every type",
+         Kind::AchieveMessage,
+         "-2147483648",
+         {},
+         true,
+         [] { EXPECT_FALSE(Common_Valuable::CheckPlayerAchievement(Story::StoryOne, -2147483647 - 1)); }},
+        {"an achievement above every type",
+         Kind::AchieveMessage,
+         "2147483647",
+         {},
+         false,
+         [] { EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(Story::StoryOne, 2147483647)); }},
+        {"a victim below every clue", Kind::AddNewInvestigationClue, "-2147483648", {}, true, noVictim},
+        {"a clue above every page", Kind::AddNewInvestigationClue, "2147483647", {}, false, noVictim},
+    };
+    ASSERT_TRUE(LocalPlayerData::personalData);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Common_Valuable::CurrentChapFav() = c.fav;
+        box->emotionshowing = false;
+        engine::Log::clear();
+        EXPECT_EQ(Run(c.kind, c.content), !c.refused);
+        EXPECT_EQ(logged("holds a number too large to work with"), c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(box->emotionshowing);
+        }
+        c.check();
+        step(3.0);
+    }
 }
 
 TEST_F(BranchRunKindsTest, TheWalletResetsOrChangesAndIsOnFileAtOnce) {

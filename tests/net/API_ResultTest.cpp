@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "net/protocol/API_Result.h"
@@ -77,17 +78,49 @@ TEST(ReadReply, MeaningsNameTheEnumerations) {
     EXPECT_EQ(result.APIErrorMeaning(), "Fail$UseKey$NotEnoughKey$short");
 }
 
+// The lines ReadReply writes, each kind switched on or off.
+TEST(ReadReply, WritesOnlyTheLinesItIsAskedFor) {
+    struct Case {
+        const char* what;
+        bool reply, outcome;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"both", true, true, {"1$999$w", "Success$999$w"}},
+        {"no reply text", false, true, {"Success$999$w"}},
+        {"no outcome", true, false, {"1$999$w"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        API_Result result;
+        ReadReply(result, APIRequestFunc::GetWalletData, true, "", "1$999$w",
+                  ReplyLog{[&lines](const std::string& line) { lines.push_back(line); }, c.reply, c.outcome});
+        EXPECT_EQ(lines, c.lines);
+    }
+    // A failure's meaning is written whatever the switches say; with no writer nothing is.
+    std::vector<std::string> lines;
+    API_Result result;
+    ReadReply(result, APIRequestFunc::UseKey, true, "", "2$803$1001$short",
+              ReplyLog{[&lines](const std::string& line) { lines.push_back(line); }, false, false});
+    EXPECT_EQ(lines, std::vector<std::string>{"Fail$UseKey$NotEnoughKey$short"});
+    engine::Log::clear();
+    ReadReply(result, APIRequestFunc::UseKey, true, "", "2$803$1001$short");
+    EXPECT_TRUE(engine::Log::lines().empty());
+}
+
 TEST(LogRedaction, SecretsNeverReachTheLog) {
     engine::Log::clear();
+    const ReplyLog log{[](const std::string& line) { engine::Log::info(line); }};
     API_Result result;
-    ReadReply(result, APIRequestFunc::NewVersion_Login,
-              true, "", "1$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");
+    ReadReply(result, APIRequestFunc::NewVersion_Login, true, "",
+              "1$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET", log);
     EXPECT_EQ(result.Msg, "25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");  // the data itself is untouched
-    ReadReply(result, APIRequestFunc::GenTransferCode, true, "", "1$1500$TRANSFERCODE16CH");
+    ReadReply(result, APIRequestFunc::GenTransferCode, true, "", "1$1500$TRANSFERCODE16CH", log);
     // Replies that only read as a success are no success, and are logged without their data.
     for (const char* first : {"01", " 1", "+1", "1 "}) {
         ReadReply(result, APIRequestFunc::NewVersion_Login, true, "",
-                  std::string(first) + "$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET");
+                  std::string(first) + "$3000$25;a;b&1,1,0,0,5&SESSIONPW&15001&DEVICESECRET", log);
         EXPECT_FALSE(result.Success()) << first;
     }
     for (const auto& line : engine::Log::lines()) {

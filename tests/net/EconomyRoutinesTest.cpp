@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
+#include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "progression/ShopItem.h"
@@ -225,6 +227,52 @@ TEST_F(EconomyRoutines, DrawRepliesReachThePanel) {
     withPanel = false;
     answer(1602, "105;2");
     EXPECT_TRUE(runOne(daily));
+}
+
+// The reply text is logged by the transport once, and once more by the routines that log it; a
+// success's outcome only by those that log it. All of it only through the switchable log.
+TEST_F(EconomyRoutines, RoutinesLogTheirRepliesAsEachIsMeantTo) {
+    const auto count = [](const std::string& text) {
+        int n = 0;
+        for (const auto& line : engine::Log::lines()) n += line.text == text ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        int number;
+        const char* name;
+        const char* data;
+        std::function<std::shared_ptr<RunnerStep>()> step;
+        int replyLines;
+        bool outcome;
+    };
+    auto* r = runner;
+    const Case cases[] = {
+        {1613, "PlayerTenDrawsByPayment", "105;119", [r] { return r->_ConnectServer_GetTenDrawsByPayment(); },
+         2, true},
+        {1612, "PlayerFiveDrawsByPayment", "105;119",
+         [r] { return r->_ConnectServer_GetFiveDrawsByPayment(); }, 1, true},
+        {1611, "GetPlayerTurntableRecord_NeedAds", "1",
+         [r] { return r->_ConnectServer_CheckDailyDrawFirstAd(); }, 1, true},
+        {1614, "CheckPlayerPayDraws", "-1", [r] { return r->_ConnectServer_CheckPlayerPayDraw(); }, 1, true},
+        {1802, "GetPlayerUnlimitReplayPackage", "3;5",
+         [r] { return r->_ConnectServer_GetPlayerUnlimitReplayChapterRecord(); }, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(c.number, c.data);
+        const std::string reply = "1$" + std::to_string(c.number) + "$" + c.data;
+        const std::string outcome = std::string("Success$") + c.name + "$" + c.data;
+        engine::Log::clear();
+        EXPECT_TRUE(runOne(c.step));
+        EXPECT_EQ(count(reply), c.replyLines);
+        EXPECT_EQ(count(outcome), c.outcome ? 1 : 0);
+
+        AltDebug::Debug::Enable = false;
+        engine::Log::clear();
+        EXPECT_TRUE(runOne(c.step));
+        EXPECT_EQ(count(reply) + count(outcome), 0) << "the switchable log is off";
+        AltDebug::Debug::Enable = true;
+    }
 }
 
 TEST_F(EconomyRoutines, BoughtDrawsAreHandedOverAsShown) {

@@ -130,6 +130,9 @@ TEST_F(RequestFrame, ASuccessReplyThatCannotBeActedOnAppliesNothingAndIsRetried)
         EXPECT_FALSE(Common_Valuable::isconnecting);
         ASSERT_FALSE(dialogs->messages.empty());
         EXPECT_EQ(dialogs->messages.back(), Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"));
+        // Not even a reply that is neither success nor failure shows the secrets, in any line.
+        EXPECT_FALSE(engine::Log::contains("&PW&"));
+        EXPECT_FALSE(engine::Log::contains("SECRET"));
     }
 }
 

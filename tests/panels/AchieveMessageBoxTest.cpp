@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "tests/gameplay/HostFixture.h"
@@ -61,6 +63,14 @@ TEST_F(AchieveMessageBoxTest, TheTapGoesWhereTheTypeSays) {
     popUp->Setup(2);
     popUp->MessageButton->Press();
     EXPECT_EQ(logCount("'mappanel_nomap'"), 1u) << "a side story's banner goes nowhere";
+}
+
+// The showing line is the engine's own, not the switchable log's, so it is there with that log off.
+TEST_F(AchieveMessageBoxTest, ShowingIsWrittenToTheEngineLog) {
+    AltDebug::Debug::Enable = false;
+    engine::Log::clear();
+    popUp->MessageBox_Show();
+    EXPECT_EQ(engine::Log::count("ACHIEVE MESSAGE SHOWING"), 1u);
 }
 
 }  // namespace

@@ -106,6 +106,25 @@ TEST_F(CameraEffectManager, GrayscaleFlashStepsToItsTargetThenSwitchesOffTheFram
     EXPECT_FLOAT_EQ(gray->rampOffset, 0);
 }
 
+// Started past its target, the flash still draws one frame at the target before switching off.
+TEST_F(CameraEffectManager, GrayscaleFlashStartedPastItsTargetShowsTheTargetForOneFrame) {
+    struct Case {
+        const char* what;
+        float from, target;
+    };
+    const Case cases[] = {{"above its target", 0.8f, 0.5f}, {"below its target", -0.8f, -0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gray->rampOffset = c.from;
+        Start(manager->Grayscale_Screen(c.target, nullptr, {}, 0.05f));
+        EXPECT_TRUE(gray->enabled());
+        EXPECT_FLOAT_EQ(gray->rampOffset, c.target);
+        stepFrames(1);
+        EXPECT_FALSE(gray->enabled());
+        EXPECT_FLOAT_EQ(gray->rampOffset, 0);
+    }
+}
+
 TEST_F(CameraEffectManager, GrayscaleTransitionModesOnTheVirtualClock) {
     gray->rampOffset = 0.5f;
     Start(manager->GrayScale_Transition_Screen(1, 1, "", true, nullptr, {}));
@@ -211,6 +230,41 @@ TEST_F(CameraEffectManager, DayAndNightRisesAndStaysOrFallsAndClearsTheRecord) {
 
     Start(manager->Day_Night_Transition("0_1_0_-1", false));
     EXPECT_FLOAT_EQ(overlay->intensity, 1) << "no duration reaches the target in the first step";
+}
+
+// A transition started while another runs takes the overlay over: the older one ends at its next
+// step, where it stands, and the newer one reaches its own target and ends.
+TEST_F(CameraEffectManager, AnOverlappedDayAndNightEndsAtItsNextStepAndTheNewerRunsToItsEnd) {
+    struct Case {
+        const char* what;
+        const char* older;
+        const char* newer;
+        float target;
+        bool overlayOn;
+        int record;  // CurrentTriggerEffect afterwards
+    };
+    const Case cases[] = {
+        {"a rise overlapped by a fall", "0_0.8_2_-1", "-1_0_1_-1", 0, false, -1},
+        {"a fall overlapped by a rise", "0.8_0_2_-1", "0_0.6_1_-1", 0.6f, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Common_Valuable::CurrentTriggerEffect() = 7;
+        const Coroutine older = manager->StartCoroutine(manager->Day_Night_Transition(c.older, false));
+        step(0.5);
+        const Coroutine newer = manager->StartCoroutine(manager->Day_Night_Transition(c.newer, false));
+        stepFrames(1);
+        EXPECT_TRUE(older.done());
+        EXPECT_FALSE(newer.done());
+        EXPECT_TRUE(overlay->enabled()) << "the newer one still works on the overlay";
+        step(1.1);
+        EXPECT_TRUE(newer.done());
+        EXPECT_FLOAT_EQ(overlay->intensity, c.target);
+        EXPECT_EQ(overlay->enabled(), c.overlayOn);
+        EXPECT_EQ(Common_Valuable::CurrentTriggerEffect(), c.record);
+        EXPECT_FALSE(manager->onAdvanceEffect) << "the HUD may come back";
+        EXPECT_FALSE(manager->onDayNightTransitionDuplicate);
+    }
 }
 
 // Black at 0.6 over a flat colour: the frame keeps 40 % of it exactly when the second is up, more before.

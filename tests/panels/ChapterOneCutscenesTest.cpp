@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -383,6 +384,76 @@ TEST_F(ChapterOneCutscenes, AVideoPanelPlaysItsClipOrLogsWhatItLacks) {
     EXPECT_TRUE(logged("has no video player; nothing plays"));
 }
 
+// Layouts whose motion ends after its first step, or later than usual, still end: no authoring fault.
+TEST_F(ChapterOneCutscenes, TrainLayoutsThatEndAfterOneStepOrLaterAreAccepted) {
+    struct Case {
+        const char* what;
+        std::function<AnimationPanel&(CutsceneFixture&)> make;
+        int plays;
+        std::function<void(AnimationPanel&)> check;  // where the motion stopped
+    };
+    const auto mingAt = [](AnimationPanel& p) {
+        return static_cast<S1C7MingSaveAnimationPanel&>(p).MingImage_Background->localPosition().x;
+    };
+    const std::vector<Case> cases = {
+        {"a train whose end lies above its start comes one step a part",
+         [](CutsceneFixture& f) -> AnimationPanel& {
+             auto& p = f.Place<S1C7TrainBoAnimationPanel>("S1C7TrainBoAnimationPanel");
+             p.EndPoint->setLocalPosition({0, 500, 0});
+             return p;
+         },
+         3,
+         [](AnimationPanel& p) {
+             EXPECT_FLOAT_EQ(
+                 static_cast<S1C7TrainBoAnimationPanel&>(p).TrainImage->rectTransform()->localPosition().y,
+                 200 - 2 * 20);
+         }},
+        {"a train run whose end lies above its start takes one step",
+         [](CutsceneFixture& f) -> AnimationPanel& {
+             auto& p = f.Place<S1C7MingSaveAnimationPanel>("S1C7MingSaveAnimationPanel");
+             p.TrainEndPoint->setLocalPosition({0, 500, 0});
+             return p;
+         },
+         1,
+         [](AnimationPanel& p) {
+             auto& ming = static_cast<S1C7MingSaveAnimationPanel&>(p);
+             EXPECT_FLOAT_EQ(ming.Train->localPosition().y, 100 - ming.traintranslatespeed);
+         }},
+        {"a pan that starts past its target takes one step",
+         [](CutsceneFixture& f) -> AnimationPanel& {
+             auto& p = f.Place<S1C7MingSaveAnimationPanel>("S1C7MingSaveAnimationPanel");
+             p.Mingstartpoint->setLocalPosition({-100, 0, 0});
+             return p;
+         },
+         2,
+         [mingAt](AnimationPanel& p) {
+             EXPECT_FLOAT_EQ(mingAt(p),
+                             -100 - static_cast<S1C7MingSaveAnimationPanel&>(p).Cameratranslatespeed);
+         }},
+        {"a pan without a first step gathers speed and ends",
+         [](CutsceneFixture& f) -> AnimationPanel& {
+             auto& p = f.Place<S1C7MingSaveAnimationPanel>("S1C7MingSaveAnimationPanel");
+             p.Cameratranslatespeed = 0;
+             return p;
+         },
+         2, [mingAt](AnimationPanel& p) { EXPECT_LT(mingAt(p), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationPanel& panel = c.make(*this);
+        EXPECT_EQ(panel.AuthoringProblems(), std::vector<std::string>{});
+        panel.Open();
+        for (int play = 0; play < c.plays; ++play) SecondsToTrigger(panel);
+        step(10);
+        c.check(panel);
+        if (auto* ming = dynamic_cast<S1C7MingSaveAnimationPanel*>(&panel); ming && c.plays == 2) {
+            EXPECT_FALSE(ming->MingShadowsobjects->activeSelf()) << "the pan ended";
+        }
+        engine::Destroy(panel.gameObject());
+        stepFrames(1);
+    }
+}
+
 // Values that would keep a play from ever ending, or parts the news reads unchecked.
 TEST_F(ChapterOneCutscenes, ValuesThatWouldNeverEndARefusedWithTheirField) {
     struct Case {
@@ -435,27 +506,13 @@ TEST_F(ChapterOneCutscenes, ValuesThatWouldNeverEndARefusedWithTheirField) {
              return p;
          },
          "translatespeed is 0"},
-        {"train end above its start",
-         [](CutsceneFixture& f) -> AnimationPanel& {
-             auto& p = f.Place<S1C7TrainBoAnimationPanel>("S1C7TrainBoAnimationPanel");
-             p.EndPoint->setLocalPosition({0, 500, 0});
-             return p;
-         },
-         "EndPoint lies above StartPoint"},
-        {"pan without a step",
+        {"train run that never sinks",
          [](CutsceneFixture& f) -> AnimationPanel& {
              auto& p = f.Place<S1C7MingSaveAnimationPanel>("S1C7MingSaveAnimationPanel");
-             p.Cameratranslatespeed = 0;
+             p.traintranslatespeed = 0;
              return p;
          },
-         "Cameratranslatespeed is 0"},
-        {"pan target on the far side",
-         [](CutsceneFixture& f) -> AnimationPanel& {
-             auto& p = f.Place<S1C7MingSaveAnimationPanel>("S1C7MingSaveAnimationPanel");
-             p.Mingstartpoint->setLocalPosition({-100, 0, 0});
-             return p;
-         },
-         "Mingstartpoint lies left of Camera_CenterPoint"},
+         "traintranslatespeed is 0 and TrainEndPoint lies below"},
         {"shift without speed",
          [](CutsceneFixture& f) -> AnimationPanel& {
              auto& p = f.Place<HorizontalShiftBG_AnimationPanel>("HorizontalShiftBG_AnimationPanel");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -27,7 +28,8 @@
 namespace {
 
 // What the player does with the n-th target that shows up.
-enum class Tap { Hit, Early, Alone };
+// Late: left to time out, then tapped once during its miss shake.
+enum class Tap { Hit, Early, Alone, Late };
 
 struct Outcome {
     int shown = 0, hits = 0, misses = 0;
@@ -83,6 +85,8 @@ protected:
         engine::Log::clear();
         const float start = engine::Time::time();
         while (engine::Time::time() - start < limitSeconds) {
+            // Taken before the taps: a tap's own frames may see the sequence end.
+            const bool wasRunning = panel.qteing;
             for (std::size_t i = 0; i < panel.QTEButtonArray.size(); ++i) {
                 QTEPanel_OnClickObject* target = panel.QTEButtonArray[i].get();
                 if (target->showing && !was[i]) {
@@ -90,8 +94,13 @@ protected:
                                                                        : Tap::Alone;
                     ++out.shown;
                 }
+                const bool timedOut = was[i] && !target->showing;
                 was[i] = target->showing;
-                if (!target->showing || plan[i] == Tap::Alone) continue;
+                if (timedOut && plan[i] == Tap::Late) {
+                    input.finger().Click(*target->gameObject());
+                    plan[i] = Tap::Alone;
+                }
+                if (!target->showing || plan[i] == Tap::Alone || plan[i] == Tap::Late) continue;
                 const float wanted = panel.onClickTime + (plan[i] == Tap::Hit ? 0.2f : 0.25f);
                 if (std::lround(target->onClickTime() * 1000) != std::lround(wanted * 1000)) continue;
                 EXPECT_TRUE(input.finger().Click(*target->gameObject()));
@@ -105,7 +114,6 @@ protected:
                 out.lossAt = engine::Time::time();
                 out.resolvedAt = std::max(out.resolvedAt, out.lossAt);
             }
-            const bool wasRunning = panel.qteing;
             frame();
             if (wasRunning && !panel.qteing && panel.hp > 0) {
                 out.cleared = true;
@@ -144,6 +152,7 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         {"a tap 0.2 s before the ring closes is a hit", "1;1", 10, 3, {Tap::Hit}, 1, 1, 0, true},
         {"a tap 0.25 s before it is a miss", "1;2", 10, 3, {Tap::Early}, 1, 0, 1, true},
         {"a target left alone times out as a miss", "1;3", 10, 3, {}, 1, 0, 1, true},
+        {"a late tap on a timed-out target costs nothing more", "1;3", 10, 2, {Tap::Late}, 1, 0, 1, true},
         {"with one hit point the first miss loses", "1;4#5.5;4", 10, 1, {Tap::Early, Tap::Hit}, 1, 0, 1, false},
         {"every target hit ends the sequence early", "1;4#2;3#3;2#4;1", 20, 3,
          {Tap::Hit, Tap::Hit, Tap::Hit, Tap::Hit}, 4, 4, 0, true},
@@ -170,7 +179,7 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         EXPECT_EQ(vibration->count, c.misses) << "each miss vibrates once";
         EXPECT_EQ(count("[sound] 12 starts"), c.misses);
         EXPECT_EQ(logged("TRIGGER ID IS : 9101"), c.cleared);
-        if (c.taps.empty()) {
+        if (c.taps.empty() || c.taps.front() == Tap::Late) {
             EXPECT_TRUE(logged("TIME UP : Holder"));
         }
         const bool allResolved = out.hits + out.misses == c.shown && c.shown == static_cast<int>(c.taps.size());
@@ -232,6 +241,29 @@ TEST_F(QuickTimeScenarioTest, TheKeyAndTheFinishedSequencesChooseTheNextSequence
         }
         EXPECT_EQ(panel->qteIndex, s.indexAfter);
     }
+}
+
+// A sequence cleared while a missed target still shakes, and the next one started at once (as a
+// clear trigger does): with one target, the next sequence shows the very target that shook.
+TEST_F(QuickTimeScenarioTest, AChainedSequenceIsNotHiddenByTheShakeOfTheOneBefore) {
+    QTEPanel* panel = place();
+    ASSERT_TRUE(panel);
+    panel->QTEButtonArray.resize(1);
+    panel->qte_string = {"1;4", "0.5;4"};
+    panel->totalTime = {10, 10};
+    panel->StartOrganAction();
+    const Outcome first = play(*panel, {Tap::Early});
+    ASSERT_TRUE(first.cleared);
+    QTEPanel_OnClickObject& target = *panel->QTEButtonArray[0];
+    const engine::Vector3 at = target.transform()->localPosition();
+    EXPECT_EQ(std::make_tuple(at.x, at.y, at.z), std::make_tuple(0.0f, 0.0f, 0.0f)) << "the shake is undone";
+    panel->StartOrganAction();
+    const Outcome second = play(*panel, {Tap::Hit});
+    EXPECT_EQ(second.shown, 1);
+    EXPECT_EQ(second.hits, 1);
+    EXPECT_EQ(second.misses, 0);
+    EXPECT_TRUE(second.cleared);
+    EXPECT_TRUE(logged("TRIGGER ID IS : 9102"));
 }
 
 // A target due while every target is up is passed over as resolved, at no cost; the others play on.
