@@ -279,9 +279,12 @@ void GamePlay_Manager::StartBranchAfresh() {
     const int fork = Common_Valuable::forkIndex;
     const bool hasStartPart = fork >= 0 && fork < static_cast<int>(starts.size());
     const std::string& startList = current_chapter_->initial_trigger_string;
+    // The chapter of the selection: a play state kept across a branch end is reset and still reads
+    // chapter 0 until the scene state below is made.
     if (forkStart && hasStartPart)
         state.current_chatdata =
-            ChatPosition{state.current_chapter_no, starts[static_cast<std::size_t>(fork)], 1}.ToString();
+            ChatPosition{Common_Valuable::choose_chapter_id, starts[static_cast<std::size_t>(fork)], 1}
+                .ToString();
     else if (!forkStart)
         PendingTriggerLists::Add(startList);
     current_chapter_->New_PlayerScene_State();

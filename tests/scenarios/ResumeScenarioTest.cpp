@@ -264,6 +264,28 @@ TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedA
     }
 }
 
+// Branch 12 as the branch end of branch 11 starts it: the play state was reset there, so it still
+// reads chapter 0 when the branch opens its first part. Killed in its first lines, it is finished.
+TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesIsFinished) {
+    newInstall();
+    Common_Valuable::EnsureStaticInit();
+    Common_Valuable::choose_Lan = Language::en;
+    Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+    std::string error;
+    ASSERT_TRUE(BranchChoice::Choose(12, error)) << error;
+    Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();  // the branch end's clean-up
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    player = std::make_unique<Autoplay>([this] { stepFrames(1); }, transcript);
+    stepFrames(1);
+    host = GamePlay_Manager::Share();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(state().current_chatdata, "1;20;1");
+    for (int k = 0; k < 2; ++k) ASSERT_FALSE(player->Step()) << transcript.str();
+    restartOn(keepFiles("12-first-lines"), 12);
+    const Autoplay::Result rest = player->Run(kMostSteps);
+    EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+}
+
 // The prologue, the chapter's first branch, its second through the room's puzzles and the roof, and
 // chapter 2 through its final fight.
 INSTANTIATE_TEST_SUITE_P(DemoBranches, KilledGameTest,
