@@ -139,6 +139,13 @@ engine::Routine LastFightPanel::PlayFull() {
     switch (animationPart) {
         case 1:
             begun_ = true;
+            if (damage.empty()) {
+                // Nothing to throw: the fight could never go on, so it is lost at once.
+                animationPart = 8;
+                ToggleProjectileButton(false);
+                Defeat("FAIL POINT 0: no weapon found");
+                break;
+            }
             animationPart = 2;
             ToggleProjectileButton(true);
             ShowFightParts(true);
