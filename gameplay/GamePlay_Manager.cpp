@@ -44,6 +44,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/EndKinds.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {
@@ -255,10 +256,12 @@ void GamePlay_Manager::RestoreSavedBranch() {
         const std::string first = endState.substr(0, semicolon);
         const std::string second =
             semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
-        if (first == "0")
+        if (first == EndKinds::kBranchEndMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::BranchEnd), second);
-        else if (first == "1")
+        else if (first == EndKinds::kEndingMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::Ending), second);
+        else if (first == EndKinds::kChapterEndMark)
+            RunStoryKind(static_cast<int>(StoryTriggerType::ChapterEnd), second);
     }
     if (!state.flashLightTrigger.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::EnableFlashLight), state.flashLightTrigger);
