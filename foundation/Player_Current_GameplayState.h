@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     std::vector<std::string> pendingTriggerLists;
     // The bag item held in hand, -1 for none; older saves have none.
     std::int32_t heldItemID = -1;
+    // Puzzle panel index (decimal text) to the key the story gave it; older saves have none.
+    std::map<std::string, std::string> organPanelKeys;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -100,6 +103,7 @@ public:
         a("currentTimerSecondCounted", s.currentTimerSecondCounted);
         a("pendingTriggerLists", s.pendingTriggerLists);
         a("heldItemID", s.heldItemID);
+        a("organPanelKeys", s.organPanelKeys);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

@@ -27,6 +27,7 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "net/protocol/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -235,6 +236,14 @@ void GamePlay_Manager::RestoreSavedBranch() {
             engine::Log::error("gameplay: the chapter has no cut-scene panel " + std::to_string(panel));
         }
     }
+    for (const auto& [index, key] : state.organPanelKeys) {
+        const auto at = textfields::ReadDecimal(index);
+        if (at && *at >= 0 && static_cast<std::size_t>(*at) < chapter.organPanels.size() &&
+            chapter.organPanels[static_cast<std::size_t>(*at)])
+            chapter.organPanels[static_cast<std::size_t>(*at)]->setOrganKey(key);
+        else
+            engine::Log::warning("gameplay: the saved key of puzzle panel " + index + " has no panel; skipped");
+    }
     if (const int organ = state.currentOrganPanelNumber; organ != -1 && organ != 0) {
         const auto index = static_cast<std::size_t>(organ - 1);
         if (organ > 0 && index < chapter.organPanels.size() && chapter.organPanels[index])
@@ -277,6 +286,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
+    state.organPanelKeys.clear();       // nor the keys its story gave its puzzles
     const bool forkStart = Common_Valuable::choose_branch_id % 10 > 1;
     const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;
     const int fork = Common_Valuable::forkIndex;
