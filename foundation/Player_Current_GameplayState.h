@@ -60,6 +60,8 @@ public:
     std::int32_t heldItemID = -1;
     // Puzzle panel index (decimal text) to the key the story gave it; older saves have none.
     std::map<std::string, std::string> organPanelKeys;
+    // The branch end has raised the played fork into divergenceUpdateKey; older saves have none.
+    bool branchEndForkRaised = false;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -104,6 +106,7 @@ public:
         a("pendingTriggerLists", s.pendingTriggerLists);
         a("heldItemID", s.heldItemID);
         a("organPanelKeys", s.organPanelKeys);
+        a("branchEndForkRaised", s.branchEndForkRaised);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

@@ -1,5 +1,6 @@
 #include "story/kinds/EndKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -80,9 +81,20 @@ void RaisePlayedFork(GamePlay_Manager& host) {
     }
     int& value = entry->second[static_cast<std::size_t>(fork)];
     Debug::Log("BRANCH END FORK VALUE : " + std::to_string(value));
+    if (state.branchEndForkRaised) {
+        // A restored branch end raised it before the stop: the kept value stands and is sent again
+        // (the server sets it, so a resend changes nothing there).
+        const auto fields = textfields::Split(state.divergenceUpdateKey, ';');
+        const auto raised = fields.size() == 2 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
+        if (raised) value = std::max(value, *raised);
+        host.Connect_UpdateServerDivergenceKey();
+        return;
+    }
     if (value % 10 > kFinalForkState - 1) return;
     value += 1;
     state.divergenceUpdateKey = std::to_string(branch) + ";" + std::to_string(value);
+    state.branchEndForkRaised = true;
+    Save_Load::Save();  // before it is sent: a restore from here on raises nothing more
     host.Connect_UpdateServerDivergenceKey();
 }
 

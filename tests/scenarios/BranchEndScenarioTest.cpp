@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
@@ -301,6 +302,87 @@ TEST_F(BranchEndScenario, TheBranchEndRaisesThePlayedForkOnceAndSendsOnlyRealUpd
         }
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
         Common_Valuable::player().player_id = account->player_id;
+    }
+}
+
+// A branch end stopped during its transition and restored from its files raises the played fork
+// once, wherever it stood: the end state saved and the fork not yet raised, the raise saved with its
+// update on the way (and lost), the update answered, the finish batch under way.
+// Rules where branch 11 has one fork, so the server keeps what the branch end raises.
+class ForkedBranchEndScenario : public BranchEndScenario {
+protected:
+    ForkedBranchEndScenario() {
+        editRules = [](nlohmann::json& rules) {
+            for (auto& branch : rules["stories"][0]["branches"])
+                if (branch["id"] == 11) branch["forks"] = {11};
+        };
+    }
+};
+
+TEST_F(ForkedBranchEndScenario, ABranchEndRestoredDuringItsTransitionRaisesItsForkOnce) {
+    enum class Stop { BeforeTheRaise, UpdateLost, UpdateAnswered, Finishing };
+    const auto serverFork = [this] {
+        return Server("SELECT value FROM divergence WHERE branch_id = 11 AND fork_index = 0 AND player_id = ?");
+    };
+    const auto setServerFork = [this](int value) {
+        auto lease = server_->database().acquire();
+        lease->exec("INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" +
+                    std::to_string(account->player_id) + ", 1, 11, 0, " + std::to_string(value) + ")");
+    };
+    for (const auto& [stop, name] : {std::pair{Stop::BeforeTheRaise, "before the raise"},
+                                    std::pair{Stop::UpdateLost, "update lost"},
+                                    std::pair{Stop::UpdateAnswered, "update answered"},
+                                    std::pair{Stop::Finishing, "finishing"}}) {
+        SCOPED_TRACE(name);
+        Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();
+        setServerFork(11);
+        Enter(11);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        Common_Valuable::branchDivergence = {{11, {11}}};
+        state().currentForkIndex = 0;
+        state().divergenceUpdateKey = "-1";
+        const std::size_t before = sentCount();
+        story->HandlerSwitcher(static_cast<int>(Kind::BranchEnd), "0", -1);
+        const auto saved = [] {
+            Save_Load::savedGame.clear();
+            Save_Load::Load();
+            return Save_Load::savedGame.at(0);
+        };
+        Game files = saved();
+        ASSERT_TRUE(files.ply_cur_plystate.branchEndForkRaised);
+        if (stop == Stop::BeforeTheRaise) {
+            // What the end state's own save held.
+            files.ply_cur_plystate.branchEndForkRaised = false;
+            files.ply_cur_plystate.divergenceUpdateKey = "-1";
+        }
+        if (stop == Stop::UpdateAnswered) {
+            ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+            files = saved();
+        }
+        if (stop == Stop::Finishing) {
+            ASSERT_TRUE(waitFor([&] { return IndexOf(sentFrom(before), 902) < sentFrom(before).size(); }));
+            files = saved();
+            ASSERT_EQ(files.ply_cur_plystate.endState, "0;0");
+        }
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        ASSERT_EQ(serverFork(), 12) << "the first run's raise";
+        if (stop == Stop::BeforeTheRaise || stop == Stop::UpdateLost) setServerFork(11);
+
+        // A new process on those files: the fork table comes from the server, as at the title.
+        Game::current = files;
+        Save_Load::Save();
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_GetBranchDivergenceKey()}; }), true);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        host = GamePlay_Manager::Share();
+        story = GamePlay_StorySceneHandler::Share();
+        ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().endState.empty(); }));
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        EXPECT_EQ(Common_Valuable::branchDivergence[11], (std::vector<int>{12}));
+        EXPECT_EQ(serverFork(), 12);
+        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
     }
 }
 
