@@ -62,6 +62,10 @@ public:
     std::map<std::string, std::string> organPanelKeys;
     // The branch end has raised the played fork into divergenceUpdateKey; older saves have none.
     bool branchEndForkRaised = false;
+    // A paid change to the next branch ("unlock" or "replay") whose reply was not handled yet, and
+    // its request's token; older saves have none.
+    std::string paidBranchChange;
+    std::string paidBranchChangeToken;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -107,6 +111,8 @@ public:
         a("heldItemID", s.heldItemID);
         a("organPanelKeys", s.organPanelKeys);
         a("branchEndForkRaised", s.branchEndForkRaised);
+        a("paidBranchChange", s.paidBranchChange);
+        a("paidBranchChangeToken", s.paidBranchChangeToken);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

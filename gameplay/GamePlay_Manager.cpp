@@ -198,7 +198,10 @@ void GamePlay_Manager::LoadSavedData() {
         Save_Load::Save();
     }
     const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id &&
+        !state.paidBranchChange.empty())
+        ResumeBranchChange();
+    else if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
         RestoreSavedBranch();
     else
         StartBranchAfresh();

@@ -386,6 +386,57 @@ TEST_F(ForkedBranchEndScenario, ABranchEndRestoredDuringItsTransitionRaisesItsFo
     }
 }
 
+// The next branch paid for at the branch end, the game stopped before the unlock's reply was handled:
+// the files hold the paid change with its token, and the relaunch completes it. The resent unlock
+// gets the server's first reply (the keys are gone by then), so the branch is paid once and starts.
+TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnRestoreAndPaidOnce) {
+    ASSERT_EQ(ServerKeys(), 4);
+    Enter(11);
+    auto player = Driver();
+    std::optional<Game> stopped;
+    watch = [&] {
+        if (stopped || state().paidBranchChange.empty()) return;
+        Save_Load::savedGame.clear();
+        Save_Load::Load();
+        stopped = Save_Load::savedGame.at(0);
+    };
+    for (int step = 0; step < 400 && !stopped; ++step) {
+        const auto stop = player->Step();
+        ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
+    }
+    watch = nullptr;
+    ASSERT_TRUE(stopped) << transcript.str();
+    EXPECT_EQ(stopped->ply_cur_plystate.paidBranchChange, "unlock");
+    EXPECT_FALSE(stopped->ply_cur_plystate.paidBranchChangeToken.empty());
+    EXPECT_EQ(stopped->ply_cur_plystate.current_branch_no, 12);
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    ASSERT_EQ(ServerKeys(), 0) << "the first run paid twice the price with voice";
+
+    // A new process on the files as they stood, continuing the saved game's branch.
+    player.reset();
+    Game::current = *stopped;
+    Save_Load::Save();
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    const std::size_t before = sentCount();
+    std::string error;
+    ASSERT_TRUE(BranchChoice::Choose(12, error)) << error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    harness.stepFrames(1);
+    host = GamePlay_Manager::Share();
+    ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().paidBranchChange.empty() && state().isplaying; }));
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    const std::vector<int> sent = sentFrom(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), 1);
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+    EXPECT_EQ(ServerKeys(), 0) << "paid once";
+    EXPECT_EQ(Server("SELECT COUNT(*) FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 12);
+    EXPECT_EQ(state().current_branch_no, 12);
+    EXPECT_TRUE(state().voiceMode);
+    EXPECT_EQ(state().current_chatdata, "1;20;1") << "branch 12 from its start";
+}
+
 // While the diamond revival is on its way, the panel starts no second one: five diamonds, once.
 TEST_F(BranchEndScenario, ARevivalUnderWayChargesItsDiamondsOnce) {
     Enter(11);
