@@ -81,12 +81,14 @@ void RaisePlayedFork(GamePlay_Manager& host) {
     }
     int& value = entry->second[static_cast<std::size_t>(fork)];
     Debug::Log("BRANCH END FORK VALUE : " + std::to_string(value));
-    if (state.branchEndForkRaised) {
+    const auto kept = textfields::Split(state.divergenceUpdateKey, ';');
+    const auto raised = kept.size() == 2 && textfields::ReadDecimal(kept[0]) == branch
+                            ? textfields::ReadDecimal(kept[1])
+                            : std::nullopt;
+    if (state.branchEndForkRaised && raised) {
         // A restored branch end raised it before the stop: the kept value stands and is sent again
         // (the server sets it, so a resend changes nothing there).
-        const auto fields = textfields::Split(state.divergenceUpdateKey, ';');
-        const auto raised = fields.size() == 2 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
-        if (raised) value = std::max(value, *raised);
+        value = std::max(value, *raised);
         host.Connect_UpdateServerDivergenceKey();
         return;
     }
