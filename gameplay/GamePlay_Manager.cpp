@@ -245,7 +245,8 @@ void GamePlay_Manager::RestoreSavedBranch() {
             chapter.organPanels[static_cast<std::size_t>(*at)])
             chapter.organPanels[static_cast<std::size_t>(*at)]->setOrganKey(key);
         else
-            engine::Log::warning("gameplay: the saved key of puzzle panel " + index + " has no panel; skipped");
+            engine::Log::warning("gameplay: the saved key of puzzle panel " + index +
+                                 " has no panel; skipped");
     }
     if (const int organ = state.currentOrganPanelNumber; organ != -1 && organ != 0) {
         const auto index = static_cast<std::size_t>(organ - 1);

@@ -227,11 +227,12 @@ public:
     void Connect_UpdateServerDivergenceKey();
     void Connect_UpdateServerDivergenceKey(std::string dKey);
     // `token`: the kept token of a paid change resent after a stop ("" a new one).
-    void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice, std::string token = {});
+    void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
+                                              std::string token = {});
     void Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice);
     void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
-    void Connection_ReplayChapter(int story_id, int chapter_id, bool voice, std::function<void(bool)> callback,
-                                  std::string token = {});
+    void Connection_ReplayChapter(int story_id, int chapter_id, bool voice,
+                                  std::function<void(bool)> callback, std::string token = {});
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
     void Connect_RevivedByDiamond(std::function<void(bool)> callback);

@@ -372,7 +372,8 @@ void GamePlay_Manager::SendBranchChange() {
     if (state.paidBranchChange == kUnlockChange)
         Connection_UnlockNewChapterBranchEnd(1, branch, state.voiceMode, state.paidBranchChangeToken);
     else
-        Connection_ReplayChapter(1, branch, state.voiceMode, Completion(&GamePlay_Manager::ReplayWithKey_Callback),
+        Connection_ReplayChapter(1, branch, state.voiceMode,
+                                 Completion(&GamePlay_Manager::ReplayWithKey_Callback),
                                  state.paidBranchChangeToken);
 }
 

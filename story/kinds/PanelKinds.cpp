@@ -144,8 +144,9 @@ bool PanelKinds::SetOrganPanel_Key(std::string_view content) {
     panel->setOrganKey(Field(content, 1));
     // Kept for a restore: no hotspot may hand this key in again.
     if (!Common_Valuable::ISsidestory)
-        Common_Valuable::ply_cur_GPState().organPanelKeys[std::to_string(
-            *textfields::ReadDecimal(Field(content, 0)))] = std::string(Field(content, 1));
+        Common_Valuable::ply_cur_GPState()
+            .organPanelKeys[std::to_string(*textfields::ReadDecimal(Field(content, 0)))] =
+            std::string(Field(content, 1));
     return true;
 }
 

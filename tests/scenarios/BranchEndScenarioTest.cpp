@@ -5,8 +5,8 @@
 // decision and its price boxes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -254,11 +254,11 @@ TEST_F(BranchEndScenario, AChapterEndGivenUpAtAnyRequestIsRunAgainOnceByTheResto
         ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().endState.empty(); }));
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
         const std::vector<int> again = sentFrom(restored);
-        for (int number : requests)
-            EXPECT_EQ(std::count(again.begin(), again.end(), number), 1) << number;
+        for (int number : requests) EXPECT_EQ(std::count(again.begin(), again.end(), number), 1) << number;
         EXPECT_LT(IndexOf(again, 1201), IndexOf(again, 902));
         EXPECT_FALSE(state().isplaying) << "the branch is cleaned after its finish";
-        EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 11);
+        EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"),
+                  11);
         dialogs->messages.clear();
     }
 }
@@ -322,17 +322,18 @@ protected:
 TEST_F(ForkedBranchEndScenario, ABranchEndRestoredDuringItsTransitionRaisesItsForkOnce) {
     enum class Stop { BeforeTheRaise, UpdateLost, UpdateAnswered, Finishing };
     const auto serverFork = [this] {
-        return Server("SELECT value FROM divergence WHERE branch_id = 11 AND fork_index = 0 AND player_id = ?");
+        return Server(
+            "SELECT value FROM divergence WHERE branch_id = 11 AND fork_index = 0 AND player_id = ?");
     };
     const auto setServerFork = [this](int value) {
         auto lease = server_->database().acquire();
-        lease->exec("INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" +
-                    std::to_string(account->player_id) + ", 1, 11, 0, " + std::to_string(value) + ")");
+        lease->exec(
+            "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" +
+            std::to_string(account->player_id) + ", 1, 11, 0, " + std::to_string(value) + ")");
     };
-    for (const auto& [stop, name] : {std::pair{Stop::BeforeTheRaise, "before the raise"},
-                                    std::pair{Stop::UpdateLost, "update lost"},
-                                    std::pair{Stop::UpdateAnswered, "update answered"},
-                                    std::pair{Stop::Finishing, "finishing"}}) {
+    for (const auto& [stop, name] :
+         {std::pair{Stop::BeforeTheRaise, "before the raise"}, std::pair{Stop::UpdateLost, "update lost"},
+          std::pair{Stop::UpdateAnswered, "update answered"}, std::pair{Stop::Finishing, "finishing"}}) {
         SCOPED_TRACE(name);
         Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();
         setServerFork(11);
@@ -424,7 +425,8 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
     ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
     harness.stepFrames(1);
     host = GamePlay_Manager::Share();
-    ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().paidBranchChange.empty() && state().isplaying; }));
+    ASSERT_TRUE(
+        waitFor([this] { return !runner->busy() && state().paidBranchChange.empty() && state().isplaying; }));
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     const std::vector<int> sent = sentFrom(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), 1);

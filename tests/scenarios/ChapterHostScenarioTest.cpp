@@ -104,8 +104,8 @@ TEST_F(ChapterHostScenarioTest, APuzzleKeyGivenByTheStoryIsKeptAcrossAPutAway) {
     ASSERT_GE(panels.size(), 2u);
     ASSERT_NE(dynamic_cast<PasswordKeyOragnPanel*>(panels[0].get()), nullptr);
     const std::string otherKey = panels[1]->theorgan_key;
-    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::SetOrganPanel_Key),
-                                                         "0;5173", -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::SetOrganPanel_Key), "0;5173", -1);
     GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
         static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), "0;0", -1);
     engine().setApplicationFocus(false);
