@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     std::vector<std::string> pendingTriggerLists;
     // The bag item held in hand, -1 for none; older saves have none.
     std::int32_t heldItemID = -1;
+    // Puzzle panel index (decimal text) to the key the story gave it; older saves have none.
+    std::map<std::string, std::string> organPanelKeys;
+    // The branch end has raised the played fork into divergenceUpdateKey; older saves have none.
+    bool branchEndForkRaised = false;
+    // A paid change to the next branch ("unlock" or "replay") whose reply was not handled yet, and
+    // its request's token; older saves have none.
+    std::string paidBranchChange;
+    std::string paidBranchChangeToken;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -100,6 +109,10 @@ public:
         a("currentTimerSecondCounted", s.currentTimerSecondCounted);
         a("pendingTriggerLists", s.pendingTriggerLists);
         a("heldItemID", s.heldItemID);
+        a("organPanelKeys", s.organPanelKeys);
+        a("branchEndForkRaised", s.branchEndForkRaised);
+        a("paidBranchChange", s.paidBranchChange);
+        a("paidBranchChangeToken", s.paidBranchChangeToken);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

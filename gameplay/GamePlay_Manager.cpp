@@ -27,6 +27,7 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "net/protocol/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -44,6 +45,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/EndKinds.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {
@@ -196,7 +198,10 @@ void GamePlay_Manager::LoadSavedData() {
         Save_Load::Save();
     }
     const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id &&
+        !state.paidBranchChange.empty())
+        ResumeBranchChange();
+    else if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
         RestoreSavedBranch();
     else
         StartBranchAfresh();
@@ -234,6 +239,15 @@ void GamePlay_Manager::RestoreSavedBranch() {
             engine::Log::error("gameplay: the chapter has no cut-scene panel " + std::to_string(panel));
         }
     }
+    for (const auto& [index, key] : state.organPanelKeys) {
+        const auto at = textfields::ReadDecimal(index);
+        if (at && *at >= 0 && static_cast<std::size_t>(*at) < chapter.organPanels.size() &&
+            chapter.organPanels[static_cast<std::size_t>(*at)])
+            chapter.organPanels[static_cast<std::size_t>(*at)]->setOrganKey(key);
+        else
+            engine::Log::warning("gameplay: the saved key of puzzle panel " + index +
+                                 " has no panel; skipped");
+    }
     if (const int organ = state.currentOrganPanelNumber; organ != -1 && organ != 0) {
         const auto index = static_cast<std::size_t>(organ - 1);
         if (organ > 0 && index < chapter.organPanels.size() && chapter.organPanels[index])
@@ -255,10 +269,12 @@ void GamePlay_Manager::RestoreSavedBranch() {
         const std::string first = endState.substr(0, semicolon);
         const std::string second =
             semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
-        if (first == "0")
+        if (first == EndKinds::kBranchEndMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::BranchEnd), second);
-        else if (first == "1")
+        else if (first == EndKinds::kEndingMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::Ending), second);
+        else if (first == EndKinds::kChapterEndMark)
+            RunStoryKind(static_cast<int>(StoryTriggerType::ChapterEnd), second);
     }
     if (!state.flashLightTrigger.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::EnableFlashLight), state.flashLightTrigger);
@@ -274,14 +290,18 @@ void GamePlay_Manager::StartBranchAfresh() {
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
+    state.organPanelKeys.clear();       // nor the keys its story gave its puzzles
     const bool forkStart = Common_Valuable::choose_branch_id % 10 > 1;
     const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;
     const int fork = Common_Valuable::forkIndex;
     const bool hasStartPart = fork >= 0 && fork < static_cast<int>(starts.size());
     const std::string& startList = current_chapter_->initial_trigger_string;
+    // The chapter of the selection: a play state kept across a branch end is reset and still reads
+    // chapter 0 until the scene state below is made.
     if (forkStart && hasStartPart)
         state.current_chatdata =
-            ChatPosition{state.current_chapter_no, starts[static_cast<std::size_t>(fork)], 1}.ToString();
+            ChatPosition{Common_Valuable::choose_chapter_id, starts[static_cast<std::size_t>(fork)], 1}
+                .ToString();
     else if (!forkStart)
         PendingTriggerLists::Add(startList);
     current_chapter_->New_PlayerScene_State();

@@ -226,10 +226,13 @@ public:
     void Connection_GetPlayerUnlimitReplayChapterRecord(std::function<void(bool)> act);
     void Connect_UpdateServerDivergenceKey();
     void Connect_UpdateServerDivergenceKey(std::string dKey);
-    void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice);
+    // `token`: the kept token of a paid change resent after a stop ("" a new one).
+    void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
+                                              std::string token = {});
     void Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice);
     void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
-    void Connection_ReplayChapter(int story_id, int chapter_id, bool voice, std::function<void(bool)> callback);
+    void Connection_ReplayChapter(int story_id, int chapter_id, bool voice,
+                                  std::function<void(bool)> callback, std::string token = {});
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
     void Connect_RevivedByDiamond(std::function<void(bool)> callback);
@@ -331,6 +334,11 @@ private:
     bool BuildChapter(bool sideStory);
     void RestoreSavedBranch();
     void StartBranchAfresh();
+    // The paid change to the next branch, kept in the play state with its request's token before
+    // its batch; sent, and sent again by the restore of a game stopped before its reply was handled.
+    void KeepBranchChange(std::string_view change);
+    void SendBranchChange();
+    void ResumeBranchChange();
     void ApplyChatSkipRule();
     void CloseMenu();
     // Shows an OK box with the text of `key`.

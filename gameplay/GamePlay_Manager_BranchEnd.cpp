@@ -19,6 +19,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
+#include "net/runner/ConnectionManager.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
@@ -36,6 +37,9 @@ constexpr int kChapterOneVideo = 1;
 constexpr int kStoryEndVideo = 9;
 // Up to this unlocked branch the next branch is unlocked with voice without asking.
 constexpr int kVoiceChosenUpTo = 13;
+// The paid changes to the next branch a play state keeps.
+constexpr std::string_view kUnlockChange = "unlock";
+constexpr std::string_view kReplayChange = "replay";
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -336,21 +340,65 @@ void GamePlay_Manager::UnlockNewChapterBranchEnd(bool isLoadVoice) {
         }
     }
     Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
-    Connection_UnlockNewChapterBranchEnd(1, branch, isLoadVoice);
+    KeepBranchChange(kUnlockChange);
+    SendBranchChange();
 }
 
 void GamePlay_Manager::ReplayNextBranchFromBranchEnd(bool isLoadVoice) {
     Common_Valuable::UpdateBranchVariables(nextBranchID);
     Save_Load::Save();
     Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
-    Connection_ReplayChapter(1, Common_Valuable::choose_branch_id, isLoadVoice,
-                             Completion(&GamePlay_Manager::ReplayWithKey_Callback));
+    KeepBranchChange(kReplayChange);
+    SendBranchChange();
+}
+
+void GamePlay_Manager::KeepBranchChange(std::string_view change) {
+    // The play state names the next branch as playing, so the restore of a game stopped before the
+    // reply finds it and completes the change instead of replaying the branch just finished.
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.isplaying = true;
+    state.current_story_no = 1;
+    state.current_branch_no = Common_Valuable::choose_branch_id;
+    state.current_chapter_no = Common_Valuable::choose_chapter_id;
+    state.paidBranchChange = change;
+    ConnectionManager* runner = ConnectionManager::Share();
+    state.paidBranchChangeToken = runner ? runner->NewToken() : std::string();
+    Save_Load::Save();
+}
+
+void GamePlay_Manager::SendBranchChange() {
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    const int branch = Common_Valuable::choose_branch_id;
+    if (state.paidBranchChange == kUnlockChange)
+        Connection_UnlockNewChapterBranchEnd(1, branch, state.voiceMode, state.paidBranchChangeToken);
+    else
+        Connection_ReplayChapter(1, branch, state.voiceMode,
+                                 Completion(&GamePlay_Manager::ReplayWithKey_Callback),
+                                 state.paidBranchChangeToken);
+}
+
+void GamePlay_Manager::ResumeBranchChange() {
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    engine::Log::info("gameplay: the paid change to branch " + std::to_string(state.current_branch_no) +
+                      " was stopped before its reply; sending it again");
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
+    // The unlock's fork update goes first, as it did: a set, so a resend changes nothing.
+    if (state.paidBranchChange == kUnlockChange && state.divergenceUpdateKey != "-1")
+        Connect_UpdateServerDivergenceKey();
+    SendBranchChange();
 }
 
 // ---- restart
 
 void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
     if (StoodIn(branchEndCompletions.ReplayWithKey_Callback, success) || !success) return;
+    if (auto& state = Common_Valuable::ply_cur_GPState(); !state.paidBranchChange.empty()) {
+        // Paid: from here on the next branch starts afresh, also after a stop.
+        state.paidBranchChange.clear();
+        state.paidBranchChangeToken.clear();
+        state.isplaying = false;
+        Save_Load::Save();
+    }
     Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
 

@@ -1,6 +1,8 @@
 // The host's sound effects (a pool of sources, looping sounds kept in the play state), music, voice
 // and full-screen videos. Every start waits the audio system's 0.01 s.
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/media/AudioSource.h"
@@ -53,8 +55,11 @@ void GamePlay_Manager::Play_Sound(int soundtype, bool looping) {
 }
 
 void GamePlay_Manager::Play_Sound_Extent(engine::AudioSource* selectedAS, int soundtype, bool looping) {
-    if (looping && !isLoadingLoopEffect)
-        Common_Valuable::ply_cur_GPState().loopingSoundType.push_back(soundtype);
+    // A clip loops on one source at most, so it is listed once: a looping sound started again by
+    // what a restore reopens (a ringing call) is the saved loop, not a second one.
+    auto& loops = Common_Valuable::ply_cur_GPState().loopingSoundType;
+    if (looping && !isLoadingLoopEffect && std::find(loops.begin(), loops.end(), soundtype) == loops.end())
+        loops.push_back(soundtype);
     selectedAS->loop = looping;
     selectedAS->clip = Common_Resources::Get_Sound(static_cast<Sound_Type>(soundtype));
     selectedAS->volume = Common_Valuable::SE_Volume;

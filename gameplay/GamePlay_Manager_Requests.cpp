@@ -28,6 +28,12 @@ Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
 
 void Empty_CallBack(bool) {}
 
+// The step with the caller's token, when it gave one; the runner gives the others theirs.
+std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std::string& token) {
+    if (step && !token.empty()) step->setToken(token);
+    return step;
+}
+
 }  // namespace
 
 void GamePlay_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
@@ -118,13 +124,15 @@ void GamePlay_Manager::Connect_UpdateServerDivergenceKey(std::string dKey) {
         Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
 }
 
-void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice) {
+void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
+                                                            std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+            return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice), token)};
         },
-        Again(
-            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice); }),
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice, token);
+        }),
         Completion(&GamePlay_Manager::ReplayWithKey_Callback));
 }
 
@@ -147,13 +155,15 @@ void GamePlay_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int cha
         Completion(&GamePlay_Manager::UnlockKey_Callback));
 }
 
-void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bool voice, Done callback) {
+void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bool voice, Done callback,
+                                                std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice)};
+            return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice), token)};
         },
-        Again(
-            [=](GamePlay_Manager& m) { m.Connection_ReplayChapter(story_id, chapter_id, voice, callback); }),
+        Again([=](GamePlay_Manager& m) {
+            m.Connection_ReplayChapter(story_id, chapter_id, voice, callback, token);
+        }),
         callback);
 }
 

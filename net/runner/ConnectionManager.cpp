@@ -49,16 +49,21 @@ void ConnectionManager::SetConnectionMethod_ForNONInternet(ConnectionBatch Conne
     enqueue({std::move(Connections), std::move(callBack), index, CloseLoadingAtFinish, true});
 }
 
-void ConnectionManager::markSteps(ConnectionBatch& batch) {
+std::string ConnectionManager::NewToken() {
     if (tokenSalt_ == 0) tokenSalt_ = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}() ^ 1;
+    char token[40];
+    std::snprintf(token, sizeof token, "%016llx%08llx", static_cast<unsigned long long>(tokenSalt_),
+                  static_cast<unsigned long long>(++tokenCount_ & 0xffffffffu));
+    return token;
+}
+
+void ConnectionManager::markSteps(ConnectionBatch& batch) {
     std::size_t longest = 0;
     for (const auto& copy : batch.copies) longest = std::max(longest, copy.size());
     for (std::size_t i = 0; i < longest; ++i) {
-        char token[40];
-        std::snprintf(token, sizeof token, "%016llx%08llx", static_cast<unsigned long long>(tokenSalt_),
-                      static_cast<unsigned long long>(++tokenCount_ & 0xffffffffu));
+        const std::string token = NewToken();
         for (auto& copy : batch.copies)
-            if (i < copy.size() && copy[i]) copy[i]->setToken(token);
+            if (i < copy.size() && copy[i] && copy[i]->token().empty()) copy[i]->setToken(token);
     }
 }
 

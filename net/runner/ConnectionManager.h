@@ -53,6 +53,9 @@ public:
     API_Result& result() { return _result; }
     // The running step's token ("" between steps).
     const std::string& currentToken() const { return currentToken_; }
+    // A token no step had: a caller that keeps it before its batch and sets it on the steps again
+    // after a stop gets the server's first reply. Steps that carry a token keep it.
+    std::string NewToken();
     int retryCount() const { return Retry_Count; }
     // True while a batch runs or waits.
     bool busy() const { return running_ || !queue_.empty(); }
@@ -159,7 +162,8 @@ private:
     };
 
     void enqueue(Batch batch);
-    // Gives the steps at each position of the batch one token, shared by the three copies.
+    // Gives the steps at each position of the batch one token, shared by the three copies, unless the
+    // caller set one.
     void markSteps(ConnectionBatch& batch);
     void startNext();
     engine::Routine RunBatch(Batch batch);

@@ -1,5 +1,6 @@
 #include "story/kinds/EndKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -80,9 +81,22 @@ void RaisePlayedFork(GamePlay_Manager& host) {
     }
     int& value = entry->second[static_cast<std::size_t>(fork)];
     Debug::Log("BRANCH END FORK VALUE : " + std::to_string(value));
+    const auto kept = textfields::Split(state.divergenceUpdateKey, ';');
+    const auto raised = kept.size() == 2 && textfields::ReadDecimal(kept[0]) == branch
+                            ? textfields::ReadDecimal(kept[1])
+                            : std::nullopt;
+    if (state.branchEndForkRaised && raised) {
+        // A restored branch end raised it before the stop: the kept value stands and is sent again
+        // (the server sets it, so a resend changes nothing there).
+        value = std::max(value, *raised);
+        host.Connect_UpdateServerDivergenceKey();
+        return;
+    }
     if (value % 10 > kFinalForkState - 1) return;
     value += 1;
     state.divergenceUpdateKey = std::to_string(branch) + ";" + std::to_string(value);
+    state.branchEndForkRaised = true;
+    Save_Load::Save();  // before it is sent: a restore from here on raises nothing more
     host.Connect_UpdateServerDivergenceKey();
 }
 
@@ -113,6 +127,8 @@ EndKinds::EndingLook EndKinds::LookOf(int endingKind) {
 }
 
 bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
+    // On file before its requests: a restore after any of them failed runs the chapter end again.
+    SaveEndState(kChapterEndMark, content);
     Debug::Log("CHAPTER END : " + std::string(content));
     if (!content.empty()) story.isLastBranchOfStory = true;
     GamePlay_Manager* host = Host("ChapterEnd");
@@ -127,7 +143,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
 }
 
 bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view content) {
-    SaveEndState("1", content);
+    SaveEndState(kEndingMark, content);
     Debug::Log("ENDING : " + std::string(content));
     const int endingKind = content.empty() ? 0 : textfields::ReadInt(content).value_or(0);
     if (TimerHandler* timer = TimerHandler::Share()) {
@@ -196,7 +212,7 @@ void EndKinds::Ending_CallBackSecondPart() {
 }
 
 bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
-    SaveEndState("0", content);
+    SaveEndState(kBranchEndMark, content);
     Debug::Log("BRANCH END : " + std::string(content));
     GamePlay_Manager* host = Host("BranchEnd");
     if (!host) return true;

@@ -139,7 +139,14 @@ bool PanelKinds::OrganPanelOnOffSwitch02(std::string_view content) {
 
 bool PanelKinds::SetOrganPanel_Key(std::string_view content) {
     AltDebug::Debug::Log(std::string(content));
-    if (OrganPanel* panel = Puzzle(Kind::SetOrganPanel_Key, content)) panel->setOrganKey(Field(content, 1));
+    OrganPanel* panel = Puzzle(Kind::SetOrganPanel_Key, content);
+    if (!panel) return true;
+    panel->setOrganKey(Field(content, 1));
+    // Kept for a restore: no hotspot may hand this key in again.
+    if (!Common_Valuable::ISsidestory)
+        Common_Valuable::ply_cur_GPState()
+            .organPanelKeys[std::to_string(*textfields::ReadDecimal(Field(content, 0)))] =
+            std::string(Field(content, 1));
     return true;
 }
 

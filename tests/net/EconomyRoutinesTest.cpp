@@ -187,6 +187,26 @@ TEST_F(EconomyRoutines, ARetryCarriesTheSameTokenAndEachStepItsOwn) {
     EXPECT_NE(verifyFields(peer->requests().back())[4], verifyFields(requests[2])[4]);
 }
 
+// A caller that kept a token (a paid change sent again after a stop) sends it as it stands.
+TEST_F(EconomyRoutines, AStepCarryingTheCallersTokenKeepsIt) {
+    peer = std::make_unique<FramePeer>([](const std::string& request) -> std::optional<std::string> {
+        return "1$" + std::to_string(numberOf(request)) + "$";
+    });
+    api->_CurrentPort = peer->port();
+    const std::string kept = runner->NewToken();
+    EXPECT_NE(runner->NewToken(), kept);
+    EXPECT_EQ(run([&] {
+                  auto spend = runner->_ConnectServer_UseKey(1);
+                  spend->setToken(kept);
+                  return StepList{runner->_ConnectServer_UseDiamond(1), spend};
+              }),
+              true);
+    const auto requests = peer->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(verifyFields(requests[1])[4], kept);
+    EXPECT_NE(verifyFields(requests[0])[4], kept);
+}
+
 TEST_F(EconomyRoutines, DrawRepliesReachThePanel) {
     struct Case {
         int number;

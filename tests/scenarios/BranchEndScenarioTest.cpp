@@ -5,11 +5,14 @@
 // decision and its price boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
@@ -27,6 +30,7 @@
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 
 namespace {
@@ -209,6 +213,56 @@ TEST_F(BranchEndScenario, WithTheServerGoneTheBranchEndWaitsInTheSavedGame) {
     EXPECT_TRUE(GamePlay_Manager::Share()->BranchEndTransitionPanel()->IsOpen());
 }
 
+// The chapter end's requests in their order: the answers, then the finish batch. Whichever of them
+// is given up, the saved game still holds the chapter end; restored, it runs once more and sends
+// each request once.
+TEST_F(BranchEndScenario, AChapterEndGivenUpAtAnyRequestIsRunAgainOnceByTheRestore) {
+    const std::vector<int> requests{1201, 902, 1000, 916};
+    for (std::size_t failing = 0; failing < requests.size(); ++failing) {
+        SCOPED_TRACE("given up at " + std::to_string(requests[failing]));
+        Enter(11);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        state().choice_selection = "12%1";
+        {
+            // Every reply from the failing request on is lost, its retries' too.
+            std::set<int> lost;
+            for (int connection = 1; connection <= 12; ++connection)
+                if (connection > static_cast<int>(failing)) lost.insert(connection);
+            scenario::DroppingRelay relay(server_->port(), lost);
+            api->_CurrentPort = relay.port();
+            const std::size_t before = sentCount();
+            story->HandlerSwitcher(static_cast<int>(Kind::ChapterEnd), "", -1);
+            EXPECT_EQ(state().endState, "2;");
+            ASSERT_TRUE(waitFor([this] { return !runner->busy(); }, std::chrono::seconds(60)));
+            const std::vector<int> sent = sentFrom(before);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), requests[failing]) << "the last request sent is the one given up";
+        }
+        api->_CurrentPort = server_->port();
+        Save_Load::savedGame.clear();
+        Save_Load::Load();
+        ASSERT_EQ(Save_Load::savedGame.at(0).ply_cur_plystate.endState, "2;");
+
+        // Started again from the files: the chapter end runs once, and finishes.
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        const std::size_t restored = sentCount();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        host = GamePlay_Manager::Share();
+        story = GamePlay_StorySceneHandler::Share();
+        ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().endState.empty(); }));
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        const std::vector<int> again = sentFrom(restored);
+        for (int number : requests) EXPECT_EQ(std::count(again.begin(), again.end(), number), 1) << number;
+        EXPECT_LT(IndexOf(again, 1201), IndexOf(again, 902));
+        EXPECT_FALSE(state().isplaying) << "the branch is cleaned after its finish";
+        EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"),
+                  11);
+        dialogs->messages.clear();
+    }
+}
+
 // What is sent is seen as a batch handed to the runner; the demo server keeps no forks, so what it
 // answers is not looked at here.
 TEST_F(BranchEndScenario, TheBranchEndRaisesThePlayedForkOnceAndSendsOnlyRealUpdates) {
@@ -249,6 +303,140 @@ TEST_F(BranchEndScenario, TheBranchEndRaisesThePlayedForkOnceAndSendsOnlyRealUpd
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
         Common_Valuable::player().player_id = account->player_id;
     }
+}
+
+// A branch end stopped during its transition and restored from its files raises the played fork
+// once, wherever it stood: the end state saved and the fork not yet raised, the raise saved with its
+// update on the way (and lost), the update answered, the finish batch under way.
+// Rules where branch 11 has one fork, so the server keeps what the branch end raises.
+class ForkedBranchEndScenario : public BranchEndScenario {
+protected:
+    ForkedBranchEndScenario() {
+        editRules = [](nlohmann::json& rules) {
+            for (auto& branch : rules["stories"][0]["branches"])
+                if (branch["id"] == 11) branch["forks"] = {11};
+        };
+    }
+};
+
+TEST_F(ForkedBranchEndScenario, ABranchEndRestoredDuringItsTransitionRaisesItsForkOnce) {
+    enum class Stop { BeforeTheRaise, UpdateLost, UpdateAnswered, Finishing };
+    const auto serverFork = [this] {
+        return Server(
+            "SELECT value FROM divergence WHERE branch_id = 11 AND fork_index = 0 AND player_id = ?");
+    };
+    const auto setServerFork = [this](int value) {
+        auto lease = server_->database().acquire();
+        lease->exec(
+            "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" +
+            std::to_string(account->player_id) + ", 1, 11, 0, " + std::to_string(value) + ")");
+    };
+    for (const auto& [stop, name] :
+         {std::pair{Stop::BeforeTheRaise, "before the raise"}, std::pair{Stop::UpdateLost, "update lost"},
+          std::pair{Stop::UpdateAnswered, "update answered"}, std::pair{Stop::Finishing, "finishing"}}) {
+        SCOPED_TRACE(name);
+        Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();
+        setServerFork(11);
+        Enter(11);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        Common_Valuable::branchDivergence = {{11, {11}}};
+        state().currentForkIndex = 0;
+        state().divergenceUpdateKey = "-1";
+        const std::size_t before = sentCount();
+        story->HandlerSwitcher(static_cast<int>(Kind::BranchEnd), "0", -1);
+        const auto saved = [] {
+            Save_Load::savedGame.clear();
+            Save_Load::Load();
+            return Save_Load::savedGame.at(0);
+        };
+        Game files = saved();
+        ASSERT_TRUE(files.ply_cur_plystate.branchEndForkRaised);
+        if (stop == Stop::BeforeTheRaise) {
+            // What the end state's own save held.
+            files.ply_cur_plystate.branchEndForkRaised = false;
+            files.ply_cur_plystate.divergenceUpdateKey = "-1";
+        }
+        if (stop == Stop::UpdateAnswered) {
+            ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+            files = saved();
+        }
+        if (stop == Stop::Finishing) {
+            ASSERT_TRUE(waitFor([&] { return IndexOf(sentFrom(before), 902) < sentFrom(before).size(); }));
+            files = saved();
+            ASSERT_EQ(files.ply_cur_plystate.endState, "0;0");
+        }
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        ASSERT_EQ(serverFork(), 12) << "the first run's raise";
+        if (stop == Stop::BeforeTheRaise || stop == Stop::UpdateLost) setServerFork(11);
+
+        // A new process on those files: the fork table comes from the server, as at the title.
+        Game::current = files;
+        Save_Load::Save();
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_GetBranchDivergenceKey()}; }), true);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        host = GamePlay_Manager::Share();
+        story = GamePlay_StorySceneHandler::Share();
+        ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().endState.empty(); }));
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        EXPECT_EQ(Common_Valuable::branchDivergence[11], (std::vector<int>{12}));
+        EXPECT_EQ(serverFork(), 12);
+        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
+    }
+}
+
+// The next branch paid for at the branch end, the game stopped before the unlock's reply was handled:
+// the files hold the paid change with its token, and the relaunch completes it. The resent unlock
+// gets the server's first reply (the keys are gone by then), so the branch is paid once and starts.
+TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnRestoreAndPaidOnce) {
+    ASSERT_EQ(ServerKeys(), 4);
+    Enter(11);
+    auto player = Driver();
+    std::optional<Game> stopped;
+    watch = [&] {
+        if (stopped || state().paidBranchChange.empty()) return;
+        Save_Load::savedGame.clear();
+        Save_Load::Load();
+        stopped = Save_Load::savedGame.at(0);
+    };
+    for (int step = 0; step < 400 && !stopped; ++step) {
+        const auto stop = player->Step();
+        ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
+    }
+    watch = nullptr;
+    ASSERT_TRUE(stopped) << transcript.str();
+    EXPECT_EQ(stopped->ply_cur_plystate.paidBranchChange, "unlock");
+    EXPECT_FALSE(stopped->ply_cur_plystate.paidBranchChangeToken.empty());
+    EXPECT_EQ(stopped->ply_cur_plystate.current_branch_no, 12);
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    ASSERT_EQ(ServerKeys(), 0) << "the first run paid twice the price with voice";
+
+    // A new process on the files as they stood, continuing the saved game's branch.
+    player.reset();
+    Game::current = *stopped;
+    Save_Load::Save();
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    const std::size_t before = sentCount();
+    std::string error;
+    ASSERT_TRUE(BranchChoice::Choose(12, error)) << error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    harness.stepFrames(1);
+    host = GamePlay_Manager::Share();
+    ASSERT_TRUE(
+        waitFor([this] { return !runner->busy() && state().paidBranchChange.empty() && state().isplaying; }));
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    const std::vector<int> sent = sentFrom(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), 1);
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+    EXPECT_EQ(ServerKeys(), 0) << "paid once";
+    EXPECT_EQ(Server("SELECT COUNT(*) FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 12);
+    EXPECT_EQ(state().current_branch_no, 12);
+    EXPECT_TRUE(state().voiceMode);
+    EXPECT_EQ(state().current_chatdata, "1;20;1") << "branch 12 from its start";
 }
 
 // While the diamond revival is on its way, the panel starts no second one: five diamonds, once.

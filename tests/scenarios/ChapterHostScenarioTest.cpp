@@ -6,10 +6,13 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
+#include "panels/puzzles/PasswordKeyOragnPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {
@@ -91,6 +94,30 @@ TEST_F(ChapterHostScenarioTest, ASavedStateOfAnotherBranchStartsTheChosenBranchA
     EXPECT_TRUE(host->Player_Item_List.empty());
     EXPECT_EQ(host->Get_HandItem(), nullptr);
     EXPECT_EQ(logCount("LOAD NEW GAME"), 2u);
+}
+
+// A key that only the story handed a puzzle is in the saved game: the restored panel has it before
+// it reopens, and the other panels keep their own.
+TEST_F(ChapterHostScenarioTest, APuzzleKeyGivenByTheStoryIsKeptAcrossAPutAway) {
+    Enter(11);
+    const auto& panels = host->current_chapter()->organPanels;
+    ASSERT_GE(panels.size(), 2u);
+    ASSERT_NE(dynamic_cast<PasswordKeyOragnPanel*>(panels[0].get()), nullptr);
+    const std::string otherKey = panels[1]->theorgan_key;
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::SetOrganPanel_Key), "0;5173", -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), "0;0", -1);
+    engine().setApplicationFocus(false);
+    engine().setApplicationPause(true);
+
+    RestoreFromTheFiles();
+    const auto& restored = host->current_chapter()->organPanels;
+    EXPECT_EQ(restored[0]->theorgan_key, "5173");
+    EXPECT_EQ(restored[1]->theorgan_key, otherKey);
+    auto* keypad = dynamic_cast<PasswordKeyOragnPanel*>(restored[0].get());
+    ASSERT_TRUE(keypad->IsOpen());
+    EXPECT_EQ(keypad->password, "5173") << "the reopened keypad compares with the story's key";
 }
 
 }  // namespace

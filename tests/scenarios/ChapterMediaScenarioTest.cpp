@@ -10,6 +10,8 @@
 #include "foundation/Save_Load.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
 #include "tests/support/InputDriver.h"
 #include "title/VideoPlayer_Texture.h"
@@ -66,6 +68,27 @@ TEST_F(ChapterMediaScenarioTest, ASavedLoopingSoundLoopsOnceAndIsListedOnceAfter
     EXPECT_EQ(Playing("0006", true), 0);
     EXPECT_TRUE(state().loopingSoundType.empty());
     EXPECT_EQ(Playing("0003", false), 1) << "the line's before-sound";
+}
+
+// The caretaker's call of branch 12 rings while the game is put away: restored, the reopened call
+// and the saved loop are one ring, listed once, however often it is restored.
+TEST_F(ChapterMediaScenarioTest, ACallRingingAtARestoreRingsOnce) {
+    Enter(12);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), "5;0", -1);
+    stepFrames(2);
+    ASSERT_EQ(Playing("0043", true), 1);
+    ASSERT_EQ(state().loopingSoundType, (std::vector<std::int32_t>{43}));
+    for (int restore = 1; restore <= 2; ++restore) {
+        SCOPED_TRACE("restore " + std::to_string(restore));
+        engine().setApplicationFocus(false);
+        engine().setApplicationPause(true);
+        RestoreFromTheFiles();
+        stepFrames(2);
+        ASSERT_TRUE(host->current_chapter()->organPanels.at(5)->IsOpen());
+        EXPECT_EQ(Playing("0043", true), 1);
+        EXPECT_EQ(state().loopingSoundType, (std::vector<std::int32_t>{43}));
+    }
 }
 
 TEST_F(ChapterMediaScenarioTest, ALinesSoundsAndVoicesPlayOnTheHostsSources) {

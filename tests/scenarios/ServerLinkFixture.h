@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -38,6 +42,13 @@ protected:
         settings.noticePort = 0;
         settings.database = folder_ / "game.sqlite";
         settings.requestTimeout = std::chrono::milliseconds(2000);
+        if (editRules) {
+            std::ifstream shipped(settings.resolve(settings.rules));
+            auto rules = nlohmann::json::parse(shipped);
+            editRules(rules);
+            settings.rules = folder_ / "rules.json";
+            std::ofstream(settings.rules) << rules.dump();
+        }
         server_ = std::make_unique<server::GameServer>(settings, &clock_);
         server_->start();
         // Game time 12:00, away from the daily maintenance window.
@@ -109,6 +120,8 @@ protected:
         return {runner->_ConnectServer_Login_NewVersion("TestPhone"), runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
     }
 
+    // Set before start: changes the shipped rules the server is started with.
+    std::function<void(nlohmann::json&)> editRules;
     std::filesystem::path folder_;
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15 08:00 UTC
     std::unique_ptr<server::GameServer> server_;
