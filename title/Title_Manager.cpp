@@ -159,6 +159,7 @@ void Title_Manager::BeforeLogin() {
 }
 
 void Title_Manager::Start() {
+    startedUp_ = true;
     test = false;
     // A give-up in this scene goes back to the splash on the runner, which outlives the scene.
     if (ConnectionManager* runner = ConnectionManager::Share()) {

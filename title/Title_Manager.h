@@ -78,6 +78,8 @@ public:
     bool messageBox_onShow = false;
 
     bool Get_IsLoading() const { return Loading_tonewscene; }
+    // The start-up has run.
+    bool startedUp() const { return startedUp_; }
 
     void BeforeLogin();
     void SetCurrentUI(UGUI_Panel_UI_Control* control);
@@ -152,6 +154,7 @@ private:
     CallBack Completion(void (Title_Manager::*method)(bool));
 
     bool linked_ = false;
+    bool startedUp_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(Title_Manager);

@@ -10,17 +10,12 @@
 #include "net/protocol/API_Result.h"
 #include "net/runner/ConnectionManager.h"
 
-namespace {
-
-// "success", "error N" for a failure reply, "failed (why)" when no usable reply came.
-std::string outcomeText(const API_Result& result) {
+std::string AccountLogin::OutcomeText(const API_Result& result) {
     if (result.Success()) return "success";
     if (result.Result == ResultEnum::Fail)
         return "error " + std::to_string(static_cast<int>(result.APIError));
     return "failed (" + (result.Error.empty() ? std::string("reply not usable") : result.Error) + ")";
 }
-
-}  // namespace
 
 AccountLogin::AccountLogin(std::function<void()> stepFrame, std::ostream& transcript)
     : stepFrame_(std::move(stepFrame)), transcript_(transcript) {
@@ -35,7 +30,7 @@ AccountLogin::AccountLogin(std::function<void()> stepFrame, std::ostream& transc
     }
     std::ostream& out = transcript_;
     api_->WatchRequests([&out](APIRequestFunc sent, const API_Result& result) {
-        out << "[request] " << static_cast<int>(sent) << " " << outcomeText(result) << "\n";
+        out << "[request] " << static_cast<int>(sent) << " " << OutcomeText(result) << "\n";
     });
 }
 
