@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +39,7 @@ protected:
         settings.noticePort = 0;
         settings.database = folder_ / "game.sqlite";
         settings.requestTimeout = std::chrono::milliseconds(2000);
+        if (adjustServer) adjustServer(settings);
         server_ = std::make_unique<server::GameServer>(settings, &clock_);
         server_->start();
         // Game time 12:00, away from the daily maintenance window.
@@ -109,6 +111,8 @@ protected:
         return {runner->_ConnectServer_Login_NewVersion("TestPhone"), runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
     }
 
+    // Changes the server's settings before it starts.
+    std::function<void(server::Settings&)> adjustServer;
     std::filesystem::path folder_;
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15 08:00 UTC
     std::unique_ptr<server::GameServer> server_;
