@@ -163,12 +163,10 @@ void Title_Manager::Start() {
     test = false;
     // A give-up in this scene goes back to the splash on the runner, which outlives the scene.
     if (ConnectionManager* runner = ConnectionManager::Share()) {
-        runner->SetReturnPaths({[]() -> engine::Routine {
-                                    Title_Manager* title = Title_Manager::Share();
-                                    return title ? title->LoadingToSplashScene()
-                                                 : LoadRoutine(nullptr, "Splash_Screen", false);
-                                },
-                                {}});
+        runner->SetLoadingToSplashScene([]() -> engine::Routine {
+            Title_Manager* title = Title_Manager::Share();
+            return title ? title->LoadingToSplashScene() : LoadRoutine(nullptr, "Splash_Screen", false);
+        });
     }
     BeforeLogin();
     Player& profile = Common_Valuable::player();
