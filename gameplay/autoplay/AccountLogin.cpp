@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/protocol/API_Result.h"
 #include "net/runner/ConnectionManager.h"
@@ -74,6 +75,11 @@ bool AccountLogin::Run(std::chrono::seconds limit) {
                 << (newDevice ? ", a new account for this device" : ", the account saved on this device")
                 << "\n";
 
+    // The branch was chosen before the device had its account: its play state is the account's.
+    if (auto& state = Common_Valuable::ply_cur_GPState(); state.ply_id == -1) {
+        state.ply_id = Common_Valuable::player().player_id;
+        Save_Load::Save();
+    }
     const int story = Common_Valuable::ply_cur_GPState().current_story_no;
     const int chapter = Common_Valuable::choose_chapter_id;
     const bool resuming = Common_Valuable::ply_cur_GPState().isplaying;

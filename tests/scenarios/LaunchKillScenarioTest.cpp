@@ -39,7 +39,8 @@ protected:
     // that text. The transcript up to then.
     std::string launch(const std::filesystem::path& data, const std::string& killAt = "",
                        const std::vector<std::string>& more = {}) {
-        std::vector<std::string> args{GAME_APP_PATH, "--resources", (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(),
+        // Line-buffered, so each line arrives as it is written and the kill lands where it says.
+        std::vector<std::string> args{"stdbuf", "-oL", GAME_APP_PATH, "--resources", (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(),
                                       "--data", data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port())};
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
@@ -53,7 +54,7 @@ protected:
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -71,11 +72,13 @@ protected:
         fclose(in);
         int status = 0;
         waitpid(pid, &status, 0);
+        killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         return transcript;
     }
 
     std::filesystem::path folder_;
     std::unique_ptr<server::GameServer> server_;
+    bool killed_ = false;
 };
 
 // One step of the first launch per test, so ctest runs them side by side.
@@ -85,6 +88,7 @@ TEST_P(KilledAt, TheRelaunchReachesTheMainMenu) {
     const auto data = folder_ / "data";
     const std::string first = launch(data, GetParam());
     ASSERT_NE(first.find(GetParam()), std::string::npos) << first;
+    ASSERT_TRUE(killed_) << "killed before it ended by itself\n" << first;
     const std::string again = launch(data);
     EXPECT_NE(again.find("[menu] player "), std::string::npos) << again;
     EXPECT_NE(again.find("stopped: main menu"), std::string::npos) << again;
