@@ -114,3 +114,27 @@ TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaunchKill, TheStorageBoxIsAnsweredOnceAndTheMenuVisitsTheQuitQuestion) {
+    const auto data = folder_ / "data";
+    const std::string first = launch(data, "", {"--permissions", "ask"});
+    std::size_t at = 0;
+    for (const char* mark : {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[splash] logo", "[menu] player "}) {
+        const auto found = first.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << first;
+        at = found;
+    }
+    const std::string again = launch(data, "", {"--permissions", "ask", "--menu", "exit"});
+    EXPECT_EQ(again.find("[box] 部份"), std::string::npos) << "the grant was kept\n" << again;
+    at = 0;
+    for (const char* mark : {"[menu] player ", "[menu] exit", "[box] ", "[tap] Cancel", "[tap] Start game",
+                             "stopped: main menu"}) {
+        const auto found = again.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << again;
+        at = found;
+    }
+}
+
+}  // namespace
