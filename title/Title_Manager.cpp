@@ -28,6 +28,7 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
+#include "title/AndroidLocalNotification.h"
 #include "title/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
@@ -469,6 +470,21 @@ void Title_Manager::OnClickKeyBoard() {
         for (int keys : Common_Valuable::unlimitReplayKeyRequirement) list += std::to_string(keys) + ";";
         Debug::Log("Unlimited replay key requirements: " + list);
     }
+}
+
+// ---- notifications
+
+void Title_Manager::CleanNotification() {
+    if (auto* notifications = AndroidLocalNotification::Share()) notifications->CleanNotification();
+}
+
+void Title_Manager::SetNotification() {
+    if (auto* notifications = AndroidLocalNotification::Share()) notifications->ScheduleNotification();
+}
+
+void Title_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
+    if (auto* notifications = AndroidLocalNotification::Share())
+        notifications->ScheduleNotification(delaytime, contentkey, type);
 }
 
 // ---- scene loads

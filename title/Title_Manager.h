@@ -88,6 +88,10 @@ public:
     void InGameReloadToMain(bool success);
     void ContinueChapterZeroWithoutPlayerID();
     static std::string GetPlayerDeviceModel();
+    // Forwarders to the local notifications: cancel all, the one-day reminder, a delayed one.
+    void CleanNotification();
+    void SetNotification();
+    void SetNotification(double delaytime, std::string_view contentkey, int type);
     // Each only makes the routine; the caller starts it on an object of its choice. A load asked for
     // while one of this title runs is logged and ignored.
     engine::Routine LoadingScene();

@@ -6,6 +6,8 @@
 #include "engine/resources/AssetField.h"
 #include "engine/media/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/input/Input.h"
+#include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "tests/support/EngineFixture.h"
 #include "title/SplashPlay.h"
@@ -63,6 +65,28 @@ TEST_F(SplashPlayTest, AfterTheLoginTheBackgroundSettlesOnItsStillPicture) {
     EXPECT_EQ(picture->color, engine::Color::white());
     EXPECT_FALSE(splash->selfAnim->enabled());
     EXPECT_TRUE(splash->mainPortrait->gameObject()->activeSelf()) << "the portraits fade by animation";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplashPlayTest, F4F9AndF10WriteTheTitlesDiagnosticsToTheSwitchableLog) {
+    AltDebug::Debug::Enable = true;
+    openTitle(0);
+    Common_Valuable::unlimitReplayChapterList = {1, 2};
+    Common_Valuable::unlimitReplayKeyRequirement = {0, 30};
+    using engine::InputEvent;
+    for (const auto key : {engine::KeyCode::F4, engine::KeyCode::F9, engine::KeyCode::F10}) {
+        engine::Input::Queue({InputEvent::Kind::KeyDown, key, {}});
+        stepFrames(1);
+        engine::Input::Queue({InputEvent::Kind::KeyUp, key, {}});
+        stepFrames(1);
+    }
+    EXPECT_TRUE(logged("Time since start-up: "));
+    EXPECT_TRUE(logged("Unlimited replay chapters: 1;2;"));
+    EXPECT_TRUE(logged("Unlimited replay key requirements: 0;30;"));
+    AltDebug::Debug::Enable = false;
 }
 
 }  // namespace
