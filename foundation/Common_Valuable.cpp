@@ -194,6 +194,7 @@ void Common_Valuable::ResetToStartValues() {
     branchData.clear();
     fixClueTable.clear();
     unlimitReplayChapterList.clear();
+    unlimitReplayChapterListRead = false;
     unlimitReplayKeyRequirement = {0};
     password.clear();
     dbConfigGame.reset();

@@ -77,6 +77,8 @@ struct Common_Valuable {
     static inline std::vector<BranchData> branchData;
     static inline std::map<int, int> fixClueTable;
     static inline std::vector<int> unlimitReplayChapterList;
+    // Set by the first reply of the unlimited-replay record in this run (the list may be empty).
+    static inline bool unlimitReplayChapterListRead = false;
     static inline std::vector<int> unlimitReplayKeyRequirement{0};
 
     // Filled from server replies.

@@ -1,6 +1,7 @@
 // The host's life cycle: entering a chapter or side story, restore or fresh start, focus-loss saves,
 // cleaning the in-chapter state and leaving for the title.
 #include "gameplay/GamePlay_Manager.h"
+#include "net/runner/ConnectionManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -112,6 +113,14 @@ void GamePlay_Manager::WireLinks() {
     MessageBox::SetSceneMessageBoxOnShow = [self](bool shown) {
         if (self) self->messageBox_onShow = shown;
     };
+    // A give-up in this scene goes back to the title through the host, which saves first.
+    if (ConnectionManager* runner = ConnectionManager::Share())
+        runner->SetLoadTitleScene([self] {
+            if (self)
+                self->LoadTitleScene(false);
+            else
+                engine::SceneManager::LoadSceneAsync("Title");
+        });
     linkedBy = this;
 }
 

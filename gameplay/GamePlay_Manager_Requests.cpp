@@ -10,6 +10,7 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
 #include "progression/ProgressionPanelOps.h"
 #include "story/ChapterPlayLinks.h"
 
@@ -38,15 +39,7 @@ std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std:
 
 void GamePlay_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
                                  std::function<void()> retry, Done done) {
-    ConnectionManager* runner = ConnectionManager::Share();
-    if (!runner) {
-        engine::Log::warning("gameplay: no request runner; the request was not sent");
-        if (done) done(false);
-        return;
-    }
-    ConnectionBatch batch = ConnectionBatch::Of([&] { return steps(*runner); });
-    if (retry) runner->SetRetryAction(std::move(retry));
-    runner->SetConnectionMethod(std::move(batch), std::move(done), 0, true);
+    SendRunnerBatch("gameplay", steps, std::move(retry), std::move(done));
 }
 
 std::function<void()> GamePlay_Manager::Again(std::function<void(GamePlay_Manager&)> call) {

@@ -9,14 +9,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "title/ActiveSceneManager.h"
+#include "title/ChapterChoose_UI.h"
+#include "title/Title_Manager.h"
 
-engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() {
-    if (Common_Valuable::inTitleScene) return nullptr;  // the title's player is not part of the game yet
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->videoPlayer.get() : nullptr;
-}
+engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() { return ActiveSceneManager::videoPlayer(); }
 
 void VideoPlayer_Texture::Start() {
     if (!SkipButton) return;
@@ -90,7 +90,19 @@ void VideoPlayer_Texture::EndVideo(engine::VideoPlayer* player) {
         return;
     }
     if (Common_Valuable::inTitleScene) {
-        engine::Log::warning("video panel: what follows the title's video is not part of the game yet");
+        // The first-launch trailer: once seen, never again; the prologue follows.
+        Common_Valuable::player().trailerPlayed = 1;
+        Save_Load::SavePrefs();
+        Title_Manager* title = Title_Manager::Share();
+        if (!title) {
+            engine::Log::error("video panel: no title controller; the prologue does not start");
+            return;
+        }
+        if (title->choose_chapter_panel)
+            title->choose_chapter_panel->UpdateChapterZeroBranchState();
+        else
+            engine::Log::warning("video panel: no chapter choice; the prologue is not reset");
+        StartCoroutine(title->LoadingScene());
         return;
     }
     if (trigger_content.empty()) return;

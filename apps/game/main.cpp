@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "gameplay/autoplay/AccountLogin.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/autoplay/BranchChoice.h"
+#include "gameplay/autoplay/PhoneLaunch.h"
 #include "net/catalogue/ServerLinkSettings.h"
 
 namespace {
@@ -55,6 +57,28 @@ extern "C" void RequestStop(int) {
 void PutAway(engine::Engine& engine) {
     engine.setApplicationFocus(false);
     engine.setApplicationPause(true);
+}
+
+// Launches at the splash scene as a phone does and plays from there; the chapter driver plays
+// every visit of the gameplay scene.
+int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::function<void()>& stepFrame,
+               const std::function<void(Autoplay&)>& configure, int maxSteps) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    phone.stepFrame = stepFrame;
+    phone.stopRequested = [] { return stopRequested.load(); };
+    phone.playChapter = [&] {
+        Autoplay player(stepFrame, std::cout);
+        configure(player);
+        return player.Run(maxSteps);
+    };
+    bool started = false;
+    const TitleAutoplay::Result result = LaunchAsPhone(phone, std::cout, started);
+    PutAway(engine);
+    std::cout << "stopped: " << TitleAutoplay::Name(result.stop);
+    if (result.chapter) std::cout << " (" << Autoplay::Name(result.chapter->stop) << ")";
+    std::cout << " (" << result.why << ")\n";
+    return started ? 0 : 1;
 }
 
 int runScene(engine::Engine& engine, const std::string& scene, double seconds, int fps) {
@@ -106,7 +130,16 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resources, "Folder of the built-in resources")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
-    app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
+    auto* branchOption = app.add_option(
+        "--branch", branch, "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); "
+                            "without it the game launches as a phone does, at the splash scene");
+    PhoneLaunchOptions phone;
+    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit)")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"exit"}));
+    app.add_option("--permissions", phone.permissions,
+                   "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
+        ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
@@ -140,8 +173,9 @@ int main(int argc, char** argv) {
         std::cerr << "--server wants host:port, not '" << server << "'\n";
         return 2;
     }
+    const bool launched = branchOption->count() == 0;
     std::string error;
-    if (!BranchChoice::Choose(branch, error)) {
+    if (!launched && !BranchChoice::Choose(branch, error)) {
         std::cerr << error << "\n";
         return 2;
     }
@@ -154,6 +188,17 @@ int main(int argc, char** argv) {
         engine.step(dt);
         if (AccountLogin::WaitingForServer()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
+    auto configure = [&](Autoplay& player) {
+        player.stopRequested = [] { return stopRequested.load(); };
+        if (answers == "timeout") {
+            player.answering = Autoplay::Answering::LetTimeRunOut;
+        } else if (answers != "free") {
+            player.answering = Autoplay::Answering::Given;
+            player.givenAnswer = std::stoi(answers);
+        }
+        player.losing = {lose.begin(), lose.end()};
+    };
+    if (launched) return LaunchGame(engine, phone, stepFrame, configure, maxSteps);
     std::optional<AccountLogin> account;
     if (!server.empty()) {
         account.emplace(stepFrame, std::cout);
@@ -166,14 +211,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     Autoplay player(stepFrame, std::cout);
-    player.stopRequested = [] { return stopRequested.load(); };
-    if (answers == "timeout") {
-        player.answering = Autoplay::Answering::LetTimeRunOut;
-    } else if (answers != "free") {
-        player.answering = Autoplay::Answering::Given;
-        player.givenAnswer = std::stoi(answers);
-    }
-    player.losing = {lose.begin(), lose.end()};
+    configure(player);
     engine.step(dt);  // the scene's first frame builds the chapter
     const Autoplay::Result result = player.Run(maxSteps);
     PutAway(engine);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -109,9 +110,12 @@ void CanvasScaler::reflect(Reflector& r) {
     r("referencePixelsPerUnit", referencePixelsPerUnit);
 }
 
+void CanvasGroup::setAlpha(float value) { alpha_ = std::clamp(value, 0.0f, 1.0f); }
+
 void CanvasGroup::reflect(Reflector& r) {
     Behaviour::reflect(r);
-    r("alpha", alpha);
+    r("alpha", alpha_);
+    alpha_ = std::clamp(alpha_, 0.0f, 1.0f);
     r("interactable", interactable);
     r("blocksRaycasts", blocksRaycasts);
     r("ignoreParentGroups", ignoreParentGroups);
@@ -149,7 +153,7 @@ bool groupsBlockRaycasts(const GameObject& object) {
 
 float groupAlpha(const GameObject& object) {
     float a = 1;
-    forGroups(object, [&](const CanvasGroup& g) { a *= g.alpha; });
+    forGroups(object, [&](const CanvasGroup& g) { a *= g.alpha(); });
     return a;
 }
 

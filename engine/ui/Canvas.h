@@ -68,11 +68,16 @@ public:
 // ignoreParentGroups stops the chain).
 class CanvasGroup : public Behaviour {
 public:
-    float alpha = 1;
+    // Kept within 0..1 whatever is set.
+    float alpha() const { return alpha_; }
+    void setAlpha(float value);
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
     void reflect(Reflector& r) override;
+
+private:
+    float alpha_ = 1;
 };
 
 namespace ui {

@@ -6,21 +6,17 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/protocol/API_Result.h"
 #include "net/runner/ConnectionManager.h"
 
-namespace {
-
-// "success", "error N" for a failure reply, "failed (why)" when no usable reply came.
-std::string outcomeText(const API_Result& result) {
+std::string AccountLogin::OutcomeText(const API_Result& result) {
     if (result.Success()) return "success";
     if (result.Result == ResultEnum::Fail)
         return "error " + std::to_string(static_cast<int>(result.APIError));
     return "failed (" + (result.Error.empty() ? std::string("reply not usable") : result.Error) + ")";
 }
-
-}  // namespace
 
 AccountLogin::AccountLogin(std::function<void()> stepFrame, std::ostream& transcript)
     : stepFrame_(std::move(stepFrame)), transcript_(transcript) {
@@ -35,7 +31,7 @@ AccountLogin::AccountLogin(std::function<void()> stepFrame, std::ostream& transc
     }
     std::ostream& out = transcript_;
     api_->WatchRequests([&out](APIRequestFunc sent, const API_Result& result) {
-        out << "[request] " << static_cast<int>(sent) << " " << outcomeText(result) << "\n";
+        out << "[request] " << static_cast<int>(sent) << " " << OutcomeText(result) << "\n";
     });
 }
 
@@ -79,6 +75,11 @@ bool AccountLogin::Run(std::chrono::seconds limit) {
                 << (newDevice ? ", a new account for this device" : ", the account saved on this device")
                 << "\n";
 
+    // The branch was chosen before the device had its account: its play state is the account's.
+    if (auto& state = Common_Valuable::ply_cur_GPState(); state.ply_id == -1) {
+        state.ply_id = Common_Valuable::player().player_id;
+        Save_Load::Save();
+    }
     const int story = Common_Valuable::ply_cur_GPState().current_story_no;
     const int chapter = Common_Valuable::choose_chapter_id;
     const bool resuming = Common_Valuable::ply_cur_GPState().isplaying;

@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 
+struct API_Result;
 class API_Vantor2;
 class ConnectionManager;
 class RunnerStep;
@@ -33,6 +34,8 @@ public:
 
     // A request is on its way: the caller may pause its frame loop a moment for the reply.
     static bool WaitingForServer();
+    // "success", "error N" for a failure reply, "failed (why)" when no usable reply came.
+    static std::string OutcomeText(const API_Result& result);
 
 private:
     // Runs one batch to its end; its outcome, or false when it ended with a message or timed out.

@@ -95,6 +95,7 @@ engine::Routine API_Vantor2::GetPlayerUnlimitReplayRecord() {
         }
         for (int chapter : chapters) Debug::Log(std::to_string(chapter));
         Common_Valuable::unlimitReplayChapterList = std::move(chapters);
+        Common_Valuable::unlimitReplayChapterListRead = true;
         return true;
     };
     return Request(std::move(call));

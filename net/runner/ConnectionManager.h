@@ -63,6 +63,11 @@ public:
     void SetDialogs(std::unique_ptr<RunnerDialogs> dialogs);
     RunnerDialogs& dialogs() { return *dialogs_; }
     void SetReturnPaths(ReturnPaths paths) { returnPaths_ = std::move(paths); }
+    // Each scene host installs its own way back; the other one stays as it was.
+    void SetLoadingToSplashScene(std::function<engine::Routine()> path) {
+        returnPaths_.LoadingToSplashScene = std::move(path);
+    }
+    void SetLoadTitleScene(Action path) { returnPaths_.LoadTitleScene = std::move(path); }
 
     // ---- runner steps: each makes a new, unstarted step; nothing is sent until the runner runs it
     std::shared_ptr<RunnerStep> _ConnectServer_Login_NewVersion(std::string Device);

@@ -29,13 +29,13 @@ engine::Routine guifade::ShowRoutine() {
 
 void guifade::Update() {
     if (!Canvas_Group) return;
-    float& alpha = Canvas_Group->alpha;
+    engine::CanvasGroup& group = *Canvas_Group;
     if (TextIn) {
-        alpha = std::min(1.0f, alpha + 0.5f * engine::Time::deltaTime());
-        if (alpha >= 1) TextIn = false;
+        group.setAlpha(group.alpha() + 0.5f * engine::Time::deltaTime());
+        if (group.alpha() >= 1) TextIn = false;
     } else if (TextOut) {
-        alpha = std::max(0.0f, alpha - 1.5f * engine::Time::deltaTime());
-        if (alpha <= 0) TextOut = false;
+        group.setAlpha(group.alpha() - 1.5f * engine::Time::deltaTime());
+        if (group.alpha() <= 0) TextOut = false;
     }
 }
 

@@ -83,29 +83,29 @@ TEST_F(HelpersTest, GuifadeFadesInOverTwoSecondsShowsUntilFiveAndFadesOutInTwoTh
     frameTime = 0.05f;
     auto* fade = Made<guifade>("Fade");
     auto* group = fade->gameObject()->AddComponent<engine::CanvasGroup>();
-    group->alpha = 0;
+    group->setAlpha(0);
     step(1.0);
-    EXPECT_NEAR(group->alpha, 0.5f, 0.03f);
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.03f);
     step(1.1);
-    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
     EXPECT_FALSE(fade->TextIn);
     step(2.85);  // 4.95 s
-    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
     step(0.35);  // the fade-out starts the frame after the 5 seconds
-    EXPECT_NEAR(group->alpha, 0.58f, 0.1f);
+    EXPECT_NEAR(group->alpha(), 0.58f, 0.1f);
     step(0.5);
-    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
     EXPECT_FALSE(fade->TextOut);
 
     // FadeIn while fading out turns round at once; FadeOut while fading in stops the fade-in.
-    group->alpha = 0.5f;
+    group->setAlpha(0.5f);
     fade->FadeOut();
     step(0.1);
-    EXPECT_LT(group->alpha, 0.5f);
-    const float turned = group->alpha;
+    EXPECT_LT(group->alpha(), 0.5f);
+    const float turned = group->alpha();
     fade->FadeIn();
     step(0.1);
-    EXPECT_GT(group->alpha, turned);
+    EXPECT_GT(group->alpha(), turned);
     fade->FadeOut();
     EXPECT_FALSE(fade->TextIn);
 }

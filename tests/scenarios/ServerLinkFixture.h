@@ -49,6 +49,7 @@ protected:
             settings.rules = folder_ / "rules.json";
             std::ofstream(settings.rules) << rules.dump();
         }
+        if (adjustServer) adjustServer(settings);
         server_ = std::make_unique<server::GameServer>(settings, &clock_);
         server_->start();
         // Game time 12:00, away from the daily maintenance window.
@@ -122,6 +123,8 @@ protected:
 
     // Set before start: changes the shipped rules the server is started with.
     std::function<void(nlohmann::json&)> editRules;
+    // Changes the server's settings before it starts.
+    std::function<void(server::Settings&)> adjustServer;
     std::filesystem::path folder_;
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15 08:00 UTC
     std::unique_ptr<server::GameServer> server_;

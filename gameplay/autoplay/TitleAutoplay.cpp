@@ -1,0 +1,235 @@
+#include "gameplay/autoplay/TitleAutoplay.h"
+
+#include <array>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/Common_Valuable.h"
+#include "gameplay/autoplay/AccountLogin.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PlayerData.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "net/catalogue/API_Vantor2.h"
+#include "net/runner/ConnectionManager.h"
+#include "title/SplashFadeOut.h"
+#include "title/SplashScreenManager.h"
+#include "title/Title_Manager.h"
+#include "title/VideoPlayer_Texture.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kMenuPanels{"exit"};
+
+std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+
+bool Usable(const engine::Button* button) {
+    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+}
+
+bool RequestRunning() {
+    const ConnectionManager* runner = ConnectionManager::Share();
+    return Common_Valuable::isconnecting || (runner && runner->busy());
+}
+
+}  // namespace
+
+TitleAutoplay::TitleAutoplay(std::function<void()> stepFrame, std::ostream& transcript,
+                             std::function<Autoplay::Result()> playChapter)
+    : stepFrame_(std::move(stepFrame)), out_(transcript), playChapter_(std::move(playChapter)), finger_(stepFrame_) {}
+
+bool TitleAutoplay::KnownMenuPanel(std::string_view name) {
+    for (auto known : kMenuPanels)
+        if (known == name) return true;
+    return false;
+}
+
+std::string_view TitleAutoplay::Name(Stop stop) {
+    switch (stop) {
+        case Stop::MainMenu: return "main menu";
+        case Stop::ConnectionFailed: return "connection failed";
+        case Stop::Quit: return "quit";
+        case Stop::NothingToDo: return "nothing to do";
+        case Stop::StepLimit: return "step limit";
+        case Stop::Interrupted: return "interrupted";
+        case Stop::Chapter: return "chapter";
+    }
+    return "?";
+}
+
+void TitleAutoplay::Frame() { stepFrame_(); }
+
+bool TitleAutoplay::WaitForSceneChange() {
+    const std::string from = scene_;
+    for (int i = 0; i < idleFrames; ++i) {
+        if (engine::SceneManager::GetActiveSceneName() != from) return true;
+        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen() && box->currentMessageType == MessageBoxType::OK)
+            return false;  // a failure's message: the run ends there
+        Frame();
+    }
+    return false;
+}
+
+// Every request and its outcome to the transcript (number, success or error; never a secret).
+void TitleAutoplay::WatchRequests() {
+    API_Vantor2* api = API_Vantor2::Share();
+    if (!api || api == watched_) return;
+    watched_ = api;
+    std::ostream& out = out_;
+    api->WatchRequests([&out](APIRequestFunc sent, const API_Result& result) {
+        out << "[request] " << static_cast<int>(sent) << " " << AccountLogin::OutcomeText(result) << "\n";
+    });
+}
+
+bool TitleAutoplay::Press(engine::Button* button, std::string_view what) {
+    out_ << "[tap] " << what << "\n";
+    if (button && finger_.Click(*button->gameObject())) return true;
+    out_ << "[tap] the press missed " << what << "\n";
+    return false;
+}
+
+TitleAutoplay::Result TitleAutoplay::Run(long maxFrames) {
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        if (stopRequested && stopRequested()) return {Stop::Interrupted, "the process was told to stop", {}};
+        if (engine::Application::quitRequested()) return {Stop::Quit, "the game quit", {}};
+        const std::string& active = engine::SceneManager::GetActiveSceneName();
+        if (active != scene_) {
+            scene_ = active;
+            out_ << "[scene] " << scene_ << "\n";
+            WatchRequests();
+            screensSeen_ = 0;
+            menuShown_ = false;
+            idle_ = 0;
+        }
+        if (scene_ == kGameScenes[2]) {
+            Frame();  // the scene's first frame builds the chapter
+            const bool guest = Common_Valuable::player().player_id == -1;
+            Autoplay::Result chapter = playChapter_();
+            if (chapter.stop == Autoplay::Stop::Title) {
+                out_ << "[chapter] back to the title: " << chapter.why << "\n";
+                continue;
+            }
+            // A guest's branch end makes the account and goes back to the title by itself.
+            if (guest && chapter.stop == Autoplay::Stop::BranchEnd && WaitForSceneChange()) {
+                out_ << "[chapter] the guest's branch end: on to the title with an account\n";
+                continue;
+            }
+            return {Stop::Chapter, chapter.why, chapter};
+        }
+        if (auto stop = Act()) return *stop;
+        if (idle_ > idleFrames) return {Stop::NothingToDo, "nothing to do on " + scene_, {}};
+    }
+    return {Stop::StepLimit, "the frame limit was reached", {}};
+}
+
+std::optional<TitleAutoplay::Result> TitleAutoplay::Act() {
+    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen() && box->gameObject()->activeInHierarchy() &&
+                                               box->currentMessageType != MessageBoxType::Loading &&
+                                               box->currentMessageType != MessageBoxType::None) {
+        idle_ = 0;
+        return AnswerBox(*box);
+    }
+    if (scene_ == kGameScenes[0]) {
+        WatchSplash();
+        ++idle_;
+        Frame();
+        return std::nullopt;
+    }
+    if (scene_ == kGameScenes[1]) return OnTitle();
+    ++idle_;
+    Frame();
+    return std::nullopt;
+}
+
+std::optional<TitleAutoplay::Result> TitleAutoplay::AnswerBox(MessageBox& box) {
+    const std::string text = box.MessageBox_Message ? box.MessageBox_Message->text : std::string();
+    out_ << "[box] " << text << "\n";
+    if (text == Text("ConnectionFailedBackToMain")) {
+        Press(box.Middle_Button.get(), "OK: back to the splash");
+        return Result{Stop::ConnectionFailed, "the server could not be reached", {}};
+    }
+    if (text == Text("exitgame")) {
+        Press(box.Left_Button.get(), "Cancel: stay in the game");
+        return std::nullopt;
+    }
+    switch (box.currentMessageType) {
+        case MessageBoxType::OK: Press(box.Middle_Button.get(), "OK"); break;
+        case MessageBoxType::OKCancel:
+        case MessageBoxType::ThreeButton: Press(box.Right_Button.get(), "OK"); break;
+        default: Press(box.Whole_Button.get(), "the box"); break;
+    }
+    return std::nullopt;
+}
+
+void TitleAutoplay::WatchSplash() {
+    const SplashScreenManager* splash = engine::FindObjectOfType<SplashScreenManager>();
+    if (!splash) return;
+    const engine::CanvasGroup* screens[3] = {splash->LogoImage.get(), splash->Disclaimer.get(),
+                                             splash->BestExperence.get()};
+    static constexpr const char* kNames[3] = {"logo", "disclaimer", "best experience"};
+    if (screensSeen_ < 3 && screens[screensSeen_] && screens[screensSeen_]->alpha() >= 1)
+        out_ << "[splash] " << kNames[screensSeen_++] << "\n";
+}
+
+std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
+    Title_Manager* title = Title_Manager::Share();
+    if (!title || !title->startedUp() || RequestRunning() || title->Loading_tonewscene) {
+        Frame();
+        return std::nullopt;
+    }
+    if (title->videoTexturePanel && title->videoTexturePanel->IsOpen()) {
+        if (!trailerSeen_) {
+            out_ << "[trailer] video " << Title_Manager::kTrailerVideo << " plays";
+            if (title->Music_AudioSource && !title->Music_AudioSource->isPlaying()) out_ << ", no music";
+            out_ << "\n";
+            trailerSeen_ = true;
+        }
+        Frame();  // watched to its end
+        return std::nullopt;
+    }
+    if (Usable(title->LoginButton.get())) {
+        idle_ = 0;
+        const engine::Text* label = title->LoginButton->gameObject()->GetComponentInChildren<engine::Text>(true);
+        Press(title->LoginButton.get(), "the title: " + (label ? label->text : std::string()));
+        return std::nullopt;
+    }
+    UGUI_Panel_UI_Control* mainMenu = title->MainTitle_Panel.get();
+    if (mainMenu && mainMenu->IsOpen() && title->currentUI.get() == mainMenu) {
+        idle_ = 0;
+        if (!menuShown_) {
+            menuShown_ = true;
+            const PlayerData* account = PlayerData::Share();
+            out_ << "[menu] player " << Common_Valuable::player().player_id << ": diamonds "
+                 << (account ? account->Get_Diamond_Total() : 0) << ", keys " << (account ? account->Get_Key_Total() : 0)
+                 << ", skip tickets " << (account ? account->Get_SkipTicket_Total() : 0) << "\n";
+        }
+        if (menuVisited_ < menu.size()) {
+            const std::string& panel = menu[menuVisited_++];
+            out_ << "[menu] " << panel << "\n";
+            if (panel == "exit") {
+                engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
+                Frame();
+                engine::Input::Queue({engine::InputEvent::Kind::KeyUp, engine::KeyCode::Escape, {}});
+                Frame();
+            }
+            return std::nullopt;
+        }
+        if (Usable(title->ContinueButton.get())) {
+            Press(title->ContinueButton.get(), "Continue");
+            // The wait for the chapter: the request, then the load behind the loading panel.
+            for (int i = 0; i < idleFrames && engine::SceneManager::GetActiveSceneName() == scene_; ++i) Frame();
+            return std::nullopt;
+        }
+        if (Usable(title->StartGameButton.get())) Press(title->StartGameButton.get(), "Start game");
+        return Result{Stop::MainMenu, "chapter choice is not part of the game yet", {}};
+    }
+    ++idle_;
+    Frame();
+    return std::nullopt;
+}

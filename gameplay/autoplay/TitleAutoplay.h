@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/ui/PointerGesture.h"
+#include "gameplay/autoplay/Autoplay.h"
+
+namespace engine {
+class Button;
+}
+class API_Vantor2;
+class MessageBox;
+
+// Plays the game from its launch as a patient player would, going by the scene on screen: the
+// splash (its storage box answered OK), the title (the trailer watched, the tap, the main menu's
+// panels named in `menu`, then Continue when it can be pressed, else Start game), and the gameplay
+// scene through the chapter driver. Boxes are read by their text: OK on a connection failure or an
+// error message, Cancel on the quit question. Writes each scene, screen, box and tap to the
+// transcript, with the main menu's asset bar.
+class TitleAutoplay {
+public:
+    enum class Stop { MainMenu, ConnectionFailed, Quit, NothingToDo, StepLimit, Interrupted, Chapter };
+
+    struct Result {
+        Stop stop = Stop::StepLimit;
+        std::string why;
+        // The chapter driver's stop, when the run ended in the gameplay scene.
+        std::optional<Autoplay::Result> chapter;
+    };
+
+    // `stepFrame` advances the game one frame; `playChapter` plays the loaded gameplay scene to its stop.
+    TitleAutoplay(std::function<void()> stepFrame, std::ostream& transcript,
+                  std::function<Autoplay::Result()> playChapter);
+
+    // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
+    // cancelled).
+    std::vector<std::string> menu;
+    // Frames waited with nothing to do before the run gives up.
+    int idleFrames = 3000;
+    std::function<bool()> stopRequested;
+
+    static bool KnownMenuPanel(std::string_view name);
+    static std::string_view Name(Stop stop);
+
+    // Plays until a stop; `maxFrames` bounds the frames in the splash and title scenes.
+    Result Run(long maxFrames = 200000);
+
+private:
+    // One look at the screen and at most one action; a stop when the run is over.
+    std::optional<Result> Act();
+    std::optional<Result> AnswerBox(MessageBox& box);
+    std::optional<Result> OnTitle();
+    void WatchSplash();
+    bool Press(engine::Button* button, std::string_view what);
+    void Frame();
+    void WatchRequests();
+    // Steps until another scene is active; false when none came or a message stopped it.
+    bool WaitForSceneChange();
+
+    std::function<void()> stepFrame_;
+    std::ostream& out_;
+    std::function<Autoplay::Result()> playChapter_;
+    engine::PointerGesture finger_;
+    std::string scene_;
+    int screensSeen_ = 0;
+    bool trailerSeen_ = false;
+    bool menuShown_ = false;
+    std::size_t menuVisited_ = 0;
+    int idle_ = 0;
+    const API_Vantor2* watched_ = nullptr;
+};

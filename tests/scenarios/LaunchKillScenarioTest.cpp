@@ -1,0 +1,140 @@
+// The game program launched as a phone does, killed at each step of a first launch and launched
+// again on the same data folder: the relaunch always reaches the main menu. A branch put away
+// through the direct entry resumes from the title's Continue.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "server/GameServer.h"
+
+namespace {
+
+class LaunchKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("launch-kill-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        server::Settings settings;
+        settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
+        settings.port = 0;
+        settings.noticePort = 0;
+        settings.database = folder_ / "game.sqlite";
+        server_ = std::make_unique<server::GameServer>(settings);
+        server_->start();
+    }
+    void TearDown() override {
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Runs the game on `data`; with `killAt`, kills it (no chance to save) once its transcript shows
+    // that text. The transcript up to then.
+    std::string launch(const std::filesystem::path& data, const std::string& killAt = "",
+                       const std::vector<std::string>& more = {}) {
+        // Line-buffered, so each line arrives as it is written and the kill lands where it says.
+        std::vector<std::string> args{"stdbuf", "-oL", GAME_APP_PATH, "--resources", (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(),
+                                      "--data", data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port())};
+        args.insert(args.end(), more.begin(), more.end());
+        int out[2];
+        if (pipe(out) != 0) return {};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        std::string transcript;
+        FILE* in = fdopen(out[0], "r");
+        char line[4096];
+        bool killed = false;
+        while (std::fgets(line, sizeof line, in)) {
+            transcript += line;
+            if (!killAt.empty() && !killed && transcript.find(killAt) != std::string::npos) {
+                kill(pid, SIGKILL);
+                killed = true;
+            }
+        }
+        fclose(in);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return transcript;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<server::GameServer> server_;
+    bool killed_ = false;
+};
+
+// One step of the first launch per test, so ctest runs them side by side.
+class KilledAt : public LaunchKill, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledAt, TheRelaunchReachesTheMainMenu) {
+    const auto data = folder_ / "data";
+    const std::string first = launch(data, GetParam());
+    ASSERT_NE(first.find(GetParam()), std::string::npos) << first;
+    ASSERT_TRUE(killed_) << "killed before it ended by itself\n" << first;
+    const std::string again = launch(data);
+    EXPECT_NE(again.find("[menu] player "), std::string::npos) << again;
+    EXPECT_NE(again.find("stopped: main menu"), std::string::npos) << again;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLaunch, KilledAt,
+                         ::testing::Values("[splash] disclaimer", "[trailer]", "[scene] Main", "[request] 3000 success",
+                                           "[menu] player "));
+
+TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
+    const auto data = folder_ / "data";
+    const std::string direct = launch(data, "", {"--branch", "11", "--steps", "6"});
+    ASSERT_NE(direct.find("stopped: step limit"), std::string::npos) << direct;
+    const std::string launched = launch(data, "", {"--steps", "4"});
+    std::size_t at = 0;
+    for (const char* mark : {"[scene] Splash_Screen", "[scene] Title", "[tap] the title", "[menu] player ", "[tap] Continue",
+                             "[request] 3002 success", "[scene] Main", "stopped: chapter"}) {
+        const auto found = launched.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << launched;
+        at = found;
+    }
+    EXPECT_EQ(launched.find("[trailer]"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchKill, TheStorageBoxIsAnsweredOnceAndTheMenuVisitsTheQuitQuestion) {
+    const auto data = folder_ / "data";
+    const std::string first = launch(data, "", {"--permissions", "ask"});
+    std::size_t at = 0;
+    for (const char* mark : {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[splash] logo", "[menu] player "}) {
+        const auto found = first.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << first;
+        at = found;
+    }
+    const std::string again = launch(data, "", {"--permissions", "ask", "--menu", "exit"});
+    EXPECT_EQ(again.find("[box] 部份"), std::string::npos) << "the grant was kept\n" << again;
+    at = 0;
+    for (const char* mark : {"[menu] player ", "[menu] exit", "[box] ", "[tap] Cancel", "[tap] Start game",
+                             "stopped: main menu"}) {
+        const auto found = again.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << again;
+        at = found;
+    }
+}
+
+}  // namespace

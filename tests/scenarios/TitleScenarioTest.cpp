@@ -1,0 +1,367 @@
+// The title's start paths, its main menu and its back key on the shipped scenes and the real server.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Image.h"
+#include "foundation/Common_Resources.h"
+#include "foundation/PlayerData.h"
+#include "gameplay/autoplay/PhoneLaunch.h"
+#include "tests/scenarios/TitleFixture.h"
+#include "title/SplashPlay.h"
+
+namespace {
+
+using scenario::TitleFixture;
+
+class TitleScenario : public TitleFixture {};
+
+// Frames until `done`, with a moment for the server between frames; the game time it took.
+#define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
+
+TEST_F(TitleScenario, FirstLaunchPlaysTheScreensTrailerAndPrologueThenTheMenuWithoutATap) {
+    std::ostringstream transcript;
+    PhoneLaunchOptions phone;
+    phone.stepFrame = [this] {
+        harness.stepFrames(1);
+        if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    phone.playChapter = [&] { return Autoplay(phone.stepFrame, transcript).Run(400); };
+    bool started = false;
+    const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
+    ASSERT_TRUE(started);
+    const std::string out = transcript.str();
+    EXPECT_EQ(result.stop, TitleAutoplay::Stop::MainMenu) << result.why << "\n" << out;
+
+    std::size_t at = 0;
+    for (const char* mark : {"[scene] Splash_Screen", "[splash] logo", "[splash] disclaimer", "[splash] best experience",
+                             "[scene] Title", "[trailer] video 0 plays, no music", "[scene] Main", "[request] 3000 success",
+                             "[chapter] the guest's branch end", "[scene] Title", "[menu] player "}) {
+        const auto found = out.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after " << at << " in\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("[tap] the title"), std::string::npos) << "the menu came without a tap";
+    EXPECT_EQ(Common_Valuable::player().trailerPlayed, 1);
+    EXPECT_TRUE(Common_Valuable::player().prologuePlayed);
+    ASSERT_NE(Common_Valuable::player().player_id, -1) << "the prologue's end made the account";
+    // The bar shows the server's balances for the new account.
+    title = Title_Manager::Share();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->player_id_Text->text, std::to_string(Common_Valuable::player().player_id));
+    EXPECT_EQ(title->diamond_Amount_Text->text, std::to_string(account->Get_Diamond_Total()));
+    EXPECT_EQ(title->key_Amount_Text->text, std::to_string(account->Get_Key_Total()));
+    EXPECT_GT(account->Get_Diamond_Total() + account->Get_Key_Total(), 0);
+
+    // The next launch: no trailer, the title's music, the tap.
+    Common_Valuable::logined = false;
+    openTitle();
+    EXPECT_FALSE(title->videoTexturePanel->IsOpen());
+    harness.stepFrames(2);
+    EXPECT_TRUE(title->Music_AudioSource->isPlaying());
+    EXPECT_EQ(title->Music_AudioSource->clip, Common_Resources::Get_Music(static_cast<Music_Name>(29)));
+    EXPECT_EQ(label(title->LoginButton.get()), text("StartTap"));
+}
+
+TEST_F(TitleScenario, ASkippedTrailerIsMarkedSeenAndStartsAFreshPrologueWithVoice) {
+    openTitle();
+    ASSERT_TRUE(title->videoTexturePanel->IsOpen());
+    EXPECT_FALSE(title->Music_AudioSource->isPlaying()) << "no title music under the trailer";
+    harness.stepFrames(2);
+    tap("Canvas/VideoPanel/SkipButton");
+    WAIT_FOR(inScene("Main"));
+    EXPECT_EQ(Common_Valuable::player().trailerPlayed, 1);
+    Save_Load::LoadPrefs_OB();
+    EXPECT_EQ(Common_Valuable::player().trailerPlayed, 1) << "saved";
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 0);
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_EQ(sentCount(), 0u);
+}
+
+TEST_F(TitleScenario, ADeviceWithAnAccountNeverSeesTheTrailer) {
+    returningDevice();
+    Common_Valuable::player().trailerPlayed = 0;
+    openTitle();
+    EXPECT_FALSE(title->videoTexturePanel->IsOpen());
+    EXPECT_TRUE(title->LoginButton->IsInteractable());
+}
+
+TEST_F(TitleScenario, TheTapLogsInASecondLaterAndTheMenuFollowsASecondAfterTheLogin) {
+    returningDevice();
+    const std::size_t before = sentCount();
+    openTitle();
+    EXPECT_EQ(label(title->LoginButton.get()), text("StartTap"));
+    tap("Canvas/LoginButton");
+    const float tapped = engine::Time::time();
+    EXPECT_FALSE(title->LoginButton->IsInteractable());
+    WAIT_FOR(sentCount() > before);
+    EXPECT_NEAR(engine::Time::time() - tapped, 1.0, 0.1);
+    EXPECT_EQ(sentFrom(before), std::vector<int>{3000});
+    WAIT_FOR(!runner->busy());
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3000, 1609}));
+    const float loggedIn = engine::Time::time();
+    WAIT_FOR(menuShown());
+    EXPECT_NEAR(engine::Time::time() - loggedIn, 1.0, 0.1);
+    EXPECT_FALSE(title->LoginButton->gameObject()->activeSelf());
+    EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get());
+    WAIT_FOR(!runner->busy());
+    EXPECT_EQ(sentFrom(before).back(), 1611) << "the free-draw check";
+    EXPECT_EQ(label(title->StartGameButton.get()), text("StartGame")) << "a second login";
+}
+
+TEST_F(TitleScenario, TheFirstLoginOfAPlayerWhoNeverPlayedOffersANewGame) {
+    Common_Valuable::player().prologuePlayed = true;
+    Common_Valuable::player().trailerPlayed = 1;
+    openTitle();
+    tap("Canvas/LoginButton");
+    WAIT_FOR(menuShown() && !runner->busy());
+    EXPECT_NE(Common_Valuable::player().player_id, -1) << "the server gave the device its id";
+    EXPECT_EQ(label(title->StartGameButton.get()), text("NewGame"));
+}
+
+TEST_F(TitleScenario, BackFromTheGameplaySceneLoggedInTheStillBackgroundAndTheMenuWithoutATap) {
+    returningDevice();
+    Common_Valuable::logined = true;
+    const std::size_t before = sentCount();
+    openTitle();
+    SplashPlay* splash = title->splashPlayBackground.get();
+    EXPECT_FALSE(splash->mainPortrait->gameObject()->activeSelf());
+    EXPECT_EQ(splash->gameObject()->GetComponent<engine::Image>()->sprite, splash->fixedBackgroundImage);
+    WAIT_FOR(menuShown());
+    WAIT_FOR(!runner->busy());
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{707, 1611}));
+}
+
+TEST_F(TitleScenario, ContinueIsOfferedOnlyForThisPlayersGameInPlayOrAtACheckpoint) {
+    returningDevice();
+    const int me = Common_Valuable::player().player_id;
+    struct Case {
+        const char* name;
+        int owner;
+        bool playing, checkpoint, offered;
+    };
+    for (const Case c : {Case{"playing", me, true, false, true}, Case{"checkpoint", me, false, true, true},
+                         Case{"neither", me, false, false, false}, Case{"another id", me + 1, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Game::current = Game();
+        auto& state = Common_Valuable::ply_cur_GPState();
+        state.ply_id = c.owner;
+        state.current_branch_no = 11;
+        state.current_chapter_no = 1;
+        if (c.checkpoint) ASSERT_TRUE(Save_Load::SaveCheckpoint(false));
+        else ASSERT_TRUE(Save_Load::SaveCheckpoint(true));
+        state.isplaying = c.playing;
+        ASSERT_TRUE(Save_Load::Save());
+        Common_Valuable::logined = true;
+        openTitle();
+        WAIT_FOR(menuShown());
+        WAIT_FOR(!runner->busy());
+        EXPECT_EQ(title->ContinueButton->IsInteractable(), c.offered);
+        const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+        const bool greyPicture = title->ContinueButton->gameObject()->GetComponent<engine::Image>()->color == grey;
+        EXPECT_EQ(greyPicture, c.owner != me);
+    }
+}
+
+TEST_F(TitleScenario, ContinueResumesThePlayersBranchThroughTheServer) {
+    returningDevice();
+    Common_Valuable::UpdateBranchVariables(11);
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.ply_id = Common_Valuable::player().player_id;
+    state.isplaying = true;
+    state.current_branch_no = 11;
+    state.current_chapter_no = 1;
+    ASSERT_TRUE(Save_Load::Save());
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    const std::size_t before = sentCount();
+    tap("Canvas/MainTitle_Panel/ContinueButton");
+    WAIT_FOR(inScene("Main"));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3002, 918}));
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 11);
+}
+
+TEST_F(TitleScenario, ASecondSceneLoadWhileOneRunsIsIgnored) {
+    returningDevice();
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    // Two continue replies in one frame: both completions start the load of "Main".
+    title->GetPlayerState_InServer(true);
+    title->GetPlayerState_InServer(true);
+    EXPECT_TRUE(harness.logged("title: a load of 'Main' is asked while one runs; ignored"));
+    EXPECT_TRUE(title->Loading_Panel->IsOpen());
+    WAIT_FOR(inScene("Main"));
+    harness.step(4);
+    EXPECT_EQ(engine::Log::count("scene 'Main' loaded"), 1u);
+}
+
+TEST_F(TitleScenario, ASavedGameOfAnotherAccountIsDiscardedAndTheGameRestartsAtTheSplash) {
+    returningDevice();
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    // The ids came to differ after the menu was set up.
+    Common_Valuable::ply_cur_GPState().ply_id = Common_Valuable::player().player_id + 1;
+    Common_Valuable::ply_cur_GPState().isplaying = true;
+    title->ContinueButton_OnClick();
+    EXPECT_EQ(boxText(), text("ErrorMessage01"));
+    shownBox()->MiddleButton_OnClick();
+    WAIT_FOR(inScene("Splash_Screen"));
+    EXPECT_FALSE(Common_Valuable::ply_cur_GPState().isplaying);
+    EXPECT_EQ(Common_Valuable::ply_cur_GPState().ply_id, Common_Valuable::player().player_id) << "a new game";
+}
+
+TEST_F(TitleScenario, TheLoadedBranchChartOpensTheChapterChoiceWithTheMenu) {
+    returningDevice();
+    Common_Valuable::logined = true;
+    Common_Valuable::loadCurrentBranchChart = true;
+    const std::size_t before = sentCount();
+    openTitle();
+    WAIT_FOR(title->currentUI.get() == title->choose_chapter_panel.get());
+    const auto numbers = sentFrom(before);
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), 900), numbers.end());
+    EXPECT_TRUE(title->choose_chapter_panel->IsOpen());
+    EXPECT_FALSE(title->MainTitle_Panel->IsOpen());
+}
+
+TEST_F(TitleScenario, AGuestContinuesThePrologueWithVoiceAndNoRequest) {
+    Player& profile = Common_Valuable::player();
+    profile.trailerPlayed = 1;
+    Common_Valuable::UpdateBranchVariables(0);
+    Common_Valuable::ply_cur_GPState().isplaying = true;
+    Common_Valuable::ply_cur_GPState().voiceMode = false;
+    ASSERT_TRUE(Save_Load::Save());
+    openTitle();
+    EXPECT_EQ(label(title->LoginButton.get()), text("ContinueGame"));
+    EXPECT_TRUE(title->EarlyTransferAccountButton->gameObject()->activeSelf());
+    tap("Canvas/LoginButton");
+    WAIT_FOR(inScene("Main"));
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_EQ(Common_Valuable::choose_chapter_id, 0);
+    EXPECT_EQ(sentCount(), 0u);
+}
+
+TEST_F(TitleScenario, AGuestWithoutASavedGameIsToldSoAndStartsAFreshPrologue) {
+    Common_Valuable::player().trailerPlayed = 1;
+    openTitle();
+    ASSERT_FALSE(Save_Load::have_saved_data());
+    tap("Canvas/LoginButton");
+    WAIT_FOR(shownBox());
+    EXPECT_EQ(boxText(), text("ErrorMessage02"));
+    shownBox()->MiddleButton_OnClick();
+    WAIT_FOR(inScene("Main"));
+    EXPECT_TRUE(Save_Load::have_saved_data());
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 0);
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+}
+
+TEST_F(TitleScenario, AStoppedServerIsTriedThreeTimesThenOkLeadsBackThroughTheSplash) {
+    returningDevice();
+    openTitle();
+    server_.reset();
+    const std::size_t before = sentCount();
+    tap("Canvas/LoginButton");
+    WAIT_FOR(boxText() == text("ConnectionFailedBackToMain"));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3000, 3000, 3000}));
+    harness.stepFrames(1);
+    input.pressBack();  // the box's OK, as its button
+    WAIT_FOR(inScene("Splash_Screen"));
+    WAIT_FOR(inScene("Title"));
+    harness.stepFrames(2);
+    title = Title_Manager::Share();
+    EXPECT_FALSE(Common_Valuable::logined);
+    EXPECT_TRUE(title->LoginButton->IsInteractable()) << "the new title waits for a tap";
+    EXPECT_FALSE(menuShown());
+}
+
+class RefusedVersion : public TitleFixture {
+protected:
+    void SetUp() override {
+        adjustServer = [](server::Settings& s) { s.versionText = "9.999"; };
+        TitleFixture::SetUp();
+    }
+};
+
+TEST_F(RefusedVersion, TheLoginsOwnMessageShowsAndTheTapStaysOff) {
+    Common_Valuable::player().prologuePlayed = true;
+    Common_Valuable::player().trailerPlayed = 1;
+    openTitle();
+    tap("Canvas/LoginButton");
+    WAIT_FOR(shownBox());
+    EXPECT_NE(boxText(), text("ConnectionFailedBackToMain"));
+    EXPECT_EQ(sent(3000), 1u) << "not retried";
+    shownBox()->MiddleButton_OnClick();
+    harness.step(3);
+    EXPECT_FALSE(title->LoginButton->IsInteractable());
+    EXPECT_FALSE(menuShown());
+    EXPECT_TRUE(inScene("Title"));
+}
+
+TEST_F(TitleScenario, TheBackKeyAsksToQuitOnTheTrailerAndTheMenuAndFinishesAnOpenPanel) {
+    openTitle();  // first launch: the trailer
+    input.pressBack();
+    EXPECT_EQ(boxText(), text("exitgame"));
+    input.pressBack();
+    EXPECT_EQ(shownBox(), nullptr) << "a second back key cancels";
+    EXPECT_EQ(platform->quitCount, 0);
+
+    returningDevice();
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    input.pressBack();
+    ASSERT_EQ(boxText(), text("exitgame"));
+    shownBox()->RightButton_OnClick();
+    EXPECT_EQ(platform->quitCount, 1);
+
+    // A panel in the slot is finished; chapter choice goes back to the menu.
+    title->SetCurrentUI(title->choose_chapter_panel.get());
+    title->MainTitle_Panel->SwitchUI(title->choose_chapter_panel.get());
+    input.pressBack();
+    EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get());
+    EXPECT_TRUE(title->MainTitle_Panel->IsOpen());
+
+    // Nothing while a request runs, nothing with an empty slot.
+    Common_Valuable::isconnecting = true;
+    input.pressBack();
+    EXPECT_EQ(shownBox(), nullptr);
+    Common_Valuable::isconnecting = false;
+    title->currentUI = nullptr;
+    input.pressBack();
+    EXPECT_EQ(shownBox(), nullptr);
+}
+
+TEST_F(TitleScenario, StartGameSetsTheGuideOnceAboveChapterTenAndReadsUnlimitedReplayOnceARun) {
+    returningDevice();
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    struct Case {
+        int unlocked;
+        bool guideSet;
+        std::vector<int> requests;
+    };
+    // 104 is past the main story: its first press reads the unlimited-replay record, later ones not.
+    for (const Case& c : {Case{10, false, {}}, Case{11, true, {}}, Case{104, true, {1802, 1803}}, Case{104, true, {}}}) {
+        SCOPED_TRACE(c.unlocked);
+        dbPlayerStoryRecord record;
+        record.UnlockChapter_ID = c.unlocked;
+        record.CurrentChapter_ID = c.unlocked;
+        account->playercurrentstoryrecord = record;
+        Common_Valuable::player().titleInstructionPlayed = false;
+        title->MainTitle_Panel->Open();
+        title->SetCurrentUI(title->MainTitle_Panel.get());
+        const std::size_t before = sentCount();
+        title->CheckPlayerStoryState_CallBack(true);
+        WAIT_FOR(!runner->busy());
+        EXPECT_EQ(sentFrom(before), c.requests);
+        EXPECT_EQ(Common_Valuable::player().titleInstructionPlayed, c.guideSet);
+        EXPECT_EQ(title->currentUI.get(), title->choose_chapter_panel.get());
+        EXPECT_FALSE(title->splashPlayBackground->mainClosedEye->activeSelf());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class AudioSource;
+class VideoPlayer;
+}  // namespace engine
+class UGUI_Panel_UI_Control;
+
+// The scene manager in charge for the panels both scenes share: the title's controller while
+// Common_Valuable::inTitleScene is set, else the gameplay host. Each is none when that manager (or
+// what it holds) is missing.
+struct ActiveSceneManager {
+    static engine::VideoPlayer* videoPlayer();
+    // The first sound-effect source (the one a video's sound goes to).
+    static engine::AudioSource* soundSource();
+    static engine::AudioSource* musicSource();
+    static engine::AudioSource* voiceSource();
+    static UGUI_Panel_UI_Control* currentUI();
+    // The panel slot of the manager in charge; nothing without one.
+    static void SetCurrentUI(UGUI_Panel_UI_Control* control);
+};

@@ -1,0 +1,31 @@
+#include "title/TitleLinks.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace {
+
+TitleLinks Read() {
+    TitleLinks links;
+    const auto path = engine::Application::resourceRoot() / "settings" / "title_links.json";
+    std::ifstream in(path);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) {
+        engine::Log::error("title links: " + path.string() + " cannot be read; the links open nothing");
+        return links;
+    }
+    links.fbLink = json.value("fbLink", std::string());
+    links.lineLink = json.value("lineLink", std::string());
+    return links;
+}
+
+}  // namespace
+
+const TitleLinks& TitleLinks::Current() {
+    static const TitleLinks links = Read();
+    return links;
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "net/runner/ConnectionBatch.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class GameObject;
+class Image;
+class ParticleSystem;
+class RawImage;
+class Text;
+class VideoPlayer;
+}  // namespace engine
+class ChapterChoose_UI;
+class ConnectionManager;
+class SplashPlay;
+class UGUI_Panel_UI_Control;
+class VideoPlayer_Texture;
+
+// The title scene's controller: picks the start path (first-launch trailer, the tap, or straight to
+// the main menu when coming back logged in), logs in, runs the main menu with its asset bar and its
+// one-level panel slot, answers the back key, and loads "Main" or, after a connection failure,
+// "Splash_Screen" behind its loading panel. Every server conversation goes through its wrappers.
+class Title_Manager : public engine::Behaviour {
+public:
+    using CallBack = std::function<void(bool)>;
+
+    static constexpr int kTitleMusic = 29;
+    static constexpr int kTapSound = 56;
+    static constexpr int kTrailerVideo = 0;
+    static constexpr float kLoadPoll = 3;
+    static constexpr const char* kVersionText = "Ver. 1.040";
+
+    static Title_Manager* Share();
+    static void Reset_Share();
+
+    // ---- set on the scene: buttons
+    engine::Ref<engine::Button> LoginButton, CSButton, StartGameButton, NoticeButton, Setting_Button, ShopButton,
+        RouletteButton, ContinueButton, SevenDaysButton, LoadMSButton, TransAccountPanelButton,
+        EarlyTransferAccountButton, ExtraMenuButton, SideStoryButton, KeyButton, DiamondButton, SkipTicketButton,
+        ChangeSkinButton, fbButton, lineButton;
+    // ---- pictures and texts
+    engine::Ref<engine::Image> seasonImage;
+    engine::Ref<engine::RawImage> titleLogo;
+    engine::Ref<SplashPlay> splashPlayBackground;
+    engine::Ref<engine::GameObject> freeDrawNotification;
+    engine::Ref<engine::Text> player_id_Text, lastlogindate_Text, logintimes_Text, diamond_Amount_Text,
+        key_Amount_Text, skipTicket_Amount_Text, VersionNo_Text;
+    // ---- panels (those of later screens stay empty until they are part of the game)
+    engine::Ref<UGUI_Panel_UI_Control> Loading_Panel;
+    engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, CS_Panel, Fav_Panel, CharacterIntroduction_Panel,
+        Extra_content_panel, SideStory_Panel, CG_Panel, SevenDayAdReward_Panel, ChangeSkin_Panel, S2_ShopPanel,
+        MS_Panel, ResetPlayeridPanel, TransferAccountTypePanel, GenTransferCodePanel, InputTransferPanel,
+        ChooseLoginPanel, SwitchLoginPanel, Unlockchapterchoosepanel, FastStartChapterPanel, Notice_Panel,
+        Reward_Panel;
+    engine::Ref<ChapterChoose_UI> choose_chapter_panel;
+    engine::Ref<UGUI_Panel_UI_Control> MainTitle_Panel;
+    engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
+    // ---- media
+    engine::Ref<engine::AudioSource> Sound_AudioSource, Music_AudioSource, Voice_AudioSource;
+    engine::Ref<engine::VideoPlayer> videoPlayer;
+    engine::Ref<VideoPlayer_Texture> videoTexturePanel;
+    engine::Ref<engine::ParticleSystem> fog;
+    std::vector<engine::Ref<engine::GameObject>> instructionObject;
+    // ---- state
+    bool Loading_tonewscene = false;
+    bool test = false;
+    bool messageBox_onShow = false;
+
+    bool Get_IsLoading() const { return Loading_tonewscene; }
+    // The start-up has run.
+    bool startedUp() const { return startedUp_; }
+
+    void BeforeLogin();
+    void SetCurrentUI(UGUI_Panel_UI_Control* control);
+    void UpdateAssetUI();
+    void TransitionToMainMenu();
+    void InGameReloadToMain(bool success);
+    void ContinueChapterZeroWithoutPlayerID();
+    static std::string GetPlayerDeviceModel();
+    // Forwarders to the local notifications: cancel all, the one-day reminder, a delayed one.
+    void CleanNotification();
+    void SetNotification();
+    void SetNotification(double delaytime, std::string_view contentkey, int type);
+    // Each only makes the routine; the caller starts it on an object of its choice. A load asked for
+    // while one of this title runs is logged and ignored.
+    engine::Routine LoadingScene();
+    engine::Routine LoadingToSplashScene();
+
+    // ---- handlers
+    void LoginButton_OnClick();
+    void StartGameButton_OnClick();
+    void ContinueButton_OnClick();
+    void ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void FacebookButton_Onclick();
+    void LineButton_OnClick();
+    void MSButton_OnClick();
+    void ExitButton_OnClick();
+    void OnClickKeyBoard();
+
+    // ---- media
+    void Play_Video(int video_id, std::string_view trigger_content);
+    void Play_Music(int musicname, bool loop);
+    void Play_Sound(int soundtype);
+    void Play_Idol_Voice(int ivID);
+
+    // ---- request wrappers
+    void Connect_Login();
+    void Connect_GetPlayerInformation(CallBack action, int player_id);
+    void Connection_CheckPlayerStoryState(int story_id, CallBack callback);
+    void Connection_GetPlayerUnlimitReplayChapterRecord(CallBack act);
+    void Connection_GetContinueGameState_InServer(int story_id, int chapter_id);
+    void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
+    void Connection_CheckDailyDrawFirstAd(CallBack callback);
+
+    // ---- completion handlers
+    void Login_Callback(bool success);
+    void GetPlayerInformation_CallBack(bool success);
+    void CheckPlayerStoryState_CallBack(bool success);
+    void OpenChapterChoosePanelAfterAllCallback(bool success);
+    void GetPlayerState_InServer(bool success);
+    void SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void reflect(engine::Reflector& r) override;
+
+private:
+    void WireControls();
+    void WireOptionalControls();
+    void SetContinueButton();
+    // A button of a screen that is not part of the game yet: says so in the log.
+    static void NotPartOfTheGameYet(std::string_view what);
+    void ShowOkBox(std::string_view key, std::function<void()> onOk);
+    engine::Routine StartLoginAnimation();
+    engine::Routine ContinueGameBeforeLogin();
+    engine::Routine LoginCallbackTransition();
+    // The scene loads; `self` may be gone when a routine run elsewhere resumes.
+    static engine::Routine LoadRoutine(engine::Ref<Title_Manager> self, std::string scene, bool closePanel);
+    // The common course of a wrapper: three lists from `steps`, the retry action unless empty, then
+    // the runner with `done`.
+    void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
+                   CallBack done);
+    std::function<void()> Again(std::function<void(Title_Manager&)> call);
+    CallBack Completion(void (Title_Manager::*method)(bool));
+
+    bool linked_ = false;
+    bool startedUp_ = false;
+};
+
+ENGINE_REGISTER_COMPONENT(Title_Manager);

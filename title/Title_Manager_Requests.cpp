@@ -1,0 +1,153 @@
+// The title's request wrappers and their completions.
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
+#include "title/ChapterChoose_UI.h"
+#include "title/SplashPlay.h"
+#include "title/Title_Manager.h"
+
+void Title_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
+                              CallBack done) {
+    SendRunnerBatch("title", steps, std::move(retry), std::move(done));
+}
+
+std::function<void()> Title_Manager::Again(std::function<void(Title_Manager&)> call) {
+    engine::Ref<Title_Manager> self(this);
+    return [self, call = std::move(call)] {
+        if (self) call(*self);
+    };
+}
+
+Title_Manager::CallBack Title_Manager::Completion(void (Title_Manager::*method)(bool)) {
+    engine::Ref<Title_Manager> self(this);
+    return [self, method](bool success) {
+        if (self) ((*self).*method)(success);
+    };
+}
+
+// ---- wrappers
+
+void Title_Manager::Connect_Login() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_Login_NewVersion(GetPlayerDeviceModel()),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
+        },
+        Again([](Title_Manager& t) { t.Connect_Login(); }), Completion(&Title_Manager::Login_Callback));
+}
+
+void Title_Manager::Connect_GetPlayerInformation(CallBack action, int player_id) {
+    SendBatch([player_id](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(player_id)}; },
+              Again([action, player_id](Title_Manager& t) { t.Connect_GetPlayerInformation(action, player_id); }),
+              action);
+}
+
+void Title_Manager::Connection_CheckPlayerStoryState(int story_id, CallBack callback) {
+    SendBatch(
+        [story_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckPlayerStoryState(story_id),
+                            cm._ConnectServer_GetStoryChapterState(story_id), cm._ConnectServer_GetBranchDivergenceKey()};
+        },
+        Again([story_id, callback](Title_Manager& t) { t.Connection_CheckPlayerStoryState(story_id, callback); }),
+        callback);
+}
+
+void Title_Manager::Connection_GetPlayerUnlimitReplayChapterRecord(CallBack act) {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
+                            cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
+        },
+        Again([act](Title_Manager& t) { t.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
+}
+
+void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id),
+                            cm._ConnectServer_GetBranchDivergenceKey()};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) { t.Connection_GetContinueGameState_InServer(story_id, chapter_id); }),
+        Completion(&Title_Manager::GetPlayerState_InServer));
+}
+
+void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id),
+                            cm._ConnectServer_GetBranchDivergenceKey()};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) { t.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
+        Completion(&Title_Manager::GetPlayerState_InServer));
+}
+
+void Title_Manager::Connection_CheckDailyDrawFirstAd(CallBack callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
+              Again([callback](Title_Manager& t) { t.Connection_CheckDailyDrawFirstAd(callback); }), callback);
+}
+
+// ---- completions
+
+void Title_Manager::Login_Callback(bool success) {
+    if (!success) return;
+    if (splashPlayBackground) splashPlayBackground->TransitToNext();
+    StartCoroutine(LoginCallbackTransition());
+}
+
+engine::Routine Title_Manager::LoginCallbackTransition() {
+    co_await engine::WaitForSeconds(1);
+    if (splashPlayBackground) splashPlayBackground->ResumeBackgroundImage();
+    engine::Services::analytics().logEvent("Login", false);
+    TransitionToMainMenu();
+}
+
+void Title_Manager::GetPlayerInformation_CallBack(bool success) {
+    if (!success) return;
+    UpdateAssetUI();
+    if (S2_ShopPanel && S2_ShopPanel->IsOpen()) S2_ShopPanel->Show();
+}
+
+void Title_Manager::CheckPlayerStoryState_CallBack(bool success) {
+    if (!success) return;
+    if (splashPlayBackground && splashPlayBackground->mainClosedEye && splashPlayBackground->mainClosedEye->activeSelf())
+        splashPlayBackground->mainClosedEye->SetActive(false);
+    const PlayerData* account = PlayerData::Share();
+    const auto& record = account ? account->GetStoryRecord() : std::nullopt;
+    Player& profile = Common_Valuable::player();
+    if (record && record->UnlockChapter_ID > 10 && !profile.titleInstructionPlayed) {
+        profile.titleInstructionPlayed = true;
+        Save_Load::SavePrefs();
+        if (instructionObject.size() > 1 && instructionObject[1]) instructionObject[1]->SetActive(false);
+    }
+    if (Common_Valuable::unlimitReplayChapterListRead || !(account && account->MainStoryEnded())) {
+        OpenChapterChoosePanelAfterAllCallback(true);
+        return;
+    }
+    Connection_GetPlayerUnlimitReplayChapterRecord(Completion(&Title_Manager::OpenChapterChoosePanelAfterAllCallback));
+}
+
+void Title_Manager::OpenChapterChoosePanelAfterAllCallback(bool success) {
+    if (!success) return;
+    if (!choose_chapter_panel) return NotPartOfTheGameYet("chapter choice");
+    SetCurrentUI(choose_chapter_panel.get());
+    if (MainTitle_Panel) MainTitle_Panel->SwitchUI(choose_chapter_panel.get());
+    if (fog) fog->Stop();
+}
+
+void Title_Manager::GetPlayerState_InServer(bool success) {
+    if (success) StartCoroutine(LoadingScene());
+}
+
+void Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success) {
+    if (!success || !freeDrawNotification) return;
+    // The first-draw flag lives on the card-draw panel, which is not part of the game yet.
+    freeDrawNotification->SetActive(false);
+    NotPartOfTheGameYet("the card-draw panel's first draw");
+}
