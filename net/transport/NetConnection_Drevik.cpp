@@ -72,7 +72,6 @@ void NetConnection_Drevik::NetConnect(std::string_view lTPAddress, int lPort, st
         if (!slot.free()) continue;
         slot.stop();  // joins the finished workers of its last exchange
         slot.wake = std::make_unique<netio::WakePipe>();
-        slot.exchangeId = id;
         slot.connectRunning = true;
         try {
             slot.connect = std::thread(&NetConnection_Drevik::NetTCPConnect, this, i, id, gNetIP, gNetPort);

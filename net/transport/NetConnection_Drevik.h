@@ -54,7 +54,6 @@ private:
         std::atomic<bool> exchangeRunning{false};
         std::unique_ptr<netio::WakePipe> wake;
         int socket = -1;  // written by the connect worker before it hands over status 2
-        unsigned exchangeId = 0;
         bool free() const { return !connectRunning && !exchangeRunning; }
         void stop();
     };
