@@ -55,7 +55,7 @@ TEST_F(DrevikTest, CollectsAReplyOverTwoReadsKeepingWhatFollowsTheEndByte) {
                        PeerStep::holdOpen()},
                       requestOf(5));
     net->NetConnect("127.0.0.1", peer.port(), "hello", kGenerous);
-    EXPECT_EQ(net->gNetStatus(), 1);
+    EXPECT_GE(net->gNetStatus(), 1) << "connecting, or connected already";
     ASSERT_TRUE(finished());
     EXPECT_EQ(net->gNetError(), 0);
     EXPECT_EQ(net->gNetReciveStr(),
