@@ -68,7 +68,9 @@ struct Color32 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     friend constexpr bool operator==(Color32, Color32) = default;
 
-    static constexpr Color32 From(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+    static constexpr Color32 From(Color c) {
+        return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    }
     constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
 private:

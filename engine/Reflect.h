@@ -173,7 +173,8 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<Color32> {
     static void read(const Json& j, Color32& v, Reflector&) {
-        if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument("expected 3 or 4 channels");
+        if (!j.is_array() || j.size() < 3 || j.size() > 4)
+            throw std::invalid_argument("expected 3 or 4 channels");
         Color32 out;
         std::uint8_t* into[] = {&out.r, &out.g, &out.b, &out.a};
         for (std::size_t i = 0; i < j.size(); ++i) {

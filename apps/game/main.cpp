@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     std::string inspect;
     auto* findTextOption = app.add_option("--find-text", findText,
                                           "With --scene, after the run: the objects whose text holds this");
-    app.add_option("--inspect", inspect, "With --scene, after the run: the fields of this object's components");
+    app.add_option("--inspect", inspect,
+                   "With --scene, after the run: the fields of this object's components");
     app.add_option("--answers", answers,
                    "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
                    "paid for when priced) or timeout (let the time run out)")

@@ -1,8 +1,8 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 #include "engine/render/ColorOps.h"
 
