@@ -52,6 +52,12 @@ bool ComponentRegistry::known(std::string_view name) {
     return s.factories.find(name) != s.factories.end() || name == "Transform" || name == "RectTransform";
 }
 
+std::vector<std::string> ComponentRegistry::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : store().factories) out.push_back(name);
+    return out;
+}
+
 std::string_view ComponentRegistry::nameOf(std::type_index type) {
     const auto& s = store();
     auto it = s.names.find(type);

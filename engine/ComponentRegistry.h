@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
     // A new component of the named type; null when the name is unknown.
     static std::unique_ptr<Component> create(std::string_view name);
     static bool known(std::string_view name);
+    // Every name a component can be created by, in name order.
+    static std::vector<std::string> names();
     // The registered name of a component's type; empty when it was never registered.
     static std::string_view nameOf(const Component& component);
     static std::string_view nameOf(std::type_index type);

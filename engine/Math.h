@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -58,6 +60,23 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour with 8-bit channels 0..255. From a colour each channel is clamped to 0..1, scaled by 255
+// and its fraction dropped; back it is divided by 255.
+struct Color32 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    friend constexpr bool operator==(Color32, Color32) = default;
+
+    static constexpr Color32 From(Color c) {
+        return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    }
+    constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+private:
+    static constexpr std::uint8_t channel(float v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+    }
 };
 
 // An axis-aligned rectangle: x, y is the lower-left corner.

@@ -169,6 +169,23 @@ struct FieldCodec<Color> {
     static void read(const Json& j, Color& v, Reflector&) { detail::readFloats(j, &v.r, 4, 3); }
     static Json write(const Color& v, Reflector&) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
+// 8-bit colours as [r, g, b] or [r, g, b, a], channels 0..255.
+template <>
+struct FieldCodec<Color32> {
+    static void read(const Json& j, Color32& v, Reflector&) {
+        if (!j.is_array() || j.size() < 3 || j.size() > 4)
+            throw std::invalid_argument("expected 3 or 4 channels");
+        Color32 out;
+        std::uint8_t* into[] = {&out.r, &out.g, &out.b, &out.a};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255)
+                throw std::invalid_argument("expected a channel 0..255");
+            *into[i] = static_cast<std::uint8_t>(j[i].get<int>());
+        }
+        v = out;
+    }
+    static Json write(const Color32& v, Reflector&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
 // Rectangles as [x, y, width, height].
 template <>
 struct FieldCodec<Rect> {

@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/devtools/SceneTools.h"
 #include "gameplay/autoplay/AccountLogin.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/autoplay/BranchChoice.h"
@@ -147,6 +148,12 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
     app.add_option("--seconds", seconds, "With --scene: how long to run, in game seconds")
         ->check(CLI::NonNegativeNumber);
+    std::string findText;
+    std::string inspect;
+    auto* findTextOption = app.add_option("--find-text", findText,
+                                          "With --scene, after the run: the objects whose text holds this");
+    app.add_option("--inspect", inspect,
+                   "With --scene, after the run: the fields of this object's components");
     app.add_option("--answers", answers,
                    "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
                    "paid for when priced) or timeout (let the time run out)")
@@ -163,7 +170,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);
     engine::Engine engine;
-    if (!scene.empty()) return runScene(engine, scene, seconds, fps);
+    if (!scene.empty()) {
+        if (int failed = runScene(engine, scene, seconds, fps)) return failed;
+        if (findTextOption->count() > 0) devtools::FindTextInScene(findText, std::cout);
+        return inspect.empty() || devtools::InspectObject(inspect, std::cout) ? 0 : 1;
+    }
 
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";

@@ -10,7 +10,8 @@ void ParticleSystem::Play() {
         startAt_ = Time::time() - pausedAt_;
         return;
     }
-    if (isPlaying()) return;
+    if (isPlaying() && !emitStopped_) return;
+    emitStopped_ = false;
     started_ = true;
     startAt_ = Time::time();
 }
@@ -18,6 +19,13 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() {
     started_ = false;
     paused_ = false;
+    emitStopped_ = false;
+}
+
+void ParticleSystem::StopEmitting() {
+    if (!isEmitting()) return;
+    emitStopped_ = true;
+    emitStoppedAt_ = Time::time() - startAt_;
 }
 
 void ParticleSystem::Pause() {
@@ -28,11 +36,12 @@ void ParticleSystem::Pause() {
 
 bool ParticleSystem::isPlaying() const {
     if (!started_ || paused_) return false;
-    return loop || Time::time() - startAt_ < duration + startLifetime;
+    const float emitEnd = emitStopped_ ? emitStoppedAt_ : loop ? -1 : duration;
+    return emitEnd < 0 || Time::time() - startAt_ < emitEnd + startLifetime;
 }
 
 bool ParticleSystem::isEmitting() const {
-    if (!started_ || paused_) return false;
+    if (!started_ || paused_ || emitStopped_) return false;
     return loop || Time::time() - startAt_ < duration;
 }
 

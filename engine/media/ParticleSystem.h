@@ -17,6 +17,8 @@ public:
     void Play();
     // Stops emitting and clears what was emitted.
     void Stop();
+    // Stops emitting; what was emitted lives out its lifetime.
+    void StopEmitting();
     void Pause();
     void Clear() {}
     bool isPlaying() const;
@@ -32,6 +34,8 @@ private:
     bool paused_ = false;
     float startAt_ = 0;
     float pausedAt_ = 0;
+    bool emitStopped_ = false;
+    float emitStoppedAt_ = 0;  // seconds after the start
 };
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem);

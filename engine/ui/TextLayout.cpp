@@ -1,8 +1,10 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
+#include <string_view>
+
+#include "engine/render/ColorOps.h"
 
 namespace engine {
 namespace {
@@ -30,21 +32,14 @@ bool tagAt(const std::vector<char32_t>& cps, std::size_t i, std::size_t& length,
     return false;
 }
 
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<Color> parseColor(std::string value) {
     if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
     if (!value.empty() && value[0] == '#' && (value.size() == 7 || value.size() == 9)) {
         float ch[4] = {1, 1, 1, 1};
         for (std::size_t k = 0; k + 1 < value.size(); k += 2) {
-            const int hi = hex(value[k + 1]), lo = hex(value[k + 2]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            ch[k / 2] = (hi * 16 + lo) / 255.0f;
+            const auto channel = colors::hexChannel(std::string_view(value).substr(k + 1, 2));
+            if (!channel) return std::nullopt;
+            ch[k / 2] = *channel / 255.0f;
         }
         return Color{ch[0], ch[1], ch[2], ch[3]};
     }

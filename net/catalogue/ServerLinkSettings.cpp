@@ -42,6 +42,8 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
         !readField(doc, "portRange", s.portRange, error) || !readField(doc, "noticePort", s.noticePort, error) ||
         !readField(doc, "timeoutMs", s.timeoutMs, error) || !readField(doc, "replyCapBytes", s.replyCapBytes, error) || !readField(doc, "storePageLink", s.storePageLink, error) ||
         !readField(doc, "applicationId", s.applicationId, error) ||
+        !readField(doc, "cardTableHost", s.cardTableHost, error) ||
+        !readField(doc, "cardTablePort", s.cardTablePort, error) ||
         !readField(doc, "verifyWord", s.verifyWord, error))
         return std::nullopt;
     return s;

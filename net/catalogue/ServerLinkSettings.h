@@ -17,6 +17,9 @@ struct ServerLinkSettings {
     std::size_t replyCapBytes = 1024 * 1024;  // a longer reply fails its request
     std::string storePageLink;  // opened when the server refuses the game's version
     std::string applicationId = "game.story";  // the store's id of the game, for the review link
+    // The card-table client's fixed server address (NetworkClient).
+    std::string cardTableHost = "127.0.0.1";
+    int cardTablePort = 3000;
     // The verify string's fixed word; taken from the protocol keys file when left empty.
     std::string verifyWord;
 

@@ -1,15 +1,7 @@
 #include "net/transport/NetClient.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
@@ -26,40 +18,19 @@ int remainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-std::string systemError(int code) { return std::strerror(code); }
-
 APIRequestFunc requestNumberOf(std::string_view request) {
     auto fields = textfields::Split(request, '$');
     return fields.size() > 1 ? static_cast<APIRequestFunc>(textfields::ReadIntOr(fields[1], 0))
                              : APIRequestFunc::Unknown;
 }
 
-bool setNonBlocking(int fd) {
-    int flags = fcntl(fd, F_GETFL, 0);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-
 constexpr const char* kNotConnected = "Not Connected";
 
 }  // namespace
 
-NetClient::NetClient(NetClientLimits limits) : limits_(limits) {
-    int fds[2];
-    if (pipe(fds) == 0) {
-        wakeRead_ = fds[0];
-        wakeWrite_ = fds[1];
-        setNonBlocking(wakeRead_);
-        setNonBlocking(wakeWrite_);
-    } else {
-        engine::Log::error("NetClient: no wake pipe: " + systemError(errno));
-    }
-}
+NetClient::NetClient(NetClientLimits limits) : limits_(limits) {}
 
-NetClient::~NetClient() {
-    Reset();
-    if (wakeRead_ >= 0) close(wakeRead_);
-    if (wakeWrite_ >= 0) close(wakeWrite_);
-}
+NetClient::~NetClient() { Reset(); }
 
 void NetClient::Send(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt) {
     if (started_ || reset_.load()) {
@@ -97,12 +68,8 @@ std::string NetClient::Message() const {
 
 void NetClient::Reset() {
     if (reset_.exchange(true)) return;
-    stop_.store(true, std::memory_order_release);
-    if (wakeWrite_ >= 0) {
-        char wake = 1;
-        [[maybe_unused]] auto written = write(wakeWrite_, &wake, 1);
-    }
     // The worker closes its own socket; waking it ends any wait at once.
+    wake_.wake();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -122,94 +89,21 @@ void NetClient::fail(Stage stage, std::string error) {
     }
 }
 
-int NetClient::waitFor(int socket, short events, int timeoutMs) const {
-    pollfd fds[2] = {{socket, events, 0}, {wakeRead_, POLLIN, 0}};
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (true) {
-        if (stopping()) return -1;
-        int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return 0;
-        if (ready == 0) return 0;
-        if (fds[1].revents != 0 || stopping()) return -1;
-        return 1;
-    }
-}
-
 void NetClient::work(std::string host, int port, std::string bytes, int timeoutMs) {
-    int socket = connectTo(host, port, timeoutMs);
-    if (socket < 0) return;
-    if (writeAll(socket, bytes, timeoutMs)) readReply(socket, timeoutMs);
-    close(socket);
-}
-
-int NetClient::connectTo(const std::string& host, int port, int timeoutMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    std::string service = std::to_string(port);
-    if (int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
-        fail(Stage::Connecting, gai_strerror(rc));
-        return -1;
+    netio::Connection connection = netio::ConnectTo(host, port, timeoutMs, wake_);
+    if (connection.socket < 0) {
+        fail(Stage::Connecting, connection.error);
+        return;
     }
-    std::string lastError = "no address";
-    int connected = -1;
-    for (auto* at = found; at != nullptr && connected < 0; at = at->ai_next) {
-        int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
-        if (fd < 0 || !setNonBlocking(fd)) {
-            lastError = systemError(errno);
-            if (fd >= 0) close(fd);
-            continue;
-        }
-        int rc = connect(fd, at->ai_addr, at->ai_addrlen);
-        if (rc < 0 && errno == EINPROGRESS) {
-            int ready = waitFor(fd, POLLOUT, remainingMs(deadline));
-            if (ready <= 0) {
-                close(fd);
-                lastError = ready == 0 ? "connect timed out after " + std::to_string(timeoutMs) + " ms" : "reset";
-                break;
-            }
-            int code = 0;
-            socklen_t length = sizeof code;
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &length);
-            rc = code == 0 ? 0 : -1;
-            errno = code;
-        }
-        if (rc == 0) {
-            connected = fd;
-        } else {
-            lastError = systemError(errno);
-            close(fd);
-        }
-    }
-    freeaddrinfo(found);
-    if (connected < 0) fail(Stage::Connecting, lastError);
-    return connected;
-}
-
-bool NetClient::writeAll(int socket, std::string_view bytes, int timeoutMs) {
-    while (!bytes.empty()) {
-        int ready = waitFor(socket, POLLOUT, timeoutMs);
-        if (ready <= 0) {
-            fail(Stage::Talking, ready == 0 ? "write timed out" : "reset");
-            return false;
-        }
-        auto written = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (written < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            fail(Stage::Talking, systemError(errno));
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    if (std::string error = netio::WriteAll(connection.socket, bytes, timeoutMs, wake_); !error.empty())
+        fail(Stage::Talking, error);
+    else
+        readReply(connection.socket, timeoutMs);
+    netio::Close(connection.socket);
 }
 
 void NetClient::readReply(int socket, int timeoutMs) {
     auto replyDeadline = Clock::now() + std::chrono::milliseconds(limits_.replyLimitMs);
-    char buffer[Buffer_Length];
     std::string received;
     while (true) {
         if (Clock::now() >= replyDeadline) {
@@ -220,33 +114,32 @@ void NetClient::readReply(int socket, int timeoutMs) {
             return;
         }
         int wait = std::min(timeoutMs, remainingMs(replyDeadline));
-        int ready = waitFor(socket, POLLIN, wait);
-        if (ready < 0) {
+        netio::Read read = netio::ReadSome(socket, Buffer_Length, wait, wake_);
+        if (read.kind == netio::Read::Kind::Woken) {
             fail(Stage::Talking, "reset");
             return;
         }
-        if (ready == 0) {
+        if (read.kind == netio::Read::Kind::TimedOut) {
             if (wait < timeoutMs) continue;  // the reply limit, not the read time-out, ran out
             fail(Stage::Talking, "read timed out after " + std::to_string(timeoutMs) + " ms");
             return;
         }
-        auto count = recv(socket, buffer, sizeof buffer, 0);
-        if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            fail(Stage::Talking, systemError(errno));
+        if (read.kind == netio::Read::Kind::Failed) {
+            fail(Stage::Talking, read.error);
             return;
         }
-        if (count == 0) {
+        if (read.kind == netio::Read::Kind::Closed) {
             // The peer is gone: no end byte will come, so waiting longer cannot help.
             fail(Stage::Talking, "connection closed before the end of the reply");
             return;
         }
-        if (received.size() + static_cast<std::size_t>(count) > limits_.replyCapBytes + 1) {  // + the end byte
+        const std::size_t count = read.bytes.size();
+        if (received.size() + count > limits_.replyCapBytes + 1) {  // + the end byte
             fail(Stage::Talking, "reply longer than " + std::to_string(limits_.replyCapBytes) + " bytes");
             return;
         }
-        for (ssize_t i = 0; i < count; ++i) {
-            auto byte = static_cast<unsigned char>(buffer[i]);
+        for (const char c : read.bytes) {
+            auto byte = static_cast<unsigned char>(c);
             received.push_back(byte > 127 ? '?' : static_cast<char>(byte));
         }
         if (!received.empty() && received.back() == bufferRead_Endsign) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "net/protocol/APIRequestFunc.h"
+#include "net/transport/SocketIO.h"
 
 // State of one transport. Once it leaves None it keeps its value.
 enum class NetClientStatus : std::int32_t {
@@ -79,21 +80,14 @@ private:
     enum class Stage { Connecting, Talking };
 
     void work(std::string host, int port, std::string bytes, int timeoutMs);
-    int connectTo(const std::string& host, int port, int timeoutMs);
-    bool writeAll(int socket, std::string_view bytes, int timeoutMs);
     void readReply(int socket, int timeoutMs);
-    // Waits until `socket` is ready for `events` or the wake pipe fires; 1 ready, 0 time-out, -1 woken.
-    int waitFor(int socket, short events, int timeoutMs) const;
     void finish(NetClientStatus status, std::string error);
     void fail(Stage stage, std::string error);
-    bool stopping() const { return stop_.load(std::memory_order_acquire); }
 
     NetClientLimits limits_;
     APIRequestFunc sent_ = APIRequestFunc::Unknown;  // for the log's redaction of the reply
     std::thread worker_;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    std::atomic<bool> stop_{false};
+    netio::WakePipe wake_;  // Reset ends every wait of the worker at once
     std::atomic<bool> reset_{false};
     bool started_ = false;  // Send ran
 

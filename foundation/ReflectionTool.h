@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "foundation/InsertionOrderedMap.h"
+#include "foundation/StringExtension.h"
+#include "foundation/TextForm.h"
+
+// Questions about types for development tools. C++ keeps no members, attributes or method names at
+// run time, so the questions are asked of types at compile time, and of components by their
+// registered names (the engine's component registry) at run time.
+enum class FieldTypeClassification {
+    None = 0,
+    Unknown = 1,
+    ConvertibleFromString = 2,
+    Struct = 3,
+    Class = 4,
+    List_ConvertibleFromString = 5,
+    List_Struct = 6,
+    List_Class = 7,
+};
+
+namespace reflection_detail {
+template <class T, template <class...> class Of>
+inline constexpr bool isSpecialization = false;
+template <template <class...> class Of, class... Args>
+inline constexpr bool isSpecialization<Of<Args...>, Of> = true;
+}  // namespace reflection_detail
+
+struct ReflectionTool {
+    // Flags, characters, integers, decimals, enumerations and texts.
+    template <class T>
+    static constexpr bool IsConvertibleFromString() {
+        return std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+    }
+    template <class T>
+    static constexpr bool IsNullable() {
+        return reflection_detail::isSpecialization<T, std::optional>;
+    }
+    template <class T>
+    static constexpr bool IsDictionary() {
+        return reflection_detail::isSpecialization<T, std::map> ||
+               reflection_detail::isSpecialization<T, std::unordered_map> ||
+               reflection_detail::isSpecialization<T, InsertionOrderedMap>;
+    }
+    template <class T>
+    static constexpr bool IsList() {
+        return reflection_detail::isSpecialization<T, std::vector>;
+    }
+    // A plain value record of the game or the engine (a vector, a colour, a date).
+    template <class T>
+    static constexpr bool IsStruct() {
+        return std::is_class_v<T> && std::is_trivially_copyable_v<T> && !IsNullable<T>() &&
+               !reflection_detail::isSpecialization<T, std::pair>;
+    }
+    // An engine object, or any other class that is neither a value record, a text nor a container.
+    template <class T>
+    static constexpr bool IsClass() {
+        if constexpr (!std::is_class_v<T>) {
+            return false;
+        } else {
+            return std::is_base_of_v<engine::Object, T> ||
+                   (!IsStruct<T>() && !std::is_same_v<T, std::string> && !IsNullable<T>() &&
+                    !IsDictionary<T>() && !IsList<T>() && !reflection_detail::isSpecialization<T, std::pair>);
+        }
+    }
+
+    template <class T>
+    static constexpr FieldTypeClassification GetFieldTypeClassification() {
+        if constexpr (std::is_void_v<T>) {
+            return FieldTypeClassification::None;
+        } else if constexpr (IsConvertibleFromString<T>()) {
+            return FieldTypeClassification::ConvertibleFromString;
+        } else if constexpr (IsList<T>()) {
+            switch (GetFieldTypeClassification<typename T::value_type>()) {
+                case FieldTypeClassification::ConvertibleFromString:
+                    return FieldTypeClassification::List_ConvertibleFromString;
+                case FieldTypeClassification::Struct:
+                    return FieldTypeClassification::List_Struct;
+                case FieldTypeClassification::Class:
+                    return FieldTypeClassification::List_Class;
+                default:
+                    return FieldTypeClassification::Unknown;
+            }
+        } else if constexpr (IsStruct<T>()) {
+            return FieldTypeClassification::Struct;
+        } else if constexpr (IsClass<T>()) {
+            return FieldTypeClassification::Class;
+        } else {
+            return FieldTypeClassification::Unknown;
+        }
+    }
+
+    // True when Ancestor is a base of Descendant at any distance; false for the type itself.
+    template <class Descendant, class Ancestor>
+    static constexpr bool CheckInheritance() {
+        return std::is_base_of_v<Ancestor, Descendant> && !std::is_same_v<Ancestor, Descendant>;
+    }
+
+    // The registered component names whose type is T or derives from it, in name order.
+    template <class T>
+    static std::vector<std::string> GetAllSubClasses() {
+        std::vector<std::string> out;
+        for (const std::string& name : RegisteredComponentNames()) {
+            auto made = ConstructObject(name);
+            if (dynamic_cast<const T*>(made.get())) out.push_back(name);
+        }
+        return out;
+    }
+    // A new, unattached component of the registered type `name`; null when no such type.
+    static std::unique_ptr<engine::Component> ConstructObject(std::string_view name);
+    static std::vector<std::string> RegisteredComponentNames();
+
+    // `fieldValue` read as T, strictly: none for a malformed text or a type without a text form.
+    // Flags read true or false in any letter case, or an integer (non-zero is true); 16-, 32- and
+    // 64-bit integers, singles and doubles read whole; texts pass unchanged.
+    template <class T>
+    static std::optional<T> StringToFieldValue_Conversion(std::string_view fieldValue) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (StringExtension::ToBool(fieldValue, false) == StringExtension::ToBool(fieldValue, true))
+                return StringExtension::ToBool(fieldValue, false);
+            auto number = StringToFieldValue_Conversion<std::int64_t>(fieldValue);
+            return number ? std::optional<bool>(*number != 0) : std::nullopt;
+        } else if constexpr (std::is_same_v<T, std::int16_t>) {
+            return strictly<T>(fieldValue, &StringExtension::ToInt16);
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            return strictly<T>(fieldValue, &StringExtension::ToInt32);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return strictly<T>(fieldValue, &StringExtension::ToInt64);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return strictly<T>(fieldValue, &StringExtension::ToFloat);
+        } else if constexpr (std::is_same_v<T, double>) {
+            return strictly<T>(fieldValue, &StringExtension::ToDouble);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return std::string(fieldValue);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // An enumeration by name or number, letter case ignored; C++ keeps no names, so the caller
+    // hands them over.
+    template <class E>
+    requires std::is_enum_v<E>
+    static std::optional<E> StringToFieldValue_Conversion(
+        std::string_view fieldValue, std::span<const std::pair<std::string_view, E>> names) {
+        for (const auto& [name, value] : names)
+            if (sameIgnoringCase(name, fieldValue)) return value;
+        if (auto number = StringToFieldValue_Conversion<std::int64_t>(fieldValue)) {
+            for (const auto& [name, value] : names)
+                if (static_cast<std::int64_t>(value) == *number) return value;
+        }
+        return std::nullopt;
+    }
+
+    // The value's text form for the kinds that have one (none gives ""); "" for the others.
+    template <class T>
+    static std::string FieldValueToString_Conversion(const T& fieldValue) {
+        if constexpr (IsNullable<T>()) {
+            return fieldValue ? FieldValueToString_Conversion(*fieldValue) : std::string();
+        } else if constexpr (IsConvertibleFromString<T>()) {
+            return TextForm(fieldValue);
+        } else if constexpr (GetFieldTypeClassification<T>() == FieldTypeClassification::Unknown &&
+                             requires { fieldValue.ToString(); }) {
+            return fieldValue.ToString();
+        } else {
+            return {};
+        }
+    }
+
+private:
+    // A reader gives its default for a malformed text: two different defaults tell it apart.
+    template <class T, class Reader>
+    static std::optional<T> strictly(std::string_view text, Reader reader) {
+        const T a = reader(text, T(0));
+        const T b = reader(text, T(1));
+        if (a != b) return std::nullopt;
+        return a;
+    }
+    static bool sameIgnoringCase(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+};

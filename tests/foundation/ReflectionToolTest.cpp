@@ -1,0 +1,98 @@
+#include "foundation/ReflectionTool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/DateTime.h"
+#include "foundation/devtools/DevTestComponents.h"
+
+namespace {
+
+using Kind = FieldTypeClassification;
+enum class Tint { Red, Green, Blue };
+struct Record {
+    std::string name;
+};
+
+TEST(ReflectionTool, ClassifiesFieldTypes) {
+    static_assert(ReflectionTool::GetFieldTypeClassification<void>() == Kind::None);
+    static_assert(ReflectionTool::GetFieldTypeClassification<int>() == Kind::ConvertibleFromString);
+    static_assert(ReflectionTool::GetFieldTypeClassification<bool>() == Kind::ConvertibleFromString);
+    static_assert(ReflectionTool::GetFieldTypeClassification<Tint>() == Kind::ConvertibleFromString);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::string>() == Kind::ConvertibleFromString);
+    static_assert(ReflectionTool::GetFieldTypeClassification<engine::Vector3>() == Kind::Struct);
+    static_assert(ReflectionTool::GetFieldTypeClassification<DateTime>() == Kind::Struct);
+    static_assert(ReflectionTool::GetFieldTypeClassification<engine::ParticleSystem>() == Kind::Class);
+    static_assert(ReflectionTool::GetFieldTypeClassification<Record>() == Kind::Class);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::vector<float>>() ==
+                  Kind::List_ConvertibleFromString);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::vector<engine::Color>>() ==
+                  Kind::List_Struct);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::vector<Record>>() == Kind::List_Class);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::vector<std::vector<int>>>() ==
+                  Kind::Unknown);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::optional<int>>() == Kind::Unknown);
+    static_assert(ReflectionTool::GetFieldTypeClassification<std::map<int, int>>() == Kind::Unknown);
+
+    static_assert(ReflectionTool::IsNullable<std::optional<float>>() && !ReflectionTool::IsNullable<float>());
+    static_assert(ReflectionTool::IsDictionary<std::map<int, std::string>>());
+    static_assert(ReflectionTool::IsDictionary<std::unordered_map<int, int>>());
+    static_assert(!ReflectionTool::IsDictionary<std::vector<std::pair<int, int>>>());
+
+    static_assert(ReflectionTool::CheckInheritance<Script_test_Son, engine::Behaviour>());
+    static_assert(ReflectionTool::CheckInheritance<Script_test_Son, Script_test>());
+    static_assert(!ReflectionTool::CheckInheritance<Script_test, Script_test>(), "not the type itself");
+    static_assert(!ReflectionTool::CheckInheritance<Script_test, Script_test_Son>());
+}
+
+TEST(ReflectionTool, FindsAndBuildsRegisteredComponents) {
+    const auto family = ReflectionTool::GetAllSubClasses<Script_test>();
+    EXPECT_EQ(family, (std::vector<std::string>{"Script_test", "Script_test_Son"}));
+    const auto graphics = ReflectionTool::GetAllSubClasses<engine::Graphic>();
+    EXPECT_NE(std::find(graphics.begin(), graphics.end(), "Image"), graphics.end());
+    EXPECT_NE(std::find(graphics.begin(), graphics.end(), "Text"), graphics.end());
+    EXPECT_EQ(std::find(graphics.begin(), graphics.end(), "ParticleSystem"), graphics.end());
+
+    auto made = ReflectionTool::ConstructObject("Script_test_Son");
+    EXPECT_NE(dynamic_cast<Script_test_Son*>(made.get()), nullptr);
+    EXPECT_EQ(ReflectionTool::ConstructObject("NoSuchComponent"), nullptr);
+}
+
+TEST(ReflectionTool, ReadsFieldValuesStrictly) {
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<bool>("TRUE"), true);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<bool>("false"), false);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<bool>("2"), true);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<bool>("0"), false);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<bool>("yes"), std::nullopt);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<std::int16_t>("-12"), std::int16_t(-12));
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<std::int16_t>("40000"), std::nullopt)
+        << "out of range";
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<int>("0"), 0);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<int>("1"), 1);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<int>("12x"), std::nullopt);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<std::int64_t>("1099511627776"), 1LL << 40);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<double>("2.5"), 2.5);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<float>("abc"), std::nullopt);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<std::string>(" as is "), " as is ");
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<char>("c"), std::nullopt)
+        << "no conversion for it";
+
+    static constexpr std::pair<std::string_view, Tint> names[] = {
+        {"Red", Tint::Red}, {"Green", Tint::Green}, {"Blue", Tint::Blue}};
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<Tint>("green", names), Tint::Green);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<Tint>("2", names), Tint::Blue);
+    EXPECT_EQ(ReflectionTool::StringToFieldValue_Conversion<Tint>("7", names), std::nullopt);
+
+    EXPECT_EQ(ReflectionTool::FieldValueToString_Conversion(std::optional<int>{}), "");
+    EXPECT_EQ(ReflectionTool::FieldValueToString_Conversion(std::optional<float>{1.5f}), "1.5");
+    EXPECT_EQ(ReflectionTool::FieldValueToString_Conversion(true), "True");
+    EXPECT_EQ(ReflectionTool::FieldValueToString_Conversion(engine::Vector2{1, 2}), "")
+        << "a struct has none";
+}
+
+}  // namespace

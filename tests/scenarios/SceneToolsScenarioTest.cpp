@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+// The game program's scene mode with the developer tools, on the developers' sample scene.
+class SceneToolsScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("scene-tools-" + std::to_string(seed()));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string run(const std::string& tools) {
+        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + GAME_SOURCE_DIR +
+                                    "/resources' --data '" + folder_.string() +
+                                    "' --scene DevTools --seconds 0.1 " + tools + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return out;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        status_ = pclose(pipe);
+        return out;
+    }
+
+    std::filesystem::path folder_;
+    int status_ = -1;
+};
+
+TEST_F(SceneToolsScenario, FindsTextsAndInspectsAnObject) {
+    const std::string out = run("--find-text door --inspect Tests/Sparks");
+    EXPECT_EQ(status_, 0) << out;
+    EXPECT_NE(out.find("Canvas/Title\nCanvas/Panel/Note\nSearch finish\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"startLifetime\":2.0,\"type\":\"ParticleSystem\"}"), std::string::npos) << out;
+
+    const std::string missing = run("--inspect Nowhere");
+    EXPECT_NE(status_, 0);
+    EXPECT_NE(missing.find("no active object at 'Nowhere'"), std::string::npos) << missing;
+}
+
+}  // namespace
