@@ -34,6 +34,9 @@ public:
     // A request is on its way: the caller may pause its frame loop a moment for the reply.
     static bool WaitingForServer();
 
+    // Asked at each frame of the login; true gives it up (the process was told to stop).
+    std::function<bool()> stopRequested;
+
 private:
     // Runs one batch to its end; its outcome, or false when it ended with a message or timed out.
     bool RunBatch(const std::function<std::vector<std::shared_ptr<RunnerStep>>()>& makeList,

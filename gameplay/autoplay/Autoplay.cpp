@@ -104,6 +104,13 @@ bool MediaHoldsThePlayer() {
     return host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying());
 }
 
+// A timed screen transition runs: the HUD stays away until it is over, so the dialogue it covers is
+// read after it (a restored game starts the saved one again).
+bool TransitionHoldsThePlayer() {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host && host->AdvanceEffectRunning();
+}
+
 GamePlayScene* CurrentView() {
     auto* switcher = GamePlay_SceneChange_Manager::Share();
     return switcher ? switcher->current_GamePlayScene.get() : nullptr;
@@ -150,11 +157,22 @@ std::string_view Autoplay::Name(Stop stop) {
 Autoplay::Result Autoplay::Run(int maxSteps) {
     if (auto early = Observe()) return *early;
     while (steps_ < maxSteps) {
-        if (stopRequested && stopRequested())
-            return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
+        if (stopRequested && stopRequested()) return Interrupted();
         if (auto stop = Step()) return *stop;
     }
     return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
+}
+
+Autoplay::Result Autoplay::Interrupted() const {
+    return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
+}
+
+std::optional<Autoplay::Result> Autoplay::Step() {
+    try {
+        return StepOrStop();
+    } catch (const StopNow&) {
+        return Interrupted();
+    }
 }
 
 bool Autoplay::WaitUntil(const std::function<bool()>& done, int frames) {
@@ -172,17 +190,22 @@ void Autoplay::Frame() {
     media_.Flush();
     ObservePanels();
     effects_.Look();
+    if (stopRequested && stopRequested()) throw StopNow{};
 }
 
-std::optional<Autoplay::Result> Autoplay::Step() {
+std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
     const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
-    WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !FlowHolds(); },
-              patienceFrames);
+    WaitUntil(
+        [] {
+            return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !TransitionHoldsThePlayer() &&
+                   !FlowHolds();
+        },
+        patienceFrames);
     if (const ChapterSceneGroup* chapter = host->current_chapter_.get(); chapter->instanceId() != chapter_) {
         // A rebuilt chapter (the next branch, a revival) is a new room to look around.
         chapter_ = chapter->instanceId();
