@@ -43,7 +43,7 @@ void printTree(const engine::GameObject& go, int depth) {
     for (const engine::GameObject* child : go.children()) printTree(*child, depth + 1);
 }
 
-// Set by SIGINT and SIGTERM; the run ends between two frames, as a device pauses an app.
+// Set by SIGINT and SIGTERM; the run ends after the frame under way, as a device puts an app away.
 std::atomic<bool> stopRequested{false};
 
 extern "C" void RequestStop(int) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::string data = "build/play-data";
     std::string scene;
     std::string server;
-    int branch = 11;
+    int branch = 11;  // without --branch: the saved game's branch, else this
     int chapter = -1;
     int maxSteps = 300;
     double seconds = 3.0;
@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resources, "Folder of the built-in resources")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
-    app.add_option("--branch", branch, "Branch to play: chapter x 10 + branch index (0 is the prologue)");
+    const CLI::Option* branchOption = app.add_option(
+        "--branch", branch,
+        "Branch to play: chapter x 10 + branch index (0 is the prologue); a saved game of a later branch of "
+        "its chapter goes on. Default: the saved game, else 11");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
@@ -131,7 +134,10 @@ int main(int argc, char** argv) {
     engine::Application::setPersistentDataPath(data);
     engine::Engine engine;
     if (!scene.empty()) return runScene(engine, scene, seconds, fps);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
 
+    if (branchOption->count() == 0) branch = BranchChoice::SavedBranch().value_or(branch);
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
         return 2;
@@ -157,14 +163,14 @@ int main(int argc, char** argv) {
     std::optional<AccountLogin> account;
     if (!server.empty()) {
         account.emplace(stepFrame, std::cout);
-        if (!account->Run()) return 1;
+        account->stopRequested = [] { return stopRequested.load(); };
+        if (!account->Run()) return stopRequested ? 0 : 1;
     }
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 
+    branch = Common_Valuable::choose_branch_id;  // a later saved branch goes on
     std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data
               << ")\n";
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     Autoplay player(stepFrame, std::cout);
     player.stopRequested = [] { return stopRequested.load(); };
     if (answers == "timeout") {
