@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     const CLI::Option* branchOption = app.add_option(
         "--branch", branch,
-        "Branch to play: chapter x 10 + branch index (0 is the prologue); a saved game of a later branch of "
-        "its chapter goes on. Default: the saved game, else 11");
+        "Branch to play: chapter x 10 + branch index (0 is the prologue); a saved game of a branch reached "
+        "through its branch end goes on. Default: the saved game, else 11");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);

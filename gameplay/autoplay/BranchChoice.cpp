@@ -1,20 +1,31 @@
 #include "gameplay/autoplay/BranchChoice.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/Save_Load.h"
 
 namespace {
 
-const BranchData* Find(int branch) {
-    const BranchData* found = nullptr;
-    for (const auto& data : Common_Valuable::branchData)
-        if (data.branchID == branch) found = &data;
-    return found;
+std::vector<BranchData>::const_iterator Find(int branch) {
+    const auto& branches = Common_Valuable::branchData;
+    return std::find_if(branches.begin(), branches.end(),
+                        [branch](const BranchData& data) { return data.branchID == branch; });
 }
 
 bool Known(int branch) {
-    return Find(branch) != nullptr;
+    return Find(branch) != Common_Valuable::branchData.end();
+}
+
+// The branch end of a branch that is not its chapter's last goes on to the next branch of the
+// settings: true when the game can have gone on from `branch` to `later` that way, once or more.
+bool ReachedThroughBranchEnd(int branch, int later) {
+    const auto end = Common_Valuable::branchData.end();
+    for (auto at = Find(branch); at != end && !at->isChapterLastBranch && std::next(at) != end; ++at)
+        if (std::next(at)->branchID == later) return true;
+    return false;
 }
 
 void LoadBranchSettings() {
@@ -34,16 +45,15 @@ std::optional<int> BranchChoice::SavedBranch() {
 
 bool BranchChoice::Choose(int branch, std::string& error) {
     LoadBranchSettings();
-    const BranchData* found = Find(branch);
-    if (!found) {
+    const auto found = Find(branch);
+    if (found == Common_Valuable::branchData.end()) {
         error = "the branch settings have no branch " + std::to_string(branch);
         return false;
     }
     Common_Valuable::ISsidestory = false;
     auto& state = Common_Valuable::ply_cur_GPState();
-    // A game saved in a later branch of the chapter went on from this one's branch end: it goes on.
-    if (state.isplaying && state.current_branch_no / 10 == branch / 10 && state.current_branch_no >= branch &&
-        Known(state.current_branch_no)) {
+    if (state.isplaying &&
+        (state.current_branch_no == branch || ReachedThroughBranchEnd(branch, state.current_branch_no))) {
         Common_Valuable::UpdateBranchVariables(state.current_branch_no);
         return true;
     }

@@ -5,8 +5,8 @@
 
 // What the title does before it loads the gameplay scene, for the tools that start a branch without
 // it: reads the branch settings, selects the branch, and gives the play state a fresh record of that
-// branch unless it already holds one being played: of that branch, or of a later branch of its chapter
-// that the game went on to from this one's branch end (which is then the branch selected).
+// branch unless it already holds one being played: of that branch, or of a branch the game went on to
+// from this one's branch end (which is then the branch selected).
 struct BranchChoice {
     // The branch of the saved game being played, if any.
     static std::optional<int> SavedBranch();
