@@ -44,6 +44,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/EndKinds.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {
@@ -255,10 +256,12 @@ void GamePlay_Manager::RestoreSavedBranch() {
         const std::string first = endState.substr(0, semicolon);
         const std::string second =
             semicolon == std::string::npos ? std::string() : endState.substr(semicolon + 1);
-        if (first == "0")
+        if (first == EndKinds::kBranchEndMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::BranchEnd), second);
-        else if (first == "1")
+        else if (first == EndKinds::kEndingMark)
             RunStoryKind(static_cast<int>(StoryTriggerType::Ending), second);
+        else if (first == EndKinds::kChapterEndMark)
+            RunStoryKind(static_cast<int>(StoryTriggerType::ChapterEnd), second);
     }
     if (!state.flashLightTrigger.empty())
         RunStoryKind(static_cast<int>(StoryTriggerType::EnableFlashLight), state.flashLightTrigger);
@@ -279,9 +282,12 @@ void GamePlay_Manager::StartBranchAfresh() {
     const int fork = Common_Valuable::forkIndex;
     const bool hasStartPart = fork >= 0 && fork < static_cast<int>(starts.size());
     const std::string& startList = current_chapter_->initial_trigger_string;
+    // The chapter of the selection: a play state kept across a branch end is reset and still reads
+    // chapter 0 until the scene state below is made.
     if (forkStart && hasStartPart)
         state.current_chatdata =
-            ChatPosition{state.current_chapter_no, starts[static_cast<std::size_t>(fork)], 1}.ToString();
+            ChatPosition{Common_Valuable::choose_chapter_id, starts[static_cast<std::size_t>(fork)], 1}
+                .ToString();
     else if (!forkStart)
         PendingTriggerLists::Add(startList);
     current_chapter_->New_PlayerScene_State();

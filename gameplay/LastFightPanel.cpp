@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -123,8 +124,28 @@ engine::Routine LastFightPanel::PlayFull() {
     auto trigger = [this](std::string_view name) {
         if (hitAnimator) hitAnimator->SetTrigger(name);
     };
+    if (animationPart >= 1 && animationPart <= 7) {
+        if (!begun_) {
+            // The fight lives in the panel until its outcome: one restored in its middle starts over.
+            animationPart = 1;
+        } else if (animationPart > 1 && !std::exchange(partOwed_, false)) {
+            // Only the fight's own throws and strikes play on; a story play now is the line that
+            // began the fight run again after a restore.
+            engine::Log::info("the fight is under way; part " + std::to_string(animationPart) +
+                              " waits for its tap");
+            co_return;
+        }
+    }
     switch (animationPart) {
         case 1:
+            begun_ = true;
+            if (damage.empty()) {
+                // Nothing to throw: the fight could never go on, so it is lost at once.
+                animationPart = 8;
+                ToggleProjectileButton(false);
+                Defeat("FAIL POINT 0: no weapon found");
+                break;
+            }
             animationPart = 2;
             ToggleProjectileButton(true);
             ShowFightParts(true);
@@ -205,6 +226,7 @@ engine::Routine LastFightPanel::ThrowAttack(int buttonIndex) {
     ++throwCount;
     EnemyTakeDamage(buttonIndex);
     CutsceneSound::PlaySound(throwSoundID);
+    partOwed_ = true;
     PlayNextPart();
     co_await oneSec;
     const int found = static_cast<int>(damage.size());
@@ -244,6 +266,7 @@ void LastFightPanel::SlideButtonOnClick() {
     if (marker > -kHitWindow && marker < kHitWindow) {
         CutsceneSound::PlaySound(qteHitSoundID);
         if (qteIcon) qteIcon->sprite = QTEAttack;
+        partOwed_ = true;
         PlayNextPart();
     } else {
         CutsceneSound::PlaySound(qteMissSoundID);

@@ -21,7 +21,8 @@ class Sprite;
 // The chapter's final fight, a cut-scene panel: the player throws the weapons found in the chapter
 // at the enemy, lands two strikes in a timing game within three tries, then throws the last weapon.
 // The enemy's health decides; the outcome fires the victory or defeat triggers. Only part 7 saves
-// (the outcome part), so a resumed game replays the outcome.
+// (the outcome part), so a resumed game replays the outcome; one resumed before it starts the fight
+// over. After part 1 only the fight's own taps play its parts up to the outcome.
 class LastFightPanel : public AnimationPanel {
 public:
     static constexpr int kSlots = 4;
@@ -77,6 +78,10 @@ protected:
 private:
     void Defeat(std::string_view failPoint);
     void ShowFightParts(bool show);
+    // Part 1 has played in this panel.
+    bool begun_ = false;
+    // A throw or a strike asked for the next part.
+    bool partOwed_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(LastFightPanel);

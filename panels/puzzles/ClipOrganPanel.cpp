@@ -1,6 +1,7 @@
 #include "panels/puzzles/ClipOrganPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
@@ -138,13 +139,24 @@ void ClipOrganPanel::pair_key() {
     if (static_cast<std::size_t>(whichkeycheck) != keypair.size()) return;
     engine::Log::info("Success");
     const engine::Ref<ClipOrganPanel> self(this);
+    passPending_ = true;
     MessageBox::Action report = [self] {
-        if (!self) return;
-        self->OpenOrgan("-1", true);
-        self->Close();
+        if (self) self->Pass();
     };
     if (MessageBox* box = MessageBox::Share())
         box->Show(MessageBoxType::None, "通過", std::move(report));
     else
         report();
+}
+
+void ClipOrganPanel::Pass() {
+    if (!std::exchange(passPending_, false)) return;
+    OpenOrgan("-1", true);
+    Close();
+}
+
+void ClipOrganPanel::OnApplicationFocus(bool hasFocus) {
+    // Put away while the box shows: the lock is reported open now, so the save the game makes on
+    // the way out holds it and a stop there never takes the solved combination back.
+    if (!hasFocus) Pass();
 }

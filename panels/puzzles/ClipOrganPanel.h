@@ -66,6 +66,7 @@ public:
     void ExitButton_OnClick() { Close(); }
     // The whole numbers of the combination in order; -1 stands for an entry that is not one.
     std::vector<int> Combination() const;
+    void OnApplicationFocus(bool hasFocus) override;
     void reflect(engine::Reflector& r) override;
 
 protected:
@@ -73,6 +74,9 @@ protected:
 
 private:
     void setClipOrgan_Key();
+    // The report of a solved lock, once: after its box, or at once when the game is put away.
+    void Pass();
+    bool passPending_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(ClipOrgan_RotateObject);

@@ -113,6 +113,8 @@ EndKinds::EndingLook EndKinds::LookOf(int endingKind) {
 }
 
 bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
+    // On file before its requests: a restore after any of them failed runs the chapter end again.
+    SaveEndState(kChapterEndMark, content);
     Debug::Log("CHAPTER END : " + std::string(content));
     if (!content.empty()) story.isLastBranchOfStory = true;
     GamePlay_Manager* host = Host("ChapterEnd");
@@ -127,7 +129,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
 }
 
 bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view content) {
-    SaveEndState("1", content);
+    SaveEndState(kEndingMark, content);
     Debug::Log("ENDING : " + std::string(content));
     const int endingKind = content.empty() ? 0 : textfields::ReadInt(content).value_or(0);
     if (TimerHandler* timer = TimerHandler::Share()) {
@@ -196,7 +198,7 @@ void EndKinds::Ending_CallBackSecondPart() {
 }
 
 bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
-    SaveEndState("0", content);
+    SaveEndState(kBranchEndMark, content);
     Debug::Log("BRANCH END : " + std::string(content));
     GamePlay_Manager* host = Host("BranchEnd");
     if (!host) return true;

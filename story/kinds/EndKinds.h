@@ -6,9 +6,14 @@
 class GamePlay_StorySceneHandler;
 
 // The story trigger kinds that end a run: 5 the chapter's end, 6 an ending (a game over, revived
-// from the checkpoint when there is one) and 62 the branch's end. The ending and the branch end write
-// their end state into the play state and save it first, so a game restored there runs them again.
+// from the checkpoint when there is one) and 62 the branch's end. Each writes its end state into the
+// play state and saves it first, so a game restored there runs it again.
 struct EndKinds {
+    // An end state is a mark, ";" and the kind's content.
+    static constexpr std::string_view kBranchEndMark = "0";
+    static constexpr std::string_view kEndingMark = "1";
+    static constexpr std::string_view kChapterEndMark = "2";
+
     static bool Handles(std::int32_t kind);
     static bool Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content);
 

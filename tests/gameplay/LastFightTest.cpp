@@ -104,6 +104,17 @@ TEST_F(LastFight, ThreeWeaponsLoseAtTheThirdThrowWithoutATimingGame) {
     EXPECT_FALSE(panel->projectileButtonSlots[0]->gameObject()->activeSelf());
 }
 
+// Nothing to throw would leave the fight waiting for ever: it is lost as it opens, once.
+TEST_F(LastFight, AFightBegunWithNoWeaponIsLostAtOnce) {
+    Build({30, 30}, {false, false});
+    EXPECT_EQ(Ran(), Ids{"r6"});
+    EXPECT_EQ(panel->GetAnimationPart(), 8);
+    EXPECT_FALSE(panel->projectileButtonSlots[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->enemyHpBar->gameObject()->activeSelf());
+    step(3.0);
+    EXPECT_EQ(Ran(), Ids{"r6"});
+}
+
 TEST_F(LastFight, FiveWeaponsFillTheFourSlotsInListOrder) {
     Build({10, 20, 30, 40, 50}, {true, false, true, true, true});
     EXPECT_EQ(panel->damage, (std::vector<float>{10, 30, 40, 50}));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 
 namespace {
@@ -207,6 +210,56 @@ TEST_F(BranchEndScenario, WithTheServerGoneTheBranchEndWaitsInTheSavedGame) {
     EXPECT_TRUE(harness.logged("BRANCH END : 0"));
     ASSERT_NE(GamePlay_Manager::Share(), nullptr);
     EXPECT_TRUE(GamePlay_Manager::Share()->BranchEndTransitionPanel()->IsOpen());
+}
+
+// The chapter end's requests in their order: the answers, then the finish batch. Whichever of them
+// is given up, the saved game still holds the chapter end; restored, it runs once more and sends
+// each request once.
+TEST_F(BranchEndScenario, AChapterEndGivenUpAtAnyRequestIsRunAgainOnceByTheRestore) {
+    const std::vector<int> requests{1201, 902, 1000, 916};
+    for (std::size_t failing = 0; failing < requests.size(); ++failing) {
+        SCOPED_TRACE("given up at " + std::to_string(requests[failing]));
+        Enter(11);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        state().choice_selection = "12%1";
+        {
+            // Every reply from the failing request on is lost, its retries' too.
+            std::set<int> lost;
+            for (int connection = 1; connection <= 12; ++connection)
+                if (connection > static_cast<int>(failing)) lost.insert(connection);
+            scenario::DroppingRelay relay(server_->port(), lost);
+            api->_CurrentPort = relay.port();
+            const std::size_t before = sentCount();
+            story->HandlerSwitcher(static_cast<int>(Kind::ChapterEnd), "", -1);
+            EXPECT_EQ(state().endState, "2;");
+            ASSERT_TRUE(waitFor([this] { return !runner->busy(); }, std::chrono::seconds(60)));
+            const std::vector<int> sent = sentFrom(before);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), requests[failing]) << "the last request sent is the one given up";
+        }
+        api->_CurrentPort = server_->port();
+        Save_Load::savedGame.clear();
+        Save_Load::Load();
+        ASSERT_EQ(Save_Load::savedGame.at(0).ply_cur_plystate.endState, "2;");
+
+        // Started again from the files: the chapter end runs once, and finishes.
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        const std::size_t restored = sentCount();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        host = GamePlay_Manager::Share();
+        story = GamePlay_StorySceneHandler::Share();
+        ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().endState.empty(); }));
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        const std::vector<int> again = sentFrom(restored);
+        for (int number : requests)
+            EXPECT_EQ(std::count(again.begin(), again.end(), number), 1) << number;
+        EXPECT_LT(IndexOf(again, 1201), IndexOf(again, 902));
+        EXPECT_FALSE(state().isplaying) << "the branch is cleaned after its finish";
+        EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 11);
+        dialogs->messages.clear();
+    }
 }
 
 // What is sent is seen as a batch handed to the runner; the demo server keeps no forks, so what it

@@ -118,6 +118,26 @@ TEST_F(MechanismPuzzlesScenarioTest, TheDialTakesEachNumberInOrderAndReportsOnce
     EXPECT_EQ(lock->CORO->Get_RotateValue(), ClipOrgan_RotateObject::kNoReading);
 }
 
+// Put away while the solved lock's box shows: the lock reports at once, so the save made on the way
+// out holds it; the box's own end then reports nothing more.
+TEST_F(MechanismPuzzlesScenarioTest, ADialSolvedDuringItsBoxIsReportedWhenTheGameIsPutAway) {
+    auto* lock = open<ClipOrganPanel>("ClipOrganPanel", "20");
+    ASSERT_TRUE(lock && lock->CORO);
+    turnDial(*lock, 20);
+    ASSERT_TRUE(boxOpen());
+    ASSERT_EQ(reports(), 0);
+    engine().setApplicationFocus(false);
+    engine().setApplicationPause(true);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(hotspot->organ_processed);
+    EXPECT_FALSE(lock->IsOpen());
+    engine().setApplicationPause(false);
+    engine().setApplicationFocus(true);
+    step(3.2);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_FALSE(lock->IsOpen());
+}
+
 TEST_F(MechanismPuzzlesScenarioTest, ALockedDialDoesNotTurnAndAFullTurnReads360NotZero) {
     auto* lock = open<ClipOrganPanel>("ClipOrganPanel", "0");
     lock->setOrganKey("7");

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "engine/SceneManager.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/LastFightPanel.h"
 #include "gameplay/autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -262,6 +264,77 @@ TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedA
         const Autoplay::Result rest = player->Run(kMostSteps);
         EXPECT_EQ(rest.stop, end) << rest.why << "\n" << transcript.str();
     }
+}
+
+// Branch 12 as the branch end of branch 11 starts it: the play state was reset there, so it still
+// reads chapter 0 when the branch opens its first part. Killed in its first lines, it is finished.
+TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesIsFinished) {
+    newInstall();
+    Common_Valuable::EnsureStaticInit();
+    Common_Valuable::choose_Lan = Language::en;
+    Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+    std::string error;
+    ASSERT_TRUE(BranchChoice::Choose(12, error)) << error;
+    Common_Valuable::game().ply_cur_plystate = Player_Current_GameplayState();  // the branch end's clean-up
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    player = std::make_unique<Autoplay>([this] { stepFrames(1); }, transcript);
+    stepFrames(1);
+    host = GamePlay_Manager::Share();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(state().current_chatdata, "1;20;1");
+    for (int k = 0; k < 2; ++k) ASSERT_FALSE(player->Step()) << transcript.str();
+    restartOn(keepFiles("12-first-lines"), 12);
+    const Autoplay::Result rest = player->Run(kMostSteps);
+    EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+}
+
+// Chapter 2 killed twice in its final fight, once as it opens and once after a throw of the
+// relaunched game: each relaunch starts the fight again, and the second one still wins it.
+TEST_F(ResumeScenarioTest, AFinalFightKilledTwiceStartsAgainEachTimeAndIsFinished) {
+    const auto unstopped = finishedBranches(21);
+    ASSERT_EQ(unstopped.size(), 1u);
+    const auto fight = [this]() -> const LastFightPanel* {
+        const ChapterSceneGroup* chapter = host->current_chapter();
+        for (const auto& panel : chapter ? chapter->animationPanels : decltype(chapter->animationPanels){})
+            if (const auto* found = dynamic_cast<const LastFightPanel*>(panel.get());
+                found && found->IsOpen())
+                return found;
+        return nullptr;
+    };
+    // Plays on until the open fight has played `part`'s predecessor, then kills the game there.
+    const auto killAt = [&](int part, const std::string& name) {
+        for (int k = 0; k < kMostSteps; ++k) {
+            if (const LastFightPanel* open = fight(); open && open->GetAnimationPart() >= part) break;
+            const auto stop = player->Step();
+            if (stop) {
+                ADD_FAILURE() << "no fight part " << part << ": " << stop->why << "\n" << transcript.str();
+                return std::filesystem::path();
+            }
+        }
+        return keepFiles(name);
+    };
+    newInstall();
+    start(21);
+    const auto opened = killAt(2, "fight-opened");
+    ASSERT_FALSE(opened.empty());
+    // Each relaunch begins the fight again: its weapons ready, nothing thrown.
+    const auto begunAgain = [&] {
+        settle();
+        const LastFightPanel* open = fight();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->GetAnimationPart(), 2);
+        EXPECT_EQ(open->throwCount, 0);
+        ASSERT_FALSE(open->projectileButtonSlots.empty());
+        EXPECT_TRUE(open->projectileButtonSlots[0]->gameObject()->activeInHierarchy());
+    };
+    restartOn(opened, 21);
+    begunAgain();
+    const auto thrown = killAt(3, "fight-thrown");
+    ASSERT_FALSE(thrown.empty());
+    restartOn(thrown, 21);
+    begunAgain();
+    const Autoplay::Result rest = player->Run(kMostSteps);
+    EXPECT_EQ(rest.stop, unstopped.front().end) << rest.why << "\n" << transcript.str();
 }
 
 // The prologue, the chapter's first branch, its second through the room's puzzles and the roof, and
