@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"qte", "chase"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);
+    // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     engine::Log::setEcho(verbose);
     engine::Application::setResourceRoot(resources);
