@@ -1,6 +1,7 @@
 #include "gameplay/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -45,6 +46,8 @@ constexpr std::string_view kLastBranchMark = "IS LAST BRANCH OF CHAPTER";
 constexpr std::string_view kTitleMark = "gameplay: back to the title";
 // Revivals asked for at one game over before the driver gives up.
 constexpr int kMostRevivals = 3;
+// A reply takes real time however many frames pass: how long the driver waits for one by the clock.
+constexpr auto kServerPatience = std::chrono::seconds(60);
 
 // An account the game can reach: a profile's id alone (a run without a server) finishes nothing.
 bool HasAccount() {
@@ -200,6 +203,7 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
+    WaitForServer();
     WaitUntil(
         [] {
             return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !TransitionHoldsThePlayer() &&
@@ -218,6 +222,7 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     if (auto stop = Observe()) return stop;
     // What the last look read may have started the branch-end fade: it covers the views.
     if (FlowHolds()) {
+        WaitForServer();
         WaitUntil([] { return !FlowHolds(); }, patienceFrames);
         if (auto stop = Observe()) return stop;
     }
@@ -258,7 +263,9 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         // A cut-scene waiting for a tap lies over the views.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
-        // The later groups of a story list follow a second apart: wait for them before giving up.
+        // The later groups of a story list follow a second apart, and a reply brings the next box:
+        // wait for them before giving up.
+        WaitForServer();
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);
         if (auto stop = Observe()) return stop;
         if (SomethingToRead()) return std::nullopt;
@@ -587,6 +594,14 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
         bag_ = std::move(now);
     }
     return std::exchange(logStop_, std::nullopt);
+}
+
+void Autoplay::WaitForServer() {
+    const auto deadline = std::chrono::steady_clock::now() + kServerPatience;
+    for (const ConnectionManager* runner = ConnectionManager::Share();
+         runner && runner->busy() && std::chrono::steady_clock::now() < deadline;
+         runner = ConnectionManager::Share())
+        Frame();
 }
 
 bool Autoplay::FlowHolds() {

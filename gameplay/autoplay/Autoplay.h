@@ -109,6 +109,8 @@ private:
     bool TapGameOver();
     // The branch-end fade or a request of the flow is under way.
     static bool FlowHolds();
+    // Plays frames while a request is out, for as long as a reply can take by the clock.
+    void WaitForServer();
     bool Press(engine::Button* button, std::string_view what);
     bool AdvanceChat();
     bool ClickNextObject();
