@@ -206,8 +206,8 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     WaitForServer();
     WaitUntil(
         [] {
-            return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !TransitionHoldsThePlayer() &&
-                   !FlowHolds();
+            return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() &&
+                   !TransitionHoldsThePlayer() && !FlowHolds();
         },
         patienceFrames);
     if (const ChapterSceneGroup* chapter = host->current_chapter_.get(); chapter->instanceId() != chapter_) {

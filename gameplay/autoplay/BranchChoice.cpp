@@ -15,9 +15,7 @@ std::vector<BranchData>::const_iterator Find(int branch) {
                         [branch](const BranchData& data) { return data.branchID == branch; });
 }
 
-bool Known(int branch) {
-    return Find(branch) != Common_Valuable::branchData.end();
-}
+bool Known(int branch) { return Find(branch) != Common_Valuable::branchData.end(); }
 
 // The branch end of a branch that is not its chapter's last goes on to the next branch of the
 // settings: true when the game can have gone on from `branch` to `later` that way, once or more.

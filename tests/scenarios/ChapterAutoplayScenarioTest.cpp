@@ -401,10 +401,12 @@ TEST_F(ChapterAutoplayScenarioTest, AStopAskedDuringAnActionEndsTheRunAtThatFram
         transcript.str({});
         Enter(12);
         int frames = 0;
-        Autoplay player([&] {
-            stepFrames(1);
-            ++frames;
-        }, transcript);
+        Autoplay player(
+            [&] {
+                stepFrames(1);
+                ++frames;
+            },
+            transcript);
         player.stopRequested = [&] { return frames >= askedAt; };
         const Autoplay::Result result = player.Run(400);
         EXPECT_EQ(result.stop, Autoplay::Stop::Interrupted) << transcript.str();

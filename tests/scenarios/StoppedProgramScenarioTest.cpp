@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -215,8 +215,8 @@ TEST_P(StoppedProgram, PlaysOnToTheUnstoppedEnd) {
             const auto data = freshData();
             const Played first = play(data, k);
             ASSERT_TRUE(first.exitedCleanly) << first.transcript;
-            expectSameEnd(data, first, "stopped after " + std::to_string(k) + " of " + std::to_string(length_) +
-                                           " steps");
+            expectSameEnd(data, first,
+                          "stopped after " + std::to_string(k) + " of " + std::to_string(length_) + " steps");
         }
         return;
     }
@@ -231,11 +231,12 @@ TEST_P(StoppedProgram, PlaysOnToTheUnstoppedEnd) {
         const auto data = freshData();
         const Played first = play(data, kEnough, after, killing ? SIGKILL : SIGTERM);
         const std::string what = (killing ? "killed " : "told to stop ") +
-                                 std::to_string(static_cast<int>(at * 100)) + "% into the unstopped run's transcript";
+                                 std::to_string(static_cast<int>(at * 100)) +
+                                 "% into the unstopped run's transcript";
         // Told to stop, it puts the game away after the frame under way and says so.
         if (!killing && first.signalled && EndOf(first.transcript) != end_) {
             EXPECT_NE(first.transcript.find("stopped: interrupted"), std::string::npos) << what << "\n"
-                                                                                      << first.transcript;
+                                                                                        << first.transcript;
         }
         expectSameEnd(data, first, what);
     }
@@ -253,8 +254,8 @@ std::vector<Shard> Shards() {
     // 149, 112 and 21 with one), so that each stays well inside the scenarios' time limit under the
     // sanitisers on a busy machine.
     const Table tables[] = {
-        {0, false, 3, 4, false}, {11, false, 8, 4, false},  {12, false, 22, 4, true}, {21, false, 4, 4, false},
-        {0, true, 11, 4, false}, {11, true, 30, 4, true},   {12, true, 23, 4, false}, {21, true, 5, 4, false},
+        {0, false, 3, 4, false}, {11, false, 8, 4, false}, {12, false, 22, 4, true}, {21, false, 4, 4, false},
+        {0, true, 11, 4, false}, {11, true, 30, 4, true},  {12, true, 23, 4, false}, {21, true, 5, 4, false},
     };
     std::vector<Shard> shards;
     for (const Table& t : tables) {
@@ -268,16 +269,17 @@ std::vector<Shard> Shards() {
 }
 
 void PrintTo(const Shard& s, std::ostream* out) {
-    *out << "branch " << s.branch << (s.online ? " with an account" : " without one") << ", slice " << s.part + 1
-         << " of " << s.parts;
+    *out << "branch " << s.branch << (s.online ? " with an account" : " without one") << ", slice "
+         << s.part + 1 << " of " << s.parts;
 }
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
     const Shard& s = info.param;
     return "Branch" + std::to_string(s.branch) + (s.online ? "Online" : "Offline") +
-           (s.stopping == Stopping::Steps ? "Steps" : s.stopping == Stopping::Kill ? "Killed" : "Told") +
-           std::to_string(s.part + 1) + "of" +
-           std::to_string(s.parts);
+           (s.stopping == Stopping::Steps  ? "Steps"
+            : s.stopping == Stopping::Kill ? "Killed"
+                                           : "Told") +
+           std::to_string(s.part + 1) + "of" + std::to_string(s.parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoppedProgram, ::testing::ValuesIn(Shards()), ShardName);
