@@ -5,8 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ void printTree(const engine::GameObject& go, int depth) {
     for (const engine::GameObject* child : go.children()) printTree(*child, depth + 1);
 }
 
-// Set by SIGINT and SIGTERM; the run ends between two frames, as a device pauses an app.
+// Set by SIGINT and SIGTERM; the run ends after the frame under way, as a device puts an app away.
 std::atomic<bool> stopRequested{false};
 
 extern "C" void RequestStop(int) {
@@ -132,8 +133,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     auto* branchOption = app.add_option(
-        "--branch", branch, "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); "
-                            "without it the game launches as a phone does, at the splash scene");
+        "--branch", branch,
+        "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); a saved game of a "
+        "branch reached through its branch end goes on. Without it the game launches as a phone does, at "
+        "the splash scene");
     PhoneLaunchOptions phone;
     app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit)")
         ->delimiter(',')
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"qte", "chase"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);
+    // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     engine::Log::setEcho(verbose);
     engine::Application::setResourceRoot(resources);
@@ -175,6 +180,8 @@ int main(int argc, char** argv) {
         if (findTextOption->count() > 0) devtools::FindTextInScene(findText, std::cout);
         return inspect.empty() || devtools::InspectObject(inspect, std::cout) ? 0 : 1;
     }
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
 
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
@@ -213,14 +220,14 @@ int main(int argc, char** argv) {
     std::optional<AccountLogin> account;
     if (!server.empty()) {
         account.emplace(stepFrame, std::cout);
-        if (!account->Run()) return 1;
+        account->stopRequested = [] { return stopRequested.load(); };
+        if (!account->Run()) return stopRequested ? 0 : 1;
     }
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 
+    branch = Common_Valuable::choose_branch_id;  // a later saved branch goes on
     std::cout << "playing branch " << branch << " of chapter " << branch / 10 << " (data in " << data
               << ")\n";
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     Autoplay player(stepFrame, std::cout);
     configure(player);
     engine.step(dt);  // the scene's first frame builds the chapter

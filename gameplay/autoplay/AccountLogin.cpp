@@ -53,6 +53,10 @@ bool AccountLogin::RunBatch(const std::function<StepList()>& makeList,
             transcript_ << "[account] the server did not answer in time\n";
             return false;
         }
+        if (stopRequested && stopRequested()) {
+            transcript_ << "[account] told to stop\n";
+            return false;
+        }
         stepFrame_();
     }
     return outcome.value_or(false);

@@ -37,6 +37,9 @@ public:
     // "success", "error N" for a failure reply, "failed (why)" when no usable reply came.
     static std::string OutcomeText(const API_Result& result);
 
+    // Asked at each frame of the login; true gives it up (the process was told to stop).
+    std::function<bool()> stopRequested;
+
 private:
     // Runs one batch to its end; its outcome, or false when it ended with a message or timed out.
     bool RunBatch(const std::function<std::vector<std::shared_ptr<RunnerStep>>()>& makeList,

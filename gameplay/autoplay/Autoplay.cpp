@@ -1,6 +1,7 @@
 #include "gameplay/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -45,6 +46,8 @@ constexpr std::string_view kLastBranchMark = "IS LAST BRANCH OF CHAPTER";
 constexpr std::string_view kTitleMark = "gameplay: back to the title";
 // Revivals asked for at one game over before the driver gives up.
 constexpr int kMostRevivals = 3;
+// A reply takes real time however many frames pass: how long the driver waits for one by the clock.
+constexpr auto kServerPatience = std::chrono::seconds(60);
 
 // An account the game can reach: a profile's id alone (a run without a server) finishes nothing.
 bool HasAccount() {
@@ -104,6 +107,13 @@ bool MediaHoldsThePlayer() {
     return host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying());
 }
 
+// A timed screen transition runs: the HUD stays away until it is over, so the dialogue it covers is
+// read after it (a restored game starts the saved one again).
+bool TransitionHoldsThePlayer() {
+    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    return host && host->AdvanceEffectRunning();
+}
+
 GamePlayScene* CurrentView() {
     auto* switcher = GamePlay_SceneChange_Manager::Share();
     return switcher ? switcher->current_GamePlayScene.get() : nullptr;
@@ -150,11 +160,22 @@ std::string_view Autoplay::Name(Stop stop) {
 Autoplay::Result Autoplay::Run(int maxSteps) {
     if (auto early = Observe()) return *early;
     while (steps_ < maxSteps) {
-        if (stopRequested && stopRequested())
-            return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
+        if (stopRequested && stopRequested()) return Interrupted();
         if (auto stop = Step()) return *stop;
     }
     return {Stop::StepLimit, steps_, "stopped after " + std::to_string(steps_) + " steps"};
+}
+
+Autoplay::Result Autoplay::Interrupted() const {
+    return {Stop::Interrupted, steps_, "told to stop after " + std::to_string(steps_) + " steps"};
+}
+
+std::optional<Autoplay::Result> Autoplay::Step() {
+    try {
+        return StepOrStop();
+    } catch (const StopNow&) {
+        return Interrupted();
+    }
 }
 
 bool Autoplay::WaitUntil(const std::function<bool()>& done, int frames) {
@@ -172,17 +193,23 @@ void Autoplay::Frame() {
     media_.Flush();
     ObservePanels();
     effects_.Look();
+    if (stopRequested && stopRequested()) throw StopNow{};
 }
 
-std::optional<Autoplay::Result> Autoplay::Step() {
+std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
     const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
-    WaitUntil([] { return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() && !FlowHolds(); },
-              patienceFrames);
+    WaitForServer();
+    WaitUntil(
+        [] {
+            return !ChapterPlayLinks::SceneChanging() && !MediaHoldsThePlayer() &&
+                   !TransitionHoldsThePlayer() && !FlowHolds();
+        },
+        patienceFrames);
     if (const ChapterSceneGroup* chapter = host->current_chapter_.get(); chapter->instanceId() != chapter_) {
         // A rebuilt chapter (the next branch, a revival) is a new room to look around.
         chapter_ = chapter->instanceId();
@@ -195,6 +222,7 @@ std::optional<Autoplay::Result> Autoplay::Step() {
     if (auto stop = Observe()) return stop;
     // What the last look read may have started the branch-end fade: it covers the views.
     if (FlowHolds()) {
+        WaitForServer();
         WaitUntil([] { return !FlowHolds(); }, patienceFrames);
         if (auto stop = Observe()) return stop;
     }
@@ -235,7 +263,9 @@ std::optional<Autoplay::Result> Autoplay::Step() {
         // A cut-scene waiting for a tap lies over the views.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
-        // The later groups of a story list follow a second apart: wait for them before giving up.
+        // The later groups of a story list follow a second apart, and a reply brings the next box:
+        // wait for them before giving up.
+        WaitForServer();
         WaitUntil([this] { return SomethingToRead(); }, idleFrames);
         if (auto stop = Observe()) return stop;
         if (SomethingToRead()) return std::nullopt;
@@ -564,6 +594,14 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
         bag_ = std::move(now);
     }
     return std::exchange(logStop_, std::nullopt);
+}
+
+void Autoplay::WaitForServer() {
+    const auto deadline = std::chrono::steady_clock::now() + kServerPatience;
+    for (const ConnectionManager* runner = ConnectionManager::Share();
+         runner && runner->busy() && std::chrono::steady_clock::now() < deadline;
+         runner = ConnectionManager::Share())
+        Frame();
 }
 
 bool Autoplay::FlowHolds() {

@@ -71,7 +71,8 @@ public:
     int patienceFrames = 1200;
     // Frames waited, with nothing left to try, for what a running story list may still bring.
     int idleFrames = 150;
-    // Asked before each action; true ends the run (the process was told to stop).
+    // Asked after each frame; true ends the run there, in the middle of an action too (the process
+    // was told to stop).
     std::function<bool()> stopRequested;
 
     // Plays until a stop; `maxSteps` counts player actions (advances, answers, clicks).
@@ -86,6 +87,10 @@ public:
     static std::string_view Name(Stop stop);
 
 private:
+    // Thrown by a frame after which a stop was asked; the run ends where it catches it.
+    struct StopNow {};
+    std::optional<Result> StepOrStop();
+    Result Interrupted() const;
     bool WaitUntil(const std::function<bool()>& done, int frames);
     // One frame of the game, then what it played and logged goes to the transcript.
     void Frame();
@@ -104,6 +109,8 @@ private:
     bool TapGameOver();
     // The branch-end fade or a request of the flow is under way.
     static bool FlowHolds();
+    // Plays frames while a request is out, for as long as a reply can take by the clock.
+    void WaitForServer();
     bool Press(engine::Button* button, std::string_view what);
     bool AdvanceChat();
     bool ClickNextObject();

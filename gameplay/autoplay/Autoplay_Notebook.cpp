@@ -9,7 +9,7 @@
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "story/ChapterPlayLinks.h"
 
-bool Autoplay::ChooseMapPlace(int index) {
+bool Autoplay::ChooseMapPlace(int index) try {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
     if (!notebook || !host->Notebook_DirectButton) return false;
@@ -39,4 +39,6 @@ bool Autoplay::ChooseMapPlace(int index) {
     WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); }, patienceFrames);
     Observe();
     return true;
+} catch (const StopNow&) {
+    return false;  // told to stop on the way
 }

@@ -391,3 +391,25 @@ TEST_F(ChapterAutoplayScenarioTest, StopsAtTheStepLimit) {
 }
 
 }  // namespace
+
+// A stop asked at any frame ends the run after that frame, in the middle of an action too (a solver's
+// gesture, a wait for a line): no further frame is played for it.
+TEST_F(ChapterAutoplayScenarioTest, AStopAskedDuringAnActionEndsTheRunAtThatFrame) {
+    for (int askedAt : {1, 7, 40, 333}) {
+        SCOPED_TRACE(askedAt);
+        NewGame(Language::en);
+        transcript.str({});
+        Enter(12);
+        int frames = 0;
+        Autoplay player(
+            [&] {
+                stepFrames(1);
+                ++frames;
+            },
+            transcript);
+        player.stopRequested = [&] { return frames >= askedAt; };
+        const Autoplay::Result result = player.Run(400);
+        EXPECT_EQ(result.stop, Autoplay::Stop::Interrupted) << transcript.str();
+        EXPECT_EQ(frames, askedAt) << transcript.str();
+    }
+}
