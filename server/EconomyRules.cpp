@@ -196,10 +196,14 @@ EconomyRules EconomyRules::parse(const json& node) {
 
     std::set<int> shopIds;
     const json& shop = list(node, "shop", where);
+    std::set<std::string> products;
     for (std::size_t i = 0; i < shop.size(); ++i) {
         ShopItemRule item = shopItem(shop[i], at(where + ".shop", i));
         if (!shopIds.insert(item.id).second)
             throw std::runtime_error(at(where + ".shop", i) + " repeats an item");
+        // A purchase names its product: one item each.
+        if (!item.product.empty() && !products.insert(item.product).second)
+            throw std::runtime_error(at(where + ".shop", i) + " repeats product " + item.product);
         r.shop.push_back(std::move(item));
     }
     for (const auto& [item, draws] : r.drawPacks)

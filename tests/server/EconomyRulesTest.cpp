@@ -57,6 +57,7 @@ TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
         R"({"seven_days": [{"diamonds": 1}]})",
         R"({"shop": [{"id": 201, "texts": {"en": "x"}}]})",
         R"({"shop": [{"id": 201, "texts": {"0": "a#b"}}]})",
+        R"({"shop": [{"id": 201, "product": "crystal_5"}, {"id": 202, "product": "crystal_5"}]})",
         R"({"events": [{"id": 1, "shop_item": 151}]})",
         R"({"draw_packs": [{"shop_item": 231, "draws": 0}]})",
         R"({"owned_skins": [7]})",
