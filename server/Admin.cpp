@@ -1,5 +1,7 @@
 #include "server/Admin.h"
 
+#include "server/Purchases.h"
+
 #include "server/StoryProgress.h"
 
 namespace server {
@@ -47,12 +49,7 @@ bool Admin::recordPurchase(std::int64_t playerId, int shopItem, std::int64_t now
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Write);
     if (!accounts_.row(*lease, playerId)) return false;
-    lease->prepare("INSERT INTO draw_packs (player_id, shop_item, draws, bought_at) VALUES (?, ?, ?, ?)")
-        .bind(1, playerId)
-        .bind(2, shopItem)
-        .bind(3, pack->second)
-        .bind(4, now)
-        .run();
+    recordDrawPack(*lease, playerId, shopItem, pack->second, now);
     transaction.commit();
     return true;
 }

@@ -74,6 +74,7 @@ ShopItemRule shopItem(const json& node, const std::string& where) {
     item.endSell = text(node, "end", where);
     item.sellLimit = number(node, "sell_limit", -1, where);
     item.sellState = count(node, "sell_state", 1, where);
+    item.product = text(node, "product", where);
     if (node.contains("texts")) {
         const json& texts = node.at("texts");
         needObject(texts, where + ".texts");
@@ -133,6 +134,16 @@ EconomyRules EconomyRules::parse(const json& node) {
             throw std::runtime_error(where + ".unlimited_replay must list chapters 1, 2, ... without a gap");
     r.hiddenKeyTypeKeys = idTable(node, "hidden_key_types", "type", "keys", where);
     r.adDiamondRewards = idTable(node, "ad_diamond_rewards", "id", "diamonds", where);
+    // The wheel's sectors: the panels send a sector, so every one must be priced.
+    if (!r.adDiamondRewards.empty()) {
+        bool whole = r.adDiamondRewards.size() == kWheelSectors;
+        for (int sector = 1; sector <= static_cast<int>(kWheelSectors); ++sector) {
+            const auto found = r.adDiamondRewards.find(sector);
+            whole = whole && found != r.adDiamondRewards.end() && found->second >= 1;
+        }
+        if (!whole)
+            throw std::runtime_error(where + ".ad_diamond_rewards must give sectors 1 to 6 at least 1 diamond each");
+    }
     r.drawPacks = idTable(node, "draw_packs", "shop_item", "draws", where);
 
     const json& answers = list(node, "paid_answers", where);
@@ -185,10 +196,14 @@ EconomyRules EconomyRules::parse(const json& node) {
 
     std::set<int> shopIds;
     const json& shop = list(node, "shop", where);
+    std::set<std::string> products;
     for (std::size_t i = 0; i < shop.size(); ++i) {
         ShopItemRule item = shopItem(shop[i], at(where + ".shop", i));
         if (!shopIds.insert(item.id).second)
             throw std::runtime_error(at(where + ".shop", i) + " repeats an item");
+        // A purchase names its product: one item each.
+        if (!item.product.empty() && !products.insert(item.product).second)
+            throw std::runtime_error(at(where + ".shop", i) + " repeats product " + item.product);
         r.shop.push_back(std::move(item));
     }
     for (const auto& [item, draws] : r.drawPacks)

@@ -9,6 +9,8 @@
 
 namespace server {
 
+inline constexpr std::size_t kWheelSectors = 6;  // request 1603 names one of them
+
 enum class Currency;
 
 // One grant of a card, a seven-day reward or an ad: a currency amount or a skin card.
@@ -48,6 +50,7 @@ struct ShopItemRule {
     int sellLimit = -1;
     int sellState = 1;
     std::map<int, std::string> texts;  // language number -> text
+    std::string product;               // the store's product id; empty: not sold through the store
 };
 
 struct EventItemRule {

@@ -11,7 +11,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 6> kSteps{
+constexpr std::array<std::string_view, 8> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -130,6 +130,8 @@ ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
     kEconomySchemaStep,
     kStoryRecordsSchemaStep,
     kLedgerReasonsSchemaStep,
+    kOwedForksSchemaStep,
+    kPurchasesSchemaStep,
 };
 
 }  // namespace

@@ -30,4 +30,20 @@ CREATE TABLE chapter_unlock_records (
 );
 )sql";
 
+// A fork raised from unlockable to unlocked (919) is owed until the unlock request of its branch
+// pays for it; `owed_from` keeps the value it was raised from (NULL: nothing owed).
+inline constexpr std::string_view kOwedForksSchemaStep = R"sql(
+ALTER TABLE divergence ADD COLUMN owed_from INTEGER;
+)sql";
+
+// Store purchases by order id, so each order is granted once.
+inline constexpr std::string_view kPurchasesSchemaStep = R"sql(
+CREATE TABLE purchases (
+    order_id  TEXT PRIMARY KEY,
+    player_id INTEGER NOT NULL REFERENCES players(id),
+    shop_item INTEGER NOT NULL,
+    bought_at INTEGER NOT NULL
+);
+)sql";
+
 }  // namespace server

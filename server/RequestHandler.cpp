@@ -51,7 +51,7 @@ std::string outcomeOf(std::string_view reply) {
 }  // namespace
 
 RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
-                               Limits limits)
+                               Limits limits, std::string storeKey)
     : database_(database),
       rules_(rules),
       clock_(clock),
@@ -59,7 +59,8 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       accounts_(rules, clock, limits.balanceCap),
       story_(rules),
       transfer_(accounts_, clock_, limits.transferCodeLifetime),
-      economy_(clock_, limits.balanceCap) {
+      economy_(clock_, limits.balanceCap),
+      purchases_(rules.economy, economy_, std::move(storeKey)) {
     addRoutes();
     addAccountRoutes();
     addSpendRoutes();
@@ -194,7 +195,7 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
             return {failure(request.number, session), false};
     if (route.tokened && !request.token.empty()) return runTokened(db, request, route);
     Outcome outcome = route.run(db, request);
-    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
+    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), outcome.keepRefused};
     return {success(request.number, outcome.data), true};
 }
 
@@ -207,7 +208,7 @@ RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& re
         return {stored->reply, false};
     }
     Outcome outcome = route.run(db, request);
-    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
+    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), outcome.keepRefused};
     std::string reply = success(request.number, outcome.data);
     storeReply(db, request.playerId, request.token, {request.number, request.paramText, reply}, clock_.now());
     return {reply, true};

@@ -19,6 +19,7 @@
 #include "server/Database.h"
 #include "server/DrawSource.h"
 #include "server/Economy.h"
+#include "server/Purchases.h"
 #include "server/Request.h"
 #include "server/Rules.h"
 #include "server/StoryProgress.h"
@@ -40,7 +41,9 @@ public:
         std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
         std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
     };
-    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits);
+    // `storeKey` signs the store's receipts; without one every purchase is refused.
+    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits,
+                   std::string storeKey = {});
 
     using Deadline = Transaction::Deadline;
     // A request that cannot start its transaction by `deadline` gets 809 and changes nothing.
@@ -71,6 +74,9 @@ private:
     struct Outcome {
         APIError error = APIError::NoError;
         std::string data;
+        // A refusal whose changes are kept all the same (an owed fork taken back when the
+        // unlock that pays for it falls short).
+        bool keepRefused = false;
     };
     using Handler = std::function<Outcome(Connection&, const Request&)>;
     struct Route {
@@ -114,6 +120,7 @@ private:
     StoryProgress story_;
     Transfer transfer_;
     Economy economy_;
+    Purchases purchases_;
     DrawSource draws_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};

@@ -35,7 +35,9 @@ void RequestHandler::addAccountRoutes() {
         return {APIError::NoError, {}};
     }};
     routes_[number(APIRequestFunc::CheckPlayerEnding)] = {Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
-        return {APIError::NoError, story_.mainStoryEnded(db, r.playerId) ? "0" : "1"};
+        // "0" is the only success the game reads as the end; before it, the refusal it shows.
+        if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
+        return {APIError::NoError, "0"};
     }};
     routes_[number(APIRequestFunc::Connection_GetPlayerSideStoryState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
         const auto story = r.intParam(0);

@@ -82,6 +82,13 @@ void RequestHandler::addShopRoutes() {
                 if (e.id == *id && onSale(e.startSell, e.endSell, now())) return {APIError::NoError, {}};
             return {APIError::TargetShopItemNotEabled, {}};
         }};
+    // The store's notice of a purchase: order id, product, the store's receipt.
+    Route purchase{Kind::Write, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+        if (r.params.size() != 3) return badArguments;
+        return {purchases_.grant(db, r.playerId, r.params[0], r.params[1], r.params[2], r.number, clock_.now()), {}};
+    }};
+    purchase.tokened = true;
+    routes_[number(APIRequestFunc::PlayerStorePurchase)] = purchase;
     routes_[number(APIRequestFunc::Connection_GetShopItemlist)] = {
         Kind::Read, [&economy, now, badArguments](Connection&, const Request& r) -> Outcome {
             const auto storyId = r.intParam(0);

@@ -66,6 +66,26 @@ void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchI
         .run();
 }
 
+bool owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) {
+    auto query = db.prepare(
+        "SELECT 1 FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? AND owed_from IS NOT "
+        "NULL");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+// Settles the branch's owed forks: paid (kept as raised) or taken back to the value they had.
+void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) {
+    db.prepare(paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
+                      "= ? AND owed_from IS NOT NULL"
+                    : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
+                      "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .run();
+}
+
 bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) {
     auto query =
         db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
@@ -128,21 +148,27 @@ void RequestHandler::addSpendRoutes() {
             if (!branch || !record) return badArguments;
             const bool unlocked = story_.branchUnlocked(db, r.playerId, *storyId, *branchId);
             if (replay && !unlocked) return badArguments;
+            // An unlock pays for the forks of its branch raised since (919): one charge for them.
+            const bool fork = !replay && owesFork(db, r.playerId, *storyId, *branchId);
             // Unlocked already: only a voiced unlock of a branch unlocked without voice costs,
             // the difference between the two prices.
-            const bool upgrade = !replay && unlocked;
+            const bool upgrade = !replay && unlocked && !fork;
             if (upgrade && (!*voice || unlockedWithVoice(db, r.playerId, *storyId, *branchId))) return ok;
             const bool unlimited = ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
             const std::int64_t keys = replay ? branch->replayKeys : branch->unlockKeys;
             const std::int64_t multiplier = *voice ? economy.voiceMultiplier : 1;
             const std::int64_t price = unlimited ? 0 : keys * (upgrade ? multiplier - 1 : multiplier);
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number);
-                e != APIError::NoError)
-                return {e, {}};
-            if (upgrade)
-                recordVoice(db, r.playerId, *storyId, *branchId, clock_.now());
-            else if (!replay)
+                e != APIError::NoError) {
+                if (!fork) return {e, {}};
+                settleForks(db, r.playerId, *storyId, *branchId, false);
+                return {e, {}, true};
+            }
+            if (fork) settleForks(db, r.playerId, *storyId, *branchId, true);
+            if (!replay && !unlocked)
                 recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
+            else if (upgrade || (fork && *voice))
+                recordVoice(db, r.playerId, *storyId, *branchId, clock_.now());
             return ok;
         };
     };

@@ -3,6 +3,10 @@
 #include "server/RequestHandler.h"
 #include "server/StoryRecordTexts.h"
 
+#include <vector>
+
+#include "net/protocol/TextFields.h"
+
 namespace server {
 
 namespace {
@@ -91,15 +95,22 @@ void RequestHandler::addStoryRecordRoutes() {
             const auto fork =
                 story && r.params.size() == 1 ? readForkValue(*story, r.params[0]) : std::nullopt;
             if (!fork) return bad;
-            db.prepare(
-                  "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value) "
-                  "VALUES (?, ?, ?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, story->id)
-                .bind(3, fork->branch)
-                .bind(4, fork->fork)
-                .bind(5, fork->value)
-                .run();
+            // Unlockable (x1) raised to unlocked (x2) is a fork unlock: owed until its 901 pays.
+            auto stored = db.prepare(
+                "SELECT value, coalesce(owed_from, -1) FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? "
+                "AND fork_index = ?");
+            stored.bind(1, r.playerId).bind(2, story->id).bind(3, fork->branch).bind(4, fork->fork);
+            const bool known = stored.step();
+            const int before = known ? static_cast<int>(stored.integer(0))
+                                     : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
+            if (known && stored.integer(1) >= 0 && before == fork->value) return ok;  // a resend while owed
+            const bool owed = before % 10 == 1 && fork->value == before + 1;
+            auto write = db.prepare(
+                "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value, owed_from) "
+                "VALUES (?, ?, ?, ?, ?, ?)");
+            write.bind(1, r.playerId).bind(2, story->id).bind(3, fork->branch).bind(4, fork->fork).bind(5, fork->value);
+            if (owed) write.bind(6, static_cast<std::int64_t>(before));
+            write.run();
             return ok;
         }};
     routes_[number(APIRequestFunc::UpdateQuestionAnsCount)] = {
@@ -232,24 +243,52 @@ void RequestHandler::addStoryRecordRoutes() {
             query.bind(1, r.playerId).bind(2, story->id);
             return {APIError::NoError, joinNumbers(query)};
         }};
+    // Every side story of the rules: side story ; its fragments ; unlocked ; finished.
     routes_[number(APIRequestFunc::GetSideStoryState)] = {
         Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            // side story ; fragments found ; unlocked ; finished
-            auto query = db.prepare(
-                "SELECT s.side_story_id, coalesce(" + std::string(kFragmentCount) +
-                ", 0), s.unlocked, s.finished "
-                "FROM side_stories s LEFT JOIN side_story_fragments f ON f.player_id = s.player_id AND "
-                "f.story_id = s.story_id AND f.side_story_id = s.side_story_id "
-                "WHERE s.player_id = ? AND s.story_id = ? ORDER BY s.side_story_id");
-            query.bind(1, r.playerId).bind(2, story->id);
             std::string out;
-            while (query.step())
-                out += (out.empty() ? "" : "%") + std::to_string(query.integer(0)) + ";" +
-                       std::to_string(query.integer(1)) + ";" + std::to_string(query.integer(2)) + ";" +
-                       std::to_string(query.integer(3));
+            for (const auto& side : story->sideStories) {
+                auto query = db.prepare(
+                    "SELECT unlocked, finished FROM side_stories WHERE player_id = ? AND story_id = ? AND "
+                    "side_story_id = ?");
+                query.bind(1, r.playerId).bind(2, story->id).bind(3, side.id);
+                const bool stored = query.step();
+                out += (out.empty() ? "" : "%") + std::to_string(side.id) + ";" + std::to_string(side.fragments) +
+                       ";" + std::to_string(stored ? query.integer(0) : 0) + ";" +
+                       std::to_string(stored ? query.integer(1) : 0);
+            }
             return {APIError::NoError, out.empty() ? "-1" : out};
+        }};
+    // A fragment found (side story, fragment from 1): recorded once; a repeat changes nothing.
+    routes_[number(APIRequestFunc::PlayerGetSideStoryFragment)] = {
+        Kind::Write, [this, bad, ok](Connection& db, const Request& r) -> Outcome {
+            const StoryRule* story = rules_.story(StoryProgress::kMainStory);
+            const auto sideId = r.params.size() == 2 ? r.intParam(0) : std::nullopt;
+            const auto fragment = r.intParam(1);
+            const SideStoryRule* side = story && sideId ? story->sideStory(*sideId) : nullptr;
+            if (!side || !fragment || *fragment < 1 || *fragment > side->fragments) return bad;
+            auto query = db.prepare(
+                "SELECT flags FROM side_story_fragments WHERE player_id = ? AND story_id = ? AND side_story_id = ?");
+            query.bind(1, r.playerId).bind(2, story->id).bind(3, side->id);
+            std::vector<std::string> flags;
+            if (query.step())
+                for (auto flag : textfields::Split(query.text(0), ':')) flags.emplace_back(flag);
+            if (flags.size() < static_cast<std::size_t>(side->fragments))
+                flags.resize(static_cast<std::size_t>(side->fragments), "0");
+            flags[static_cast<std::size_t>(*fragment - 1)] = "1";
+            std::string text;
+            for (const auto& flag : flags) text += (text.empty() ? "" : ":") + flag;
+            db.prepare(
+                  "INSERT OR REPLACE INTO side_story_fragments (player_id, story_id, side_story_id, flags) VALUES "
+                  "(?, ?, ?, ?)")
+                .bind(1, r.playerId)
+                .bind(2, story->id)
+                .bind(3, side->id)
+                .bind(4, text)
+                .run();
+            return ok;
         }};
     routes_[number(APIRequestFunc::GetPlayerInfoSideStoryFragmentTotal)] = {
         Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {

@@ -56,7 +56,8 @@ StoryRule parseStory(const json& node, const std::string& where) {
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const std::string at = where + ".side_stories[" + std::to_string(i) + "]";
         if (!sides.at(i).is_object()) throw std::runtime_error(at + " must be an object");
-        SideStoryRule side{number(sides.at(i), "id", 0, at), count(sides.at(i), "branch", 0, at)};
+        SideStoryRule side{number(sides.at(i), "id", 0, at), count(sides.at(i), "branch", 0, at),
+                           count(sides.at(i), "fragments", 0, at)};
         if (side.id < 1) throw std::runtime_error(at + ".id must be 1 or more");
         if (story.sideStory(side.id)) throw std::runtime_error(at + " repeats side story " + std::to_string(side.id));
         if (!story.branch(side.branch))
@@ -72,6 +73,12 @@ const BranchRule* StoryRule::branch(int branchId) const {
     for (const auto& b : branches)
         if (b.id == branchId) return &b;
     return nullptr;
+}
+
+int StoryRule::lastBranch() const {
+    int last = 0;
+    for (const auto& b : branches) last = std::max(last, b.id);
+    return last;
 }
 
 const SideStoryRule* StoryRule::sideStory(int sideStoryId) const {

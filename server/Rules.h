@@ -25,6 +25,7 @@ struct BranchRule {
 struct SideStoryRule {
     int id = 0;
     int branch = 0;
+    int fragments = 0;  // fragments to be found in the story, numbered from 1
 };
 
 struct StoryRule {
@@ -33,6 +34,7 @@ struct StoryRule {
     std::vector<SideStoryRule> sideStories;
     const BranchRule* branch(int branchId) const;
     const SideStoryRule* sideStory(int sideStoryId) const;
+    int lastBranch() const;  // the highest branch number
 };
 
 struct NewAccountRule {

@@ -88,6 +88,29 @@ std::string sha256Hex(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+std::string bytesOfHex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+}  // namespace
+
+std::string hmacSha256Hex(std::string_view key, std::string_view message) {
+    constexpr std::size_t kBlock = 64;
+    std::string block = key.size() > kBlock ? bytesOfHex(sha256Hex(key)) : std::string(key);
+    block.resize(kBlock, '\0');
+    std::string inner(kBlock, '\0');
+    std::string outer(kBlock, '\0');
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        inner[i] = static_cast<char>(block[i] ^ 0x36);
+        outer[i] = static_cast<char>(block[i] ^ 0x5c);
+    }
+    return sha256Hex(outer + bytesOfHex(sha256Hex(inner + std::string(message))));
+}
+
 std::string randomToken(std::size_t length) {
     static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string out;

@@ -16,6 +16,9 @@ std::string randomToken(std::size_t length);
 // A random whole number in [low, high], from the system's random source.
 std::int64_t randomBetween(std::int64_t low, std::int64_t high);
 
+// HMAC-SHA256 of `message` under `key`, as 64 lower-case hex digits.
+std::string hmacSha256Hex(std::string_view key, std::string_view message);
+
 // Compares without an early exit, so the time taken does not tell how much matched.
 bool equalConstantTime(std::string_view a, std::string_view b);
 

@@ -46,8 +46,9 @@ std::optional<dbPlayerStoryRecord> StoryProgress::record(Connection& db, std::in
 }
 
 bool StoryProgress::mainStoryEnded(Connection& db, std::int64_t playerId) const {
+    const StoryRule* rule = rules_.story(kMainStory);
     const auto story = record(db, playerId, kMainStory);
-    return story && story->CurrentChapter_ID > kLastMainBranch;
+    return rule && story && story->CurrentChapter_ID >= rule->lastBranch();
 }
 
 std::optional<std::string> StoryProgress::chapterKeyState(int storyId) const {
@@ -65,7 +66,7 @@ std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;
     std::map<std::pair<int, int>, int> stored;
-    auto query = db.prepare("SELECT branch_id, fork_index, value FROM divergence WHERE player_id = ? AND story_id = ?");
+    auto query = db.prepare("SELECT branch_id, fork_index, coalesce(owed_from, value) FROM divergence WHERE player_id = ? AND story_id = ?");
     query.bind(1, playerId).bind(2, storyId);
     while (query.step())
         stored[{static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))}] =

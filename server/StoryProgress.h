@@ -15,21 +15,20 @@ namespace server {
 class StoryProgress {
 public:
     static constexpr int kMainStory = 1;
-    static constexpr int kLastMainBranch = 103;
 
     explicit StoryProgress(const Rules& rules) : rules_(rules) {}
 
     // The stored record, or the new-account record when the player has none for a known story.
     std::optional<dbPlayerStoryRecord> record(Connection& db, std::int64_t playerId, int storyId) const;
 
-    // The main story ends with its last branch cleared.
+    // The main story has ended once the story record has reached the rules' last main branch.
     bool mainStoryEnded(Connection& db, std::int64_t playerId) const;
 
     // Request 1100: branch;unlock keys;0;replay keys per branch, in story order, joined by "#".
     std::optional<std::string> chapterKeyState(int storyId) const;
 
     // Request 918: branch;fork value;... per branch with forks, joined by "%"; stored values
-    // override the rules' start values.
+    // override the rules' start values, and a fork raised but not yet paid for shows as before.
     std::optional<std::string> divergence(Connection& db, std::int64_t playerId, int storyId) const;
 
     // Request 3001: paid answers & favourability & - & fragments & achievements & - & unlock flag & wallet.

@@ -59,6 +59,7 @@
     X(PlayerRevivalDiamond, 921)                       \
     X(CheckPlayerUnlockSideStoryPermission, 922)       \
     X(EnableVoiceInPlaying, 923)                       \
+    X(PlayerGetSideStoryFragment, 924)                 \
     /* story records */                                \
     X(UpdateFavorabilityRecord, 1000)                  \
     X(GetFavorabilityRecord, 1001)                     \
@@ -79,6 +80,7 @@
     X(ShopItemConditionChecking, 1402)                 \
     X(GetShopEventItemlist, 1403)                      \
     X(CheckShopEventItemValid, 1404)                   \
+    X(PlayerStorePurchase, 1405)                       \
     /* account transfer and outside login */           \
     X(GenTransferCode, 1500)                           \
     X(TransferAccount, 1501)                           \

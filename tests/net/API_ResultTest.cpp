@@ -11,7 +11,7 @@
 namespace {
 
 TEST(APINumbers, EveryNumberHasItsName) {
-    EXPECT_EQ(AllAPIRequestFuncs().size(), 91u);
+    EXPECT_EQ(AllAPIRequestFuncs().size(), 93u);
     EXPECT_EQ(AllAPIErrors().size(), 66u);
     EXPECT_EQ(static_cast<int>(APIRequestFunc::GetLastestNotice), 1700);
     EXPECT_EQ(static_cast<int>(APIRequestFunc::NewVersion_Login), 3000);

@@ -180,11 +180,12 @@ TEST_F(ServerLink, TwoBatchesHandedOverInOneFrameBothCompleteInOrder) {
             order.push_back(std::string("record ") + (ok ? "true" : "false"));
             // A completion may hand over the next batch.
             runner->SetConnectionMethod(
-                ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_CheckMainEnded()}; }),
-                [&](bool ok2) { order.push_back(std::string("ending ") + (ok2 ? "true" : "false")); });
+                ConnectionBatch::Of(
+                    [this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }),
+                [&](bool ok2) { order.push_back(std::string("player ") + (ok2 ? "true" : "false")); });
         });
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
-    EXPECT_EQ(order, (std::vector<std::string>{"login true", "record true", "ending true"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"login true", "record true", "player true"}));
     EXPECT_TRUE(account->GetStoryRecord());
     EXPECT_EQ(sent(900), 1u);
     EXPECT_FALSE(Common_Valuable::isconnecting);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/Admin.h"
+#include "server/Purchases.h"
 #include "server/RecordTexts.h"
 
 namespace servertest {
@@ -93,6 +94,7 @@ protected:
 };
 
 TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
+    const std::string kUnlocked12 = "INSERT INTO branch_unlocks VALUES (%, 1, 12, 0, '')";
     struct Step {
         int number;
         std::string params;
@@ -118,8 +120,9 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
         {"voiced after plain short", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#0", 0}, {901, "1#12#1", 1001}},
          {0, 0, 1, 0, 0, 0}},
         {"free key first, then free, then paid", {0, 0, 1, 5, 0, 1}, "", {{803, "3", 0}}, {0, 0, 0, 4, 0, 0}},
-        {"replay takes the free key", {0, 0, 3, 0, 0, 1}, "", {{915, "1#11#0", 0}}, {0, 0, 3, 0, 0, 0}},
-        {"voiced replay short", {0, 0, 1, 0, 0, 0}, "", {{915, "1#11#1", 1001}}, {0, 0, 1, 0, 0, 0}},
+        {"replay takes the free key", {0, 0, 3, 0, 0, 1}, kUnlocked12, {{915, "1#12#0", 0}}, {0, 0, 3, 0, 0, 0}},
+        {"voiced replay short", {0, 0, 1, 0, 0, 0}, kUnlocked12, {{915, "1#12#1", 1001}}, {0, 0, 1, 0, 0, 0}},
+        {"a replay priced 0 is free with voice", {0, 0, 0, 0, 0, 0}, "", {{915, "1#11#1", 0}}, {0, 0, 0, 0, 0, 0}},
         {"unlimited replay makes replay and unlock free",
          {0, 0, 0, 0, 0, 0},
          "INSERT INTO unlimited_replays VALUES (%, 1, 1, 0)",
@@ -187,7 +190,7 @@ TEST_F(EconomyRequestsTest, UnlocksAndFinishesRaiseTheStoryRecord) {
 
 // A branch end's requests, for chapter 1's last branch and for chapter 2's only one.
 TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
-    setWallet({20, 0, 6, 0, 1, 0});
+    setWallet({20, 0, 7, 0, 1, 0});
     for (const auto& [chapter, branch] : {std::pair{"1", "12"}, std::pair{"2", "21"}}) {
         SCOPED_TRACE(branch);
         const std::string c = chapter, b = branch;
@@ -199,12 +202,12 @@ TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
             EXPECT_EQ(split(ask(number, params), '$')[0], "1") << number << " " << params;
         EXPECT_EQ(data(911, "1#" + c), "1");
     }
-    EXPECT_EQ(data(1100, "1"), "0;0;0;0#11;0;0;1#12;2;0;1#21;2;0;1");
+    EXPECT_EQ(data(1100, "1"), "0;0;0;0#11;0;0;0#12;2;0;1#21;3;0;1");
     const auto record = split(data(900, "1"), ';');
     EXPECT_EQ(record[2], "21");
     EXPECT_EQ(record[3], "21");
     EXPECT_EQ(data(917), "12;1000%21;1000");
-    EXPECT_EQ(wallet(), (Wallet{20, 0, 0, 0, 1, 0})) << "two unlocks of 2 keys, two replays of 1";
+    EXPECT_EQ(wallet(), (Wallet{20, 0, 0, 0, 1, 0})) << "unlocks of 2 and 3 keys, two replays of 1";
 }
 
 TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
@@ -226,16 +229,26 @@ TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
 }
 
 TEST_F(EconomyRequestsTest, UnlimitedReplayNeedsTheEndingAndIsBoughtOnce) {
-    EXPECT_EQ(data(1803), "1;6%2;6");
+    EXPECT_EQ(data(1803), "1;6%2;4");
     EXPECT_EQ(data(1802), "-1");
     setWallet({0, 0, 10, 0, 0, 0});
     EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1200");
-    exec("UPDATE story_records SET current_branch = 104 WHERE player_id = " + std::to_string(id_));
+    EXPECT_EQ(split(ask(1800, ""), '$')[2], "1200");
+    // The story ends at the rules' last branch, 21: reaching 12 is not the end, reaching 21 is.
+    exec("INSERT OR REPLACE INTO story_records VALUES (" + std::to_string(id_) + ", 1, 12, 21, '', 0)");
+    EXPECT_EQ(split(ask(1800, ""), '$')[2], "1200");
+    EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1200");
+    exec("UPDATE story_records SET current_branch = 21 WHERE player_id = " + std::to_string(id_));
+    EXPECT_EQ(data(1800), "0");
     EXPECT_EQ(split(ask(1801, "7"), '$')[2], "813") << "a chapter without a price";
     EXPECT_EQ(data(1801, "1"), "");
     EXPECT_EQ(split(ask(1801, "1"), '$')[2], "1201");
     EXPECT_EQ(data(1802), "1");
     EXPECT_EQ(wallet().keyFree, 4);
+    setWallet({0, 0, 3, 0, 0, 0});
+    EXPECT_EQ(split(ask(1801, "2"), '$')[2], "1001") << "chapter 2 costs 4";
+    EXPECT_EQ(data(1802), "1");
+    EXPECT_EQ(wallet().keyFree, 3);
 }
 
 TEST_F(EconomyRequestsTest, ConcurrentSpendsOnOneAccountAreExact) {
@@ -337,9 +350,37 @@ TEST_F(EconomyRequestsTest, AGameDayOfDrawsAdsAndTheSevenDayReward) {
     EXPECT_EQ(data(1607), "2;0");
     EXPECT_EQ(split(ask(1603, "9"), '$')[2], "813") << "an ad reward the rules do not list";
     const Wallet before = wallet();
+    EXPECT_EQ(data(1603, "6"), "");
+    EXPECT_EQ(wallet().diamondFree, before.diamondFree + 3) << "sector 6 of the wheel";
     EXPECT_EQ(data(1603, "3"), "");
-    EXPECT_EQ(wallet().diamondFree, before.diamondFree + 3);
-    EXPECT_EQ(data(1600), "2");
+    EXPECT_EQ(wallet().diamondFree, before.diamondFree + 4) << "sector 3 of the wheel";
+    EXPECT_EQ(data(1600), "1");
+}
+
+TEST_F(EconomyRequestsTest, TheSevenDayRewardTurnsOnceADayAndGrantsOnce) {
+    // Two claims at once: one grant, one refusal.
+    std::vector<std::string> replies(2);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 2; ++i) clients.emplace_back([&, i] { replies[i] = ask(1608, ""); });
+    for (auto& c : clients) c.join();
+    std::multiset<std::string> outcomes{replies[0].substr(0, 6), replies[1].substr(0, 6)};
+    EXPECT_EQ(outcomes, (std::multiset<std::string>{"1$1608", "2$1608"})) << replies[0] << " " << replies[1];
+    EXPECT_EQ(wallet().diamondFree, 22) << "day 1: 2 diamonds";
+    // A doubled claim with its token grants once and answers alike.
+    clock_.advance(24 * 3600);
+    EXPECT_EQ(ask(1608, "", "seven-2"), "1$1608$");
+    EXPECT_EQ(ask(1608, "", "seven-2"), "1$1608$");
+    EXPECT_EQ(wallet().keyFree, 4) << "day 2: 1 key";
+    for (int day = 3; day <= 7; ++day) {
+        clock_.advance(24 * 3600);
+        EXPECT_EQ(data(1607), std::to_string(day) + ";0");
+        EXPECT_EQ(data(1608), "");
+    }
+    EXPECT_EQ(data(1607), "7;1");
+    EXPECT_EQ(data(1610), "101;121") << "day 7's skin";
+    clock_.advance(24 * 3600);
+    EXPECT_EQ(data(1607), "1;0") << "after day 7, day 1";
+    EXPECT_EQ(wallet(), ledger());
 }
 
 TEST_F(EconomyRequestsTest, ADrawLeavesOwnedSkinsOut) {
@@ -395,6 +436,45 @@ TEST_F(EconomyRequestsTest, ShopListsTextsAndEventItems) {
     EXPECT_EQ(split(ask(1404, "1"), '$')[2], "829");
     EXPECT_EQ(data(1403), "-1");
     EXPECT_EQ(split(data(3004, "1#0"), '&')[2], "-1");
+}
+
+TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOncePerOrder) {
+    auto buy = [&](std::string_view order, std::string_view product, std::string receipt = "") {
+        if (receipt.empty()) receipt = server::storeReceipt("test-store-key", order, product);
+        return ask(1405, std::string(order) + "#" + std::string(product) + "#" + receipt);
+    };
+    struct Case {
+        std::string order, product, receipt;
+        std::string reply;
+        Wallet after;
+    };
+    const std::vector<Case> cases{
+        {"o-1", "key_10", "", "1$1405$", {20, 0, 3, 10, 1, 1}},
+        {"o-1", "key_10", "", "1$1405$", {20, 0, 3, 10, 1, 1}},  // the store's notice again
+        {"o-2", "crystal_30", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
+        {"o-3", "skipticket_3", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
+        {"o-4", "key_10", server::storeReceipt("another-key", "o-4", "key_10"), "2$1405$813$WrongArguments",
+         {20, 30, 3, 10, 1, 1}},
+        {"o-5", "key_10", server::storeReceipt("test-store-key", "o-5", "key_280"), "2$1405$813$WrongArguments",
+         {20, 30, 3, 10, 1, 1}},
+        {"o-6", "no_such_product", "", "2$1405$813$WrongArguments", {20, 30, 3, 10, 1, 1}},
+        {"o-7", "special_package", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
+        {"o-8", "special_package", "", "2$1405$829$TargetShopItemNotEabled", {20, 30, 3, 10, 1, 1}},
+        {"o-9", "draw_5_times", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order + " " + c.product);
+        EXPECT_EQ(buy(c.order, c.product, c.receipt), c.reply);
+        EXPECT_EQ(wallet(), c.after);
+    }
+    EXPECT_EQ(scalar("SELECT paid_change FROM ledger WHERE request = 1405 AND currency = 'key' AND player_id = " +
+                     std::to_string(id_)),
+              10);
+    EXPECT_EQ(scalar("SELECT paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = " + std::to_string(id_)),
+              3);
+    EXPECT_EQ(split(data(1612), ';').size(), 5u) << "the bought pack is drawn by its paid draw";
+    EXPECT_EQ(split(ask(1405, "o-10#key_10"), '$')[2], "813");
+    EXPECT_EQ(wallet(), ledger());
 }
 
 TEST_F(EconomyRequestsTest, ABalanceNeverPassesTheCap) {

@@ -38,6 +38,8 @@ TEST(EconomyRules, PaidAnswersArePricedAsTheChatScriptsPriceThem) {
     EXPECT_EQ(rules.economy.ownedSkins, std::vector<int>{101});
     EXPECT_EQ(rules.economy.drawPacks, (std::map<int, int>{{231, 5}, {232, 10}}));
     EXPECT_EQ(rules.economy.shop.size(), 26u);
+    // Request 1603 names a sector of the wheel; each grants what the wheel shows.
+    EXPECT_EQ(rules.economy.adDiamondRewards, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 2}, {5, 1}, {6, 3}}));
 }
 
 TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
@@ -55,10 +57,16 @@ TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
         R"({"seven_days": [{"diamonds": 1}]})",
         R"({"shop": [{"id": 201, "texts": {"en": "x"}}]})",
         R"({"shop": [{"id": 201, "texts": {"0": "a#b"}}]})",
+        R"({"shop": [{"id": 201, "product": "crystal_5"}, {"id": 202, "product": "crystal_5"}]})",
         R"({"events": [{"id": 1, "shop_item": 151}]})",
         R"({"draw_packs": [{"shop_item": 231, "draws": 0}]})",
         R"({"owned_skins": [7]})",
         R"({"voice_multiplier": -2})",
+        R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 3}]})",
+        R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 1},
+                                   {"id": 4, "diamonds": 2}, {"id": 5, "diamonds": 0}, {"id": 6, "diamonds": 3}]})",
+        R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 1},
+                                   {"id": 4, "diamonds": 2}, {"id": 5, "diamonds": 1}, {"id": 7, "diamonds": 3}]})",
     };
     for (const auto& economy : bad) {
         const std::string file = R"({"economy": )" + economy + "}";

@@ -1,10 +1,12 @@
 #include "tests/server/ServerFixture.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "server/Admin.h"
 #include "server/LedgerCheck.h"
 #include "server/Migrations.h"
+#include "server/Migrations_Economy.h"
 
 namespace servertest {
 namespace {
@@ -84,7 +86,9 @@ TEST(LedgerMigration, BalancesOfAnOlderDatabaseAreCarriedIntoTheLedger) {
     {
         server::Connection db(file.string());
         const auto steps = server::schemaSteps();
-        server::migrate(db, steps.first(steps.size() - 1));
+        const auto ledgerStep = std::find(steps.begin(), steps.end(), server::kLedgerReasonsSchemaStep);
+        ASSERT_NE(ledgerStep, steps.end());
+        server::migrate(db, steps.first(static_cast<std::size_t>(ledgerStep - steps.begin())));
         // Opened with 20 diamonds and the free key before they were in the ledger; 5 spent since.
         db.exec(
             "INSERT INTO players (id, device_secret, register_date, last_login_date, last_login_day) VALUES "

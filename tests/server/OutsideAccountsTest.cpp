@@ -35,7 +35,7 @@ TEST_F(OutsideAccountsTest, AccountRequestsAnswerTheCallersOwnAccount) {
     const LoginReply a = login();
     const std::int64_t id = std::stoll(a.row[0]);
     EXPECT_EQ(send(request(id, a.password, 602, "")), "1$602$1,1,0,1,5");
-    EXPECT_EQ(send(request(id, a.password, 1800, "")), "1$1800$1");
+    EXPECT_EQ(send(request(id, a.password, 1800, "")), "2$1800$1200$PlayerNotEnding");
     EXPECT_EQ(send(request(id, a.password, 715, "Pixel#8")), "1$715$");
     EXPECT_EQ(send(request(id, a.password, 3003, "1")), "1$3003$-1&-1&" + std::to_string(id) + ";1;0;11;;0&");
 

@@ -116,6 +116,11 @@ TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {
     // 56 bytes: the length no longer fits the first padded block.
     EXPECT_EQ(server::sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    // The store's receipts: RFC 4231's second case, and a key longer than the block.
+    EXPECT_EQ(server::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    EXPECT_EQ(server::hmacSha256Hex(std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First"),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
     std::set<std::string> tokens;
     for (int i = 0; i < 100; ++i) {
         const auto token = server::randomToken(16);

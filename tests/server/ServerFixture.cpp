@@ -64,6 +64,7 @@ server::Settings ServerFixture::settings() const {
     s.threads = 4;
     s.requestTimeout = std::chrono::milliseconds(300);
     s.requestCap = 4096;
+    s.storeKey = "test-store-key";
     if (adjust_) adjust_(s);
     return s;
 }

@@ -1,5 +1,7 @@
 #include "tests/server/ServerFixture.h"
 
+#include "server/Admin.h"
+
 namespace servertest {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr const char* kRules = R"({
   "stories": [ { "id": 1, "branches": [
       { "id": 0 }, { "id": 11, "unlock_keys": 0, "replay_keys": 1 },
       { "id": 12, "unlock_keys": 2, "replay_keys": 1, "forks": [10, 20] } ],
-    "side_stories": [ { "id": 1, "branch": 12 }, { "id": 2, "branch": 12 } ] } ]
+    "side_stories": [ { "id": 1, "branch": 12, "fragments": 3 }, { "id": 2, "branch": 12 } ] } ]
 })";
 
 class StoryRecordRequests : public ServerFixture {
@@ -116,17 +118,58 @@ TEST_F(StoryRecordRequests, SideStoriesOpenWithTheirBranchAndUnlockOnce) {
     EXPECT_EQ(ask(905, "1"), ok(905, "1"));
 
     // The empty records are made once, and keep an unlock.
-    EXPECT_EQ(ask(907, "1"), ok(907, "1;0;1;0"));
+    EXPECT_EQ(ask(907, "1"), ok(907, "1;3;1;0%2;0;0;0")) << "every side story of the rules";
     EXPECT_EQ(ask(912, "1"), ok(912));
     EXPECT_EQ(ask(912, "1"), ok(912));
-    EXPECT_EQ(ask(907, "1"), ok(907, "1;0;1;0%2;0;0;0"));
+    EXPECT_EQ(ask(907, "1"), ok(907, "1;3;1;0%2;0;0;0"));
     EXPECT_EQ(ask(1007, "1"), ok(1007, "0"));
     {
         auto lease = server_->database().acquire();
         lease->exec("INSERT INTO side_story_fragments VALUES (" + std::to_string(id_) + ", 1, 2, '1:0:1')");
     }
     EXPECT_EQ(ask(1007, "1"), ok(1007, "2"));
-    EXPECT_EQ(ask(907, "1"), ok(907, "1;0;1;0%2;2;0;0"));
+    EXPECT_EQ(ask(907, "1"), ok(907, "1;3;1;0%2;0;0;0")) << "the fragments a side story holds, not those found";
+}
+
+TEST_F(StoryRecordRequests, AFragmentFoundIsRecordedOnceAndComesBackWithThePlayState) {
+    EXPECT_EQ(ask(924, "1#2"), ok(924));
+    EXPECT_EQ(ask(924, "1#2"), ok(924)) << "found again: nothing changes";
+    EXPECT_EQ(ask(924, "1#3"), ok(924));
+    for (const char* bad : {"1#4", "1#0", "2#1", "9#1", "1", "1#x"})
+        EXPECT_EQ(ask(924, bad), refused(924, "813$WrongArguments")) << bad;
+    EXPECT_EQ(split(split(ask(3001, "1#1"), '$')[2], '&')[3], "1;0:1:1");
+    EXPECT_EQ(ask(1007, "1"), ok(1007, "2"));
+}
+
+// A fork raised from unlockable (x1) to unlocked (x2) is paid by the unlock of its branch that follows.
+TEST_F(StoryRecordRequests, AForkUnlockIsChargedByTheUnlockThatFollows) {
+    ASSERT_EQ(ask(901, "1#12#0"), ok(901));  // the free key and 1 of 2 keys: 1 key left
+    {
+        auto lease = server_->database().acquire();
+        lease->exec("INSERT INTO divergence VALUES (" + std::to_string(id_) + ", 1, 12, 0, 11, NULL)");
+    }
+    const std::string id = std::to_string(id_);
+    EXPECT_EQ(ask(919, "12;12"), ok(919));
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;11;20")) << "owed: still unlockable";
+    EXPECT_EQ(ask(901, "1#12#0"), refused(901, "1001$NotEnoughKey"));
+    EXPECT_EQ(ask(919, "12;12"), ok(919)) << "the raise was taken back: it is owed again";
+    EXPECT_EQ(ask(901, "1#12#0", "fork-1"), refused(901, "1001$NotEnoughKey"));
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;11;20"));
+
+    server::Admin admin(server_->database(), server_->rules(), clock_);
+    ASSERT_TRUE(admin.grant(id_, server::Currency::Key, false, 4));  // 5 keys
+    EXPECT_EQ(ask(919, "12;12"), ok(919));
+    EXPECT_EQ(ask(919, "12;12"), ok(919)) << "a resend while owed";
+    EXPECT_EQ(ask(901, "1#12#1", "fork-2"), ok(901));
+    EXPECT_EQ(ask(901, "1#12#1", "fork-2"), ok(901)) << "a resend with its token";
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;12;20"));
+    EXPECT_EQ(ask(901, "1#12#1"), ok(901)) << "nothing owed: no charge";
+    EXPECT_EQ(ask(919, "12;13"), ok(919)) << "cleared is no unlock";
+    EXPECT_EQ(ask(901, "1#12#0"), ok(901));
+    auto lease = server_->database().acquire();
+    auto keys = lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = " + id);
+    ASSERT_TRUE(keys.step());
+    EXPECT_EQ(keys.integer(0), 1) << "one voiced fork unlock of 2 keys: 4 of 5";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(StoryRequestsTest, StoredProgressShowsInTheRecordTexts) {
     exec("INSERT INTO side_story_fragments VALUES (" + id + ", 1, 1, '1:0:0')");
     exec("INSERT INTO achievements VALUES (" + id + ", 1, 1101, 1)");
     exec("INSERT INTO branch_unlocks VALUES (" + id + ", 1, 12, 1, 'x')");
-    exec("INSERT INTO divergence VALUES (" + id + ", 1, 12, 1, 23)");
+    exec("INSERT INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" + id + ", 1, 12, 1, 23)");
     exec("UPDATE story_records SET current_branch = 12, unlock_branch = 21 WHERE player_id = " + id);
 
     EXPECT_EQ(ask(3001, "1#1"), "1$3001$12_3;12_5;14_1&0^1;0%10^1;5_2;3&-1&1;1:0:0&1;1101&-1&1&0;1000%10;1500");
