@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -19,21 +20,31 @@ constexpr std::string_view kOverrides = "overrides";
 
 // Placed templates as parsed, per file: a chapter places the same panels many times, and every later
 // document placing them would parse them again. Reading the file is cheap beside parsing it, so a kept
-// tree serves only while the file reads the same.
+// tree serves only while the file reads the same. A kept tree is copied out (a fraction of a parse),
+// which a file placed only once would pay for nothing: its tree is kept from its second placement on.
 class PlacedTemplates : public Subsystem {
 public:
+    // The kept tree of the file, when it reads as `content`.
     const Json* find(const std::string& file, const std::string& content) const {
         auto it = kept_.find(file);
-        return it != kept_.end() && it->second.content == content ? &it->second.tree : nullptr;
+        if (it == kept_.end() || !it->second.tree || it->second.content != content) return nullptr;
+        return &*it->second.tree;
     }
-    void keep(const std::string& file, std::string content, const Json& tree) {
-        kept_[file] = {std::move(content), tree};
+    // Just parsed from `content`: remembered at its first placement, kept from its second.
+    void parsed(const std::string& file, std::string content, const Json& tree) {
+        Kept& kept = kept_[file];
+        const bool again = kept.content == content;
+        kept.content = std::move(content);
+        if (again)
+            kept.tree = tree;
+        else
+            kept.tree.reset();
     }
 
 private:
     struct Kept {
         std::string content;
-        Json tree;
+        std::optional<Json> tree;
     };
     std::unordered_map<std::string, Kept> kept_;
 };
@@ -112,7 +123,7 @@ private:
             out = *kept;
         } else {
             if (!parse(placed, file, content, out)) return false;
-            if (cache) cache->keep(file.string(), std::move(content), out);
+            if (cache) cache->parsed(file.string(), std::move(content), out);
         }
         if (out.contains("objects"))
             return fail("places " + placed + ", a scene file, not an object template");
