@@ -1,17 +1,22 @@
-// Loading chapter 1 of the demo story, against its floor in the same run: a bare pugixml parse of the
-// chapter's XML files (its chat script in the current language and its trigger file, read from disk).
-//   RawParse     the floor
+// Loading chapter 1 of the demo story, against its floors in the same run.
+//   RawParse     the XML floor: a bare pugixml parse of the chapter's XML files (its chat script in the
+//                current language and its trigger file, read from disk)
 //   Readers      our readers of those files into their tables
 //   WholeFirst   data, template, checks and instantiate, nothing kept from before (the files are read
-//                and parsed, the template document parsed) - what the first load of a chapter costs
+//                and parsed, the template documents parsed) - what the first load of a chapter costs
 //   WholeSecond  the same through the game's road (Common_Resources), with what a first load kept
-// Tearing the built chapter down is not timed. The whole loads report the floor and the ratio.
+// The whole loads report, beside ours, the XML floor and a fair floor: for the first load the same
+// XML parse, the same JSON read and parsed with our JSON library (the chapter template and every
+// template it places, once per file), and the same object tree built bare (objects and components
+// made by type, no fields read, no checks, no references); for the second load that bare build alone.
+// Tearing the built chapter down is not timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
@@ -88,6 +93,65 @@ std::size_t rawParse() {
     return nodes;
 }
 
+// The fair floor's documents: the chapter template and each template it places, by resource path.
+struct Documents {
+    engine::Json chapter;
+    std::map<std::string, engine::Json> placed;
+};
+
+engine::Json parseJson(const std::filesystem::path& file) {
+    const std::string text = readFile(file);
+    return engine::Json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+void collectPlaced(const engine::Json& node, Documents& docs) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+        const std::string path = it->get<std::string>();
+        if (!docs.placed.contains(path)) {
+            auto& placed = docs.placed[path] = parseJson(resourceRoot() / (path + ".json"));
+            collectPlaced(placed, docs);
+        }
+    }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& child : *kids) collectPlaced(child, docs);
+}
+
+Documents parseDocuments() {
+    Documents docs;
+    docs.chapter = parseJson(templateFile());
+    collectPlaced(docs.chapter, docs);
+    return docs;
+}
+
+void buildBare(const engine::Json& node, const Documents& docs, engine::GameObject* parent) {
+    const engine::Json* source = &node;
+    if (auto it = node.find("template"); it != node.end() && it->is_string())
+        source = &docs.placed.at(it->get<std::string>());
+    const engine::Json& name = node.contains("name") ? node["name"] : (*source)["name"];
+    engine::GameObject* go =
+        engine::GameObject::Create(name.is_string() ? name.get<std::string>() : "GameObject", parent);
+    if (auto comps = source->find("components"); comps != source->end()) {
+        for (const auto& entry : *comps) {
+            const std::string& type = entry["type"].get_ref<const std::string&>();
+            if (type == "RectTransform")
+                go->UseRectTransform();
+            else if (type != "Transform")
+                go->AddComponent(engine::ComponentRegistry::create(type));
+        }
+    }
+    if (auto kids = source->find("children"); kids != source->end())
+        for (const auto& child : *kids) buildBare(child, docs, go);
+}
+
+// The bare tree under an inactive holder, as the chapter is built, so nothing in it wakes up.
+engine::GameObject* buildBare(const Documents& docs) {
+    engine::GameObject* holder = engine::GameObject::Create("bare");
+    holder->SetActive(false);
+    buildBare(docs.chapter, docs, holder);
+    return holder;
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -95,30 +159,57 @@ double median(std::vector<double> values) {
     return *mid;
 }
 
-// Times `load` (returning the built chapter) by hand so the tear-down stays out of the figure.
-template <class Load>
-void timeLoads(benchmark::State& state, Load load) {
+template <class Fn>
+double micros(Fn&& fn) {
+    const auto begin = Clock::now();
+    fn();
+    return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
+
+enum class Load { First, Second };
+
+// Times `load` (returning the built chapter) by hand so the tear-down stays out of the figure. A
+// first load starts from a fresh engine (nothing kept from the load before).
+template <class LoadChapter>
+void timeLoads(benchmark::State& state, Load kind, LoadChapter load) {
     world();
-    // A raw parse is timed after each load, so both see the same machine; medians on both sides,
-    // so a busy machine's preemptions do not tilt the ratio.
-    std::vector<double> ours, floor;
+    const Documents kept = parseDocuments();
+    // The floors are timed after each load, so both see the same machine; medians on all sides, so a
+    // busy machine's preemptions do not tilt the ratios.
+    std::vector<double> ours, xml, fair;
     for (auto _ : state) {
-        const auto begin = Clock::now();
-        ChapterSceneGroup* group = load();
-        const double took = std::chrono::duration<double>(Clock::now() - begin).count();
-        state.SetIterationTime(took);
-        ours.push_back(took * 1e6);
+        if (kind == Load::First) {
+            world().engine.reset();
+            world().engine = std::make_unique<engine::Engine>();
+        }
+        ChapterSceneGroup* group = nullptr;
+        const double took = micros([&] { group = load(); });
+        state.SetIterationTime(took * 1e-6);
+        ours.push_back(took);
         if (!group) state.SkipWithError("the chapter did not build");
         tearDown(group);
         benchmark::DoNotOptimize(rawParse());  // warms what the load pushed out of the caches
-        const auto parseBegin = Clock::now();
-        benchmark::DoNotOptimize(rawParse());
-        floor.push_back(std::chrono::duration<double, std::micro>(Clock::now() - parseBegin).count());
+        xml.push_back(micros([] { benchmark::DoNotOptimize(rawParse()); }));
+        engine::GameObject* bare = nullptr;
+        if (kind == Load::First) {
+            fair.push_back(micros([&] {
+                benchmark::DoNotOptimize(rawParse());
+                bare = buildBare(parseDocuments());
+            }));
+        } else {
+            fair.push_back(micros([&] { bare = buildBare(kept); }));
+        }
+        engine::Destroy(bare);
+        world().engine->step(1.0f / 60.0f);
     }
-    const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor));
+    const double oursMicros = median(std::move(ours)), xmlMicros = median(std::move(xml)),
+                 fairMicros = median(std::move(fair));
     state.counters["ours_us"] = oursMicros;
-    state.counters["floor_us"] = floorMicros;
-    state.counters["ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
+    state.counters["xml_floor_us"] = xmlMicros;
+    state.counters["xml_ratio"] = xmlMicros > 0 ? oursMicros / xmlMicros : 0;
+    const char* fairName = kind == Load::First ? "fair_floor_us" : "bare_build_us";
+    state.counters[fairName] = fairMicros;
+    state.counters["fair_ratio"] = fairMicros > 0 ? oursMicros / fairMicros : 0;
 }
 
 void BM_ChapterLoad_RawParse(benchmark::State& state) {
@@ -138,7 +229,7 @@ void BM_ChapterLoad_Readers(benchmark::State& state) {
 BENCHMARK(BM_ChapterLoad_Readers)->Unit(benchmark::kMicrosecond);
 
 void BM_ChapterLoad_WholeFirst(benchmark::State& state) {
-    timeLoads(state, [] {
+    timeLoads(state, Load::First, [] {
         auto chat = xml_chat::ParseChatScript(readFile(chatFile()), kChapter);
         const auto triggers = xml_tables::ParseTriggers(readFile(triggerFile()), 1, kChapter);
         const auto source = engine::Template::LoadFile(templateFile().string());
@@ -149,7 +240,7 @@ void BM_ChapterLoad_WholeFirst(benchmark::State& state) {
 BENCHMARK(BM_ChapterLoad_WholeFirst)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ChapterLoad_WholeSecond(benchmark::State& state) {
-    timeLoads(state, [] {
+    timeLoads(state, Load::Second, [] {
         const auto& chat = Customer_XML_Process::Get_Chapter_ChatData(Common_Valuable::choose_Lan,
                                                                       Story::StoryOne, kChapter);
         benchmark::DoNotOptimize(chat.size());

@@ -1,12 +1,15 @@
 // One engine frame with 10,000 active behaviours (each with an Update) and 10,000 suspended
-// routines, one per behaviour; beside it the floor: 10,000 heap objects with a virtual Update and
+// routines, one per behaviour; beside it two floors: 10,000 heap objects with a virtual Update and
 // 10,000 bare coroutines on a min-heap of wake times (on a plain vector when they all wake every
-// frame). Each engine benchmark reports its floor's time and the ratio to it.
+// frame). The packed floor allocates its objects back to back; the laid-out floor allocates each
+// between an object record and a transform record of our sizes, as our objects lie in memory. Each
+// engine benchmark reports both floors' times and the ratios to them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -82,6 +85,8 @@ struct FloorWorld {
     };
     FloorClock clock;
     std::vector<std::unique_ptr<FloorObject>> objects;
+    // With the laid-out floor: the records each object lies between.
+    std::vector<std::unique_ptr<std::byte[]>> records;
     std::priority_queue<Timed, std::vector<Timed>, std::greater<>> timed;
     std::vector<std::coroutine_handle<>> nextFrame, resuming;
     std::vector<std::coroutine_handle<>> frames;  // every coroutine, destroyed with the world
@@ -148,16 +153,24 @@ double median(std::vector<double> values) {
 
 // Our frames and the floor's are stepped in turn, each timed on its own, so both see the same
 // machine; medians on both sides, so a busy machine's preemptions do not tilt the ratio.
-template <class MakeRoutine, class MakeTask>
-void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
-    engine::Log::clear();
-    FloorWorld floorWorld;
+template <class MakeTask>
+void fill(FloorWorld& floorWorld, MakeTask makeFloor, bool laidOut) {
     for (int i = 0; i < kObjects; ++i) {
+        if (laidOut) floorWorld.records.push_back(std::make_unique<std::byte[]>(sizeof(engine::GameObject)));
         auto object = std::make_unique<FloorSpinner>();
+        if (laidOut) floorWorld.records.push_back(std::make_unique<std::byte[]>(sizeof(engine::Transform)));
         FloorSpinner* s = object.get();
         floorWorld.objects.push_back(std::move(object));
         floorWorld.start(makeFloor(floorWorld, s, i));
     }
+}
+
+template <class MakeRoutine, class MakeTask>
+void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
+    engine::Log::clear();
+    FloorWorld floorWorld, laidWorld;
+    fill(floorWorld, makeFloor, false);
+    fill(laidWorld, makeFloor, true);
     auto world = std::make_unique<engine::Engine>();
     for (int i = 0; i < kObjects; ++i) {
         auto* s = engine::GameObject::Create("Spinner")->AddComponent<Spinner>();
@@ -165,10 +178,11 @@ void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
     }
     world->step(kFrame);  // Start calls out of the way
     floorWorld.step(kFrame);
+    laidWorld.step(kFrame);
     // In turn, a few frames each: the first of each run warms the caches the other one used, the
     // rest are timed.
     constexpr int kWarm = 1, kTimed = 3;
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, laid;
     using Clock = std::chrono::steady_clock;
     auto timed = [](auto&& step, std::vector<double>& into) {
         for (int i = 0; i < kWarm; ++i) step();
@@ -185,14 +199,18 @@ void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
     for (auto _ : state) {
         const double frame = timed([&] { world->step(kFrame); }, ours);
         timed([&] { floorWorld.step(kFrame); }, floor);
+        timed([&] { laidWorld.step(kFrame); }, laid);
         state.SetIterationTime(frame * 1e-6);
     }
-    const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor));
+    const double oursMicros = median(std::move(ours)), floorMicros = median(std::move(floor)),
+                 laidMicros = median(std::move(laid));
     state.counters["behaviours"] = static_cast<double>(world->behaviourCount());
     state.counters["routines"] = static_cast<double>(world->routines().count());
     state.counters["ours_us"] = oursMicros;
-    state.counters["floor_us"] = floorMicros;
-    state.counters["ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
+    state.counters["packed_floor_us"] = floorMicros;
+    state.counters["packed_ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
+    state.counters["laid_floor_us"] = laidMicros;
+    state.counters["laid_ratio"] = laidMicros > 0 ? oursMicros / laidMicros : 0;
 }
 
 float stagger(int i) {

@@ -53,7 +53,10 @@ void Behaviour::FixedUpdate() {
 
 void Behaviour::markEnabled(bool called) {
     enableCalled_ = called;
-    if (gameObject()) gameObject()->engine_->refreshSlot(*this);
+    if (!gameObject()) return;
+    Engine& engine = *gameObject()->engine_;
+    engine.refreshSlot(*this);
+    liveChanged(engine, called);
 }
 
 void Behaviour::markStarted() {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Engine;
+
 // A scripted component. The engine calls, for an object that is active in the hierarchy:
 //   Awake       once, when the object first becomes active (even if the behaviour is disabled)
 //   OnEnable    when the behaviour becomes active-and-enabled (right after Awake the first time)
@@ -69,6 +71,9 @@ private:
 
 protected:
     Behaviour() = default;
+    // For engine classes that keep live lists of their instances: called as this behaviour becomes
+    // active-and-enabled (before OnEnable) and as it stops being so (before OnDisable).
+    virtual void liveChanged(Engine& /*engine*/, bool /*live*/) {}
     // Binds names to member functions for Invoke and SendMessage; called once per class.
     // Overrides call their base class's bindMethods first.
     virtual void bindMethods(MethodBinder&) {}

@@ -32,7 +32,14 @@ void guardedCall(Behaviour& b, const char* what, Fn&& fn) {
 }
 }  // namespace
 
-Engine::Engine() : routines_(clock_), scenes_(std::make_unique<Scenes>()) {
+// Each engine's tree versions start in a range of their own, so a version read in one engine never
+// matches another's.
+static std::uint64_t firstTreeVersion() {
+    static std::uint64_t engines = 0;
+    return ++engines << 40;
+}
+
+Engine::Engine() : routines_(clock_), scenes_(std::make_unique<Scenes>()), treeVersion_(firstTreeVersion()) {
     previous_ = g_current;
     previousClock_ = detail::runningClock;
     g_current = this;
@@ -219,6 +226,7 @@ void Engine::queueDueDestroys() {
 }
 
 void Engine::addRoot(std::unique_ptr<GameObject> go, int index) {
+    treeChanged();
     go->parent_ = nullptr;
     if (index < 0 || index > static_cast<int>(roots_.size()))
         roots_.push_back(std::move(go));
@@ -230,6 +238,7 @@ std::unique_ptr<GameObject> Engine::removeRoot(GameObject& go) {
     // From the back: tear-downs and scene loads remove the newest roots first.
     auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& p) { return p.get() == &go; });
     if (it == roots_.rend()) return nullptr;
+    treeChanged();
     std::unique_ptr<GameObject> out = std::move(*it);
     roots_.erase(std::next(it).base());
     return out;

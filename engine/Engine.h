@@ -66,6 +66,14 @@ public:
 
     template <class T>
     T& subsystem();
+    // The subsystem when it was made, else null (for callers that must not make one).
+    template <class T>
+    T* findSubsystem();
+
+    // Bumped whenever an object joins, leaves or moves within the tree, or becomes active in it: what
+    // was found by walking the tree holds while this reads the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { ++treeVersion_; }
 
     // ---- object tree
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -158,6 +166,7 @@ private:
     std::unique_ptr<Scenes> scenes_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
     bool tearingDown_ = false;
+    std::uint64_t treeVersion_;
 };
 
 template <class T>
@@ -167,6 +176,13 @@ T& Engine::subsystem() {
         if (type == std::type_index(typeid(T))) return static_cast<T&>(*s);
     subsystems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>());
     return static_cast<T&>(*subsystems_.back().second);
+}
+
+template <class T>
+T* Engine::findSubsystem() {
+    for (auto& [type, s] : subsystems_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    return nullptr;
 }
 
 }  // namespace engine

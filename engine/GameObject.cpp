@@ -67,6 +67,7 @@ void GameObject::refreshActive() {
     const bool wanted = activeSelf_ && !inert_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (wanted == activeInHierarchy_) return;
     activeInHierarchy_ = wanted;
+    if (wanted) engine_->treeChanged();  // a search for active objects may find more now
     // Snapshot: callbacks may add components or children.
     std::vector<Ref<Behaviour>> behaviours;
     for (const auto& c : components_)
@@ -131,10 +132,12 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    engine_->treeChanged();
     return self;
 }
 
 void GameObject::adopt(std::unique_ptr<GameObject> child, int index) {
+    engine_->treeChanged();
     child->parent_ = this;
     if (index < 0 || index > childCount())
         children_.push_back(std::move(child));
@@ -189,6 +192,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(current)]);
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + index, std::move(self));
+    engine_->treeChanged();
 }
 
 void GameObject::SetAsLastSibling() {

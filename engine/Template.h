@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,16 @@ public:
     const Json& document() const { return document_; }
     const std::string& origin() const { return origin_; }
     bool isScene() const { return document_.contains("objects"); }
+    // What a check of the trees built from this document found, kept with it: building is
+    // deterministic, so every later build of the document would find the same.
+    std::optional<std::vector<std::string>>& keptVerdict() const { return verdict_; }
 
 private:
     Template(Json document, std::string origin)
         : document_(std::move(document)), origin_(std::move(origin)) {}
     Json document_;
     std::string origin_;
+    mutable std::optional<std::vector<std::string>> verdict_;
 };
 
 // Builds the template's object tree under `parent` (null: a new root) and activates it: Awake and

@@ -1,11 +1,15 @@
 #include "engine/TemplatePlacement.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 
 namespace engine {
 
@@ -13,6 +17,37 @@ namespace {
 
 constexpr std::string_view kPlace = "template";
 constexpr std::string_view kOverrides = "overrides";
+
+// Placed templates as parsed, per file: a chapter places the same panels many times, and every later
+// document placing them would parse them again. Reading the file is cheap beside parsing it, so a kept
+// tree serves only while the file reads the same. A kept tree is copied out (a fraction of a parse),
+// which a file placed only once would pay for nothing: its tree is kept from its second placement on.
+class PlacedTemplates : public Subsystem {
+public:
+    // The kept tree of the file, when it reads as `content`.
+    const Json* find(const std::string& file, const std::string& content) const {
+        auto it = kept_.find(file);
+        if (it == kept_.end() || !it->second.tree || it->second.content != content) return nullptr;
+        return &*it->second.tree;
+    }
+    // Just parsed from `content`: remembered at its first placement, kept from its second.
+    void parsed(const std::string& file, std::string content, const Json& tree) {
+        Kept& kept = kept_[file];
+        const bool again = kept.content == content;
+        kept.content = std::move(content);
+        if (again)
+            kept.tree = tree;
+        else
+            kept.tree.reset();
+    }
+
+private:
+    struct Kept {
+        std::string content;
+        std::optional<Json> tree;
+    };
+    std::unordered_map<std::string, Kept> kept_;
+};
 
 class Expander {
 public:
@@ -56,13 +91,7 @@ private:
             return fail("places " + placed + ", which places it again (" + cycle + placed + ")");
         }
         Json tree;
-        if (!load(placed, tree)) return false;
-        if (tree.contains("objects"))
-            return fail("places " + placed + ", a scene file, not an object template");
-        chain_.push_back(placed);
-        const bool expanded = node(tree, "", true);
-        chain_.pop_back();
-        if (!expanded) return false;
+        if (!expanded(placed, tree)) return false;
 
         for (const auto& [key, value] : entry.items())
             if (key == "name" || key == "tag" || key == "active") tree[key] = value;
@@ -80,13 +109,32 @@ private:
         return true;
     }
 
-    bool load(const std::string& placed, Json& out) {
+    // The placed template with its own placements expanded.
+    bool expanded(const std::string& placed, Json& out) {
         const auto file = Application::resourceRoot() / (placed + ".json");
         std::ifstream in(file, std::ios::binary);
         if (!in) return fail("places " + placed + ", which does not exist (" + file.string() + ")");
         std::ostringstream text;
         text << in.rdbuf();
-        const std::string content = text.str();
+        std::string content = std::move(text).str();
+        Engine* engine = Engine::tryCurrent();
+        PlacedTemplates* cache = engine ? &engine->subsystem<PlacedTemplates>() : nullptr;
+        if (const Json* kept = cache ? cache->find(file.string(), content) : nullptr) {
+            out = *kept;
+        } else {
+            if (!parse(placed, file, content, out)) return false;
+            if (cache) cache->parsed(file.string(), std::move(content), out);
+        }
+        if (out.contains("objects"))
+            return fail("places " + placed + ", a scene file, not an object template");
+        chain_.push_back(placed);
+        const bool done = node(out, "", true);
+        chain_.pop_back();
+        return done;
+    }
+
+    bool parse(const std::string& placed, const std::filesystem::path& file, const std::string& content,
+               Json& out) {
         out = Json::parse(content.begin(), content.end(), nullptr, false);
         if (out.is_discarded() || !out.is_object())
             return fail("places " + placed + ", which is not a valid template (" + file.string() + ")");

@@ -12,11 +12,22 @@ using AltDebug::Debug;
 
 namespace {
 
+// One for the process: at exit it flushes what is still queued.
+DiskFlusher& Disk() {
+    static DiskFlusher flusher;
+    return flusher;
+}
+
+void ReportFlushFailures() {
+    for (const auto& failure : Disk().TakeFailures()) Debug::LogError("Save not flushed to disk: " + failure);
+}
+
 template <class T>
 bool WriteRecord(std::string_view file, const T& value) {
+    ReportFlushFailures();
     auto path = Save_Load::PathOf(file);
     std::string error;
-    if (AtomicFile::Write(path, save_archive::Encode(value), &error)) return true;
+    if (AtomicFile::Write(path, save_archive::Encode(value), &error, &Disk())) return true;
     Debug::LogError("Save failed: " + error);
     return false;
 }
@@ -179,6 +190,11 @@ bool Save_Load::LoadPrefs_OB() {
         }
     }
     return false;
+}
+
+void Save_Load::WaitForDisk() {
+    Disk().Wait();
+    ReportFlushFailures();
 }
 
 bool Save_Load::have_saved_data() { return std::filesystem::exists(PathOf(kSavedGames)); }

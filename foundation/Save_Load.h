@@ -9,8 +9,8 @@
 
 // The save store: the current game, a backup, up to five milestones, one checkpoint and the local
 // profile, each in a file of its own in the data folder. Every write replaces its file whole and
-// atomically; a write that fails returns false, logs the error and leaves the old file in place.
-// Main thread only.
+// atomically within the call; a write that fails returns false, logs the error and leaves the old
+// file in place. The flush to disk runs behind the frame (WaitForDisk waits for it). Main thread only.
 struct Save_Load {
     static constexpr std::string_view kSavedGames = "/savedGamesOB.gd";
     static constexpr std::string_view kBackup = "/savedGamesbackup.gd";
@@ -63,4 +63,7 @@ struct Save_Load {
     static bool have_saved_pd();
 
     static std::filesystem::path PathOf(std::string_view file);
+
+    // Returns once every file written so far is on disk; a put-away, pause or quit calls it.
+    static void WaitForDisk();
 };

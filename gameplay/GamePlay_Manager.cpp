@@ -364,7 +364,11 @@ void GamePlay_Manager::OnApplicationFocus(bool hasFocus) {
 }
 
 void GamePlay_Manager::OnApplicationPause(bool paused) {
-    if (paused) Save_Load::Save();
+    if (paused) {
+        Save_Load::Save();
+        // A paused app may be killed or lose power: this save and those before it reach the disk now.
+        Save_Load::WaitForDisk();
+    }
     AltDebug::Debug::Log("OnApplicationPause");
 }
 

@@ -414,6 +414,20 @@ const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) 
     return table == story->second.end() ? none : table->second;
 }
 
+// Building is deterministic, so what comparing a document with the tree built from it found holds for
+// every later build of that document: a kept template is compared once.
+Problems CompareWithDocument(const engine::Template& source, const engine::GameObject& root) {
+    auto& kept = source.keptVerdict();
+    if (kept) return *kept;
+    ::Problems out;
+    const Json& document = source.document();
+    const Json* name = Member(document, "name");
+    CompareNode(document, root,
+                name && name->is_string() ? name->get<std::string>() : std::string("GameObject"), out);
+    kept = out;
+    return out;
+}
+
 ChapterTemplate::Built Refuse(std::string error) {
     engine::Log::error(error);
     return {nullptr, std::move(error)};
@@ -424,10 +438,7 @@ ChapterTemplate::Built Refuse(std::string error) {
 std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source,
                                                    const engine::GameObject& root,
                                                    const SceneHandlerTable& triggers) {
-    ::Problems out;
-    const Json& document = source.document();
-    const Json* name = Member(document, "name");
-    CompareNode(document, root, name && name->is_string() ? name->get<std::string>() : std::string("GameObject"), out);
+    ::Problems out = CompareWithDocument(source, root);
     const auto* group = root.GetComponent<ChapterSceneGroup>();
     if (!group) {
         out.push_back("the root " + Quoted(RootName(root)) + " has no ChapterSceneGroup");

@@ -76,6 +76,10 @@ void Canvas::reflect(Reflector& r) {
     r("planeDistance", planeDistance);
 }
 
+void Canvas::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Canvas, live);
+}
+
 void Canvas::OnEnable() {
     UiSystem::ensure();
     FitToScreen();

@@ -42,6 +42,9 @@ public:
     void reflect(Reflector& r) override;
     void OnEnable() override;
 
+protected:
+    void liveChanged(Engine& engine, bool live) override;
+
 private:
     float scaleFactor_ = 1;
 };

@@ -76,6 +76,10 @@ void ContentSizeFitter::reflect(Reflector& r) {
     r("verticalFit", verticalFit);
 }
 
+void ContentSizeFitter::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Fitter, live);
+}
+
 void ContentSizeFitter::OnEnable() {
     UiSystem::ensure();
     SetLayout();
@@ -113,6 +117,10 @@ void GridLayoutGroup::reflect(Reflector& r) {
     r("cellSize", cellSize);
     r("spacing", spacing);
     r("constraintCount", constraintCount);
+}
+
+void GridLayoutGroup::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Grid, live);
 }
 
 void GridLayoutGroup::OnEnable() {

@@ -39,6 +39,9 @@ public:
     void SetLayout();
     void reflect(Reflector& r) override;
     void OnEnable() override;
+
+protected:
+    void liveChanged(Engine& engine, bool live) override;
 };
 
 // Places the active children of its object in a grid of cells, row by row from the top left, at the
@@ -53,6 +56,9 @@ public:
     void SetLayout();
     void reflect(Reflector& r) override;
     void OnEnable() override;
+
+protected:
+    void liveChanged(Engine& engine, bool live) override;
 };
 
 ENGINE_REGISTER_COMPONENT(LayoutElement);

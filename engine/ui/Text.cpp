@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/resources/AssetField.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -17,12 +18,12 @@ std::shared_ptr<Font> AssetLoader<Font>::load(const std::filesystem::path& base,
     return nullptr;
 }
 
-bool Text::Inputs::operator==(const Inputs& o) const {
+bool Text::Inputs::matches(std::string_view otherText, const TextSettings& b) const {
     const auto& a = settings;
-    const auto& b = o.settings;
-    return text == o.text && a.fontSize == b.fontSize && a.lineSpacing == b.lineSpacing && a.alignment == b.alignment &&
-           a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
-           a.richText == b.richText && a.color == b.color && a.rect == b.rect;
+    return text == otherText && a.fontSize == b.fontSize && a.lineSpacing == b.lineSpacing &&
+           a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
+           a.verticalOverflow == b.verticalOverflow && a.richText == b.richText && a.color == b.color &&
+           a.rect == b.rect;
 }
 
 TextSettings Text::settings() const {
@@ -52,8 +53,12 @@ void Text::Rebuild() {
     }
 }
 
+void Text::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Text, live);
+}
+
 void Text::RebuildIfChanged() {
-    if (dirty_ || !built_ || !(*built_ == Inputs{text, settings()})) Rebuild();
+    if (dirty_ || !built_ || !built_->matches(text, settings())) Rebuild();
 }
 
 const TextLayout& Text::layout() {
@@ -61,13 +66,21 @@ const TextLayout& Text::layout() {
     return layout_;
 }
 
+template <class Size>
+float Text::measure(std::optional<Measured>& cache, const TextSettings& s, Size size) const {
+    if (!cache || !cache->inputs.matches(text, s)) cache = Measured{{text, s}, size(LayoutText(text, s))};
+    return cache->size;
+}
+
 float Text::preferredWidth() const {
     auto s = settings();
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
-    return LayoutText(text, s).preferredWidth;
+    return measure(preferredWidth_, s, [](const TextLayout& l) { return l.preferredWidth; });
 }
 
-float Text::preferredHeight() const { return LayoutText(text, settings()).preferredHeight; }
+float Text::preferredHeight() const {
+    return measure(preferredHeight_, settings(), [](const TextLayout& l) { return l.preferredHeight; });
+}
 
 void Text::reflect(Reflector& r) {
     Graphic::reflect(r);

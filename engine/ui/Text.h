@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -63,16 +64,27 @@ public:
 
     void reflect(Reflector& r) override;
 
+protected:
+    void liveChanged(Engine& engine, bool live) override;
+
 private:
     TextSettings settings() const;
     struct Inputs {
         std::string text;
         TextSettings settings;
-        bool operator==(const Inputs& o) const;
+        bool matches(std::string_view otherText, const TextSettings& other) const;
     };
+    // A preferred size and what it was measured from: fitters ask every frame, the text rarely changes.
+    struct Measured {
+        Inputs inputs;
+        float size = 0;
+    };
+    template <class Size>
+    float measure(std::optional<Measured>& cache, const TextSettings& s, Size size) const;
 
     TextLayout layout_;
     std::optional<Inputs> built_;
+    mutable std::optional<Measured> preferredWidth_, preferredHeight_;
     int rebuilds_ = 0;
 };
 

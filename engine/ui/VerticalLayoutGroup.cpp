@@ -54,6 +54,10 @@ void VerticalLayoutGroup::reflect(Reflector& r) {
     r("paddingBottom", paddingBottom);
 }
 
+void VerticalLayoutGroup::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Stack, live);
+}
+
 void VerticalLayoutGroup::OnEnable() {
     UiSystem::ensure();
     SetLayout();

@@ -21,6 +21,9 @@ public:
     float StackHeight() const;
     void reflect(Reflector& r) override;
     void OnEnable() override;
+
+protected:
+    void liveChanged(Engine& engine, bool live) override;
 };
 
 ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup);

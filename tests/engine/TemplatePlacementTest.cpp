@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/Core.h"
 #include "tests/engine/TestComponents.h"
@@ -71,6 +72,22 @@ TEST_F(TemplatePlacement, BuildsThePlacedTreeInPlaceWithItsOverridesAndReference
     EXPECT_TRUE(built->GetComponent<Door>()->awakeSawTarget);
     EXPECT_EQ(leftDoor->partner.get(), built->GetComponent<Door>());
     EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
+TEST_F(TemplatePlacement, APlacedTemplateReadBeforeServesUnchangedUntilItsFileChanges) {
+    auto codes = [&] {
+        const auto house = engine::Template::Load("templates/House");
+        EXPECT_NE(house, nullptr);
+        GameObject* built = house ? engine::Instantiate(*house) : nullptr;
+        if (!built) return std::pair{-1, -1};
+        return std::pair{built->FindChild("Hall/Left")->GetComponent<Door>()->code,
+                         built->FindChild("Hall/Right")->GetComponent<Door>()->code};
+    };
+    EXPECT_EQ(codes(), (std::pair{9, 1}));
+    EXPECT_EQ(codes(), (std::pair{9, 1})) << "one placement's overrides stay out of the other's";
+    write("Shade", R"({ "name": "Shade", "components": [ { "type": "Door", "code": 5 } ],
+        "children": [ { "name": "Bulb", "components": [ { "type": "Lamp" } ] } ] })");
+    EXPECT_EQ(codes(), (std::pair{9, 5})) << "the changed file is read again";
 }
 
 TEST_F(TemplatePlacement, RefusesWhatCannotBePlacedNamingTheFile) {

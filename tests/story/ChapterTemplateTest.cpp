@@ -196,6 +196,8 @@ void ChapterTemplateTest::ExpectEachRefused(const std::vector<Breakage>& cases) 
         for (const std::string& fragment : c.named)
             EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
         EXPECT_TRUE(logged("refused")) << c.what;
+        EXPECT_EQ(ChapterTemplate::Build(*broken, Triggers(1), nullptr).error, built.error)
+            << c.what << ": built again, the kept template is refused alike";
     }
     stepFrames(1);
     EXPECT_TRUE(engine::FindObjectsOfType<ChapterSceneGroup>(true).empty()) << "refused trees are gone";
