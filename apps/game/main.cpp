@@ -8,6 +8,7 @@
 #include <functional>
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "gameplay/autoplay/BranchChoice.h"
 #include "gameplay/autoplay/PhoneLaunch.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "title/ChangeLanguagePanel.h"
 
 namespace {
 
@@ -134,9 +136,14 @@ int main(int argc, char** argv) {
         "--branch", branch, "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); "
                             "without it the game launches as a phone does, at the splash scene");
     PhoneLaunchOptions phone;
-    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit)")
+    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit, settings, language)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit"}));
+        ->check(CLI::IsMember({"exit", "settings", "language"}));
+    Language language = Language::zh_tw;
+    auto* languageOption =
+        app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
+            ->transform(CLI::CheckedTransformer(
+                std::map<std::string, Language>{{"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}));
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
@@ -163,6 +170,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);
     engine::Engine engine;
+    if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
     if (!scene.empty()) return runScene(engine, scene, seconds, fps);
 
     if (chapter != -1 && chapter != branch / 10) {
