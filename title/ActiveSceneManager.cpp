@@ -61,5 +61,6 @@ void ActiveSceneManager::SetPreviousUI(UGUI_Panel_UI_Control* control) {
 
 UGUI_Panel_UI_Control* ActiveSceneManager::settingPanel() {
     return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager& t) { return t.Setting_Panel.get(); },
-                                            [](GamePlay_Manager& g) { return g.Setting_Panel.get(); }, nullptr);
+                                            [](GamePlay_Manager& g) { return g.Setting_Panel.get(); },
+                                            nullptr);
 }

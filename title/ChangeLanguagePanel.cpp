@@ -30,9 +30,13 @@ void ChangeLanguagePanel::Init() {
     ChangeText();
 }
 
-void ChangeLanguagePanel::ZhTWButton_OnClick() { AskFor(Language::zh_tw, "SettingTranslateToCHT_Title_Text"); }
+void ChangeLanguagePanel::ZhTWButton_OnClick() {
+    AskFor(Language::zh_tw, "SettingTranslateToCHT_Title_Text");
+}
 
-void ChangeLanguagePanel::ZhCNButton_OnClick() { AskFor(Language::zh_cn, "SettingTranslateToCHS_Title_Text"); }
+void ChangeLanguagePanel::ZhCNButton_OnClick() {
+    AskFor(Language::zh_cn, "SettingTranslateToCHS_Title_Text");
+}
 
 void ChangeLanguagePanel::AskFor(Language language, const char* key) {
     MessageBox* box = MessageBox::Share();
@@ -40,7 +44,8 @@ void ChangeLanguagePanel::AskFor(Language language, const char* key) {
         engine::Log::warning("language: no message box to confirm the choice");
         return;
     }
-    box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey(key), [language] { Confirm(language); });
+    box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey(key),
+              [language] { Confirm(language); });
 }
 
 void ChangeLanguagePanel::Confirm(Language language) {

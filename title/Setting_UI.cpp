@@ -53,9 +53,10 @@ void Setting_UI::Init() {
         float value;
         void (Setting_UI::*onChange)(float);
     };
-    const Bar bars[] = {{Sound_ScrollBar.get(), Common_Valuable::SE_Volume, &Setting_UI::SoundScrollBar_OnChange},
-                        {Music_ScrollBar.get(), Common_Valuable::BGM_Volume, &Setting_UI::MusicScrollBar_OnChange},
-                        {Voice_ScrollBar.get(), Common_Valuable::VE_Volume, &Setting_UI::VoiceScrollBar_OnChange}};
+    const Bar bars[] = {
+        {Sound_ScrollBar.get(), Common_Valuable::SE_Volume, &Setting_UI::SoundScrollBar_OnChange},
+        {Music_ScrollBar.get(), Common_Valuable::BGM_Volume, &Setting_UI::MusicScrollBar_OnChange},
+        {Voice_ScrollBar.get(), Common_Valuable::VE_Volume, &Setting_UI::VoiceScrollBar_OnChange}};
     for (const Bar& b : bars)
         if (b.bar) b.bar->setValue(b.value);
     engine::Log::info("VE:" + std::to_string(Common_Valuable::VE_Volume));

@@ -136,14 +136,15 @@ int main(int argc, char** argv) {
         "--branch", branch, "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); "
                             "without it the game launches as a phone does, at the splash scene");
     PhoneLaunchOptions phone;
-    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit, settings, language)")
+    app.add_option("--menu", phone.menu,
+                   "Launched: main-menu panels visited first, in order (exit, settings, language)")
         ->delimiter(',')
         ->check(CLI::IsMember({"exit", "settings", "language"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
-            ->transform(CLI::CheckedTransformer(
-                std::map<std::string, Language>{{"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}));
+            ->transform(CLI::CheckedTransformer(std::map<std::string, Language>{
+                {"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}));
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));

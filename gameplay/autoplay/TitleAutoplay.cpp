@@ -19,9 +19,9 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/runner/ConnectionManager.h"
-#include "title/SplashFadeOut.h"
 #include "title/ChangeLanguagePanel.h"
 #include "title/Setting_UI.h"
+#include "title/SplashFadeOut.h"
 #include "title/SplashScreenManager.h"
 #include "title/Title_Manager.h"
 #include "title/VideoPlayer_Texture.h"
@@ -37,7 +37,8 @@ bool Usable(const engine::Button* button) {
 }
 
 std::string Label(const engine::Button* button) {
-    const engine::Text* label = button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
+    const engine::Text* label =
+        button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
     return label ? label->text : std::string();
 }
 
@@ -257,9 +258,9 @@ bool TitleAutoplay::OpenSettings(Title_Manager& title, Setting_UI& settings) {
         return false;
     }
     const engine::Text* heading = settings.gameObject()->GetComponentInChildren<engine::Text>(true);
-    out_ << "[settings] " << (heading ? heading->text : std::string()) << ": sound " << Common_Valuable::SE_Volume
-         << ", music " << Common_Valuable::BGM_Volume << ", voice " << Common_Valuable::VE_Volume << ", vibration "
-         << (Common_Valuable::IsShock ? "on" : "off") << "\n";
+    out_ << "[settings] " << (heading ? heading->text : std::string()) << ": sound "
+         << Common_Valuable::SE_Volume << ", music " << Common_Valuable::BGM_Volume << ", voice "
+         << Common_Valuable::VE_Volume << ", vibration " << (Common_Valuable::IsShock ? "on" : "off") << "\n";
     return true;
 }
 
@@ -274,8 +275,8 @@ void TitleAutoplay::VisitSettings(Title_Manager& title, Setting_UI& settings) {
     }
     Press(settings.Finish_Button.get(), Label(settings.Finish_Button.get()));
     Frame();
-    out_ << "[settings] finished: the profile's music volume is " << Common_Valuable::ply_op_set().ply_set_BGM_Volume
-         << "\n";
+    out_ << "[settings] finished: the profile's music volume is "
+         << Common_Valuable::ply_op_set().ply_set_BGM_Volume << "\n";
 }
 
 // Opens the language panel from the settings, chooses the other Chinese, confirms it, and goes back
@@ -289,8 +290,8 @@ void TitleAutoplay::VisitLanguage(Title_Manager& title, Setting_UI& settings) {
     }
     Press(settings.LanguagePanel_Button.get(), Label(settings.LanguagePanel_Button.get()));
     Frame();
-    engine::Button* other =
-        Common_Valuable::choose_Lan == Language::zh_tw ? languages->ZhCNButton.get() : languages->ZhTWButton.get();
+    engine::Button* other = Common_Valuable::choose_Lan == Language::zh_tw ? languages->ZhCNButton.get()
+                                                                           : languages->ZhTWButton.get();
     Press(other, Label(other));
     Frame();
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {

@@ -57,7 +57,8 @@ TEST_F(TitleSettingsScenario, TheOtherChineseConfirmedReTextsTheMenuAtOnceAndBac
     EXPECT_EQ(title->currentUI.get(), languages);
     const Language before = Common_Valuable::choose_Lan;
     const Language other = before == Language::zh_cn ? Language::zh_tw : Language::zh_cn;
-    tap(other == Language::zh_cn ? "Canvas/ChangeLanguagePanel/ZhCNButton" : "Canvas/ChangeLanguagePanel/ZhTWButton");
+    tap(other == Language::zh_cn ? "Canvas/ChangeLanguagePanel/ZhCNButton"
+                                 : "Canvas/ChangeLanguagePanel/ZhTWButton");
     ASSERT_NE(shownBox(), nullptr);
     shownBox()->RightButton_OnClick();
     EXPECT_EQ(Common_Valuable::choose_Lan, other);

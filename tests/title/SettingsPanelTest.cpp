@@ -35,7 +35,9 @@ protected:
         ASSERT_TRUE(input.click("Canvas/HUD/Setting_Button"));
         ASSERT_TRUE(settings->IsOpen());
     }
-    void tap(std::string_view path) { EXPECT_TRUE(input.click(std::string("Canvas/") + std::string(path))) << path; }
+    void tap(std::string_view path) {
+        EXPECT_TRUE(input.click(std::string("Canvas/") + std::string(path))) << path;
+    }
     // The profile as a new process would read it; nothing on disk reads as nothing.
     static std::optional<Player_Option_Setting> onDisk() {
         if (!std::filesystem::exists(Save_Load::PathOf(Save_Load::kPrefs))) return std::nullopt;
@@ -95,7 +97,8 @@ TEST_F(SettingsPanelTest, ASliderSetsTheSourcesAtOnceAndBackRestoresEverythingWr
     EXPECT_FLOAT_EQ(settings->Sound_ScrollBar->value(), kept.ply_set_SE_Volume);
     EXPECT_FLOAT_EQ(settings->Music_ScrollBar->value(), kept.ply_set_BGM_Volume);
     EXPECT_FLOAT_EQ(settings->Voice_ScrollBar->value(), kept.ply_set_VE_Volume);
-    for (const auto& source : host->Sound_AudioSources) EXPECT_FLOAT_EQ(source->volume, kept.ply_set_SE_Volume);
+    for (const auto& source : host->Sound_AudioSources)
+        EXPECT_FLOAT_EQ(source->volume, kept.ply_set_SE_Volume);
     EXPECT_FLOAT_EQ(host->Music_AudioSource->volume, kept.ply_set_BGM_Volume);
     EXPECT_FLOAT_EQ(host->Voice_AudioSource->volume, kept.ply_set_VE_Volume);
     EXPECT_TRUE(Common_Valuable::IsShock);
