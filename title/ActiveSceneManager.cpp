@@ -53,3 +53,14 @@ void ActiveSceneManager::SetCurrentUI(UGUI_Panel_UI_Control* control) {
     InCharge<int>([control](Title_Manager& t) { return t.SetCurrentUI(control), 0; },
                   [control](GamePlay_Manager& g) { return g.SetCurrentUI(control), 0; }, 0);
 }
+
+void ActiveSceneManager::SetPreviousUI(UGUI_Panel_UI_Control* control) {
+    InCharge<int>([control](Title_Manager& t) { return t.previousUI_Panel = control, 0; },
+                  [control](GamePlay_Manager& g) { return g.previousUI_Panel = control, 0; }, 0);
+}
+
+UGUI_Panel_UI_Control* ActiveSceneManager::settingPanel() {
+    return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager& t) { return t.Setting_Panel.get(); },
+                                            [](GamePlay_Manager& g) { return g.Setting_Panel.get(); },
+                                            nullptr);
+}

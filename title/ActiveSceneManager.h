@@ -18,4 +18,7 @@ struct ActiveSceneManager {
     static UGUI_Panel_UI_Control* currentUI();
     // The panel slot of the manager in charge; nothing without one.
     static void SetCurrentUI(UGUI_Panel_UI_Control* control);
+    // The panel the slot returns to when the current one is left with none named.
+    static void SetPreviousUI(UGUI_Panel_UI_Control* control);
+    static UGUI_Panel_UI_Control* settingPanel();
 };

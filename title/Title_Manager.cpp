@@ -218,7 +218,7 @@ void Title_Manager::WireControls() {
     Wire(CSButton.get(), [] { NotPartOfTheGameYet("customer service"); });
     Wire(StartGameButton.get(), call(&Title_Manager::StartGameButton_OnClick));
     Wire(NoticeButton.get(), [] { NotPartOfTheGameYet("the notice panel"); });
-    Wire(Setting_Button.get(), [] { NotPartOfTheGameYet("the settings panel"); });
+    Wire(Setting_Button.get(), call(&Title_Manager::SettingButton_OnClick));
     Wire(ContinueButton.get(), call(&Title_Manager::ContinueButton_OnClick));
     Wire(LoadMSButton.get(), call(&Title_Manager::MSButton_OnClick));
     for (auto* button : {ShopButton.get(), KeyButton.get(), DiamondButton.get(), SkipTicketButton.get()})
@@ -413,6 +413,12 @@ void Title_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
     SetCurrentUI(Reward_Panel.get());
     previousUI_Panel = lastPanel;
     Reward_Panel->Open();
+}
+
+void Title_Manager::SettingButton_OnClick() {
+    if (!Setting_Panel) return NotPartOfTheGameYet("the settings panel");
+    SetCurrentUI(Setting_Panel.get());
+    Setting_Panel->Open();
 }
 
 void Title_Manager::FacebookButton_Onclick() { engine::Application::OpenURL(TitleLinks::Current().fbLink); }

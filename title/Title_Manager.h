@@ -103,6 +103,7 @@ public:
     void ContinueButton_OnClick();
     void ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
     void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void SettingButton_OnClick();
     void FacebookButton_Onclick();
     void LineButton_OnClick();
     void MSButton_OnClick();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "gameplay/autoplay/BranchChoice.h"
 #include "gameplay/autoplay/PhoneLaunch.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "title/ChangeLanguagePanel.h"
 
 namespace {
 
@@ -138,9 +140,15 @@ int main(int argc, char** argv) {
         "branch reached through its branch end goes on. Without it the game launches as a phone does, at "
         "the splash scene");
     PhoneLaunchOptions phone;
-    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit)")
+    app.add_option("--menu", phone.menu,
+                   "Launched: main-menu panels visited first, in order (exit, settings, language)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit"}));
+        ->check(CLI::IsMember({"exit", "settings", "language"}));
+    Language language = Language::zh_tw;
+    auto* languageOption =
+        app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, Language>{
+                {"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}));
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
@@ -175,6 +183,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);
     engine::Engine engine;
+    if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
     if (!scene.empty()) {
         if (int failed = runScene(engine, scene, seconds, fps)) return failed;
         if (findTextOption->count() > 0) devtools::FindTextInScene(findText, std::cout);

@@ -10,6 +10,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/autoplay/AccountLogin.h"
@@ -18,6 +19,8 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/runner/ConnectionManager.h"
+#include "title/ChangeLanguagePanel.h"
+#include "title/Setting_UI.h"
 #include "title/SplashFadeOut.h"
 #include "title/SplashScreenManager.h"
 #include "title/Title_Manager.h"
@@ -25,12 +28,18 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kMenuPanels{"exit"};
+constexpr std::array<std::string_view, 3> kMenuPanels{"exit", "settings", "language"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
 bool Usable(const engine::Button* button) {
     return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+}
+
+std::string Label(const engine::Button* button) {
+    const engine::Text* label =
+        button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return label ? label->text : std::string();
 }
 
 bool RequestRunning() {
@@ -212,6 +221,13 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         if (menuVisited_ < menu.size()) {
             const std::string& panel = menu[menuVisited_++];
             out_ << "[menu] " << panel << "\n";
+            if (panel == "settings" || panel == "language") {
+                if (auto* settings = dynamic_cast<Setting_UI*>(title->Setting_Panel.get()))
+                    panel == "settings" ? VisitSettings(*title, *settings) : VisitLanguage(*title, *settings);
+                else
+                    out_ << "[menu] the title has no settings panel\n";
+                return std::nullopt;
+            }
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();
@@ -232,4 +248,61 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
     ++idle_;
     Frame();
     return std::nullopt;
+}
+
+bool TitleAutoplay::OpenSettings(Title_Manager& title, Setting_UI& settings) {
+    Press(title.Setting_Button.get(), Label(title.Setting_Button.get()));
+    Frame();
+    if (!settings.IsOpen()) {
+        out_ << "[settings] the panel did not open\n";
+        return false;
+    }
+    const engine::Text* heading = settings.gameObject()->GetComponentInChildren<engine::Text>(true);
+    out_ << "[settings] " << (heading ? heading->text : std::string()) << ": sound "
+         << Common_Valuable::SE_Volume << ", music " << Common_Valuable::BGM_Volume << ", voice "
+         << Common_Valuable::VE_Volume << ", vibration " << (Common_Valuable::IsShock ? "on" : "off") << "\n";
+    return true;
+}
+
+// Opens the settings, moves the music slider and finishes: the profile keeps the new volume.
+void TitleAutoplay::VisitSettings(Title_Manager& title, Setting_UI& settings) {
+    if (!OpenSettings(title, settings)) return;
+    if (engine::Scrollbar* music = settings.Music_ScrollBar.get()) {
+        const float to = music->value() >= 0.5f ? 0.25f : 0.75f;
+        music->setValue(to);
+        out_ << "[settings] music slider to " << to << ": the music plays at "
+             << (title.Music_AudioSource ? title.Music_AudioSource->volume : 0.0f) << "\n";
+    }
+    Press(settings.Finish_Button.get(), Label(settings.Finish_Button.get()));
+    Frame();
+    out_ << "[settings] finished: the profile's music volume is "
+         << Common_Valuable::ply_op_set().ply_set_BGM_Volume << "\n";
+}
+
+// Opens the language panel from the settings, chooses the other Chinese, confirms it, and goes back
+// through the settings to the main menu.
+void TitleAutoplay::VisitLanguage(Title_Manager& title, Setting_UI& settings) {
+    if (!OpenSettings(title, settings)) return;
+    auto* languages = dynamic_cast<ChangeLanguagePanel*>(settings.LanguagePanel.get());
+    if (!languages) {
+        out_ << "[language] the settings have no language panel\n";
+        return;
+    }
+    Press(settings.LanguagePanel_Button.get(), Label(settings.LanguagePanel_Button.get()));
+    Frame();
+    engine::Button* other = Common_Valuable::choose_Lan == Language::zh_tw ? languages->ZhCNButton.get()
+                                                                           : languages->ZhTWButton.get();
+    Press(other, Label(other));
+    Frame();
+    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) {
+        out_ << "[box] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string()) << "\n";
+        Press(box->Right_Button.get(), "OK");
+        Frame();
+    }
+    out_ << "[language] now " << LanguageFolder(Common_Valuable::choose_Lan) << ", saved as "
+         << LanguageFolder(Common_Valuable::ply_op_set().ply_set_Language) << "\n";
+    Press(languages->BackButton.get(), Label(languages->BackButton.get()));
+    Frame();
+    Press(settings.Back_Button.get(), Label(settings.Back_Button.get()));
+    Frame();
 }

@@ -14,6 +14,8 @@ class Button;
 }
 class API_Vantor2;
 class MessageBox;
+class Setting_UI;
+class Title_Manager;
 
 // Plays the game from its launch as a patient player would, going by the scene on screen: the
 // splash (its storage box answered OK), the title (the trailer watched, the tap, the main menu's
@@ -37,7 +39,8 @@ public:
                   std::function<Autoplay::Result()> playChapter);
 
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
-    // cancelled).
+    // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
+    // then back).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -55,6 +58,9 @@ private:
     std::optional<Result> AnswerBox(MessageBox& box);
     std::optional<Result> OnTitle();
     void WatchSplash();
+    bool OpenSettings(Title_Manager& title, Setting_UI& settings);
+    void VisitSettings(Title_Manager& title, Setting_UI& settings);
+    void VisitLanguage(Title_Manager& title, Setting_UI& settings);
     bool Press(engine::Button* button, std::string_view what);
     void Frame();
     void WatchRequests();

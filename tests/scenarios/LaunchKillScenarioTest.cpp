@@ -138,3 +138,27 @@ TEST_F(LaunchKill, TheStorageBoxIsAnsweredOnceAndTheMenuVisitsTheQuitQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaunchKill, TheLanguageOptionAndTheSettingsVisitsAndAConfirmedLanguageSurvivesAKill) {
+    const auto data = folder_ / "data";
+    ASSERT_NE(launch(data).find("stopped: main menu"), std::string::npos);
+    const std::string english =
+        launch(data, "[language] now", {"--language", "en", "--menu", "settings,language"});
+    ASSERT_TRUE(killed_) << english;
+    std::size_t at = 0;
+    for (const char* mark :
+         {"[menu] settings",
+          "[settings] Settings: ", "[settings] music slider to 0.25: the music plays at 0.25", "[tap] Done",
+          "[settings] finished: the profile's music volume is 0.25", "[menu] language", "[tap] Language",
+          "[box] Traditional Chinese", "[tap] OK", "[language] now zh_tw, saved as zh_tw"}) {
+        const auto found = english.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << english;
+        at = found;
+    }
+    const std::string again = launch(data, "", {"--menu", "settings"});
+    EXPECT_NE(again.find("[settings] 設定: sound 0.5, music 0.25"), std::string::npos) << again;
+}
+
+}  // namespace
