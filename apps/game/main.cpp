@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
         "--branch", branch, "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); "
                             "without it the game launches as a phone does, at the splash scene");
     PhoneLaunchOptions phone;
-    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit)")
+    app.add_option("--menu", phone.menu, "Launched: main-menu panels visited first, in order (exit, freekey, banner)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit"}));
+        ->check(CLI::IsMember({"exit", "freekey", "banner"}));
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));

@@ -56,6 +56,10 @@ private:
     std::optional<Result> OnTitle();
     void WatchSplash();
     bool Press(engine::Button* button, std::string_view what);
+    // The main menu's free-key widget, once its first check is done.
+    void ReadFreeKey();
+    // Taps the banner once it shows a link.
+    void TapBanner();
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.
