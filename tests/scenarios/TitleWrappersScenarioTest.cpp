@@ -238,4 +238,18 @@ TEST_F(TitleWrappers, ChainsStartTheirNextBatchFromTheCompletion) {
     }
 }
 
+TEST_F(TitleWrappers, TheSideStoryPermissionReachesTheTitlesSideStoryPanel) {
+    openMenu();
+    struct SideStories : UGUI_Panel_UI_Control, SideStoryPanelOps {
+        std::vector<bool> checks;
+        void UnlockPermissionPassCheck(bool pass) override { checks.push_back(pass); }
+        void StartSideStory() override {}
+    };
+    auto* panel = engine::GameObject::Create("SideStories")->AddComponent<SideStories>();
+    title->SideStory_Panel = panel;
+    EXPECT_EQ(sentBy([&] { title->Connection_CheckPlayerSideStoryUnlockPermission(1); }),
+              std::vector<int>{922});
+    EXPECT_EQ(panel->checks.size(), 1u) << "the reply found the title's panel";
+}
+
 }  // namespace
