@@ -41,3 +41,28 @@ public:
     // Starts the reveal of a drawn card.
     virtual void ShowRewardVisualEffect() = 0;
 };
+
+// The skin chooser (the title's ChangeSkin_Panel).
+class SkinPanelOps {
+public:
+    virtual ~SkinPanelOps() = default;
+    // The skin record has arrived.
+    virtual void UpdateSkinCallback() = 0;
+};
+
+// The seven-day reward (the title's SevenDayAdReward_Panel).
+class SevenDaysPanelOps {
+public:
+    virtual ~SevenDaysPanelOps() = default;
+    // The record of this visit has been read; cleared when its ad button is pressed.
+    bool recordLoaded = false;
+    virtual void WatchedAdCallback(bool success) = 0;
+};
+
+// The branch chart of the chapter choice (its branchesPanel).
+class BranchesPanelOps {
+public:
+    virtual ~BranchesPanelOps() = default;
+    // The unlimited replay the player bought is recorded on the server.
+    virtual void ConfirmUnlockFromServer() = 0;
+};

@@ -15,6 +15,7 @@ void ChapterChoose_UI::reflect(engine::Reflector& r) {
     r("diamond_Amount_Text", diamond_Amount_Text);
     r("key_Amount_Text", key_Amount_Text);
     r("goldFreeKey_Amount_Text", goldFreeKey_Amount_Text);
+    r("branchesPanel", branchesPanel);
 }
 
 void ChapterChoose_UI::Init() {

@@ -15,6 +15,8 @@ class ChapterChoose_UI : public UGUI_Panel_UI_Control {
 public:
     engine::Ref<engine::Button> ExitButton, KeyButton, DiamondButton;
     engine::Ref<engine::Text> diamond_Amount_Text, key_Amount_Text, goldFreeKey_Amount_Text;
+    // The branch chart; empty until it is part of the game.
+    engine::Ref<UGUI_Panel_UI_Control> branchesPanel;
     bool onUpdate = false;
 
     // A fresh prologue run: a new saved game for a player without an account, a fresh play state,

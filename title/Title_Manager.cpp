@@ -11,9 +11,9 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/resources/AssetField.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
-#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -226,7 +226,11 @@ void Title_Manager::WireControls() {
     Wire(RouletteButton.get(), [self] {
         if (self) self->RewardButton_OnClick(self->MainTitle_Panel.get());
     });
-    Wire(SevenDaysButton.get(), [] { NotPartOfTheGameYet("the seven-day reward"); });
+    Wire(SevenDaysButton.get(), [self] {
+        if (self)
+            self->ServerGetPlayerDailyAdRewardRecord(
+                self->Completion(&Title_Manager::ServerGetDailyAdRewardRecordCallback));
+    });
     Wire(ChangeSkinButton.get(), [] { NotPartOfTheGameYet("the skin chooser"); });
     Wire(fbButton.get(), call(&Title_Manager::FacebookButton_Onclick));
     Wire(lineButton.get(), call(&Title_Manager::LineButton_OnClick));
@@ -235,7 +239,10 @@ void Title_Manager::WireControls() {
 void Title_Manager::WireOptionalControls() {
     Wire(TransAccountPanelButton.get(), [] { NotPartOfTheGameYet("account transfer"); });
     Wire(ExtraMenuButton.get(), [] { NotPartOfTheGameYet("the extras"); });
-    Wire(SideStoryButton.get(), [] { NotPartOfTheGameYet("the side-story chooser"); });
+    engine::Ref<Title_Manager> self(this);
+    Wire(SideStoryButton.get(), [self] {
+        if (self) self->SideStoryButtonOnClick();
+    });
 }
 
 // ---- the tap
@@ -404,7 +411,7 @@ void Title_Manager::ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
     engine::Services::analytics().logEvent("ShopButton_OnClick", false);
     SetCurrentUI(S2_ShopPanel.get());
     previousUI_Panel = lastPanel;
-    NotPartOfTheGameYet("the shop's item list");
+    Connection_GetShopitemlist(1);
 }
 
 void Title_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
@@ -419,6 +426,16 @@ void Title_Manager::SettingButton_OnClick() {
     if (!Setting_Panel) return NotPartOfTheGameYet("the settings panel");
     SetCurrentUI(Setting_Panel.get());
     Setting_Panel->Open();
+}
+
+void Title_Manager::SideStoryButtonOnClick() {
+    engine::Services::analytics().logEvent("SideStoryChoosePanelButtonOnClick", false);
+    Connection_GetPlayerSideStoryRecord();
+}
+
+void Title_Manager::GalleryButtonOnClick() {
+    engine::Services::analytics().logEvent("GalleryPanelButtonOnClick", false);
+    Connection_GetPlayerAchievementRecord(1, Completion(&Title_Manager::GetPlayerAchievementRecord_CallBack));
 }
 
 void Title_Manager::FacebookButton_Onclick() { engine::Application::OpenURL(TitleLinks::Current().fbLink); }

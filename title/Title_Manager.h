@@ -106,6 +106,8 @@ public:
     void SettingButton_OnClick();
     void FacebookButton_Onclick();
     void LineButton_OnClick();
+    void SideStoryButtonOnClick();
+    void GalleryButtonOnClick();
     void MSButton_OnClick();
     void ExitButton_OnClick();
     void OnClickKeyBoard();
@@ -124,6 +126,32 @@ public:
     void Connection_GetContinueGameState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_CheckDailyDrawFirstAd(CallBack callback);
+    void Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id);
+    void Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback);
+    void Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback);
+    // `branch_id` serves only the retry: the server keeps one divergence text per story.
+    void Connect_UpdateServerDivergenceKey(int branch_id, std::string key);
+    void Connection_CheckMainEnded(CallBack act);
+    void Connection_UpdateServerUnlimitReplayChapter(int ch_id);
+    void Connection_GetPlayerAchievementRecord(int storyid, CallBack callback);
+    void Connection_GetPlayerSkinRecord();
+    void Connection_GetPlayerSideStoryRecord();
+    void Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback);
+    void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
+    void Connection_PlayerUnlockSideStory(int ssid);
+    void Connection_GetShopitemlist(int storyid);
+    void Connection_PlayerGetDailyDrawReward();
+    void Connection_GetPlayerDailyRewardRecords();
+    void Connection_CheckPlayerPayDraw();
+    void Connection_GetFiveDrawsByPayment();
+    void Connection_GetTenDrawsByPayment();
+    void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
+    void Connection_PlayerGetAdsKeyReward();
+    // With the seven-day record loaded the panel opens at once and `callback` is not called.
+    void ServerGetPlayerDailyAdRewardRecord(CallBack callback);
+    void ServerPlayerGetDailyAdReward();
+    // Quiet: no box on failure; the completion gets the real outcome.
+    void Connection_GetFreeKeyUsageRecord(CallBack callback);
 
     // ---- completion handlers
     void Login_Callback(bool success);
@@ -132,6 +160,22 @@ public:
     void OpenChapterChoosePanelAfterAllCallback(bool success);
     void GetPlayerState_InServer(bool success);
     void SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success);
+    void GetPlayState_FastStartVersion_InServer(bool success);
+    void CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success);
+    void GetPlayerSkinRecordCallback(bool success);
+    void GetPlayerAchievementRecord_CallBack(bool success);
+    void GetPlayerSideStoryRecordCallback(bool success);
+    void PlayerUnlockSideStoryCallback(bool success);
+    void GetShopitemlist_Callback(bool success);
+    void PlayerGetDailyDrawRewardCallback(bool success);
+    void UpdateRewardCountToRewardPanel(bool success);
+    void UpdateRewardsFromServer(bool success);
+    void ServerGetDailyAdRewardRecordCallback(bool success);
+    void ServerPlayerGetDailyAdRewardCallback(bool success);
+    void UpdateServerunlimitReplayChapterCallback(bool success);
+    void UpdateServerDivergenceCallback(bool success);
+    void CheckPlayerPayDraw_CallBack(bool success);
+    void Empty_CallBack(bool success);
 
     void Awake() override;
     void Start() override;
@@ -152,9 +196,9 @@ private:
     // The scene loads; `self` may be gone when a routine run elsewhere resumes.
     static engine::Routine LoadRoutine(engine::Ref<Title_Manager> self, std::string scene, bool closePanel);
     // The common course of a wrapper: three lists from `steps`, the retry action unless empty, then
-    // the runner with `done`.
+    // the runner (the quiet one when `quiet`) with `done`.
     void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
-                   CallBack done);
+                   CallBack done, bool quiet = false);
     std::function<void()> Again(std::function<void(Title_Manager&)> call);
     CallBack Completion(void (Title_Manager::*method)(bool));
 

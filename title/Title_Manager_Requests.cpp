@@ -9,13 +9,14 @@
 #include "foundation/Save_Load.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
+#include "progression/ProgressionPanelOps.h"
 #include "title/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 
-void Title_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
-                              CallBack done) {
-    SendRunnerBatch("title", steps, std::move(retry), std::move(done));
+void Title_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
+                              std::function<void()> retry, CallBack done, bool quiet) {
+    SendRunnerBatch("title", steps, std::move(retry), std::move(done), quiet);
 }
 
 std::function<void()> Title_Manager::Again(std::function<void(Title_Manager&)> call) {
@@ -90,7 +91,119 @@ void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter
 
 void Title_Manager::Connection_CheckDailyDrawFirstAd(CallBack callback) {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
-              Again([callback](Title_Manager& t) { t.Connection_CheckDailyDrawFirstAd(callback); }), callback);
+              Again([callback](Title_Manager& t) { t.Connection_CheckDailyDrawFirstAd(callback); }),
+              callback);
+}
+
+void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id),
+                            cm._ConnectServer_CheckPlayerStoryState(story_id),
+                            cm._ConnectServer_GetStoryChapterState(story_id)};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_GetPlayerState_FastStartVersion_InServer(story_id, chapter_id);
+        }),
+        Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
+}
+
+void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice,
+                                                CallBack callback) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again(
+            [=](Title_Manager& t) { t.Connection_UnlockNewChapter(story_id, branch_id, isVoice, callback); }),
+        callback);
+}
+
+void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([=](Title_Manager& t) { t.Connection_ReplayWithKey(story_id, chapter_id, isVoice, callback); }),
+        callback);
+}
+
+void Title_Manager::Connect_UpdateServerDivergenceKey(int branch_id, std::string key) {
+    SendBatch(
+        [key](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, key)};
+        },
+        Again([branch_id, key](Title_Manager& t) { t.Connect_UpdateServerDivergenceKey(branch_id, key); }),
+        Completion(&Title_Manager::UpdateServerDivergenceCallback));
+}
+
+void Title_Manager::Connection_CheckMainEnded(CallBack act) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckMainEnded()}; },
+              Again([act](Title_Manager& t) { t.Connection_CheckMainEnded(act); }), act);
+}
+
+void Title_Manager::Connection_UpdateServerUnlimitReplayChapter(int ch_id) {
+    SendBatch(
+        [ch_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateServerUnlimitReplayChapter(ch_id),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([ch_id](Title_Manager& t) { t.Connection_UpdateServerUnlimitReplayChapter(ch_id); }),
+        Completion(&Title_Manager::UpdateServerunlimitReplayChapterCallback));
+}
+
+void Title_Manager::Connection_GetPlayerAchievementRecord(int storyid, CallBack callback) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerAchievementRecord(storyid)};
+        },
+        Again([storyid, callback](Title_Manager& t) {
+            t.Connection_GetPlayerAchievementRecord(storyid, callback);
+        }),
+        callback);
+}
+
+void Title_Manager::Connection_GetPlayerSkinRecord() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerSkinRecord()}; },
+              Again([](Title_Manager& t) { t.Connection_GetPlayerSkinRecord(); }),
+              Completion(&Title_Manager::GetPlayerSkinRecordCallback));
+}
+
+void Title_Manager::Connection_GetPlayerSideStoryRecord() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
+                            cm._ConnectServer_GetPlayerFragmentInfo(1),
+                            cm._ConnectServer_CheckPlayerStoryState(1)};
+        },
+        {}, Completion(&Title_Manager::GetPlayerSideStoryRecordCallback));
+}
+
+void Title_Manager::Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerSideStoryState(storyid)};
+        },
+        Again([storyid, callback](Title_Manager& t) {
+            t.Connection_GetPlayerSideStoryFragmentRecord(storyid, callback);
+        }),
+        callback);
+}
+
+void Title_Manager::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
+        },
+        {}, Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_PlayerUnlockSideStory(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
+        Completion(&Title_Manager::PlayerUnlockSideStoryCallback));
 }
 
 // ---- completions
@@ -151,3 +264,57 @@ void Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback(bool succes
     freeDrawNotification->SetActive(false);
     NotPartOfTheGameYet("the card-draw panel's first draw");
 }
+
+void Title_Manager::GetPlayState_FastStartVersion_InServer(bool success) {
+    if (success) StartCoroutine(LoadingScene());
+}
+
+void Title_Manager::UpdateServerDivergenceCallback(bool) {}
+
+void Title_Manager::UpdateServerunlimitReplayChapterCallback(bool success) {
+    if (!success) return;
+    engine::Ref<Title_Manager> self(this);
+    Connection_GetPlayerUnlimitReplayChapterRecord([self](bool recorded) {
+        if (!recorded || !self) return;
+        auto* chart = self->choose_chapter_panel
+                          ? dynamic_cast<BranchesPanelOps*>(self->choose_chapter_panel->branchesPanel.get())
+                          : nullptr;
+        if (!chart) return NotPartOfTheGameYet("the branch chart's unlock confirmation");
+        chart->ConfirmUnlockFromServer();
+    });
+}
+
+void Title_Manager::CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success) {
+    if (success) Connection_GetPlayerSkinRecord();
+}
+
+void Title_Manager::GetPlayerSkinRecordCallback(bool success) {
+    if (!success) return;
+    auto* skins = dynamic_cast<SkinPanelOps*>(ChangeSkin_Panel.get());
+    if (!skins) return NotPartOfTheGameYet("the skin chooser");
+    skins->UpdateSkinCallback();
+}
+
+void Title_Manager::GetPlayerAchievementRecord_CallBack(bool success) {
+    if (!success) return;
+    if (!CG_Panel) return NotPartOfTheGameYet("the gallery");
+    SetCurrentUI(CG_Panel.get());
+    CG_Panel->Open();
+}
+
+void Title_Manager::GetPlayerSideStoryRecordCallback(bool success) {
+    if (!success) return;
+    if (!SideStory_Panel) return NotPartOfTheGameYet("the side-story chooser");
+    SetCurrentUI(SideStory_Panel.get());
+    previousUI_Panel = MainTitle_Panel;
+    SideStory_Panel->Open();
+}
+
+void Title_Manager::PlayerUnlockSideStoryCallback(bool success) {
+    if (!success) return;
+    auto* sideStories = dynamic_cast<SideStoryPanelOps*>(SideStory_Panel.get());
+    if (!sideStories) return NotPartOfTheGameYet("the side-story chooser");
+    sideStories->StartSideStory();
+}
+
+void Title_Manager::Empty_CallBack(bool) {}

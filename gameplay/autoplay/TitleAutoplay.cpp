@@ -23,12 +23,15 @@
 #include "title/Setting_UI.h"
 #include "title/SplashFadeOut.h"
 #include "title/SplashScreenManager.h"
+#include "title/TitleBannerPanel.h"
+#include "title/TitleFreeKeyUI.h"
+#include "title/TitleLinks.h"
 #include "title/Title_Manager.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kMenuPanels{"exit", "settings", "language"};
+constexpr std::array<std::string_view, 5> kMenuPanels{"exit", "settings", "language", "freekey", "banner"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -94,6 +97,36 @@ void TitleAutoplay::WatchRequests() {
     api->WatchRequests([&out](APIRequestFunc sent, const API_Result& result) {
         out << "[request] " << static_cast<int>(sent) << " " << AccountLogin::OutcomeText(result) << "\n";
     });
+}
+
+void TitleAutoplay::ReadFreeKey() {
+    // Read at the widget's next check (every 30 s), which sees this login's value.
+    const auto* widget = engine::FindObjectOfType<TitleFreeKeyUI>();
+    const std::int64_t before = widget ? widget->CheckTime.Ticks : 0;
+    for (int i = 0; widget && i < idleFrames * 20 && (widget->CheckTime.Ticks == before || RequestRunning()); ++i)
+        Frame();
+    const PlayerData* account = PlayerData::Share();
+    out_ << "[menu] free key " << (account && account->GoldFreeKey() != 0 ? "available" : "used") << ": "
+         << (widget && widget->FreeKeyText ? widget->FreeKeyText->text : std::string("(no widget)")) << "\n";
+}
+
+void TitleAutoplay::TapBanner() {
+    auto* banner = engine::FindObjectOfType<TitleBannerPanel>();
+    if (!banner || !banner->BannerButton) {
+        out_ << "[menu] banner: none\n";
+        return;
+    }
+    // A banner with a link: the rotation shows one within a few seconds.
+    auto linked = [banner] { return banner->buttontype >= 1 && banner->buttontype <= 5; };
+    for (int i = 0; i < idleFrames * 20 && !linked(); ++i) Frame();
+    if (!linked()) {
+        out_ << "[menu] banner: no link shown\n";
+        return;
+    }
+    const int type = banner->buttontype;
+    Press(banner->BannerButton.get(), "the banner");
+    out_ << "[menu] banner " << banner->b_index << " (type " << type
+         << ") opened " << TitleLinks::Current().bannerLinks[type - 1] << "\n";
 }
 
 bool TitleAutoplay::Press(engine::Button* button, std::string_view what) {
@@ -228,6 +261,8 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
                     out_ << "[menu] the title has no settings panel\n";
                 return std::nullopt;
             }
+            if (panel == "freekey") ReadFreeKey();
+            if (panel == "banner") TapBanner();
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

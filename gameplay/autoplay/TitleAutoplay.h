@@ -62,6 +62,10 @@ private:
     void VisitSettings(Title_Manager& title, Setting_UI& settings);
     void VisitLanguage(Title_Manager& title, Setting_UI& settings);
     bool Press(engine::Button* button, std::string_view what);
+    // The main menu's free-key widget, once its first check is done.
+    void ReadFreeKey();
+    // Taps the banner once it shows a link.
+    void TapBanner();
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.

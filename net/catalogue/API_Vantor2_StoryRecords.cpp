@@ -9,6 +9,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "title/Title_Manager.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/protocol/TextFields.h"
@@ -57,7 +58,10 @@ bool isUsableWallet(std::string_view text) {
 
 SideStoryPanelOps* API_Vantor2::CurrentSideStoryPanel() const {
     if (sideStoryPanelFinder_) return sideStoryPanelFinder_();
-    if (Common_Valuable::inTitleScene) return nullptr;
+    if (Common_Valuable::inTitleScene) {
+        auto* title = Title_Manager::Share();
+        return title ? dynamic_cast<SideStoryPanelOps*>(title->SideStory_Panel.get()) : nullptr;
+    }
     auto* host = GamePlay_Manager::Share();
     return host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr;
 }

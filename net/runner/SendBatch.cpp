@@ -6,7 +6,7 @@
 #include "net/runner/ConnectionManager.h"
 
 void SendRunnerBatch(std::string_view who, const std::function<StepList(ConnectionManager&)>& steps,
-                     std::function<void()> retry, std::function<void(bool)> done) {
+                     std::function<void()> retry, std::function<void(bool)> done, bool quiet) {
     ConnectionManager* runner = ConnectionManager::Share();
     if (!runner) {
         engine::Log::warning(std::string(who) + ": no request runner; the request was not sent");
@@ -15,5 +15,8 @@ void SendRunnerBatch(std::string_view who, const std::function<StepList(Connecti
     }
     ConnectionBatch batch = ConnectionBatch::Of([&] { return steps(*runner); });
     if (retry) runner->SetRetryAction(std::move(retry));
-    runner->SetConnectionMethod(std::move(batch), std::move(done), 0, true);
+    if (quiet)
+        runner->SetConnectionMethod_ForNONInternet(std::move(batch), std::move(done), 0, true);
+    else
+        runner->SetConnectionMethod(std::move(batch), std::move(done), 0, true);
 }

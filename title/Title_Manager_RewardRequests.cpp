@@ -1,0 +1,147 @@
+// The title's request wrappers of the shop, the card draws, the video rewards, the seven-day reward
+// and the free key, and their completions.
+#include "engine/Log.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "net/runner/ConnectionManager.h"
+#include "progression/ProgressionPanelOps.h"
+#include "title/Title_Manager.h"
+
+// ---- wrappers
+
+void Title_Manager::Connection_GetShopitemlist(int storyid) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{
+                cm._ConnectServer_GetAllShopItemList(storyid, static_cast<int>(Common_Valuable::choose_Lan))};
+        },
+        Again([storyid](Title_Manager& t) { t.Connection_GetShopitemlist(storyid); }),
+        Completion(&Title_Manager::GetShopitemlist_Callback));
+}
+
+void Title_Manager::Connection_PlayerGetDailyDrawReward() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
+              {}, Completion(&Title_Manager::PlayerGetDailyDrawRewardCallback));
+}
+
+void Title_Manager::Connection_GetPlayerDailyRewardRecords() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
+              Again([](Title_Manager& t) { t.Connection_GetPlayerDailyRewardRecords(); }),
+              Completion(&Title_Manager::UpdateRewardCountToRewardPanel));
+}
+
+void Title_Manager::Connection_CheckPlayerPayDraw() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckPlayerPayDraw()}; },
+              Again([](Title_Manager& t) { t.Connection_CheckPlayerPayDraw(); }),
+              Completion(&Title_Manager::CheckPlayerPayDraw_CallBack));
+}
+
+void Title_Manager::Connection_GetFiveDrawsByPayment() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFiveDrawsByPayment()}; },
+              Again([](Title_Manager& t) { t.Connection_GetFiveDrawsByPayment(); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_GetTenDrawsByPayment() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetTenDrawsByPayment()}; },
+              Again([](Title_Manager& t) { t.Connection_GetTenDrawsByPayment(); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
+    SendBatch(
+        [rewardID_num](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
+                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([rewardID_num](Title_Manager& t) { t.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
+        Completion(&Title_Manager::UpdateRewardsFromServer));
+}
+
+void Title_Manager::Connection_PlayerGetAdsKeyReward() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
+                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([](Title_Manager& t) { t.Connection_PlayerGetAdsKeyReward(); }),
+        Completion(&Title_Manager::UpdateRewardsFromServer));
+}
+
+void Title_Manager::ServerGetPlayerDailyAdRewardRecord(CallBack callback) {
+    auto* sevenDays = dynamic_cast<SevenDaysPanelOps*>(SevenDayAdReward_Panel.get());
+    if (sevenDays && sevenDays->recordLoaded) {
+        ServerGetDailyAdRewardRecordCallback(true);
+        return;
+    }
+    SendBatch(
+        [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyAdRewardRecord()}; },
+        Again([callback](Title_Manager& t) { t.ServerGetPlayerDailyAdRewardRecord(callback); }), callback);
+}
+
+void Title_Manager::ServerPlayerGetDailyAdReward() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetDailyAdReward(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([](Title_Manager& t) { t.ServerPlayerGetDailyAdReward(); }),
+        Completion(&Title_Manager::ServerPlayerGetDailyAdRewardCallback));
+}
+
+void Title_Manager::Connection_GetFreeKeyUsageRecord(CallBack callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetGoldFreeKeyUsageRecord()}; },
+              Again([](Title_Manager& t) { t.Connect_Login(); }), std::move(callback), true);
+}
+
+// ---- completions
+
+void Title_Manager::GetShopitemlist_Callback(bool success) {
+    if (!success) return;
+    if (!S2_ShopPanel) return NotPartOfTheGameYet("the shop");
+    S2_ShopPanel->Open();
+}
+
+void Title_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
+    if (!success) return;
+    Connection_GetPlayerDailyRewardRecords();
+    // The reveal does not wait for the new count.
+    auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get());
+    if (!draw) return NotPartOfTheGameYet("the card-draw panel's reveal");
+    draw->ShowRewardVisualEffect();
+}
+
+void Title_Manager::UpdateRewardCountToRewardPanel(bool success) {
+    if (!success) return;
+    auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get());
+    if (!draw) return NotPartOfTheGameYet("the card-draw panel's count");
+    draw->ResetCount();
+}
+
+void Title_Manager::UpdateRewardsFromServer(bool success) {
+    if (!success) return;
+    UpdateAssetUI();
+    Connection_GetPlayerDailyRewardRecords();
+}
+
+void Title_Manager::ServerGetDailyAdRewardRecordCallback(bool success) {
+    if (!success) return;
+    if (!SevenDayAdReward_Panel) return NotPartOfTheGameYet("the seven-day reward");
+    SetCurrentUI(SevenDayAdReward_Panel.get());
+    previousUI_Panel = MainTitle_Panel;
+    SevenDayAdReward_Panel->Open();
+}
+
+void Title_Manager::ServerPlayerGetDailyAdRewardCallback(bool success) {
+    if (!success) return;
+    auto* sevenDays = dynamic_cast<SevenDaysPanelOps*>(SevenDayAdReward_Panel.get());
+    if (!sevenDays) return NotPartOfTheGameYet("the seven-day reward");
+    engine::Ref<UGUI_Panel_UI_Control> owner = SevenDayAdReward_Panel;
+    ServerGetPlayerDailyAdRewardRecord([owner, sevenDays](bool read) {
+        if (owner) sevenDays->WatchedAdCallback(read);
+    });
+}
+
+void Title_Manager::CheckPlayerPayDraw_CallBack(bool) {}
