@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -45,24 +44,6 @@ struct Shard {
 // Kill moments a branch gets in each setting, and moments told to stop.
 constexpr int kKillMoments = 20;
 constexpr int kTermMoments = 4;
-struct Case {
-    int branch;
-    bool online;
-    Stopping stopping;
-    int number;  // the step limit, or the moment's index
-
-    friend bool operator==(const Case&, const Case&) = default;
-};
-
-const Case kSkipped[] = {
-    {11, true, Stopping::Steps, 38},
-    {11, true, Stopping::Kill, 4},
-};
-
-bool Skipped(const Shard& shard, int number) {
-    const Case c{shard.branch, shard.online, shard.stopping, number};
-    return std::find(std::begin(kSkipped), std::end(kSkipped), c) != std::end(kSkipped);
-}
 
 // Longest a run may take before the test gives up on it.
 constexpr auto kRunLimit = std::chrono::seconds(240);
@@ -211,7 +192,6 @@ TEST_P(StoppedProgram, PlaysOnToTheUnstoppedEnd) {
     if (HasFatalFailure()) return;
     if (shard.stopping == Stopping::Steps) {
         for (int k = 1 + shard.part; k <= length_; k += shard.parts) {
-            if (Skipped(shard, k)) continue;
             const auto data = freshData();
             const Played first = play(data, k);
             ASSERT_TRUE(first.exitedCleanly) << first.transcript;
@@ -226,7 +206,7 @@ TEST_P(StoppedProgram, PlaysOnToTheUnstoppedEnd) {
     std::uniform_real_distribution<double> within(0.02, 0.98);
     for (int moment = 0; moment < (killing ? kKillMoments : kTermMoments); ++moment) {
         const double at = within(seeded);
-        if (moment % shard.parts != shard.part || Skipped(shard, moment)) continue;
+        if (moment % shard.parts != shard.part) continue;
         const auto after = static_cast<std::uintmax_t>(static_cast<double>(size_) * at);
         const auto data = freshData();
         const Played first = play(data, kEnough, after, killing ? SIGKILL : SIGTERM);
