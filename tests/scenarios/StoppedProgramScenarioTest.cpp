@@ -15,9 +15,9 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,18 +54,39 @@ struct Played {
     bool exitedCleanly = false;
 };
 
+// Where " after N steps" stands in `line`, and N.
+struct StepCount {
+    std::size_t at = std::string::npos;
+    std::size_t length = 0;
+    int steps = 0;
+};
+
+StepCount FindStepCount(const std::string& line) {
+    constexpr std::string_view kAfter = " after ";
+    constexpr std::string_view kSteps = " steps";
+    for (auto at = line.find(kAfter); at != std::string::npos; at = line.find(kAfter, at + 1)) {
+        const auto digits = at + kAfter.size();
+        auto end = digits;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end == digits || line.compare(end, kSteps.size(), kSteps) != 0) continue;
+        return {at, end + kSteps.size() - at, std::stoi(line.substr(digits, end - digits))};
+    }
+    return {};
+}
+
 // The run's last stop line without its step count: "stopped: branch end (BRANCH END : 0)".
 std::string EndOf(const std::string& transcript) {
     const auto at = transcript.rfind("stopped: ");
     if (at == std::string::npos) return "(no stop line)";
-    const std::string line = transcript.substr(at, transcript.find('\n', at) - at);
-    return std::regex_replace(line, std::regex(" after [0-9]+ steps"), "");
+    std::string line = transcript.substr(at, transcript.find('\n', at) - at);
+    const StepCount count = FindStepCount(line);
+    if (count.at != std::string::npos) line.erase(count.at, count.length);
+    return line;
 }
 
 int StepsOf(const std::string& transcript) {
-    std::smatch found;
     const std::string end = transcript.substr(std::min(transcript.size(), transcript.rfind("stopped: ")));
-    return std::regex_search(end, found, std::regex(" after ([0-9]+) steps")) ? std::stoi(found[1]) : 0;
+    return FindStepCount(end).steps;
 }
 
 class StoppedProgram : public ::testing::TestWithParam<Shard> {
