@@ -39,9 +39,10 @@ protected:
     // that text. The transcript up to then.
     std::string launch(const std::filesystem::path& data, const std::string& killAt = "",
                        const std::vector<std::string>& more = {}) {
-        // Line-buffered, so each line arrives as it is written and the kill lands where it says.
-        std::vector<std::string> args{"stdbuf", "-oL", GAME_APP_PATH, "--resources", (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(),
-                                      "--data", data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port())};
+        // The game writes its transcript line by line, so the kill lands where the text says.
+        std::vector<std::string> args{GAME_APP_PATH, "--resources",
+                                      (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(), "--data",
+                                      data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port())};
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
         if (pipe(out) != 0) return {};
