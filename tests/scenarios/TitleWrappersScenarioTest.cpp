@@ -41,10 +41,6 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"Connection_CheckMainEnded",
-     [](Title_Manager& t, auto done) { t.Connection_CheckMainEnded(done); },
-     {1800},
-     Retry::Itself},
     {"Connection_GetPlayerAchievementRecord",
      [](Title_Manager& t, auto done) { t.Connection_GetPlayerAchievementRecord(1, done); },
      {909},
@@ -125,6 +121,15 @@ TEST_F(TitleWrappers, EachSendsItsRequestsInOrderAndRegistersItsRetry) {
             EXPECT_TRUE(lastOutcome);
         }
     }
+}
+
+TEST_F(TitleWrappers, TheMainStoryCheckBeforeTheStorysEndIsRefusedWithItsBoxAndNoCompletion) {
+    openMenu();
+    int completions = 0;
+    EXPECT_EQ(sentBy([&] { title->Connection_CheckMainEnded([&](bool) { ++completions; }); }),
+              std::vector<int>{1800});
+    EXPECT_NE(shownBox(), nullptr) << "the server's refusal is told";
+    EXPECT_EQ(completions, 0);
 }
 
 TEST_F(TitleWrappers, TheFastStartReadsTheBranchAndTheStoryThenLoadsTheChapter) {
