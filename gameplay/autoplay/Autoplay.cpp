@@ -48,6 +48,13 @@ constexpr std::string_view kTitleMark = "gameplay: back to the title";
 constexpr int kMostRevivals = 3;
 // A reply takes real time however many frames pass: how long the driver waits for one by the clock.
 constexpr auto kServerPatience = std::chrono::seconds(60);
+// With nothing left to try, the replies of a chain of requests the driver waits out, one by one.
+constexpr int kMostChainedReplies = 8;
+
+bool RequestOut() {
+    const ConnectionManager* runner = ConnectionManager::Share();
+    return runner && runner->busy();
+}
 
 // An account the game can reach: a profile's id alone (a run without a server) finishes nothing.
 bool HasAccount() {
@@ -263,10 +270,13 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         // A cut-scene waiting for a tap lies over the views.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
-        // The later groups of a story list follow a second apart, and a reply brings the next box:
-        // wait for them before giving up.
-        WaitForServer();
-        WaitUntil([this] { return SomethingToRead(); }, idleFrames);
+        // The later groups of a story list follow a second apart, and a reply brings the next box
+        // or, through its completion, the next request: wait for them before giving up.
+        for (int reply = 0; reply < kMostChainedReplies; ++reply) {
+            WaitForServer();
+            WaitUntil([this] { return SomethingToRead() || RequestOut(); }, idleFrames);
+            if (!RequestOut()) break;
+        }
         if (auto stop = Observe()) return stop;
         if (SomethingToRead()) return std::nullopt;
         ++steps_;
@@ -609,8 +619,7 @@ bool Autoplay::FlowHolds() {
     const auto* fade = host ? dynamic_cast<const BranchEndTransitionPanel*>(host->branchEndTransition_Panel.get())
                             : nullptr;
     const bool fading = fade && fade->gameObject()->activeInHierarchy() && !fade->directPopup;
-    const ConnectionManager* runner = ConnectionManager::Share();
-    return fading || (runner && runner->busy());
+    return fading || RequestOut();
 }
 
 bool Autoplay::Press(engine::Button* button, std::string_view what) {
