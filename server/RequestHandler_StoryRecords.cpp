@@ -273,8 +273,10 @@ void RequestHandler::addStoryRecordRoutes() {
                 "SELECT flags FROM side_story_fragments WHERE player_id = ? AND story_id = ? AND side_story_id = ?");
             query.bind(1, r.playerId).bind(2, story->id).bind(3, side->id);
             std::vector<std::string> flags;
-            if (query.step())
-                for (auto flag : textfields::Split(query.text(0), ':')) flags.emplace_back(flag);
+            if (query.step()) {
+                const std::string stored = query.text(0);  // the views below point into it
+                for (auto flag : textfields::Split(stored, ':')) flags.emplace_back(flag);
+            }
             if (flags.size() < static_cast<std::size_t>(side->fragments))
                 flags.resize(static_cast<std::size_t>(side->fragments), "0");
             flags[static_cast<std::size_t>(*fragment - 1)] = "1";
