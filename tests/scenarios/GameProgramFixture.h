@@ -12,6 +12,7 @@
 #include <string>
 
 #include "server/GameServer.h"
+#include "tests/scenarios/CommandOutput.h"
 
 namespace scenario {
 
@@ -42,13 +43,7 @@ protected:
                                     resources().string() + "' --data '" + (folder_ / "data").string() +
                                     "' --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
                                     " " + more + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        status_ = pclose(pipe);
-        return out;
+        return CommandOutput(command, status_);
     }
 
     static std::string accountOf(const std::string& transcript) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenarios/CommandOutput.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,13 +135,7 @@ protected:
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     (folder_ / "resources").string() + "' --data '" +
                                     (folder_ / "data").string() + "' --branch 12 --steps 400 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        status_ = pclose(pipe);
-        return out;
+        return scenario::CommandOutput(command, status_);
     }
 
     fs::path folder_;

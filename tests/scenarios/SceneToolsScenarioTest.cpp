@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "tests/scenarios/CommandOutput.h"
+
 namespace {
 
 // The game program's scene mode with the developer tools, on the developers' sample scene.
@@ -23,13 +25,7 @@ protected:
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + GAME_SOURCE_DIR +
                                     "/resources' --data '" + folder_.string() +
                                     "' --scene DevTools --seconds 0.1 " + tools + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        status_ = pclose(pipe);
-        return out;
+        return scenario::CommandOutput(command, status_);
     }
 
     std::filesystem::path folder_;
