@@ -61,7 +61,7 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
       database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
-               {settings.transferCodeLifetime, settings.balanceCap}, settings.storeKey),
+               {settings.transferCodeLifetime, settings.balanceCap}, settings.storeKey, settings.socialLoginKey),
       // One writer thread: SQLite writes one transaction at a time anyway, and the writes that
       // queue up meanwhile are committed together.
       queue_(handler_, settings.requestTimeout) {

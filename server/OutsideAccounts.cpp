@@ -1,5 +1,7 @@
 #include "server/OutsideAccounts.h"
 
+#include <charconv>
+
 #include "server/Clock.h"
 
 namespace server {
@@ -15,6 +17,16 @@ std::string OutsideAccounts::record(Connection& db, int loginType, std::string_v
     query.bind(2, loginId);
     if (!query.step()) return "-1";
     return std::to_string(query.integer(0)) + ";" + std::to_string(kFarEnd - query.integer(1));
+}
+
+std::optional<std::int64_t> OutsideAccounts::boundPlayer(std::string_view record) {
+    const auto end = record.find(';');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::int64_t id = 0;
+    const auto field = record.substr(0, end);
+    const auto [rest, error] = std::from_chars(field.data(), field.data() + field.size(), id);
+    if (error != std::errc() || rest != field.data() + field.size()) return std::nullopt;
+    return id;
 }
 
 APIError OutsideAccounts::insert(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
     // Request 1503: "-1" when no player is linked, else "player id;stamp", the stamp being the
     // seconds from the link to the game clock's far end (2050-12-30 23:59:59), as the client reads it.
     static std::string record(Connection& db, int loginType, std::string_view loginId);
+    // The player a record names; none for "-1" or a record that does not read.
+    static std::optional<std::int64_t> boundPlayer(std::string_view record);
     // Request 1504: links the outside account to the player; AlreadyBinded when it is linked already.
     static APIError insert(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
                            std::int64_t now);

@@ -51,7 +51,7 @@ std::string outcomeOf(std::string_view reply) {
 }  // namespace
 
 RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
-                               Limits limits, std::string storeKey)
+                               Limits limits, std::string storeKey, std::string socialKey)
     : database_(database),
       rules_(rules),
       clock_(clock),
@@ -60,7 +60,8 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       story_(rules),
       transfer_(accounts_, clock_, limits.transferCodeLifetime),
       economy_(clock_, limits.balanceCap),
-      purchases_(rules.economy, economy_, std::move(storeKey)) {
+      purchases_(rules.economy, economy_, std::move(storeKey)),
+      socialKey_(std::move(socialKey)) {
     addRoutes();
     addAccountRoutes();
     addSpendRoutes();

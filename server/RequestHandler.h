@@ -41,9 +41,10 @@ public:
         std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
         std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
     };
-    // `storeKey` signs the store's receipts; without one every purchase is refused.
+    // `storeKey` signs the store's receipts; without one every purchase is refused. `socialKey` signs
+    // the outside accounts' access tokens; without one every outside-account request is refused.
     RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits,
-                   std::string storeKey = {});
+                   std::string storeKey = {}, std::string socialKey = {});
 
     using Deadline = Transaction::Deadline;
     // A request that cannot start its transaction by `deadline` gets 809 and changes nothing.
@@ -121,6 +122,7 @@ private:
     Transfer transfer_;
     Economy economy_;
     Purchases purchases_;
+    std::string socialKey_;
     DrawSource draws_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};

@@ -1,6 +1,8 @@
 #include "server/RequestHandler.h"
 
+#include "engine/services/SocialLogin.h"
 #include "server/OutsideAccounts.h"
+#include "server/Secrets.h"
 
 namespace server {
 
@@ -63,31 +65,50 @@ void RequestHandler::addAccountRoutes() {
     takeOver.needsSession = false;
     routes_[number(APIRequestFunc::TransferAccount)] = std::move(takeOver);
 
-    // ---- outside accounts: login type, then the outside account's id
+    // ---- outside accounts: login type, the outside account's id, its access token. The id alone
+    // is no credential: only a token signed with the shared key proves the outside user.
     struct OutsideId {
         int type;
         std::string id;
     };
-    auto outsideId = [](const Request& r) -> std::optional<OutsideId> {
+    auto outsideId = [this](const Request& r) -> std::variant<OutsideId, APIError> {
         const auto type = r.intParam(0);
-        std::string id = textFrom(r, 1);
-        if (!type || id.empty() || id.size() > OutsideAccounts::kLoginIdCap) return std::nullopt;
+        if (!type || r.params.size() < 2 || r.params[1].empty()) return APIError::WrongArguments;
+        if (r.params.size() < 3) return APIError::TokenNotcorrect;  // a plain id
+        // The token is hex; the id between may hold "#".
+        std::string id;
+        for (std::size_t i = 1; i + 1 < r.params.size(); ++i) id += (i > 1 ? "#" : "") + r.params[i];
+        if (id.size() > OutsideAccounts::kLoginIdCap) return APIError::WrongArguments;
+        if (socialKey_.empty() || !equalConstantTime(r.params.back(), engine::StandInAccessToken(socialKey_, id)))
+            return APIError::TokenNotcorrect;
         return OutsideId{*type, std::move(id)};
     };
-    routes_[number(APIRequestFunc::PlayerThirdPartyLoginRecord)] = {Kind::Read, [outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto id = outsideId(r);
-        if (!id) return badArguments;
-        return {APIError::NoError, OutsideAccounts::record(db, id->type, id->id)};
+    // A device with no account of its own may read the record (its token proves the user). A player
+    // bound elsewhere comes with a one-time claim on that account, which the transfer takes.
+    Route readRecord{Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
+        auto id = outsideId(r);
+        if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
+        const auto& outside = std::get<OutsideId>(id);
+        std::string record = OutsideAccounts::record(db, outside.type, outside.id);
+        const auto bound = OutsideAccounts::boundPlayer(record);
+        const bool callerIsBound =
+            bound && *bound == r.playerId && accounts_.checkSession(db, r.playerId, r.password) == APIError::NoError;
+        if (bound && !callerIsBound) record += ";" + transfer_.issueCode(db, *bound);
+        return {APIError::NoError, std::move(record)};
     }};
-    routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)] = {Kind::Write, [this, outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto id = outsideId(r);
-        if (!id) return badArguments;
-        return {OutsideAccounts::insert(db, r.playerId, id->type, id->id, clock_.now()), {}};
+    readRecord.needsSession = false;
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginRecord)] = std::move(readRecord);
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)] = {Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
+        auto id = outsideId(r);
+        if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
+        const auto& outside = std::get<OutsideId>(id);
+        return {OutsideAccounts::insert(db, r.playerId, outside.type, outside.id, clock_.now()), {}};
     }};
-    routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)] = {Kind::Write, [this, outsideId, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto id = outsideId(r);
-        if (!id) return badArguments;
-        OutsideAccounts::update(db, r.playerId, id->type, id->id, clock_.now());
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)] = {Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
+        auto id = outsideId(r);
+        if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
+        const auto& outside = std::get<OutsideId>(id);
+        OutsideAccounts::update(db, r.playerId, outside.type, outside.id, clock_.now());
         return {APIError::NoError, {}};
     }};
 }

@@ -62,6 +62,7 @@ Settings Settings::parse(std::string_view source, Settings s) {
         s.transferCodeLifetime = wholeNumber(root, "transfer_code_lifetime_s", 1, 365 * 24 * 3600);
     if (root.contains("version_text")) s.versionText = text(root, "version_text");
     if (root.contains("store_key")) s.storeKey = text(root, "store_key");
+    if (root.contains("social_login_key")) s.socialLoginKey = text(root, "social_login_key");
     if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
     if (root.contains("branch_settings")) s.branchSettings = text(root, "branch_settings");
     if (root.contains("log_file")) s.logFile = text(root, "log_file");

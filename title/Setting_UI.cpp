@@ -27,6 +27,7 @@ void Setting_UI::reflect(engine::Reflector& r) {
     r("Back_Button", Back_Button);
     r("ReturnTitle_Button", ReturnTitle_Button);
     r("LanguagePanel_Button", LanguagePanel_Button);
+    r("FacebookBind_Button", FacebookBind_Button);
     r("Sound_ScrollBar", Sound_ScrollBar);
     r("Music_ScrollBar", Music_ScrollBar);
     r("Voice_ScrollBar", Voice_ScrollBar);
@@ -72,11 +73,13 @@ void Setting_UI::Init() {
         ShockToggle->setIsOn(Common_Valuable::IsShock);
     }
     bind(LanguagePanel_Button.get(), &Setting_UI::LanguagePanelButton_OnClick);
+    bind(FacebookBind_Button.get(), &Setting_UI::FacebookBindButton_OnClick);
 }
 
 void Setting_UI::Show() {
     // The way back to the title is the gameplay scene's.
     if (ReturnTitle_Button) ReturnTitle_Button->gameObject()->SetActive(!Common_Valuable::inTitleScene);
+    if (FacebookBind_Button) FacebookBind_Button->gameObject()->SetActive(Common_Valuable::inTitleScene);
     if (LanguagePanel) LanguagePanel->Close();
     ShockToggle_OnChange(Common_Valuable::IsShock);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
+#include "engine/services/SocialLogin.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class Toggle;
 class Setting_UI : public UGUI_Panel_UI_Control {
 public:
     engine::Ref<engine::Button> Finish_Button, Back_Button, ReturnTitle_Button, LanguagePanel_Button;
+    // The title's only: binds the outside account to this player.
+    engine::Ref<engine::Button> FacebookBind_Button;
     engine::Ref<engine::Scrollbar> Sound_ScrollBar, Music_ScrollBar, Voice_ScrollBar;
     engine::Ref<engine::Toggle> ShockToggle;
     // The toggle's two pictures: "off" shown while vibration is off, "on" while it is on.
@@ -39,6 +42,11 @@ public:
     void LanguagePanelButton_OnClick();
     void ReturnTitleButton_OnClick();
     void ExitEndGameButton_OnClick();
+    // ---- outside-account binding
+    void FacebookBindButton_OnClick();
+    void AuthCallback(const engine::SocialLoginResult& result);
+    void FBLoginGetRecord_CallBack(bool success);
+    void FBLoginInsertRecord_CallBack(bool success);
     void reflect(engine::Reflector& r) override;
 
     // The live volumes onto the active scene's sources.

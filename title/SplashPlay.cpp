@@ -57,8 +57,10 @@ void SplashPlay::TransitToNext() {
     if (selfAnim) selfAnim->Play("AllFaceOut");
     if (titleAnim) titleAnim->Play("TitleFadeOut");
     if (loginButtonAnim) loginButtonAnim->Play("TextLoginFadeout");
-    if (Title_Manager* title = Title_Manager::Share(); title && title->EarlyTransferAccountButton)
-        title->EarlyTransferAccountButton->gameObject()->SetActive(false);
+    if (Title_Manager* title = Title_Manager::Share()) {
+        if (title->EarlyTransferAccountButton) title->EarlyTransferAccountButton->gameObject()->SetActive(false);
+        if (title->ChooseLoginPanelButton) title->ChooseLoginPanelButton->gameObject()->SetActive(false);
+    }
 }
 
 void SplashPlay::StopAnimators() {

@@ -88,6 +88,7 @@ void Title_Manager::reflect(engine::Reflector& r) {
     r("ChangeSkinButton", ChangeSkinButton);
     r("fbButton", fbButton);
     r("lineButton", lineButton);
+    r("ChooseLoginPanelButton", ChooseLoginPanelButton);
     r("seasonImage", seasonImage);
     r("titleLogo", titleLogo);
     r("splashPlayBackground", splashPlayBackground);
@@ -178,10 +179,7 @@ void Title_Manager::Start() {
     }
     WireControls();
     Play_Music(kTitleMusic, true);
-    if (profile.player_id == -1 && EarlyTransferAccountButton) {
-        EarlyTransferAccountButton->gameObject()->SetActive(true);
-        Wire(EarlyTransferAccountButton.get(), [] { NotPartOfTheGameYet("account transfer"); });
-    }
+    WireAccountControls();
     if (engine::Text* label = LabelOf(LoginButton.get())) {
         if (profile.player_id == -1 && !profile.prologuePlayed) {
             // The label's own localisation would put the tap text back.
@@ -237,7 +235,6 @@ void Title_Manager::WireControls() {
 }
 
 void Title_Manager::WireOptionalControls() {
-    Wire(TransAccountPanelButton.get(), [] { NotPartOfTheGameYet("account transfer"); });
     Wire(ExtraMenuButton.get(), [] { NotPartOfTheGameYet("the extras"); });
     engine::Ref<Title_Manager> self(this);
     Wire(SideStoryButton.get(), [self] {

@@ -49,6 +49,8 @@ public:
         RouletteButton, ContinueButton, SevenDaysButton, LoadMSButton, TransAccountPanelButton,
         EarlyTransferAccountButton, ExtraMenuButton, SideStoryButton, KeyButton, DiamondButton, SkipTicketButton,
         ChangeSkinButton, fbButton, lineButton;
+    // Beside the early-transfer button while the device has no player id: the choose-login panel.
+    engine::Ref<engine::Button> ChooseLoginPanelButton;
     // ---- pictures and texts
     engine::Ref<engine::Image> seasonImage;
     engine::Ref<engine::RawImage> titleLogo;
@@ -111,6 +113,13 @@ public:
     void MSButton_OnClick();
     void ExitButton_OnClick();
     void OnClickKeyBoard();
+    // ---- account transfer and outside-account login
+    void TransferAccountButton_Onclick();
+    void EarlyTransferAccountButton_OnClick();
+    // The scene binds it (a main-menu button); the current panel stays as it is.
+    void ResetPlayeridPanelButton_OnClick();
+    // The choose-login panel with its outside-account button shown.
+    void ChooseLoginPanelButton_OnClick();
 
     // ---- media
     void Play_Video(int video_id, std::string_view trigger_content);
@@ -120,7 +129,18 @@ public:
 
     // ---- request wrappers
     void Connect_Login();
+    // The login request alone.
+    void Connect_Login(CallBack CallBack);
     void Connect_GetPlayerInformation(CallBack action, int player_id);
+    // Another player's row through the claim its outside-account record came with (the row is never
+    // read by naming the id alone): the claim's transfer, then the row.
+    void Connect_GetBoundPlayerInformation(CallBack action, int player_id);
+    void Connection_GenTransfercode(CallBack Callback);
+    void Connection_TransferAccount(int inputip, std::string inputcode, CallBack Callback);
+    // Outside-account records; each carries the provider's access token.
+    void Connection_GetPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
+    void Connection_InsertPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
+    void Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
     void Connection_CheckPlayerStoryState(int story_id, CallBack callback);
     void Connection_GetPlayerUnlimitReplayChapterRecord(CallBack act);
     void Connection_GetContinueGameState_InServer(int story_id, int chapter_id);
@@ -183,8 +203,12 @@ public:
     void OnDestroy() override;
     void reflect(engine::Reflector& r) override;
 
+protected:
+    void bindMethods(engine::MethodBinder& m) override;
+
 private:
     void WireControls();
+    void WireAccountControls();
     void WireOptionalControls();
     void SetContinueButton();
     // A button of a screen that is not part of the game yet: says so in the log.

@@ -23,6 +23,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/services/Services.h"
+#include "engine/services/SocialLogin.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
@@ -98,6 +100,15 @@ int runScene(engine::Engine& engine, const std::string& scene, double seconds, i
     return 0;
 }
 
+// The outside-account provider's stand-in: its user and the key it shares with the game server come
+// from the settings, its answer from the command line.
+void InstallSocialLogin(const std::string& answerText) {
+    auto config = engine::StandInSocialLogin::LoadConfig(engine::Application::resourceRoot() / "settings" /
+                                                         "social_login.json");
+    engine::StandInSocialLogin::ParseAnswer(answerText, config.answer);
+    engine::Services::setSocialLogin(std::make_shared<engine::StandInSocialLogin>(std::move(config)));
+}
+
 // Splits "host:port" (the port may be left out).
 bool useServer(const std::string& address) {
     ServerLinkSettings settings = ServerLinkSettings::Current();
@@ -141,9 +152,10 @@ int main(int argc, char** argv) {
         "the splash scene");
     PhoneLaunchOptions phone;
     app.add_option("--menu", phone.menu,
-                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner)")
+                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
+                   "transfer, bind)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner"}));
+        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "transfer", "bind"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
@@ -152,6 +164,11 @@ int main(int argc, char** argv) {
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
+    std::string socialLogin = "ok";
+    app.add_option("--social-login", socialLogin,
+                   "How the outside-account log-in answers: ok (the user of the settings), cancel (no user), "
+                   "refuse (an error)")
+        ->check(CLI::IsMember({"ok", "cancel", "refuse"}));
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
@@ -183,6 +200,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);
     engine::Engine engine;
+    InstallSocialLogin(socialLogin);
     if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
     if (!scene.empty()) {
         if (int failed = runScene(engine, scene, seconds, fps)) return failed;

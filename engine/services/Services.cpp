@@ -34,7 +34,7 @@ Analytics& Services::analytics() { return orLocal<LocalAnalytics>(installed().an
 LocalNotifications& Services::notifications() {
     return orLocal<LocalNotificationsInMemory>(installed().notifications);
 }
-SocialLogin& Services::socialLogin() { return orLocal<LocalSocialLogin>(installed().socialLogin); }
+SocialLogin& Services::socialLogin() { return orLocal<StandInSocialLogin>(installed().socialLogin); }
 StoreProducts& Services::store() { return orLocal<LocalStoreProducts>(installed().store); }
 RuntimePermissions& Services::permissions() { return orLocal<LocalRuntimePermissions>(installed().permissions); }
 Vibration& Services::vibration() { return orLocal<RecordedVibration>(installed().vibration); }

@@ -1,5 +1,11 @@
 #include "engine/services/SocialLogin.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Sha256.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace engine {
@@ -10,16 +16,82 @@ void SocialLogin::later(std::function<void()> work) {
     });
 }
 
-void LocalSocialLogin::init(std::function<void()> onInitComplete, std::function<void(bool)>) {
-    if (onInitComplete) later(std::move(onInitComplete));
+std::string StandInAccessToken(std::string_view key, std::string_view userId) {
+    return hmacSha256Hex(key, "social-login;" + std::string(userId));
 }
 
-void LocalSocialLogin::logIn(std::span<const std::string>, std::function<void(const SocialLoginResult&)> done) {
-    if (done) later([done = std::move(done)] { done(SocialLoginResult::failed("social login is not available on this platform")); });
+StandInSocialLogin::Config StandInSocialLogin::LoadConfig(const std::filesystem::path& file) {
+    Config config;
+    std::ifstream in(file);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object() || !json.value("user_id", nlohmann::json()).is_string() ||
+        !json.value("token_key", nlohmann::json()).is_string()) {
+        Log::error("social login: " + file.string() + " does not read; no outside user");
+        return config;
+    }
+    config.userId = json["user_id"].get<std::string>();
+    config.tokenKey = json["token_key"].get<std::string>();
+    return config;
 }
 
-void LocalSocialLogin::shareLink(const ShareLinkRequest&, std::function<void(const ShareResult&)> done) {
-    if (done) later([done = std::move(done)] { done(ShareResult::failed("sharing is not available on this platform")); });
+bool StandInSocialLogin::ParseAnswer(std::string_view text, Answer& answer) {
+    if (text == "ok") answer = Answer::User;
+    else if (text == "cancel") answer = Answer::Cancel;
+    else if (text == "refuse") answer = Answer::Refuse;
+    else return false;
+    return true;
+}
+
+void StandInSocialLogin::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {
+    onHideGame_ = std::move(onHideGame);
+    later([this, onInitComplete = std::move(onInitComplete)] {
+        initialized_ = true;
+        if (onInitComplete) onInitComplete();
+    });
+}
+
+std::string StandInSocialLogin::accessToken() const {
+    return loggedIn_ ? StandInAccessToken(config_.tokenKey, config_.userId) : std::string();
+}
+
+void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
+                               std::function<void(const SocialLoginResult&)> done) {
+    std::vector<std::string> asked(readPermissions.begin(), readPermissions.end());
+    if (!initialized_) {
+        later([done = std::move(done)] {
+            if (done) done(SocialLoginResult::failed("not initialised"));
+        });
+        return;
+    }
+    // The provider's screen covers the game for the log-in and uncovers it before the answer.
+    later([this] {
+        if (onHideGame_) onHideGame_(false);
+    });
+    later([this, asked = std::move(asked), done = std::move(done)] {
+        if (onHideGame_) onHideGame_(true);
+        SocialLoginResult result;
+        if (config_.userId.empty() || config_.answer == Answer::Refuse) {
+            result = SocialLoginResult::failed(config_.userId.empty() ? "no outside account is set up"
+                                                                      : "the outside account refused the log-in");
+        } else if (config_.answer == Answer::Cancel) {
+            result.cancelled = true;
+        } else {
+            granted_ = asked;
+            loggedIn_ = true;
+            result.userId = config_.userId;
+            result.grantedPermissions = granted_;
+            result.accessToken = accessToken();
+        }
+        if (done) done(result);
+    });
+}
+
+void StandInSocialLogin::shareLink(const ShareLinkRequest&, std::function<void(const ShareResult&)> done) {
+    later([this, done = std::move(done)] {
+        ShareResult result;
+        result.postId = "post-" + std::to_string(++shares_);
+        if (done) done(result);
+    });
 }
 
 void ScriptedSocialLogin::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {

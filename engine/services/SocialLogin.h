@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -14,6 +15,8 @@ struct SocialLoginResult {
     bool cancelled = false;
     std::string userId;
     std::vector<std::string> grantedPermissions;
+    // Proves the user to the game server; never logged or shown.
+    std::string accessToken;
 
     static SocialLoginResult failed(std::string error) {
         SocialLoginResult r;
@@ -53,6 +56,8 @@ public:
                        std::function<void(const SocialLoginResult&)> done) = 0;
     virtual bool isLoggedIn() const = 0;
     virtual std::string userId() const = 0;
+    // The logged-in user's access token; empty when none.
+    virtual std::string accessToken() const = 0;
     virtual std::vector<std::string> grantedPermissions() const = 0;
     virtual void logOut() = 0;
     virtual void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) = 0;
@@ -62,25 +67,60 @@ protected:
     void later(std::function<void()> work);
 };
 
-// Without a provider: initialising completes but never succeeds; log-in and share report an error.
-class LocalSocialLogin final : public SocialLogin {
+// The access token of the stand-in provider: the user id signed with the key the game server shares.
+std::string StandInAccessToken(std::string_view key, std::string_view userId);
+
+// The local provider, for the game program: it initialises, covers the game with its own screens
+// while a log-in runs, uncovers it, then answers as the run says. An empty user id answers every
+// log-in with an error.
+class StandInSocialLogin final : public SocialLogin {
 public:
-    bool isInitialized() const override { return false; }
+    enum class Answer {
+        User,    // the user logs in and grants what was asked
+        Cancel,  // the user closes the provider's screen: no user
+        Refuse,  // the provider reports an error
+    };
+    struct Config {
+        Answer answer = Answer::User;
+        std::string userId;
+        std::string tokenKey;  // shared with the game server
+    };
+
+    StandInSocialLogin() = default;
+    explicit StandInSocialLogin(Config config) : config_(std::move(config)) {}
+
+    // The user and the key from a settings file ("user_id", "token_key"); a file that does not read
+    // is logged and gives no user.
+    static Config LoadConfig(const std::filesystem::path& file);
+    // "ok", "cancel" or "refuse"; false for anything else.
+    static bool ParseAnswer(std::string_view text, Answer& answer);
+
+    bool isInitialized() const override { return initialized_; }
     void init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) override;
     void activateApp() override {}
-    void logIn(std::span<const std::string>, std::function<void(const SocialLoginResult&)> done) override;
-    bool isLoggedIn() const override { return false; }
-    std::string userId() const override { return {}; }
-    std::vector<std::string> grantedPermissions() const override { return {}; }
-    void logOut() override {}
-    void shareLink(const ShareLinkRequest&, std::function<void(const ShareResult&)> done) override;
+    void logIn(std::span<const std::string> readPermissions,
+               std::function<void(const SocialLoginResult&)> done) override;
+    bool isLoggedIn() const override { return loggedIn_; }
+    std::string userId() const override { return loggedIn_ ? config_.userId : std::string(); }
+    std::string accessToken() const override;
+    std::vector<std::string> grantedPermissions() const override { return loggedIn_ ? granted_ : std::vector<std::string>{}; }
+    void logOut() override { loggedIn_ = false; }
+    void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
+
+private:
+    Config config_;
+    bool initialized_ = false;
+    bool loggedIn_ = false;
+    int shares_ = 0;
+    std::vector<std::string> granted_;
+    std::function<void(bool)> onHideGame_;
 };
 
 class ScriptedSocialLogin final : public SocialLogin {
 public:
     bool initSucceeds = true;
     // What the next log-in answers; a result without error and not cancelled logs the user in.
-    SocialLoginResult loginResult{"", false, "10001", {"public_profile", "email"}};
+    SocialLoginResult loginResult{"", false, "10001", {"public_profile", "email"}, "token-10001"};
     ShareResult shareResult{"", false, "post-1"};
 
     int initCount = 0;
@@ -99,6 +139,7 @@ public:
     std::vector<std::string> grantedPermissions() const override {
         return loggedIn_ ? loginResult.grantedPermissions : std::vector<std::string>{};
     }
+    std::string accessToken() const override { return loggedIn_ ? loginResult.accessToken : std::string(); }
     void logOut() override;
     void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
 

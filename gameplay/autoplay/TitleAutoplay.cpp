@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/autoplay/AccountLogin.h"
+#include "gameplay/autoplay/TitleScreenReading.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kMenuPanels{"exit", "settings", "language", "freekey", "banner"};
+constexpr std::array<std::string_view, 7> kMenuPanels{"exit",   "settings", "language", "freekey",
+                                                      "banner", "transfer", "bind"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -39,16 +41,8 @@ bool Usable(const engine::Button* button) {
     return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
 }
 
-std::string Label(const engine::Button* button) {
-    const engine::Text* label =
-        button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
-    return label ? label->text : std::string();
-}
-
-bool RequestRunning() {
-    const ConnectionManager* runner = ConnectionManager::Share();
-    return Common_Valuable::isconnecting || (runner && runner->busy());
-}
+using titleread::Label;
+using titleread::RequestRunning;
 
 }  // namespace
 
@@ -254,9 +248,15 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         if (menuVisited_ < menu.size()) {
             const std::string& panel = menu[menuVisited_++];
             out_ << "[menu] " << panel << "\n";
-            if (panel == "settings" || panel == "language") {
+            if (panel == "transfer") {
+                VisitTransfer(*title);
+                return std::nullopt;
+            }
+            if (panel == "settings" || panel == "language" || panel == "bind") {
                 if (auto* settings = dynamic_cast<Setting_UI*>(title->Setting_Panel.get()))
-                    panel == "settings" ? VisitSettings(*title, *settings) : VisitLanguage(*title, *settings);
+                    panel == "settings"   ? VisitSettings(*title, *settings)
+                    : panel == "language" ? VisitLanguage(*title, *settings)
+                                          : VisitBind(*title, *settings);
                 else
                     out_ << "[menu] the title has no settings panel\n";
                 return std::nullopt;

@@ -16,6 +16,7 @@ class API_Vantor2;
 class MessageBox;
 class Setting_UI;
 class Title_Manager;
+class UGUI_Panel_UI_Control;
 
 // Plays the game from its launch as a patient player would, going by the scene on screen: the
 // splash (its storage box answered OK), the title (the trailer watched, the tap, the main menu's
@@ -40,7 +41,8 @@ public:
 
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
-    // then back).
+    // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
+    // account bound from the settings).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -61,6 +63,10 @@ private:
     bool OpenSettings(Title_Manager& title, Setting_UI& settings);
     void VisitSettings(Title_Manager& title, Setting_UI& settings);
     void VisitLanguage(Title_Manager& title, Setting_UI& settings);
+    void VisitTransfer(Title_Manager& title);
+    void VisitBind(Title_Manager& title, Setting_UI& settings);
+    // Steps until no request runs and a box or `panel` shows; false when none came.
+    bool WaitForOutcome(const UGUI_Panel_UI_Control* panel);
     bool Press(engine::Button* button, std::string_view what);
     // The main menu's free-key widget, once its first check is done.
     void ReadFreeKey();

@@ -61,6 +61,8 @@ public:
     engine::Routine PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id);
     engine::Routine PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id);
     engine::Routine PlayerThirdPartyLogin_UpdateRecord(int logintype, std::string login_id);
+    // The transfer of the account an outside account is bound to, with the claim its record came with.
+    engine::Routine ClaimOutsideAccount(int player_id);
     engine::Routine Get_Ply_info(int ply_id);
     engine::Routine GetConfig_Game();
     engine::Routine GenTransferCode();
@@ -195,6 +197,12 @@ private:
 
     bool _BeforeSetConfigServer = true;
     std::optional<TakenOver> takenOver_;
+    // The claim of the last outside-account record bound elsewhere; in memory only.
+    struct OutsideClaim {
+        int playerId = -1;
+        std::string code;
+    };
+    std::optional<OutsideClaim> outsideClaim_;
     DrawPanelFinder drawPanelFinder_;
     SideStoryPanelFinder sideStoryPanelFinder_;
     RequestWatcher watcher_;

@@ -1,6 +1,8 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/services/Services.h"
+#include "engine/services/SocialLogin.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
 #include "net/catalogue/API_Vantor2.h"
@@ -18,6 +20,13 @@ PlayerData* playerData() {
     auto* data = PlayerData::Share();
     if (!data) engine::Log::error("no PlayerData to take the player row");
     return data;
+}
+
+// Login type, the outside user's id, and the provider's access token that proves the user.
+std::string OutsideAccountParams(int logintype, std::string_view login_id) {
+    constexpr std::size_t kTokenCap = 256;
+    return Join({Int(logintype), SafeText(login_id, 128),
+                 SafeText(engine::Services::socialLogin().accessToken(), kTokenCap)});
 }
 
 }  // namespace
@@ -80,20 +89,36 @@ engine::Routine API_Vantor2::TransferAccount(int inputip, std::string inputtrans
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id) {
-    RequestSpec call{APIRequestFunc::PlayerThirdPartyLoginRecord, Join({Int(logintype), SafeText(login_id)})};
-    call.apply = [](std::string_view data) {
-        Common_Valuable::temp_id = std::string(data);
+    RequestSpec call{APIRequestFunc::PlayerThirdPartyLoginRecord, OutsideAccountParams(logintype, login_id)};
+    // "-1", or the bound player;the binding's stamp[;a one-time claim on that player's account]
+    call.apply = [this](std::string_view data) {
+        const auto fields = textfields::Split(data, ';');
+        if (fields.size() > 3 || (fields.size() > 1 && !textfields::ReadInt(fields[0]))) return false;
+        outsideClaim_.reset();
+        if (fields.size() == 3) {
+            if (fields[2].empty()) return false;
+            outsideClaim_ = OutsideClaim{*textfields::ReadInt(fields[0]), std::string(fields[2])};
+            Common_Valuable::temp_id = std::string(fields[0]) + ";" + std::string(fields[1]);
+        } else {
+            Common_Valuable::temp_id = std::string(data);
+        }
         return true;
     };
     return Request(std::move(call));
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id) {
-    return Request({APIRequestFunc::PlayerThirdPartyLoginInsert, Join({Int(logintype), SafeText(login_id)})});
+    return Request({APIRequestFunc::PlayerThirdPartyLoginInsert, OutsideAccountParams(logintype, login_id)});
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_UpdateRecord(int logintype, std::string login_id) {
-    return Request({APIRequestFunc::PlayerThirdPartyLoginUpdate, Join({Int(logintype), SafeText(login_id)})});
+    return Request({APIRequestFunc::PlayerThirdPartyLoginUpdate, OutsideAccountParams(logintype, login_id)});
+}
+
+engine::Routine API_Vantor2::ClaimOutsideAccount(int player_id) {
+    // Without a claim for that player the transfer is sent with no code and refused.
+    const bool held = outsideClaim_ && outsideClaim_->playerId == player_id;
+    return TransferAccount(player_id, held ? outsideClaim_->code : std::string());
 }
 
 engine::Routine API_Vantor2::Get_Ply_info(int ply_id) {

@@ -19,6 +19,10 @@ std::size_t firstSecretParameter(APIRequestFunc func) {
         // Login: the device model, which tells who plays, and the device secret.
         case APIRequestFunc::NewVersion_Login: return 0;
         case APIRequestFunc::TransferAccount: return 1;
+        // Outside accounts: the access token after the login type and the id.
+        case APIRequestFunc::PlayerThirdPartyLoginRecord:
+        case APIRequestFunc::PlayerThirdPartyLoginInsert:
+        case APIRequestFunc::PlayerThirdPartyLoginUpdate: return 2;
         default: return std::string_view::npos;
     }
 }
@@ -56,6 +60,13 @@ std::string RedactReplyDataForLog(APIRequestFunc sent, std::string_view data) {
             if (parts.size() > kPassword) parts[kPassword] = {};
             emptyFrom(parts, kPort + 1);
             return textfields::Join(parts, '&');
+        }
+        case APIRequestFunc::PlayerThirdPartyLoginRecord: {
+            // The record stays readable; the claim on the bound account does not.
+            constexpr std::size_t kClaim = 2;
+            auto parts = textfields::Split(data, ';');
+            emptyFrom(parts, kClaim);
+            return textfields::Join(parts, ';');
         }
         case APIRequestFunc::UpdateRandomPassword:
         case APIRequestFunc::GenTransferCode:

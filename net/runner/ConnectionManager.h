@@ -77,6 +77,7 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerThirdPartyRecord(int logintype, std::string loginid);
     std::shared_ptr<RunnerStep> _ConnectServer_InsertPlayerThirdPartyRecord(int logintype, std::string loginid);
     std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerThirdPartyRecord(int logintype, std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_ClaimOutsideAccount(int player_id);
     std::shared_ptr<RunnerStep> _ConnectServer_Get_PlayerInformation(int resetid);
     std::shared_ptr<RunnerStep> _ConnectServer_GetConfigGame();
     std::shared_ptr<RunnerStep> _ConnectServer_CheckPlayerStoryState(int story_Id);

@@ -50,6 +50,11 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePlayerThirdP
                 });
 }
 
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_ClaimOutsideAccount(int player_id) {
+    return step("_ConnectServer_ClaimOutsideAccount",
+                [player_id](API_Vantor2& api) { return api.ClaimOutsideAccount(player_id); });
+}
+
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_Get_PlayerInformation(int resetid) {
     return step("_ConnectServer_Get_PlayerInformation", [resetid](API_Vantor2& api) { return api.Get_Ply_info(resetid); });
 }

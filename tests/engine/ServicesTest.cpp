@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
+#include "engine/services/SocialLogin.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -133,6 +138,54 @@ TEST(ServicesSocialLogin, FailedInitLeavesLoginUnavailable) {
     MainThreadQueue::drain();
     EXPECT_TRUE(error.empty());
     EXPECT_EQ(social->userId(), "10001");
+}
+
+TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
+    using Answer = StandInSocialLogin::Answer;
+    struct Case {
+        Answer answer;
+        std::string userId;
+        bool loggedIn, cancelled, error;
+    };
+    const std::vector<std::string> perms{"public_profile", "email"};
+    for (const Case& c : {Case{Answer::User, "42", true, false, false}, Case{Answer::Cancel, "42", false, true, false},
+                          Case{Answer::Refuse, "42", false, false, true}, Case{Answer::User, "", false, false, true}}) {
+        auto social = std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, "key"});
+        std::vector<bool> shown;
+        SocialLoginResult result;
+        social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
+        MainThreadQueue::drain();
+        EXPECT_EQ(result.error, "not initialised") << "a log-in before the initialisation";
+
+        social->init(nullptr, [&](bool s) { shown.push_back(s); });
+        MainThreadQueue::drain();
+        ASSERT_TRUE(social->isInitialized());
+        social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
+        MainThreadQueue::drain();
+        EXPECT_EQ(shown, (std::vector<bool>{false, true})) << "covered, then uncovered before the answer";
+        EXPECT_EQ(social->isLoggedIn(), c.loggedIn);
+        EXPECT_EQ(result.cancelled, c.cancelled);
+        EXPECT_EQ(!result.error.empty(), c.error);
+        EXPECT_EQ(result.accessToken, c.loggedIn ? StandInAccessToken("key", "42") : "");
+        EXPECT_EQ(social->accessToken(), result.accessToken);
+        if (c.loggedIn) {
+            EXPECT_EQ(social->grantedPermissions(), perms);
+            EXPECT_NE(StandInAccessToken("other key", "42"), result.accessToken);
+            social->logOut();
+            EXPECT_EQ(social->accessToken(), "");
+        }
+    }
+}
+
+TEST(ServicesSocialLogin, TheStandInReadsItsUserAndKeyFromItsSettings) {
+    const auto config = StandInSocialLogin::LoadConfig(support::EngineHarness::sourceDir() / "resources" / "settings" /
+                                                       "social_login.json");
+    EXPECT_FALSE(config.userId.empty());
+    EXPECT_FALSE(config.tokenKey.empty());
+    std::ifstream server(support::EngineHarness::sourceDir() / "resources" / "server" / "settings.json");
+    EXPECT_EQ(nlohmann::json::parse(server).value("social_login_key", ""), config.tokenKey)
+        << "the game server shares the key";
+    EXPECT_TRUE(StandInSocialLogin::LoadConfig("/no/such/file.json").userId.empty());
 }
 
 TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {

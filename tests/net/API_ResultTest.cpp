@@ -139,6 +139,8 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
         {"1.040#-1##abcdefg$3000$Pixel 7#devsecret", "1.040#-1##abcdefg$3000$#"},
         {"1.040#25#pw#abcdefg$1501$123456789#CODECODECODECODE", "1.040#25##abcdefg$1501$123456789#"},
         {"1.040#25#pw#abcdefg$1700$", "1.040#25##abcdefg$1700$"},
+        {"1.040#25#pw#abcdefg$1503$1#fb.7#TOKEN", "1.040#25##abcdefg$1503$1#fb.7#"},
+        {"1.040#25#pw#abcdefg$1505$1#fb.7#TOKEN", "1.040#25##abcdefg$1505$1#fb.7#"},
         {"garbage", "garbage"},
     };
     for (const auto& c : requests) EXPECT_EQ(RedactRequestForLog(c.request), c.logged);
@@ -147,6 +149,8 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::NewVersion_Login, "2$3000$807$wrong"), "2$3000$807$wrong");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::Get_ply_info, "1$707$row"), "1$707$row");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::UpdateRandomPassword, "01$713$newpw$x"), "01$713$$");
+    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::PlayerThirdPartyLoginRecord, "1$1503$25;99.5;CLAIM"), "1$1503$25;99.5;");
+    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::PlayerThirdPartyLoginRecord, "1$1503$-1"), "1$1503$-1");
 }
 
 TEST(APIString, BuildsEnvelopes) {

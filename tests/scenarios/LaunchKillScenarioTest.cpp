@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -11,9 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/services/SocialLogin.h"
 #include "server/GameServer.h"
 
 namespace {
+
+engine::StandInSocialLogin::Config ShippedSocialConfig() {
+    return engine::StandInSocialLogin::LoadConfig(std::filesystem::path(GAME_SOURCE_DIR) / "resources" / "settings" /
+                                                  "social_login.json");
+}
 
 class LaunchKill : public ::testing::Test {
 protected:
@@ -26,6 +34,7 @@ protected:
         settings.port = 0;
         settings.noticePort = 0;
         settings.database = folder_ / "game.sqlite";
+        settings.socialLoginKey = ShippedSocialConfig().tokenKey;  // as the shipped settings pair them
         server_ = std::make_unique<server::GameServer>(settings);
         server_->start();
     }
@@ -160,6 +169,46 @@ TEST_F(LaunchKill, TheLanguageOptionAndTheSettingsVisitsAndAConfirmedLanguageSur
     }
     const std::string again = launch(data, "", {"--menu", "settings"});
     EXPECT_NE(again.find("[settings] 設定: sound 0.5, music 0.25"), std::string::npos) << again;
+}
+
+}  // namespace
+
+namespace {
+
+// The longest run of letters and digits in `text`.
+std::size_t LongestWord(const std::string& text) {
+    std::size_t longest = 0, run = 0;
+    for (unsigned char c : text) {
+        run = std::isalnum(c) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(LaunchKill, TheAccountVisitsShowACodeWithoutWritingItAndBindTheOutsideAccount) {
+    const auto data = folder_ / "data";
+    ASSERT_NE(launch(data).find("stopped: main menu"), std::string::npos);
+    const std::string visits = launch(data, "", {"--menu", "transfer,bind"});
+    std::size_t at = 0;
+    for (const char* mark : {"[menu] transfer", "[transfer] player id ", "[request] 1500 success",
+                             "[transfer] a code of 16 characters was shown", "[menu] bind", "[request] 1503 success",
+                             "[request] 1504 success", "[box] ", "[tap] OK", "stopped: main menu"}) {
+        const auto found = visits.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << visits;
+        at = found;
+    }
+    EXPECT_LT(LongestWord(visits), 16u) << "no code and no token in the transcript\n" << visits;
+    const auto social = ShippedSocialConfig();
+    EXPECT_EQ(visits.find(engine::StandInAccessToken(social.tokenKey, social.userId)), std::string::npos);
+
+    // Bound here already, then a cancelled log-in: their boxes, and nothing sent after the log-in.
+    const std::string again = launch(data, "", {"--menu", "bind"});
+    EXPECT_EQ(again.find("[request] 1504"), std::string::npos) << again;
+    const std::string cancelled = launch(data, "", {"--menu", "bind", "--social-login", "cancel"});
+    const auto bind = cancelled.find("[menu] bind");
+    ASSERT_NE(bind, std::string::npos) << cancelled;
+    EXPECT_EQ(cancelled.find("[request] 1503", bind), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("[box] ", bind), std::string::npos) << cancelled;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ server::Settings ServerFixture::settings() const {
     s.requestTimeout = std::chrono::milliseconds(300);
     s.requestCap = 4096;
     s.storeKey = "test-store-key";
+    s.socialLoginKey = "test-social-key";
     if (adjust_) adjust_(s);
     return s;
 }
