@@ -16,7 +16,8 @@ void MoveDeviceTo(int playerId) {
 }
 
 bool IsPlayerId(const std::string& text) {
-    return text.size() == 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsTransferCode(const std::string& text) { return text.size() == 16; }

@@ -54,7 +54,9 @@ void Customize_FacebookManager::InitCallback() {
     }
 }
 
-void Customize_FacebookManager::OnHideUnity(bool isGameShown) { engine::Time::setTimeScale(isGameShown ? 1.0f : 0.0f); }
+void Customize_FacebookManager::OnHideUnity(bool isGameShown) {
+    engine::Time::setTimeScale(isGameShown ? 1.0f : 0.0f);
+}
 
 void Customize_FacebookManager::WhenInitialised(std::function<void()> work, int retry) {
     if (Provider().isInitialized()) {
@@ -113,7 +115,8 @@ void Customize_FacebookManager::FacebookLogout() {
 void Customize_FacebookManager::AuthCallback(const engine::SocialLoginResult& result) {
     if (auto user = LoggedInUser(result)) {
         engine::Log::info("outside login: user " + *user);
-        for (const std::string& permission : Provider().grantedPermissions()) engine::Log::info("outside login: granted " + permission);
+        for (const std::string& permission : Provider().grantedPermissions())
+            engine::Log::info("outside login: granted " + permission);
     }
 }
 

@@ -96,8 +96,8 @@ void ChooseLoginPanel::AuthCallback(const engine::SocialLoginResult& result) {
     Title_Manager* title = Title_Manager::Share();
     if (!user || !title) return;
     fbid = *user;
-    title->Connection_GetPlayerThirdPartyLoginRecord(kOutsideLoginType, fbid,
-                                                      Completion(this, &ChooseLoginPanel::FBLoginGetRecord_CallBack));
+    title->Connection_GetPlayerThirdPartyLoginRecord(
+        kOutsideLoginType, fbid, Completion(this, &ChooseLoginPanel::FBLoginGetRecord_CallBack));
 }
 
 void ChooseLoginPanel::FBLoginGetRecord_CallBack(bool success) {
@@ -109,7 +109,8 @@ void ChooseLoginPanel::FBLoginGetRecord_CallBack(bool success) {
         return;
     }
     targertid = BoundPlayerOf(Common_Valuable::temp_id);
-    title->Connect_GetBoundPlayerInformation(Completion(this, &ChooseLoginPanel::ResetPlayerid_CallBack), targertid);
+    title->Connect_GetBoundPlayerInformation(Completion(this, &ChooseLoginPanel::ResetPlayerid_CallBack),
+                                             targertid);
 }
 
 void ChooseLoginPanel::Login_Callback(bool success) {
@@ -160,7 +161,8 @@ void SwitchLoginPanel::Show() {
     target_id = BoundPlayerOf(record);
     if (TargetID) TargetID->text = std::string(fields[0]);
     if (TargetACConnectDate)
-        TargetACConnectDate->text = Common_Valuable::GetDateByGetLastUpdateTimeStamp(std::atof(std::string(fields[1]).c_str()));
+        TargetACConnectDate->text =
+            Common_Valuable::GetDateByGetLastUpdateTimeStamp(std::atof(std::string(fields[1]).c_str()));
 }
 
 void SwitchLoginPanel::CurrentButton_OnClick() {

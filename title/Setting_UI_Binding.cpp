@@ -12,7 +12,8 @@ namespace {
 constexpr int kOutsideLoginType = 1;
 
 void ShowOk(std::string_view key) {
-    if (MessageBox* box = MessageBox::Share()) box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey(key));
+    if (MessageBox* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey(key));
 }
 
 Title_Manager::CallBack Completion(Setting_UI* panel, void (Setting_UI::*method)(bool)) {
@@ -43,8 +44,8 @@ void Setting_UI::AuthCallback(const engine::SocialLoginResult& result) {
     Title_Manager* title = Title_Manager::Share();
     if (!user || !title) return;
     fbid = *user;
-    title->Connection_GetPlayerThirdPartyLoginRecord(kOutsideLoginType, fbid,
-                                                      Completion(this, &Setting_UI::FBLoginGetRecord_CallBack));
+    title->Connection_GetPlayerThirdPartyLoginRecord(
+        kOutsideLoginType, fbid, Completion(this, &Setting_UI::FBLoginGetRecord_CallBack));
 }
 
 void Setting_UI::FBLoginGetRecord_CallBack(bool success) {
@@ -52,8 +53,8 @@ void Setting_UI::FBLoginGetRecord_CallBack(bool success) {
     if (!success || !title) return;
     const std::string& record = Common_Valuable::temp_id;
     if (record == "-1") {
-        title->Connection_InsertPlayerThirdPartyLoginRecord(kOutsideLoginType, fbid,
-                                                             Completion(this, &Setting_UI::FBLoginInsertRecord_CallBack));
+        title->Connection_InsertPlayerThirdPartyLoginRecord(
+            kOutsideLoginType, fbid, Completion(this, &Setting_UI::FBLoginInsertRecord_CallBack));
         return;
     }
     if (BoundPlayerOf(record) == Common_Valuable::player().player_id) {

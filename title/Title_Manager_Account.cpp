@@ -27,7 +27,8 @@ void Title_Manager::WireAccountControls() {
     if (Common_Valuable::player().player_id != -1) return;
     if (EarlyTransferAccountButton) {
         EarlyTransferAccountButton->gameObject()->SetActive(true);
-        EarlyTransferAccountButton->onClick.AddListener(call(&Title_Manager::EarlyTransferAccountButton_OnClick));
+        EarlyTransferAccountButton->onClick.AddListener(
+            call(&Title_Manager::EarlyTransferAccountButton_OnClick));
     }
     if (ChooseLoginPanelButton) {
         ChooseLoginPanelButton->gameObject()->SetActive(true);
@@ -66,8 +67,11 @@ void Title_Manager::ChooseLoginPanelButton_OnClick() {
 // ---- wrappers
 
 void Title_Manager::Connect_Login(CallBack CallBack) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Login_NewVersion(GetPlayerDeviceModel())}; },
-              Again([CallBack](Title_Manager& t) { t.Connect_Login(CallBack); }), CallBack);
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_Login_NewVersion(GetPlayerDeviceModel())};
+        },
+        Again([CallBack](Title_Manager& t) { t.Connect_Login(CallBack); }), CallBack);
 }
 
 void Title_Manager::Connect_GetBoundPlayerInformation(CallBack action, int player_id) {
@@ -76,7 +80,9 @@ void Title_Manager::Connect_GetBoundPlayerInformation(CallBack action, int playe
             return StepList{cm._ConnectServer_ClaimOutsideAccount(player_id),
                             cm._ConnectServer_Get_PlayerInformation(player_id)};
         },
-        Again([action, player_id](Title_Manager& t) { t.Connect_GetBoundPlayerInformation(action, player_id); }),
+        Again([action, player_id](Title_Manager& t) {
+            t.Connect_GetBoundPlayerInformation(action, player_id);
+        }),
         action);
 }
 
@@ -87,12 +93,17 @@ void Title_Manager::Connection_GenTransfercode(CallBack Callback) {
 
 void Title_Manager::Connection_TransferAccount(int inputip, std::string inputcode, CallBack Callback) {
     SendBatch(
-        [inputip, inputcode](ConnectionManager& cm) { return StepList{cm._ConnectServer_TransferAccount(inputip, inputcode)}; },
-        Again([inputip, inputcode, Callback](Title_Manager& t) { t.Connection_TransferAccount(inputip, inputcode, Callback); }),
+        [inputip, inputcode](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_TransferAccount(inputip, inputcode)};
+        },
+        Again([inputip, inputcode, Callback](Title_Manager& t) {
+            t.Connection_TransferAccount(inputip, inputcode, Callback);
+        }),
         Callback);
 }
 
-void Title_Manager::Connection_GetPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack) {
+void Title_Manager::Connection_GetPlayerThirdPartyLoginRecord(int logintype, std::string loginid,
+                                                              CallBack CallBack) {
     SendBatch(
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerThirdPartyRecord(logintype, loginid)};
@@ -103,7 +114,8 @@ void Title_Manager::Connection_GetPlayerThirdPartyLoginRecord(int logintype, std
         CallBack);
 }
 
-void Title_Manager::Connection_InsertPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack) {
+void Title_Manager::Connection_InsertPlayerThirdPartyLoginRecord(int logintype, std::string loginid,
+                                                                 CallBack CallBack) {
     SendBatch(
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_InsertPlayerThirdPartyRecord(logintype, loginid)};
@@ -114,7 +126,8 @@ void Title_Manager::Connection_InsertPlayerThirdPartyLoginRecord(int logintype, 
         CallBack);
 }
 
-void Title_Manager::Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack) {
+void Title_Manager::Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, std::string loginid,
+                                                                 CallBack CallBack) {
     SendBatch(
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UpdatePlayerThirdPartyRecord(logintype, loginid)};

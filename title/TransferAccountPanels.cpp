@@ -60,8 +60,10 @@ void TransferAccountTypePanel::reflect(engine::Reflector& r) {
 }
 
 void TransferAccountTypePanel::Init() {
-    Bind(GenTransferCodePanelButton.get(), this, &TransferAccountTypePanel::GenTransferCodePanelButton_OnClick);
-    Bind(TransferCodeInputPanelButton.get(), this, &TransferAccountTypePanel::TransferCodeInputPanelButton_OnClick);
+    Bind(GenTransferCodePanelButton.get(), this,
+         &TransferAccountTypePanel::GenTransferCodePanelButton_OnClick);
+    Bind(TransferCodeInputPanelButton.get(), this,
+         &TransferAccountTypePanel::TransferCodeInputPanelButton_OnClick);
     Bind(ExitButton.get(), this, &TransferAccountTypePanel::FinishButton_OnClick);
 }
 
@@ -144,7 +146,8 @@ void InputTransferPanel::TransferButton_OnClick() {
     if (!title) return;
     inputid = std::stoi(id);
     inputcode = code;
-    title->Connection_TransferAccount(inputid, inputcode, Completion(this, &InputTransferPanel::TransferCallBack));
+    title->Connection_TransferAccount(inputid, inputcode,
+                                      Completion(this, &InputTransferPanel::TransferCallBack));
 }
 
 void InputTransferPanel::TransferCallBack(bool success) {
@@ -162,8 +165,8 @@ void InputTransferPanel::TransferCallBack(bool success) {
     box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey("TransferAccount_SuccessMessage"), [self] {
         Title_Manager* title = Title_Manager::Share();
         if (self && title)
-            title->Connect_GetPlayerInformation(Completion(self.get(), &InputTransferPanel::ResetPlayerid_CallBack),
-                                                self->inputid);
+            title->Connect_GetPlayerInformation(
+                Completion(self.get(), &InputTransferPanel::ResetPlayerid_CallBack), self->inputid);
     });
 }
 
@@ -173,7 +176,8 @@ void InputTransferPanel::ResetPlayerid_CallBack(bool success) {
     inputid = -1;
     Title_Manager* title = Title_Manager::Share();
     if (title && title->splashPlayBackground)
-        if (engine::GameObject* eye = title->splashPlayBackground->mainClosedEye.get(); eye && eye->activeSelf())
+        if (engine::GameObject* eye = title->splashPlayBackground->mainClosedEye.get();
+            eye && eye->activeSelf())
             eye->SetActive(false);
     Close();
     if (title) title->Connect_Login();
@@ -228,7 +232,8 @@ void ResetPlayerID_UI::ConfimButton_OnClick() {
     title->Connection_TransferAccount(id, code, [self](bool accepted) {
         Title_Manager* t = Title_Manager::Share();
         if (accepted && self && t)
-            t->Connect_GetPlayerInformation(Completion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack), self->id);
+            t->Connect_GetPlayerInformation(Completion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack),
+                                            self->id);
     });
 }
 

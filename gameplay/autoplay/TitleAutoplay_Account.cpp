@@ -63,8 +63,8 @@ void TitleAutoplay::VisitBind(Title_Manager& title, Setting_UI& settings) {
         Press(box->Middle_Button.get(), "OK");
         Frame();
     } else if (switchPanel) {
-        out_ << "[bind] bound to player " << (switchPanel->TargetID ? switchPanel->TargetID->text : std::string())
-             << " elsewhere\n";
+        out_ << "[bind] bound to player "
+             << (switchPanel->TargetID ? switchPanel->TargetID->text : std::string()) << " elsewhere\n";
         Press(switchPanel->ExitButton.get(), Label(switchPanel->ExitButton.get()));
         Frame();
         return;

@@ -14,7 +14,8 @@ namespace titleread {
 
 // The text on a button's first label.
 inline std::string Label(const engine::Button* button) {
-    const engine::Text* label = button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
+    const engine::Text* label =
+        button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
     return label ? label->text : std::string();
 }
 

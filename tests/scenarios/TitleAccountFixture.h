@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         adjustServer = [](server::Settings& s) { s.socialLoginKey = kSocialKey; };
         TitleFixture::SetUp();
-        social = std::make_shared<engine::StandInSocialLogin>(
-            engine::StandInSocialLogin::Config{engine::StandInSocialLogin::Answer::User, "fb.5501", kSocialKey});
+        social = std::make_shared<engine::StandInSocialLogin>(engine::StandInSocialLogin::Config{
+            engine::StandInSocialLogin::Answer::User, "fb.5501", kSocialKey});
         engine::Services::setSocialLogin(social);
     }
 
@@ -92,7 +92,8 @@ protected:
     // Every byte the device keeps in its data folder.
     static std::string folderBytes() {
         std::string all;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::Application::persistentDataPath())) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(engine::Application::persistentDataPath())) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             all.append(std::istreambuf_iterator<char>(in), {});

@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "tests/scenarios/TitleAccountFixture.h"
+#include "title/Customize_FacebookManager.h"
 #include "title/OutsideLoginPanels.h"
 #include "title/Setting_UI.h"
 
@@ -17,8 +18,12 @@ protected:
         tap("Canvas/Setting_UI/FacebookBind_Button");
         ASSERT_TRUE(waitFor([this] { return idle() && (shownBox() || switchPanel()->IsOpen()); }));
     }
-    SwitchLoginPanel* switchPanel() const { return dynamic_cast<SwitchLoginPanel*>(title->SwitchLoginPanel.get()); }
-    ChooseLoginPanel* choosePanel() const { return dynamic_cast<ChooseLoginPanel*>(title->ChooseLoginPanel.get()); }
+    SwitchLoginPanel* switchPanel() const {
+        return dynamic_cast<SwitchLoginPanel*>(title->SwitchLoginPanel.get());
+    }
+    ChooseLoginPanel* choosePanel() const {
+        return dynamic_cast<ChooseLoginPanel*>(title->ChooseLoginPanel.get());
+    }
 
     // A device that has never had an account, at its title.
     void freshDevice(const std::string& name) {
@@ -27,15 +32,17 @@ protected:
         openTitle();
         harness.stepFrames(2);
     }
-    void outsideUser(std::string id, engine::StandInSocialLogin::Answer answer = engine::StandInSocialLogin::Answer::User) {
+    void outsideUser(std::string id,
+                     engine::StandInSocialLogin::Answer answer = engine::StandInSocialLogin::Answer::User) {
         social = std::make_shared<engine::StandInSocialLogin>(
             engine::StandInSocialLogin::Config{answer, std::move(id), kSocialKey});
         engine::Services::setSocialLogin(social);
     }
     // The player the server has the outside account bound to; -1 for none.
     int boundPlayer() {
-        EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_GetPlayerThirdPartyRecord(1, "fb.5501")}; }),
-                  std::optional<bool>(true));
+        EXPECT_EQ(
+            run([this] { return StepList{runner->_ConnectServer_GetPlayerThirdPartyRecord(1, "fb.5501")}; }),
+            std::optional<bool>(true));
         return BoundPlayerOf(Common_Valuable::temp_id);
     }
     std::string token() const { return engine::StandInAccessToken(kSocialKey, "fb.5501"); }
@@ -189,6 +196,23 @@ TEST_F(TitleOutsideAccountScenario, AProviderThatNeverInitialisesIsTriedFiveTime
     scripted->showGame(true);
     harness.stepFrames(1);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(TitleOutsideAccountScenario, AShareShowsItsBoxAndALogOutEndsTheUser) {
+    deviceWithAccount("A");
+    bindFromSettings();
+    pressBoxOk();
+    ASSERT_TRUE(social->isLoggedIn());
+    Customize_FacebookManager* manager = Customize_FacebookManager::Share();
+    ASSERT_NE(manager, nullptr);
+    manager->FBShare(0);
+    ASSERT_TRUE(waitFor([] { return shownBox() != nullptr; }));
+    EXPECT_EQ(boxText(), text("FacebookShareSuccessMessage"));
+    EXPECT_TRUE(engine::Log::contains("post-1"));
+    pressBoxOk();
+    manager->FacebookLogout();
+    EXPECT_FALSE(social->isLoggedIn());
+    EXPECT_EQ(social->accessToken(), "");
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ TEST_F(TitleTransferScenario, DeviceAsCodeMovesTheAccountToDeviceBAndDeviceAIsRe
     expectSwitchedToA();
     EXPECT_FALSE(engine::Log::contains(code));
 
+    // A used code opens nothing on a third device.
+    deviceWithAccount("C");
+    panel = openInputPanel();
+    ASSERT_NE(panel, nullptr);
+    type(*panel, id, code);
+    tap("Canvas/InputTransferPanel/TransferButton");
+    ASSERT_TRUE(waitFor([] { return shownBox() != nullptr; }));
+    EXPECT_EQ(boxText(), text("TransferCode_ErrorText"));
+    pressBoxOk();
+
     // Device A: its secret no longer logs in.
     useDevice("A");
     EXPECT_NE(run([this] { return login(); }), std::optional<bool>(true));

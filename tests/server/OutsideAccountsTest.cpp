@@ -7,7 +7,8 @@ namespace {
 class OutsideAccountsTest : public ServerFixture {
 protected:
     // Login type, id and the access token the shared key signs for it.
-    static std::string outside(std::string_view type, std::string_view id, std::string_view key = "test-social-key") {
+    static std::string outside(std::string_view type, std::string_view id,
+                               std::string_view key = "test-social-key") {
         return std::string(type) + "#" + std::string(id) + "#" + engine::StandInAccessToken(key, id);
     }
     static std::vector<std::string> record(const std::string& reply) {
@@ -54,17 +55,18 @@ TEST_F(OutsideAccountsTest, APlainIdOrAForgedTokenIsRefusedAndChangesNothing) {
     ASSERT_EQ(send(request(idA, a.password, 1504, outside("1", "fb.7"))), "1$1504$");
 
     const std::string forged[] = {
-        "1#fb.7",                                             // the id alone
-        "1#fb.7#",                                            // an empty token
+        "1#fb.7",                                                           // the id alone
+        "1#fb.7#",                                                          // an empty token
         "1#fb.7#" + engine::StandInAccessToken("test-social-key", "fb.8"),  // another user's token
-        outside("1", "fb.7", "guessed-key"),                  // signed with another key
+        outside("1", "fb.7", "guessed-key"),                                // signed with another key
     };
     for (const std::string& params : forged)
         for (int number : {1503, 1504, 1505})
             EXPECT_EQ(send(request(idB, b.password, number, params)),
                       "2$" + std::to_string(number) + "$825$TokenNotcorrect")
                 << number << " " << params;
-    EXPECT_EQ(record(send(request(idA, a.password, 1503, outside("1", "fb.7"))))[0], a.row[0]) << "the link stayed";
+    EXPECT_EQ(record(send(request(idA, a.password, 1503, outside("1", "fb.7"))))[0], a.row[0])
+        << "the link stayed";
     // The bound player's account is never read by naming it.
     EXPECT_EQ(send(request(idB, b.password, 707, a.row[0])), "2$707$805$WrongPlayerId");
 }
@@ -84,13 +86,15 @@ TEST_F(OutsideAccountsTest, AClaimMovesADeviceToTheBoundPlayerOnceAndExpires) {
     EXPECT_EQ(send(request(-1, "", 1501, takeOver)), "2$1501$1102$IncorrectTransferCode") << "claimed once";
     const auto parts = split(taken[2], '&');
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(send(request(id, parts[1], 707, owner.row[0]))[0], '1') << "the claim's session reads the account";
+    EXPECT_EQ(send(request(id, parts[1], 707, owner.row[0]))[0], '1')
+        << "the claim's session reads the account";
 
     // A claim not used within the transfer-code lifetime is refused.
     const auto second = record(send(request(-1, "", 1503, fb)));
     ASSERT_EQ(second.size(), 3u);
     clock_.advance(24 * 3600 + 1);
-    EXPECT_EQ(send(request(-1, "", 1501, std::to_string(id) + "#" + second[2])), "2$1501$1102$IncorrectTransferCode");
+    EXPECT_EQ(send(request(-1, "", 1501, std::to_string(id) + "#" + second[2])),
+              "2$1501$1102$IncorrectTransferCode");
 }
 
 TEST_F(OutsideAccountsTest, AccountRequestsAnswerTheCallersOwnAccount) {
