@@ -1,5 +1,7 @@
 #include "title/OutsideLoginPanels.h"
 
+#include <cstdlib>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
