@@ -13,7 +13,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
-#include "story/ChapterPlayLinks.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void GameOverEndMessagePanel::ReviveByVideo() {
     engine::Ref<GameOverEndMessagePanel> self(this);
     box->Show(MessageBoxType::OKCancel, Text("WatchAdsVideoCanRevival_Message"), [self] {
         if (!self || self->reviving_) return;
-        ChapterPlayLinks::LogAnalyticsEvent("WatchAdsTORevival");
+        CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::WatchAdsTORevival, false);
         Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
         if (!ads) {
             engine::Log::warning("game over: no rewarded-video wrapper in the scene; no video revival");

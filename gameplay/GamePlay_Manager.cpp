@@ -9,8 +9,6 @@
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -102,11 +100,6 @@ void GamePlay_Manager::WireLinks() {
     ChapterPlayLinks::saveGameState = [self] {
         if (self) self->SaveGameState();
     };
-    // The analytics wrapper is not part of the game yet; events go to the platform's service as it would
-    // send them (by name, not timed).
-    ChapterPlayLinks::logAnalyticsEvent = [](std::string_view eventName) {
-        engine::Services::analytics().logEvent(eventName, false);
-    };
     Common_Resources::UpdateSceneBackgroundDictionary = [self](int sceneNum, int spriteID) {
         if (self) self->UpdateSceneBackgroundDictionary(sceneNum, spriteID);
     };
@@ -128,7 +121,6 @@ void GamePlay_Manager::UnwireLinks() {
     if (linkedBy != this) return;
     if (SceneViewHost::Get() == this) SceneViewHost::Set(nullptr);
     ChapterPlayLinks::saveGameState = nullptr;
-    ChapterPlayLinks::logAnalyticsEvent = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     if (Chat* chat = Chat::Share(); chat && chat->host() == this) chat->SetHost(nullptr);

@@ -10,8 +10,8 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
-#include "story/ChapterPlayLinks.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void GamePlay_Manager::ShowKeyPictureBox(std::string_view key, std::function<voi
 }
 
 void GamePlay_Manager::PlayFreeKeyVideo(std::function<void()> watched, std::function<void()> failed) {
-    ChapterPlayLinks::LogAnalyticsEvent("GetFreeKeyAds");
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetFreeKeyAds, false);
     Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
     if (!ads) {
         engine::Log::warning("gameplay: no rewarded-video wrapper in the scene; the video counts as failed");

@@ -18,9 +18,9 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ void GamePlay_Manager::SideStoryButton_OnClick() {
         ShowOkBox("Chapter0_NotAvailable_Text");
         return;
     }
-    ChapterPlayLinks::LogAnalyticsEvent("SideStoryChoosePanelButtonOnClick");
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::SideStoryChoosePanelButtonOnClick, false);
     Connection_GetPlayerSideStoryRecord();
 }
 

@@ -12,7 +12,7 @@
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/ProgressionPanelOps.h"
-#include "story/ChapterPlayLinks.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -486,7 +486,7 @@ void GamePlay_Manager::ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel)
         ShowOkBox("LockShopBeforeConnect");
         return;
     }
-    ChapterPlayLinks::LogAnalyticsEvent("ShopButton_OnClick");
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::ShopButton_OnClick, false);
     if (auto* shop = PanelOps<ShopPanelOps>(S2_ShopPanel)) shop->RequestStoreItemlist();
     if (S2_ShopPanel) SetCurrentUI(S2_ShopPanel.get());
     previousUI_Panel = lastPanel;

@@ -45,14 +45,6 @@ void ChapterPlayLinks::SaveGameState() {
     NotWired("saveGameState", "the play state was not rewritten");
 }
 
-void ChapterPlayLinks::LogAnalyticsEvent(std::string_view eventName) {
-    if (logAnalyticsEvent) {
-        logAnalyticsEvent(eventName);
-        return;
-    }
-    NotWired("logAnalyticsEvent", "event '" + std::string(eventName) + "' not sent");
-}
-
 void ChapterPlayLinks::Reset() {
     isChatRunning = nullptr;
     openChatPart = nullptr;
@@ -60,5 +52,4 @@ void ChapterPlayLinks::Reset() {
     canvas = nullptr;
     panOverlay = nullptr;
     saveGameState = nullptr;
-    logAnalyticsEvent = nullptr;
 }

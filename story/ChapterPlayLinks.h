@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 namespace engine {
 class Image;
@@ -9,7 +8,7 @@ class RectTransform;
 }  // namespace engine
 
 // What the story engine and the chapter's views need from the rest of chapter play: the dialogue,
-// the view switcher, the host's rewrite of the play state, analytics. The gameplay host wires these
+// the view switcher, the host's rewrite of the play state. The gameplay host wires these
 // when the gameplay scene starts and calls Reset when it goes. A link that is not wired does nothing
 // and says so in the log, so a missing wire shows instead of passing for play.
 struct ChapterPlayLinks {
@@ -25,8 +24,6 @@ struct ChapterPlayLinks {
     static inline std::function<engine::Image*()> panOverlay;
     // GamePlay_Manager.SaveGameState: rewrites the play state's texts (the host skips side stories).
     static inline std::function<void()> saveGameState;
-    // The analytics wrapper's logEvent.
-    static inline std::function<void(std::string_view eventName)> logAnalyticsEvent;
 
     static bool ChatRunning();
     static void OpenChatPart(int chapter, int part);
@@ -34,7 +31,6 @@ struct ChapterPlayLinks {
     static engine::RectTransform* Canvas();
     static engine::Image* PanOverlay();
     static void SaveGameState();
-    static void LogAnalyticsEvent(std::string_view eventName);
 
     // Unwires every link.
     static void Reset();

@@ -15,7 +15,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
-#include "story/ChapterPlayLinks.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);
@@ -112,7 +112,7 @@ void ChapterSceneGroup::New_PlayerScene_State() {
     state.currentTriggerAnimationPanelShowingtriggercontent.clear();
     state.currentTimerstate.clear();
 
-    ChapterPlayLinks::LogAnalyticsEvent("S1C" + std::to_string(Common_Valuable::choose_chapter_id) + "Start");
+    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterStart(Common_Valuable::choose_chapter_id), false);
 }
 
 void ChapterSceneGroup::AddChapterScene() {

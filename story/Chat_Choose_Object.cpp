@@ -14,9 +14,9 @@
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -155,9 +155,8 @@ void Chat_Choose_Object::Pay() {
         if (self) self->UpdatePlayerPayQuestionDiamondRecord_CallBack(success);
     };
     host->Connection_UpdatePlayerPayQuestionDiamondRecord(Common_Valuable::choose_chapter_id, content, paid);
-    ChapterPlayLinks::LogAnalyticsEvent("DiamondchooseAnsS1C" +
-                                        std::to_string(Common_Valuable::choose_chapter_id) + "P" +
-                                        std::to_string(CurrentPart_id));
+    CustomFlurryAnalyticsManager::logEvent(
+        AnalyticsEventName::DiamondChooseAnswer(Common_Valuable::choose_chapter_id, CurrentPart_id), false);
 }
 
 void Chat_Choose_Object::UpdatePlayerPayQuestionDiamondRecord_CallBack(bool success) {

@@ -14,18 +14,13 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
 constexpr std::int32_t kTimesUpEntry = 9;
-
-std::string PartEvent(std::string_view name, std::int32_t part) {
-    return std::string(name) + "1C" + std::to_string(Common_Valuable::choose_chapter_id) + "P" +
-           std::to_string(part);
-}
 
 bool ChoseBefore(std::int32_t part, std::int32_t answer) {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
@@ -111,7 +106,8 @@ void Chat_Choose_UI::SetQuestion() {
         answer->Answer_id = number;
         if (answer->Choose_Button_Text) answer->Choose_Button_Text->text = *q.choose_text[i];
         if (q.diamond_amount[i] > 0 && IsDiamondUsed(q.part_id, number)) {
-            ChapterPlayLinks::LogAnalyticsEvent(PartEvent("DiamondchooseS", q.part_id));
+            CustomFlurryAnalyticsManager::logEvent(
+                AnalyticsEventName::DiamondChoose(Common_Valuable::choose_chapter_id, q.part_id), false);
             answer->Set_Diamondamount(q.diamond_amount[i]);
             answer->Set_ButtonBackground(Diamond_Ans_Sprite);
         } else {

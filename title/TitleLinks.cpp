@@ -22,6 +22,7 @@ TitleLinks Read() {
     links.lineLink = json.value("lineLink", std::string());
     links.fbAppLink = json.value("fbAppLink", std::string());
     links.makerLink = json.value("makerLink", std::string());
+    links.supportEmail = json.value("supportEmail", std::string());
     const auto banners = json.value("bannerLinks", nlohmann::json::array());
     for (std::size_t i = 0; i < links.bannerLinks.size() && i < banners.size(); ++i)
         if (banners[i].is_string()) links.bannerLinks[i] = banners[i].get<std::string>();

@@ -12,6 +12,7 @@ struct TitleLinks {
     // What banner types 1 to 5 open: store pages of other games (2: of the same series), another
     // product's social page, a partner's game.
     std::array<std::string, 5> bannerLinks;
+    std::string supportEmail;  // the customer-service panel's mail address
 
     static const TitleLinks& Current();
 };

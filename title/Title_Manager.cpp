@@ -12,7 +12,6 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/resources/AssetField.h"
-#include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -33,6 +32,7 @@
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
 #include "title/VideoPlayer_Texture.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void Title_Manager::OnDestroy() {
 // ---- start-up
 
 void Title_Manager::BeforeLogin() {
-    NotPartOfTheGameYet("the analytics session");
+    CustomFlurryAnalyticsManager::startSession(CustomFlurryAnalyticsManager::apiKey(), false);
     if (auto* ads = Customer_Ads_Manager::Share()) ads->IronSource_InitRewardedVideo();
     Common_Valuable::inTitleScene = true;
     SetCurrentUI(MainTitle_Panel.get());
@@ -213,9 +213,9 @@ void Title_Manager::WireControls() {
         if (self) self->ShopButton_OnClick(self->MainTitle_Panel.get());
     };
     Wire(LoginButton.get(), call(&Title_Manager::LoginButton_OnClick));
-    Wire(CSButton.get(), [] { NotPartOfTheGameYet("customer service"); });
+    Wire(CSButton.get(), call(&Title_Manager::CustomerServiceButton_OnClick));
     Wire(StartGameButton.get(), call(&Title_Manager::StartGameButton_OnClick));
-    Wire(NoticeButton.get(), [] { NotPartOfTheGameYet("the notice panel"); });
+    Wire(NoticeButton.get(), call(&Title_Manager::NoticeButton_OnClick));
     Wire(Setting_Button.get(), call(&Title_Manager::SettingButton_OnClick));
     Wire(ContinueButton.get(), call(&Title_Manager::ContinueButton_OnClick));
     Wire(LoadMSButton.get(), call(&Title_Manager::MSButton_OnClick));
@@ -235,8 +235,10 @@ void Title_Manager::WireControls() {
 }
 
 void Title_Manager::WireOptionalControls() {
-    Wire(ExtraMenuButton.get(), [] { NotPartOfTheGameYet("the extras"); });
     engine::Ref<Title_Manager> self(this);
+    Wire(ExtraMenuButton.get(), [self] {
+        if (self) self->ExtraMenuButton_OnClick();
+    });
     Wire(SideStoryButton.get(), [self] {
         if (self) self->SideStoryButtonOnClick();
     });
@@ -405,7 +407,7 @@ void Title_Manager::ContinueButton_OnClick() {
 
 void Title_Manager::ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
     if (!S2_ShopPanel) return NotPartOfTheGameYet("the shop");
-    engine::Services::analytics().logEvent("ShopButton_OnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::ShopButton_OnClick, false);
     SetCurrentUI(S2_ShopPanel.get());
     previousUI_Panel = lastPanel;
     Connection_GetShopitemlist(1);
@@ -413,7 +415,7 @@ void Title_Manager::ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
 
 void Title_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
     if (!Reward_Panel) return NotPartOfTheGameYet("the card-draw panel");
-    engine::Services::analytics().logEvent("LuckydrawButtonOnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::LuckydrawButtonOnClick, false);
     SetCurrentUI(Reward_Panel.get());
     previousUI_Panel = lastPanel;
     Reward_Panel->Open();
@@ -426,12 +428,12 @@ void Title_Manager::SettingButton_OnClick() {
 }
 
 void Title_Manager::SideStoryButtonOnClick() {
-    engine::Services::analytics().logEvent("SideStoryChoosePanelButtonOnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::SideStoryChoosePanelButtonOnClick, false);
     Connection_GetPlayerSideStoryRecord();
 }
 
 void Title_Manager::GalleryButtonOnClick() {
-    engine::Services::analytics().logEvent("GalleryPanelButtonOnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GalleryPanelButtonOnClick, false);
     Connection_GetPlayerAchievementRecord(1, Completion(&Title_Manager::GetPlayerAchievementRecord_CallBack));
 }
 

@@ -112,6 +112,9 @@ public:
     void GalleryButtonOnClick();
     void MSButton_OnClick();
     void ExitButton_OnClick();
+    void NoticeButton_OnClick();
+    void CustomerServiceButton_OnClick();
+    void ExtraMenuButton_OnClick();
     void OnClickKeyBoard();
     // ---- account transfer and outside-account login
     void TransferAccountButton_Onclick();
@@ -172,6 +175,8 @@ public:
     void ServerPlayerGetDailyAdReward();
     // Quiet: no box on failure; the completion gets the real outcome.
     void Connection_GetFreeKeyUsageRecord(CallBack callback);
+    // Quiet, and registers no retry: the completion gets the real outcome.
+    void Connection_GetNotice(int lang, CallBack callback);
 
     // ---- completion handlers
     void Login_Callback(bool success);

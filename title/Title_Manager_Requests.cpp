@@ -2,7 +2,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/media/ParticleSystem.h"
-#include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
@@ -13,6 +12,7 @@
 #include "title/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 void Title_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
                               std::function<void()> retry, CallBack done, bool quiet) {
@@ -217,7 +217,7 @@ void Title_Manager::Login_Callback(bool success) {
 engine::Routine Title_Manager::LoginCallbackTransition() {
     co_await engine::WaitForSeconds(1);
     if (splashPlayBackground) splashPlayBackground->ResumeBackgroundImage();
-    engine::Services::analytics().logEvent("Login", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::Login, false);
     TransitionToMainMenu();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
 #include "foundation/AltDebug.h"
@@ -153,9 +154,10 @@ int main(int argc, char** argv) {
     PhoneLaunchOptions phone;
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind)")
+                   "transfer, bind, notice, cs, extras)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "transfer", "bind"}));
+        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "transfer", "bind", "notice",
+                               "cs", "extras"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
@@ -191,6 +193,8 @@ int main(int argc, char** argv) {
                    "alone); a revived game and the others are won")
         ->check(CLI::IsMember({"qte", "chase"}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
+    std::optional<int> noticePort;
+    app.add_option("--notice-port", noticePort, "Port of the server's notices (the settings' when not given)");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -199,6 +203,12 @@ int main(int argc, char** argv) {
     engine::Application::setResourceRoot(resources);
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);
+    // The analytics records go to the data folder and, as they are sent, to the transcript.
+    auto analytics = std::make_shared<engine::LocalAnalytics>();
+    analytics->onRecord = [](const engine::LocalAnalytics::Record& record) {
+        std::cout << "[analytics] " << record.line() << "\n";
+    };
+    engine::Services::setAnalytics(analytics);
     engine::Engine engine;
     InstallSocialLogin(socialLogin);
     if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
@@ -213,6 +223,11 @@ int main(int argc, char** argv) {
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
         return 2;
+    }
+    if (noticePort) {
+        ServerLinkSettings settings = ServerLinkSettings::Current();
+        settings.noticePort = *noticePort;
+        ServerLinkSettings::Use(settings);
     }
     if (!server.empty() && !useServer(server)) {
         std::cerr << "--server wants host:port, not '" << server << "'\n";

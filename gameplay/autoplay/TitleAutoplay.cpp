@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kMenuPanels{"exit",   "settings", "language", "freekey",
-                                                      "banner", "transfer", "bind"};
+constexpr std::array<std::string_view, 10> kMenuPanels{"exit",     "settings", "language", "freekey", "banner",
+                                                       "transfer", "bind",     "notice",   "cs",      "extras"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -263,6 +263,9 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             }
             if (panel == "freekey") ReadFreeKey();
             if (panel == "banner") TapBanner();
+            if (panel == "notice") VisitNotices(*title);
+            if (panel == "cs") VisitCustomerService(*title);
+            if (panel == "extras") VisitExtras(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

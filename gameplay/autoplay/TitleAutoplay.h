@@ -42,7 +42,8 @@ public:
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
     // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
-    // account bound from the settings).
+    // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
+    // "extras": each button pressed and left).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -72,6 +73,12 @@ private:
     void ReadFreeKey();
     // Taps the banner once it shows a link.
     void TapBanner();
+    // The notices' rows, customer service's two addresses, the extras' buttons (TitleAutoplay_Extras).
+    void VisitNotices(Title_Manager& title);
+    void VisitCustomerService(Title_Manager& title);
+    void VisitExtras(Title_Manager& title);
+    // Frames until no request runs; false when one still runs after the wait.
+    bool WaitForRequests();
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.

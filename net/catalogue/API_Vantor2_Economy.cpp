@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
@@ -14,6 +12,7 @@
 #include "net/protocol/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/ShopItem.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -65,14 +64,14 @@ engine::Routine counter(API_Vantor2& api, APIRequestFunc func, int& target) {
 
 // Paid draws: the log line, the analytics event, then the cards to the draw panel.
 engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_view logLine,
-                          std::string_view event, bool logReply = true) {
+                          FlurryLogEvent event, bool logReply = true) {
     API_Vantor2::RequestSpec call{func, ""};
     call.tokened = true;
     call.logReply = logReply;
-    call.apply = [&api, logLine = std::string(logLine), event = std::string(event)](std::string_view data) {
+    call.apply = [&api, logLine = std::string(logLine), event](std::string_view data) {
         Debug::Log(logLine + std::string(data));
-        engine::Services::analytics().logEvent(event, false);
-        if (auto* panel = drawPanel(api, event)) panel->CollectRewardsFromContinousDraw(data);
+        CustomFlurryAnalyticsManager::logEvent(event, false);
+        if (auto* panel = drawPanel(api, FlurryLogEventName(event))) panel->CollectRewardsFromContinousDraw(data);
         return true;
     };
     return api.Request(std::move(call));
@@ -245,12 +244,12 @@ engine::Routine API_Vantor2::CheckDailyDrawFirstAd() {
 }
 
 engine::Routine API_Vantor2::GetFiveDrawsRewardByPayment() {
-    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", "FiveDraws",
+    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", FlurryLogEvent::FiveDraws,
                      /*logReply=*/false);
 }
 
 engine::Routine API_Vantor2::GetTenDrawsRewardByPayment() {
-    return paidDraws(*this, APIRequestFunc::PlayerTenDrawsByPayment, "10 DRAW Return : ", "TenDraws");
+    return paidDraws(*this, APIRequestFunc::PlayerTenDrawsByPayment, "10 DRAW Return : ", FlurryLogEvent::TenDraws);
 }
 
 engine::Routine API_Vantor2::CheckPlayerPayDraw() {

@@ -15,10 +15,10 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
 #include "net/protocol/TextFields.h"
-#include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
     }
     // Play resumes from the checkpoint with the tips already opened.
     GamePlaySeams::SetReviveMode(true);
-    ChapterPlayLinks::LogAnalyticsEvent("S1C" + std::to_string(Common_Valuable::choose_chapter_id) + "End");
+    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterEnd(Common_Valuable::choose_chapter_id), false);
     const EndingLook look = LookOf(endingKind);
     GamePlay_Manager* host = Host("Ending");
     if (host) {

@@ -16,10 +16,10 @@
 #include "net/protocol/TextFields.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
-#include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, s
     if (!box) return true;
     engine::Ref<GamePlay_StorySceneHandler> story(&handler);
     box->Show(MessageBoxType::OKCancel, Text("rewardvideo_message"), [story, list = std::string(fields[1])] {
-        ChapterPlayLinks::LogAnalyticsEvent("PlayRewardVideoGamePlayEventS1C" +
-                                            std::to_string(Common_Valuable::choose_chapter_id));
+        CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::RewardVideoGamePlay(Common_Valuable::choose_chapter_id),
+                                               false);
         PlayRewardedVideo("Play_RewardVideo", "event", [story, list] {
             if (story) story->DirectTriggerByID(list);
         });
@@ -200,7 +200,7 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
     MessageBox* box = Box(name);
     if (!box) return true;
     box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant] {
-        ChapterPlayLinks::LogAnalyticsEvent("GetSideStoryFragmentAds");
+        CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetSideStoryFragmentAds, false);
         PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", grant);
     });
     return true;
@@ -277,6 +277,6 @@ bool RewardServiceKinds::ShowCommentBox(GamePlay_StorySceneHandler& handler, std
 
 bool RewardServiceKinds::FirstPlayFlurryLogging(std::string_view content) {
     Debug::Log(std::string(content));
-    if (Common_Valuable::player().player_id == -1) ChapterPlayLinks::LogAnalyticsEvent(content);
+    if (Common_Valuable::player().player_id == -1) CustomFlurryAnalyticsManager::logEvent(content, false);
     return true;
 }

@@ -40,8 +40,10 @@ TEST_F(FinalFightScenarioTest, FiveWeaponsWinTheFightAndReachTheChapterEnd) {
     EXPECT_EQ(panel->damage, (std::vector<float>{30, 25, 25, 20})) << "the first four weapons in list order";
     EXPECT_FLOAT_EQ(panel->enemyHpLeft, 0);
     EXPECT_EQ(panel->GetAnimationPart(), 9);
-    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelNumber(), -1) << "the victory's chat closed the fight";
-    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelShowingPart(), -1);
+    EXPECT_FALSE(panel->IsOpen()) << "the victory's chat closed the fight";
+    // ... and opened the staff list, which a resumed game scrolls again.
+    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelNumber(), 1);
+    EXPECT_EQ(Common_Valuable::CurrentAnimationPanelShowingPart(), 1);
     // The answer to the voice picks the opening, the lamp in the bag the victory, this run's
     // favourability the friend's last line.
     EXPECT_NE(text.find("[answer 1] Keep quiet"), std::string::npos) << text;

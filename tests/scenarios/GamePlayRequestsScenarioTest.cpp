@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalNotifications.h"
@@ -405,6 +407,8 @@ protected:
 };
 
 TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) {
+    auto analytics = engine::Services::installDouble<engine::ScriptedAnalytics>();
+    const int account = Common_Valuable::player().player_id;
     Common_Valuable::player().player_id = -1;
     const std::size_t before = sentCount();
     host->ShopPanelButton_OnClick(nullptr);
@@ -415,6 +419,16 @@ TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) 
     EXPECT_EQ(messageBox->MessageBox_Message->text, Common_Valuable::GetTextByKey("LockShopBeforeConnect"));
     EXPECT_FALSE(host->S2_ShopPanel->IsOpen());
     EXPECT_TRUE(panel(host->S2_ShopPanel).calls.empty());
+    const auto shopEvents = [&analytics] {
+        const auto names = analytics->eventNames();
+        return std::count(names.begin(), names.end(), "ShopButton_OnClick");
+    };
+    EXPECT_EQ(shopEvents(), 0) << "a guest's press is no event";
+    messageBox->Dismiss();
+    Common_Valuable::player().player_id = account;
+    host->ShopPanelButton_OnClick(nullptr);
+    EXPECT_EQ(shopEvents(), 1);
+    EXPECT_TRUE(waitFor([this] { return !runner->busy(); }));
 }
 
 

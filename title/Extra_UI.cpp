@@ -1,0 +1,117 @@
+#include "title/Extra_UI.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/PlayerData.h"
+#include "title/CustomFlurryAnalyticsManager.h"
+#include "title/Title_Manager.h"
+
+namespace {
+
+constexpr int kStory = 1;
+
+template <class Panel>
+void Bind(engine::Button* button, Panel* panel, void (Panel::*method)()) {
+    if (!button) return;
+    engine::Ref<Panel> self(panel);
+    button->onClick.AddListener([self, method] {
+        if (self) ((*self).*method)();
+    });
+}
+
+}  // namespace
+
+void Extra_UI::reflect(engine::Reflector& r) {
+    UGUI_Panel_UI_Control::reflect(r);
+    r("CGButton", CGButton);
+    r("CharButton", CharButton);
+    r("ArtworkButton", ArtworkButton);
+    r("ExitButton", ExitButton);
+    r("background", background);
+    r("ArtworkPanel", ArtworkPanel);
+}
+
+void Extra_UI::Init() {
+    Bind(CGButton.get(), this, &Extra_UI::CGButton_OnClick);
+    Bind(CharButton.get(), this, &Extra_UI::CharacterProfile_OnClick);
+    Bind(ExitButton.get(), this, &Extra_UI::FinishButton_OnClick);
+    if (ArtworkButton) {
+        engine::Ref<ExtraPanel> artwork = ArtworkPanel;
+        ArtworkButton->onClick.AddListener([artwork] {
+            if (artwork) artwork->Open();
+        });
+    }
+    ResizePanelBackground(background.get());
+}
+
+void Extra_UI::Show() {
+    if (Title_Manager* title = Title_Manager::Share()) title->previousUI_Panel = title->MainTitle_Panel;
+}
+
+void Extra_UI::CGButton_OnClick() {
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GalleryPanelButtonOnClick, false);
+    Title_Manager* title = Title_Manager::Share();
+    if (!title) return;
+    engine::Ref<Extra_UI> self(this);
+    title->Connection_GetPlayerAchievementRecord(kStory, [self](bool success) {
+        if (self) self->GetPlayerAchievementRecord_CallBack(success);
+    });
+}
+
+void Extra_UI::GetPlayerAchievementRecord_CallBack(bool success) {
+    if (!success) return;
+    Title_Manager* title = Title_Manager::Share();
+    SwitchTo(title ? title->CG_Panel.get() : nullptr, "the gallery");
+}
+
+void Extra_UI::CharacterProfile_OnClick() {
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::SideStoryChoosePanelButtonOnClick, false);
+    const PlayerData* account = PlayerData::Share();
+    if (account && account->GetStoryRecord()) {
+        GetFavorabilityFromServerCallback(true);
+        return;
+    }
+    Title_Manager* title = Title_Manager::Share();
+    if (!title) return;
+    engine::Ref<Extra_UI> self(this);
+    title->Connection_CheckPlayerStoryState(kStory, [self](bool success) {
+        if (self) self->GetFavorabilityFromServerCallback(success);
+    });
+}
+
+void Extra_UI::GetFavorabilityFromServerCallback(bool success) {
+    if (!success) return;
+    Title_Manager* title = Title_Manager::Share();
+    SwitchTo(title ? title->Fav_Panel.get() : nullptr, "the favourability pages");
+}
+
+void Extra_UI::SwitchTo(UGUI_Panel_UI_Control* panel, const char* what) {
+    Title_Manager* title = Title_Manager::Share();
+    if (!title || !panel) {
+        engine::Log::warning("extras: " + std::string(what) + " is not part of the game yet");
+        return;
+    }
+    title->SetCurrentUI(panel);
+    title->previousUI_Panel = this;
+    SwitchUI(panel);
+}
+
+void Extra_UI::FinishButton_OnClick() {
+    Title_Manager* title = Title_Manager::Share();
+    if (!title) return;
+    title->SetCurrentUI(nullptr);
+    SwitchUI(title->MainTitle_Panel.get());
+}
+
+void ExtraPanel::reflect(engine::Reflector& r) {
+    UGUI_Panel_UI_Control::reflect(r);
+    r("BackButton", BackButton);
+}
+
+void ExtraPanel::Init() {
+    Bind(BackButton.get(), static_cast<UGUI_Panel_UI_Control*>(this),
+         &UGUI_Panel_UI_Control::FinishButton_OnClick);
+}
