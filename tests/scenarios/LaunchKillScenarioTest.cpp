@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(FirstLaunch, KilledAt,
 
 TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
     const auto data = folder_ / "data";
-    const std::string direct = launch(data, "", {"--branch", "11", "--steps", "6"});
+    const std::string direct = launch(data, "", {"--direct", "--branch", "11", "--steps", "6"});
     ASSERT_NE(direct.find("stopped: step limit"), std::string::npos) << direct;
     const std::string launched = launch(data, "", {"--steps", "4"});
     std::size_t at = 0;
