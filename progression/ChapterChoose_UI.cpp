@@ -124,8 +124,10 @@ void ChapterChoose_UI::Init() {
         });
     }
     ResizePanelBackground(background.get());
-    const auto& state = Common_Valuable::ply_cur_GPState();
-    SetChapterTitles(state.isplaying ? state.current_chapter_no : 0);
+    // A device without a saved game gets none made here.
+    const bool saved = Game::current || Save_Load::have_saved_data();
+    const auto* state = saved ? &Common_Valuable::ply_cur_GPState() : nullptr;
+    SetChapterTitles(state && state->isplaying ? state->current_chapter_no : 0);
 }
 
 void ChapterChoose_UI::Show() {

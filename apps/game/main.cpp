@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
                  "With --branch: play the branch straight away instead of launching as a phone does (a saved "
                  "game of a branch reached through its branch end goes on); tests and tools");
     PhoneLaunchOptions phone;
+    app.add_flag("--stop-at-menu", phone.stopAtMenu,
+                 "Launched: stop at the main menu (Continue pressed when offered, else Start game) instead of "
+                 "going on to the chapter list");
     std::string voice = "on";
     app.add_option("--voice", voice, "Launched: the answer to the branch chart's voice question (on, off)")
         ->check(CLI::IsMember({"on", "off"}));

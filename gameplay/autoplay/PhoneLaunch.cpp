@@ -19,6 +19,7 @@ TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostr
     player.menu = options.menu;
     player.branch = options.branch;
     player.voice = options.voice;
+    player.stopAtMenu = options.stopAtMenu;
     player.stopRequested = options.stopRequested;
     return player.Run();
 }

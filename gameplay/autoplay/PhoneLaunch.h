@@ -20,6 +20,7 @@ struct PhoneLaunchOptions {
     // The branch to start on the branch chart (none: the next one), and the voice answer.
     std::optional<int> branch;
     bool voice = true;
+    bool stopAtMenu = false;
 };
 
 // Installs the phone's permissions (their grants kept in the data folder), loads the splash scene

@@ -284,6 +284,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         }
         if (!Usable(title->StartGameButton.get())) return Result{Stop::MainMenu, "Start game cannot be pressed", {}};
         Press(title->StartGameButton.get(), "Start game");
+        if (stopAtMenu) return Result{Stop::MainMenu, "asked to stop at the main menu", {}};
         return std::nullopt;
     }
     if (auto acted = OnChapterChoice(*title)) {

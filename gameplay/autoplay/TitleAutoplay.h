@@ -42,6 +42,8 @@ public:
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
     // then back).
     std::vector<std::string> menu;
+    // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
+    bool stopAtMenu = false;
     // The branch to start on the branch chart; none: the next one the story record leads to.
     std::optional<int> branch;
     // The answer to the chart's voice question.
