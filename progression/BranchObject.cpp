@@ -109,7 +109,8 @@ void BranchObject::ShowTip(std::string_view key) {
 void BranchObject::BranchButtonOnClick() {
     Title_Manager* title = Title_Manager::Share();
     if (branchID == kGuidedBranch && title && kGuideOnTheBranch < title->instructionObject.size() &&
-        title->instructionObject[kGuideOnTheBranch] && title->instructionObject[kGuideOnTheBranch]->activeSelf()) {
+        title->instructionObject[kGuideOnTheBranch] &&
+        title->instructionObject[kGuideOnTheBranch]->activeSelf()) {
         title->instructionObject[kGuideOnTheBranch]->SetActive(false);
         Common_Valuable::player().titleInstructionPlayed = true;
         Save_Load::SavePrefs();
@@ -160,7 +161,8 @@ void BranchObject::AskVoice(std::string_view key, std::function<void(bool)> choo
     MessageBox* box = MessageBox::Share();
     if (!box) return;
     box->Show(
-        MessageBoxType::ThreeButton, Text(key), [choose] { choose(true); }, [choose] { choose(false); }, [] {});
+        MessageBoxType::ThreeButton, Text(key), [choose] { choose(true); }, [choose] { choose(false); },
+        [] {});
     box->SetUpButtonText(Text("VoicePlayConfirmButton_Text"), Text("MessageBox_Cancel_Text"),
                          Text("NonVoicePlayConfirmButton_Text"));
 }
@@ -221,7 +223,8 @@ void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, std::function<void(
     if (!box) return;
     if (UnlimitedOpen()) {
         box->Show(MessageBoxType::OKCancel,
-                  Text(unlock ? "UnlockBranchWithUnlimitEnabled" : "ReplayBranchWithUnlimitEnabled"), confirm, [] {});
+                  Text(unlock ? "UnlockBranchWithUnlimitEnabled" : "ReplayBranchWithUnlimitEnabled"), confirm,
+                  [] {});
         return;
     }
     const PlayerData* account = PlayerData::Share();
@@ -232,24 +235,7 @@ void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, std::function<void(
         box->Show(MessageBoxType::OKCancel, message, confirm, [] {});
         return;
     }
-    // Not enough keys sends nothing: the shop or the card draw, back to the chart when closed.
-    engine::Ref<BranchesPanel> chart = theBranchPanel;
-    box->Show(
-        MessageBoxType::ThreeButton, Text("NotEnoughKey") + "\n" + message,
-        [chart] {
-            Title_Manager* title = Title_Manager::Share();
-            if (!title) return;
-            title->messageBox_onShow = false;
-            title->ShopButton_OnClick(chart.get());
-        },
-        [chart] {
-            Title_Manager* title = Title_Manager::Share();
-            if (!title) return;
-            title->messageBox_onShow = false;
-            title->RewardButton_OnClick(chart.get());
-        },
-        [] {});
-    box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
+    if (theBranchPanel) theBranchPanel->ShowNotEnoughKeys(message);
 }
 
 std::string BranchObject::KeepPending(int request, const std::string& divergence) const {
@@ -275,13 +261,8 @@ void BranchObject::ConfirmUnlock(bool isForkBranch) {
     const std::string token = KeepPending(static_cast<int>(APIRequestFunc::PlayerUnlockNewStory), divergence);
     // Two batches in one frame: the runner sends the divergence update before the unlock.
     if (isForkBranch) title->Connect_UpdateServerDivergenceKey(branchID, divergence);
-    engine::Ref<BranchObject> self(this);
-    title->Connection_UnlockNewChapter(
-        1, branchID, isVoicePlay,
-        [self](bool success) {
-            if (self) self->ReplayBranch_Callback(success);
-        },
-        token);
+    title->Connection_UnlockNewChapter(1, branchID, isVoicePlay, StartOnSuccess(), token);
+    title->StartCoroutine(PendingBranchStart::DropIfRefused(started_));
 }
 
 void BranchObject::ConfirmReplay() {
@@ -292,13 +273,17 @@ void BranchObject::ConfirmReplay() {
     Title_Manager* title = Title_Manager::Share();
     if (!title) return;
     const std::string token = KeepPending(static_cast<int>(APIRequestFunc::PlayerReplayKey), {});
+    title->Connection_ReplayWithKey(1, branchID, isVoicePlay, StartOnSuccess(), token);
+    title->StartCoroutine(PendingBranchStart::DropIfRefused(started_));
+}
+
+std::function<void(bool)> BranchObject::StartOnSuccess() {
+    started_ = std::make_shared<bool>(false);
     engine::Ref<BranchObject> self(this);
-    title->Connection_ReplayWithKey(
-        1, branchID, isVoicePlay,
-        [self](bool success) {
-            if (self) self->ReplayBranch_Callback(success);
-        },
-        token);
+    return [self, started = started_](bool success) {
+        if (success) *started = true;
+        if (self) self->ReplayBranch_Callback(success);
+    };
 }
 
 void BranchObject::ReplayBranch_Callback(bool success) {

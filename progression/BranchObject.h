@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ private:
     void ConfirmReplay();
     // Keeps the confirmed choice for a resend after a stop; the token to send it with.
     std::string KeepPending(int request, const std::string& divergence) const;
+    // The completion of the unlock or replay batch, which marks `started_` on success.
+    std::function<void(bool)> StartOnSuccess();
+
+    std::shared_ptr<bool> started_;
 };
 
 ENGINE_REGISTER_COMPONENT(BranchObject);

@@ -29,5 +29,6 @@ void BranchStart::Start(int branch, int fork, bool voice) {
     if (Title_Manager* title = Title_Manager::Share())
         title->Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
     else
-        engine::Log::warning("branch start: no title controller; branch " + std::to_string(branch) + " waits");
+        engine::Log::warning("branch start: no title controller; branch " + std::to_string(branch) +
+                             " waits");
 }

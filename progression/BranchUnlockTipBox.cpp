@@ -21,7 +21,8 @@ void BranchUnlockTipBox::bindMethods(engine::MethodBinder& m) {
 void BranchUnlockTipBox::ShowBranchUnlockTip(std::string_view tipMessage, engine::Vector3 targetPos) {
     CancelInvoke("CloseOff");
     if (tipText)
-        tipText->text = Common_Valuable::GetTextByKey("BranchUnlockConditionTitle_Text") + "\n" + std::string(tipMessage);
+        tipText->text =
+            Common_Valuable::GetTextByKey("BranchUnlockConditionTitle_Text") + "\n" + std::string(tipMessage);
     gameObject()->transform()->setPosition(targetPos + shifted);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     Invoke("CloseOff", kShowSeconds);

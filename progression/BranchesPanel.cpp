@@ -66,7 +66,8 @@ void BranchesPanel::Init() {
 
 void BranchesPanel::SetSelectedBranchInterface(int chapter_id) {
     const std::string number = std::to_string(chapter_id);
-    if (chapterTitleText) chapterTitleText->text = Text("Chapter" + number) + " : " + Text("Title_S1C" + number);
+    if (chapterTitleText)
+        chapterTitleText->text = Text("Chapter" + number) + " : " + Text("Title_S1C" + number);
     if (chapter_id < 0 || chapter_id >= static_cast<int>(subGroup.size())) {
         engine::Log::error("branch chart: no group for chapter " + number);
         currentGroup = nullptr;
@@ -153,37 +154,39 @@ void BranchesPanel::CheckMainEnded_Callback(bool success) {
     if (!box) return;
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_Key_Total() : 0;
-    engine::Ref<BranchesPanel> self(this);
     if (keys < unlimitReplayKeyReq) {
         engine::Log::info("#6");
-        box->Show(MessageBoxType::ThreeButton,
-                  Text("NotEnoughKey") + "\n" +
-                      BranchPriceText::WithNumber("UnlockChapterUnlimitNotEnoughBrief_Text", unlimitReplayKeyReq) +
-                      "\n" + BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", keys),
-                  [self] {
-                      Title_Manager* title = Title_Manager::Share();
-                      if (!title) return;
-                      title->messageBox_onShow = false;
-                      title->ShopButton_OnClick(self.get());
-                  },
-                  [self] {
-                      Title_Manager* title = Title_Manager::Share();
-                      if (!title) return;
-                      title->messageBox_onShow = false;
-                      title->RewardButton_OnClick(self.get());
-                  },
-                  [] {});
-        box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
+        ShowNotEnoughKeys(
+            BranchPriceText::WithNumber("UnlockChapterUnlimitNotEnoughBrief_Text", unlimitReplayKeyReq) +
+            "\n" + BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", keys));
         return;
     }
     engine::Log::info("#5");
     box->Show(
-        MessageBoxType::OKCancel, BranchPriceText::WithNumber("UnlockChapterUnlimitConfirm_Text", unlimitReplayKeyReq),
+        MessageBoxType::OKCancel,
+        BranchPriceText::WithNumber("UnlockChapterUnlimitConfirm_Text", unlimitReplayKeyReq),
         [] {
             if (Title_Manager* title = Title_Manager::Share())
                 title->Connection_UpdateServerUnlimitReplayChapter(Common_Valuable::currentChapterHighlight);
         },
         [] {});
+}
+
+void BranchesPanel::ShowNotEnoughKeys(const std::string& message) {
+    MessageBox* box = MessageBox::Share();
+    if (!box) return;
+    engine::Ref<BranchesPanel> self(this);
+    auto open = [self](void (Title_Manager::*opener)(UGUI_Panel_UI_Control*)) {
+        return [self, opener] {
+            Title_Manager* title = Title_Manager::Share();
+            if (!title) return;
+            title->messageBox_onShow = false;
+            (title->*opener)(self.get());
+        };
+    };
+    box->Show(MessageBoxType::ThreeButton, Text("NotEnoughKey") + "\n" + message,
+              open(&Title_Manager::ShopButton_OnClick), open(&Title_Manager::RewardButton_OnClick), [] {});
+    box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
 }
 
 void BranchesPanel::ConfirmUnlockFromServer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -41,6 +42,9 @@ public:
     void ConfirmUnlockFromServer() override;
     void UpdateChapterPanelUI(bool success);
     void TipBoxOff();
+    // Not enough keys sends nothing: the shop / card draw / cancel box under "NotEnoughKey" and
+    // `message`; the shop and the card draw come back to the chart when closed.
+    void ShowNotEnoughKeys(const std::string& message);
 
     void reflect(engine::Reflector& r) override;
 

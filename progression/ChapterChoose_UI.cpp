@@ -168,7 +168,8 @@ void ChapterChoose_UI::SetChapterTitles(int chapID) {
     std::size_t from = 0;
     while (true) {
         const std::size_t hash = description.find('#', from);
-        const std::string piece = description.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
+        const std::string piece =
+            description.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
         if (!tagline.empty()) tagline += "\n";
         tagline += piece;
         if (hash == std::string::npos) break;
@@ -183,7 +184,8 @@ void ChapterChoose_UI::LateUpdate() {
     if (!onUpdate || !glowObject) return;
     const int highlight = Common_Valuable::currentChapterHighlight;
     if (highlight < 0 || highlight >= static_cast<int>(ChapterChooseObjects.size())) return;
-    const ChapterChoose_UI_ChooseObject* cell = ChapterChooseObjects[static_cast<std::size_t>(highlight)].get();
+    const ChapterChoose_UI_ChooseObject* cell =
+        ChapterChooseObjects[static_cast<std::size_t>(highlight)].get();
     if (cell && cell->Clear_Image)
         glowObject->transform()->setPosition(cell->Clear_Image->gameObject()->transform()->position());
 }
@@ -201,7 +203,8 @@ void ChapterChoose_UI::BranchPanelButtonOnClick() {
     const int chapter = Common_Valuable::currentChapterHighlight;
     if (chapter != 0) {
         if (!branchesPanel) {
-            engine::Log::warning("chapter choice: no branch chart; chapter " + std::to_string(chapter) + " stays");
+            engine::Log::warning("chapter choice: no branch chart; chapter " + std::to_string(chapter) +
+                                 " stays");
             return;
         }
         branchesPanel->SetSelectedBranchInterface(chapter);

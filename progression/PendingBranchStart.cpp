@@ -8,7 +8,9 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
+#include "net/protocol/APIError.h"
 #include "net/protocol/APIRequestFunc.h"
+#include "net/runner/ConnectionManager.h"
 #include "progression/BranchStart.h"
 #include "title/Title_Manager.h"
 
@@ -43,13 +45,12 @@ std::optional<PendingBranchStart> PendingBranchStart::Load() {
     const nlohmann::json record =
         bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
     PendingBranchStart pending;
-    const bool whole = record.is_object() && record.contains("branch") && record["branch"].is_number_integer() &&
-                       record.contains("fork") && record["fork"].is_number_integer() && record.contains("voice") &&
-                       record["voice"].is_boolean() && record.contains("request") &&
-                       record["request"].is_number_integer() && record.contains("token") &&
-                       record["token"].is_string() && record.contains("divergence") &&
-                       record["divergence"].is_string() && record.contains("savedAt") &&
-                       record["savedAt"].is_number();
+    const bool whole =
+        record.is_object() && record.contains("branch") && record["branch"].is_number_integer() &&
+        record.contains("fork") && record["fork"].is_number_integer() && record.contains("voice") &&
+        record["voice"].is_boolean() && record.contains("request") && record["request"].is_number_integer() &&
+        record.contains("token") && record["token"].is_string() && record.contains("divergence") &&
+        record["divergence"].is_string() && record.contains("savedAt") && record["savedAt"].is_number();
     if (whole) {
         pending.branch = record["branch"].get<int>();
         pending.fork = record["fork"].get<int>();
@@ -89,13 +90,32 @@ bool PendingBranchStart::Resume(Title_Manager& title) {
     }
     engine::Log::info(what + ": sent again after the login");
     const PendingBranchStart start = *pending;
-    auto started = [start](bool success) {
-        if (success) BranchStart::Start(start.branch, start.fork, start.voice);
+    auto begun = std::make_shared<bool>(false);
+    auto started = [start, begun](bool success) {
+        if (!success) return;
+        *begun = true;
+        BranchStart::Start(start.branch, start.fork, start.voice);
     };
     if (!start.divergence.empty()) title.Connect_UpdateServerDivergenceKey(start.branch, start.divergence);
     if (start.request == static_cast<int>(APIRequestFunc::PlayerUnlockNewStory))
         title.Connection_UnlockNewChapter(1, start.branch, start.voice, started, start.token);
     else
         title.Connection_ReplayWithKey(1, start.branch, start.voice, started, start.token);
+    title.StartCoroutine(DropIfRefused(begun));
     return true;
+}
+
+engine::Routine PendingBranchStart::DropIfRefused(std::shared_ptr<const bool> started) {
+    co_await engine::WaitWhile([] {
+        const ConnectionManager* runner = ConnectionManager::Share();
+        return runner && runner->busy();
+    });
+    if (*started) co_return;
+    ConnectionManager* runner = ConnectionManager::Share();
+    if (!runner) co_return;
+    const API_Result& result = runner->result();
+    if (!KnownRequest(static_cast<int>(result.Func)) || result.APIError == APIError::NoError) co_return;
+    engine::Log::info("pending branch start: refused by the server (" +
+                      std::to_string(static_cast<int>(result.APIError)) + "); dropped");
+    Clear();
 }

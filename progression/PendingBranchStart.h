@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/Routine.h"
 
 class Title_Manager;
 
@@ -35,4 +38,9 @@ struct PendingBranchStart {
     // After a login: sends a kept record's requests again and starts its branch on success; drops
     // one that is too old or whose branch the saved game already plays. True when it sent.
     static bool Resume(Title_Manager& title);
+
+    // Run once the record's batch was handed over: when the runner is idle again and the branch did
+    // not start (`started` unset) because the server refused the request with an error of its own,
+    // nothing was charged and the record is dropped; an outcome not known (no reply) keeps it.
+    static engine::Routine DropIfRefused(std::shared_ptr<const bool> started);
 };

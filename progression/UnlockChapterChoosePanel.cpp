@@ -47,7 +47,8 @@ void UnlockChapterChoosePanel::Show() {
 
 void UnlockChapterChoosePanel::ShopPanelButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->ShopButton_OnClick(title->choose_chapter_panel.get());
+        if (Title_Manager* title = Title_Manager::Share())
+            title->ShopButton_OnClick(title->choose_chapter_panel.get());
     } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
         host->ShopPanelButton_OnClick(host->chapterendPanel.get());
     }
@@ -66,7 +67,8 @@ void UnlockChapterChoosePanel::RoulettePanelButton_OnClick() {
 
 void UnlockChapterChoosePanel::FinishButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->SetCurrentUI(title->choose_chapter_panel.get());
+        if (Title_Manager* title = Title_Manager::Share())
+            title->SetCurrentUI(title->choose_chapter_panel.get());
     } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
         host->SetCurrentUI(host->chapterendPanel.get());
     }
@@ -84,10 +86,15 @@ void UnlockChapterChoosePanel::SetPanelText(std::string_view t) {
     const FontCollection_Manager* fonts = FontCollection_Manager::Share();
     if (!fonts) return;
     switch (Common_Valuable::choose_Lan) {
-        case Language::zh_cn: UnlockChapterText->font = fonts->font_cn; break;
+        case Language::zh_cn:
+            UnlockChapterText->font = fonts->font_cn;
+            break;
         case Language::en:
-        case Language::jp: UnlockChapterText->font = fonts->font_zh; break;
-        case Language::zh_tw: break;
+        case Language::jp:
+            UnlockChapterText->font = fonts->font_zh;
+            break;
+        case Language::zh_tw:
+            break;
     }
 }
 

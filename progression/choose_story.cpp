@@ -22,6 +22,12 @@ void choose_story::reflect(engine::Reflector& r) {
     r("Step", Step);
 }
 
+void choose_story::bindMethods(engine::MethodBinder& m) {
+    Behaviour::bindMethods(m);
+    m("Increment", &choose_story::Increment);
+    m("Decrement", &choose_story::Decrement);
+}
+
 choose_story* choose_story::Other(const engine::Ref<engine::GameObject>& arrow) const {
     choose_story* other = arrow ? arrow->GetComponent<choose_story>() : nullptr;
     return other == this ? nullptr : other;

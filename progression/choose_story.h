@@ -31,6 +31,9 @@ public:
     void Update() override;
     void reflect(engine::Reflector& r) override;
 
+protected:
+    void bindMethods(engine::MethodBinder& m) override;
+
 private:
     choose_story* Other(const engine::Ref<engine::GameObject>& arrow) const;
     int Entries() const { return static_cast<int>(story.size()); }

@@ -56,22 +56,29 @@ std::optional<std::optional<TitleAutoplay::Result>> TitleAutoplay::OnChapterChoi
     if (!chartOpen) {
         std::string cells;
         for (const auto& cell : list->ChapterChooseObjects)
-            if (cell) cells += (cells.empty() ? "" : ", ") + std::to_string(cell->chapter) + " " + CellState(*cell);
-        out_ << "[chapters] " << cells << "; highlighted " << Common_Valuable::currentChapterHighlight << "\n";
+            if (cell)
+                cells += (cells.empty() ? "" : ", ") + std::to_string(cell->chapter) + " " + CellState(*cell);
+        out_ << "[chapters] " << cells << "; highlighted " << Common_Valuable::currentChapterHighlight
+             << "\n";
         const auto& all = list->ChapterChooseObjects;
         ChapterChoose_UI_ChooseObject* cell =
             chapter < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(chapter)].get() : nullptr;
-        if (!cell) return Result{Stop::NothingToDo, "the chapter list has no chapter " + std::to_string(chapter), {}};
+        if (!cell)
+            return Result{
+                Stop::NothingToDo, "the chapter list has no chapter " + std::to_string(chapter), {}};
         if (++presses_ > 4)
-            return Result{Stop::NothingToDo, "chapter " + std::to_string(chapter) + " does not open its chart", {}};
+            return Result{
+                Stop::NothingToDo, "chapter " + std::to_string(chapter) + " does not open its chart", {}};
         Press(cell->ObjectButton.get(), "chapter " + std::to_string(chapter));
         Frame();
         if (list->titleNameText) out_ << "[chapters] " << list->titleNameText->text << "\n";
         return std::optional<Result>{};
     }
     const auto& groups = chart->subGroup;
-    if (chapter >= static_cast<int>(groups.size()) || chart->currentGroup != groups[static_cast<std::size_t>(chapter)])
-        return Result{Stop::NothingToDo, "the chart shows another chapter than " + std::to_string(chapter), {}};
+    if (chapter >= static_cast<int>(groups.size()) ||
+        chart->currentGroup != groups[static_cast<std::size_t>(chapter)])
+        return Result{
+            Stop::NothingToDo, "the chart shows another chapter than " + std::to_string(chapter), {}};
     BranchObject* wanted = nullptr;
     std::string buttons;
     for (BranchObject* button : chart->currentGroup->GetComponentsInChildren<BranchObject>()) {
@@ -81,26 +88,31 @@ std::optional<std::optional<TitleAutoplay::Result>> TitleAutoplay::OnChapterChoi
         if (!wanted && button->branchID == target && (button->forkID == -1 || button->forkStatus >= 1))
             wanted = button;
     }
-    out_ << "[chart] " << (chart->chapterTitleText ? chart->chapterTitleText->text : std::string()) << ": " << buttons
-         << "\n";
+    out_ << "[chart] " << (chart->chapterTitleText ? chart->chapterTitleText->text : std::string()) << ": "
+         << buttons << "\n";
     if (!wanted) return Result{Stop::NothingToDo, "the chart has no branch " + std::to_string(target), {}};
     if (pressedBranch_ != target) presses_ = 0;
     pressedBranch_ = target;
     if (++presses_ > 2)
-        return Result{Stop::NothingToDo, "branch " + std::to_string(target) + " does not start from the chart", {}};
+        return Result{
+            Stop::NothingToDo, "branch " + std::to_string(target) + " does not start from the chart", {}};
     Press(wanted->branchButton.get(), "branch " + std::to_string(target));
     Frame();
     if (chart->unlockTipBox && chart->unlockTipBox->Shown()) {
-        const std::string tip = chart->unlockTipBox->tipText ? chart->unlockTipBox->tipText->text : std::string();
+        const std::string tip =
+            chart->unlockTipBox->tipText ? chart->unlockTipBox->tipText->text : std::string();
         out_ << "[tip] " << tip << "\n";
-        return Result{Stop::NothingToDo, "branch " + std::to_string(target) + " cannot be started: " + tip, {}};
+        return Result{
+            Stop::NothingToDo, "branch " + std::to_string(target) + " cannot be started: " + tip, {}};
     }
     return std::optional<Result>{};
 }
 
 bool TitleAutoplay::AnswerChartBox(MessageBox& box, const std::string& text, std::optional<Result>& stop) {
-    if (text == Text("BranchPanel_UnlockBranchModeChoose") || text == Text("BranchPanel_ReplayBranchModeChoose")) {
-        Press(voice ? box.Right_Button.get() : box.Middle_Button.get(), voice ? "with voice" : "without voice");
+    if (text == Text("BranchPanel_UnlockBranchModeChoose") ||
+        text == Text("BranchPanel_ReplayBranchModeChoose")) {
+        Press(voice ? box.Right_Button.get() : box.Middle_Button.get(),
+              voice ? "with voice" : "without voice");
         return true;
     }
     if (text.rfind(Text("NotEnoughKey") + "\n", 0) == 0) {

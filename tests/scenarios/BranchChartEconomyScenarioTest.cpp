@@ -10,6 +10,7 @@
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
+#include "progression/PendingBranchStart.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {
@@ -58,7 +59,8 @@ protected:
     }
     void useForkChart() {
         auto fixture = engine::Template::LoadFile(
-            support::EngineHarness::testData("scenarios/data/templates/title/BranchesPanel_Forks.json").string());
+            support::EngineHarness::testData("scenarios/data/templates/title/BranchesPanel_Forks.json")
+                .string());
         ASSERT_NE(fixture, nullptr);
         engine::GameObject* canvas = engine::GameObject::Find("Canvas");
         auto* copy = engine::Instantiate(*fixture, canvas);
@@ -73,7 +75,8 @@ protected:
     }
     static std::string path(const std::string& name) { return "Canvas/ForkChart/Groups/Group1/" + name; }
     std::string divergence() {
-        EXPECT_EQ(run([&] { return StepList{runner->_ConnectServer_GetBranchDivergenceKey()}; }), std::optional<bool>(true));
+        EXPECT_EQ(run([&] { return StepList{runner->_ConnectServer_GetBranchDivergenceKey()}; }),
+                  std::optional<bool>(true));
         return std::to_string(Common_Valuable::branchDivergence[12].at(0));
     }
 };
@@ -123,7 +126,10 @@ TEST_F(ForkChart, EachForkStatusDoesWhatItSaysAndAnUnlockSendsTheRaiseFirstAndPa
     EXPECT_EQ(sent[0], 919);
     EXPECT_EQ(sent[1], 901);
     EXPECT_EQ(Common_Valuable::forkIndex, 0);
-    EXPECT_EQ(scalar("SELECT -sum(free_change + paid_change) FROM ledger WHERE request = 901 AND player_id = " + me()), 4);
+    EXPECT_EQ(
+        scalar("SELECT -sum(free_change + paid_change) FROM ledger WHERE request = 901 AND player_id = " +
+               me()),
+        4);
     EXPECT_EQ(divergence(), "12") << "paid for: kept";
 }
 
@@ -141,6 +147,7 @@ TEST_F(ForkChart, AForkUnlockTheServerFindsShortIsUndone) {
     EXPECT_FALSE(inScene("Main"));
     EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 901 AND player_id = " + me()), 0);
     EXPECT_EQ(divergence(), "11") << "the raise is undone";
+    EXPECT_FALSE(PendingBranchStart::Load()) << "refused: nothing to send again";
 }
 
 // The main story has ended (the account starts at the last branch); chapter 1's unlimited replay
@@ -170,7 +177,8 @@ TEST_P(UnlimitedReplay, NineKeysAndTheFreeKeyAreShortOfTenAndTenBuyEveryBoxOfThe
     if (GetParam() < 10) {
         EXPECT_EQ(shownBox()->currentMessageType, MessageBoxType::ThreeButton);
         EXPECT_EQ(boxText(), text("NotEnoughKey") + "\n" +
-                                 BranchPriceText::WithNumber("UnlockChapterUnlimitNotEnoughBrief_Text", 10) + "\n" +
+                                 BranchPriceText::WithNumber("UnlockChapterUnlimitNotEnoughBrief_Text", 10) +
+                                 "\n" +
                                  BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", 9))
             << "the free key does not count";
         return;
@@ -190,9 +198,11 @@ TEST_P(UnlimitedReplay, NineKeysAndTheFreeKeyAreShortOfTenAndTenBuyEveryBoxOfThe
     WAIT_FOR(inScene("Main"));
     EXPECT_EQ(sentFrom(replay).front(), 915);
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
-    EXPECT_EQ(scalar("SELECT -sum(paid_change + free_change) FROM ledger WHERE currency = 'key' AND request = 1801 "
-                     "AND player_id = " + me()),
-              10);
+    EXPECT_EQ(
+        scalar("SELECT -sum(paid_change + free_change) FROM ledger WHERE currency = 'key' AND request = 1801 "
+               "AND player_id = " +
+               me()),
+        10);
     EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 915 AND player_id = " + me()), 0) << "free";
 }
 
@@ -206,7 +216,8 @@ TEST_F(ChartEconomy, UnlimitedReplayIsNotOfferedBeforeTheStorysEndAndTheServerRe
     chart()->UnlockButtonOnClick();
     EXPECT_EQ(boxText(), text("ChapterUnlimitUnlockRequirement_Text"));
     shownBox()->MiddleButton_OnClick();
-    EXPECT_EQ(run([&] { return StepList{runner->_ConnectServer_UpdateServerUnlimitReplayChapter(1)}; }), std::nullopt)
+    EXPECT_EQ(run([&] { return StepList{runner->_ConnectServer_UpdateServerUnlimitReplayChapter(1)}; }),
+              std::nullopt)
         << "1200 has a message of its own and no completion";
     EXPECT_EQ(scalar("SELECT count(*) FROM unlimited_replays WHERE player_id = " + me()), 0);
 }

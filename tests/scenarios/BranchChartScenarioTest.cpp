@@ -94,7 +94,8 @@ TEST_F(BranchChart, ANewAccountsListThenElevenStartsFreeAfterTheVoiceQuestion) {
 // After 11, branch 12 (2 keys) is unlocked at forced voice: 4 of the account's 3 keys and free key.
 TEST_F(BranchChart, TwelveAtForcedVoiceTakesEveryKeyAndAKeyShortSendsNothing) {
     atTheMenu({11});
-    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }),
+              std::optional<bool>(true));
     openChapterOne();
     EXPECT_FALSE(chart()->hereIcon->activeSelf());
 
@@ -169,7 +170,8 @@ TEST_F(BranchChart, ALockedBranchAheadTipsTheSecondTipReplacesTheFirstAndHereAsk
 // is answered with the first reply, and starts the branch; the keys are taken once.
 TEST_F(BranchChart, AnUnlockTakenBeforeAStopIsSentAgainAfterTheLoginAndChargedOnce) {
     returningDevice();
-    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }), std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
+              std::optional<bool>(true));
     PendingBranchStart pending;
     pending.branch = 12;
     pending.voice = true;
@@ -193,7 +195,8 @@ TEST_F(BranchChart, AnUnlockTakenBeforeAStopIsSentAgainAfterTheLoginAndChargedOn
     EXPECT_NE(std::find(sent.begin(), sent.end(), 901), sent.end());
     EXPECT_EQ(Common_Valuable::choose_branch_id, 12);
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 901 AND player_id = " + me()), 2) << "no second charge";
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 901 AND player_id = " + me()), 2)
+        << "no second charge";
 }
 
 TEST_F(BranchChart, AKeptUnlockOlderThanADayIsDropped) {
@@ -231,14 +234,97 @@ TEST_F(BranchChart, TheLaunchDriverTakesTheNextBranchOnTheChart) {
     const std::string out = transcript.str();
     EXPECT_EQ(result.stop, TitleAutoplay::Stop::Chapter) << result.why << "\n" << out;
     std::size_t at = 0;
-    for (const char* mark : {"[menu] player ", "[tap] Start game", "[chapters] 0 open cleared, 1 open, 2 locked",
-                             "[tap] chapter 1", "[tap] chapter 1", "[chart] ", "11 open", "[tap] branch 11",
-                             "[tap] without voice", "[request] 3001 success", "[scene] Main"}) {
+    for (const char* mark :
+         {"[menu] player ", "[tap] Start game", "[chapters] 0 open cleared, 1 open, 2 locked",
+          "[tap] chapter 1", "[tap] chapter 1", "[chart] ", "11 open", "[tap] branch 11",
+          "[tap] without voice", "[request] 3001 success", "[scene] Main"}) {
         const auto found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << "\n" << out;
         at = found;
     }
     EXPECT_FALSE(Common_Valuable::ply_cur_GPState().voiceMode);
+}
+
+}  // namespace
+
+namespace {
+
+// The list's cells from the story record and the key table's order.
+TEST_F(BranchChart, TheCellsFollowTheNextBranchOfTheKeyTable) {
+    atTheMenu();
+    struct Case {
+        int cleared;
+        std::vector<bool> locked, marked;
+    };
+    // The demo's story ends at 21 (every cell open and cleared); 12 leads to 13 in this table; 5 is
+    // not in it and leads to nothing.
+    for (const Case& c : {Case{21, {false, false, false}, {true, true, true}},
+                          Case{12, {false, false, true}, {true, false, false}},
+                          Case{5, {false, true, true}, {false, false, false}}}) {
+        SCOPED_TRACE(c.cleared);
+        openTitle();
+        WAIT_FOR(menuShown() && !runner->busy());
+        Common_Valuable::branchUnlockKeyAmount.clear();
+        for (int branch : {11, 12, 13, 21}) Common_Valuable::branchUnlockKeyAmount[branch] = 1;
+        dbPlayerStoryRecord record;
+        record.CurrentChapter_ID = c.cleared;
+        record.UnlockChapter_ID = c.cleared;
+        account->playercurrentstoryrecord = record;
+        chapters()->Open();
+        const auto& cells = chapters()->ChapterChooseObjects;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i]->chapter_lock, c.locked[i]) << i;
+            EXPECT_EQ(cells[i]->Clear_Image->gameObject()->activeSelf(), c.marked[i]) << i;
+        }
+    }
+}
+
+TEST_F(BranchChart, AHashInADescriptionBreaksTheLineAndALeadingOneAddsNoBlankLine) {
+    atTheMenu();
+    struct Case {
+        int chapter;
+        std::string tagline;
+    };
+    auto pieces = [](const std::string& key) {
+        const std::string d = Common_Valuable::GetTextByKey(key);
+        return std::pair{d.substr(0, d.find('#')), d.substr(d.find('#') + 1)};
+    };
+    const auto [one, two] = pieces("Description_S1C1");
+    const std::string chapterTwo = text("Description_S1C2").substr(1);
+    const auto [three, four] =
+        std::pair{chapterTwo.substr(0, chapterTwo.find('#')), chapterTwo.substr(chapterTwo.find('#') + 1)};
+    for (const Case& c : {Case{1, one + "\n" + two}, Case{2, three + "\n" + four}}) {
+        chapters()->SetChapterTitles(c.chapter);
+        EXPECT_EQ(chapters()->titleTaglineText->text, c.tagline);
+        EXPECT_EQ(chapters()->branchButtonText->text, text("BranchPanelOpenButton_Text"));
+    }
+    chapters()->SetChapterTitles(0);
+    EXPECT_EQ(chapters()->branchButtonText->text, text("BranchPanelOpenC0_Text"));
+}
+
+// The prologue's cell: OK/Cancel, or replay / continue / cancel while a prologue run is saved.
+TEST_F(BranchChart, ThePrologueAsksToStartOrWithARunUnderWayToReplayOrContinue) {
+    atTheMenu();
+    tap("Canvas/MainTitle_Panel/StartGameButton");
+    WAIT_FOR(title->currentUI.get() == chapters() && chapters()->IsOpen() && !runner->busy());
+    chapters()->SetChapterTitles(0);
+    chapters()->BranchPanelButtonOnClick();
+    EXPECT_EQ(shownBox()->currentMessageType, MessageBoxType::OKCancel);
+    EXPECT_EQ(boxText(), text("BranchPanelOpenC0_Text"));
+    shownBox()->LeftButton_OnClick();
+
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.isplaying = true;
+    state.current_branch_no = 0;
+    chapters()->BranchPanelButtonOnClick();
+    EXPECT_EQ(shownBox()->currentMessageType, MessageBoxType::ThreeButton);
+    EXPECT_EQ(boxText(), text("ReplayGame"));
+    const std::size_t before = sentCount();
+    shownBox()->RightButton_OnClick();
+    WAIT_FOR(inScene("Main"));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3001, 918}));
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 0);
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
 }
 
 }  // namespace
