@@ -12,6 +12,7 @@
 #include "gameplay/autoplay/PhoneLaunch.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/BranchObject.h"
+#include "progression/BranchPriceText.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
@@ -325,6 +326,47 @@ TEST_F(BranchChart, ThePrologueAsksToStartOrWithARunUnderWayToReplayOrContinue) 
     EXPECT_EQ(sentFrom(before), (std::vector<int>{3001, 918}));
     EXPECT_EQ(Common_Valuable::choose_branch_id, 0);
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+}
+
+}  // namespace
+
+namespace {
+
+class RichAccount : public BranchChart {
+protected:
+    RichAccount() {
+        editRules = [](nlohmann::json& rules) { rules["new_account"]["keys"] = 10; };
+    }
+};
+
+// An open branch replayed without voice: its own price text, a replay request without voice, and
+// the branch plays with voice off.
+TEST_F(RichAccount, TwelveReplayedWithoutVoiceShowsItsPriceAndPlaysWithVoiceOff) {
+    atTheMenu({11});
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }),
+              std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }),
+              std::optional<bool>(true));
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    openChapterOne();
+    tap(kBranch12);
+    ASSERT_EQ(boxText(), text("BranchPanel_ReplayBranchModeChoose")) << "replay has no forced voice";
+    EXPECT_EQ(label(shownBox()->Middle_Button.get()), text("NonVoicePlayConfirmButton_Text"));
+    shownBox()->MiddleButton_OnClick();
+    const int keys = account->Get_All_Available_Key();
+    EXPECT_EQ(boxText(), BranchPriceText::WithNumber("ChapterChoosePanel_ReplayChapterWithoutVoice", 1) +
+                             "\n" +
+                             BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", keys));
+    const std::size_t before = sentCount();
+    shownBox()->RightButton_OnClick();
+    EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{915, 707, 1609, 3001, 918}));
+    EXPECT_FALSE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_EQ(
+        scalar("SELECT -sum(free_change + paid_change) FROM ledger WHERE request = 915 AND player_id = " +
+               me()),
+        1)
+        << "the price without voice";
 }
 
 }  // namespace
