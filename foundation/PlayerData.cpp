@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/Customer_XML_Process.h"
 #include "foundation/RunInstance.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
@@ -80,5 +81,13 @@ void PlayerData::GoldFreeKey(std::int32_t value) {
 }
 
 bool PlayerData::MainStoryEnded() const {
-    return playercurrentstoryrecord && playercurrentstoryrecord->CurrentChapter_ID > 103;
+    if (!playercurrentstoryrecord) return false;
+    const std::vector<BranchData> read = Common_Valuable::branchData.empty() ? Customer_XML_Process::GetBranchData()
+                                                                              : std::vector<BranchData>{};
+    const auto& branches = Common_Valuable::branchData.empty() ? read : Common_Valuable::branchData;
+    if (branches.empty()) return false;
+    const auto last = std::max_element(branches.begin(), branches.end(), [](const BranchData& a, const BranchData& b) {
+        return a.branchID < b.branchID;
+    });
+    return playercurrentstoryrecord->CurrentChapter_ID >= last->branchID;
 }

@@ -64,7 +64,8 @@ public:
     // Keys the player can spend: the total plus the free key.
     std::int32_t Get_All_Available_Key() const { return Key_Total + goldFreeKey; }
     std::int32_t GetTotalLogin() const { return totalLoginTimes; }
-    // The story record is past branch 103; false while there is no record.
+    // The story record has reached the main line's last branch (the highest of the branch
+    // settings); false while there is no record.
     bool MainStoryEnded() const;
 
     // The victim number the story reached at branch `currentChapter`; none before branch 14.

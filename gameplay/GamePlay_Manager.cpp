@@ -31,6 +31,7 @@
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
+#include "progression/PendingBranchStart.h"
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
@@ -324,6 +325,8 @@ void GamePlay_Manager::StartBranchAfresh() {
         PendingTriggerLists::Remove(startList);  // kept from here on as a running list
         FireTriggerList(startList);
     }
+    // The branch a confirmed unlock or replay paid for has started and is in the saved game.
+    PendingBranchStart::Clear();
 }
 
 void GamePlay_Manager::ApplyChatSkipRule() {

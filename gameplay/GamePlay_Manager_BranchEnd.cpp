@@ -20,6 +20,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "net/runner/ConnectionManager.h"
+#include "progression/BranchPriceText.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
@@ -42,12 +43,6 @@ constexpr std::string_view kUnlockChange = "unlock";
 constexpr std::string_view kReplayChange = "replay";
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
-
-// The text of `key` with its number mark "XXXX" replaced by `number`.
-std::string TextWithNumber(std::string_view key, int number) {
-    static constexpr std::array<std::string_view, 1> kMark{"XXXX"};
-    return StringExtension::ReplaceAny(Text(key), kMark, std::to_string(number));
-}
 
 void NotPartOfTheGame(std::string_view what) {
     engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
@@ -294,14 +289,7 @@ void GamePlay_Manager::ShowPriceBox(bool unlock, bool loadVoice, void (GamePlay_
     const int price = loadVoice ? 2 * p : p;
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_All_Available_Key() : 0;
-    const std::string verb = unlock ? "Unlock" : "Replay";
-    std::string priceKey = "ChapterChoosePanel_" + verb + "Chapter";
-    if (loadVoice)
-        priceKey += "WithVoice";
-    else if (nextHasVoice)
-        priceKey += "WithoutVoice";
-    const std::string message = TextWithNumber(priceKey, price) + "\n" +
-                                TextWithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    const std::string message = BranchPriceText::Message(unlock, loadVoice, nextHasVoice, price, keys);
     if (keys >= price) {
         box->Show(MessageBoxType::OKCancel, message, ok, cancel);
         return;

@@ -80,10 +80,11 @@ APIError Economy::add(Connection& db, std::int64_t playerId, Currency currency, 
 }
 
 APIError Economy::spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount,
-                        int request) const {
+                        int request, bool withFreeKey) const {
     if (amount < 0 || amount > cap_) return APIError::WrongArguments;
     if (amount == 0) return APIError::NoError;
-    const std::int64_t freeKeys = currency == Currency::Key ? freeKey(db, playerId, request).value_or(0) : 0;
+    const std::int64_t freeKeys =
+        currency == Currency::Key && withFreeKey ? freeKey(db, playerId, request).value_or(0) : 0;
     const Balance held = balance(db, playerId, currency);
     if (freeKeys + held.total() < amount) return shortOf(currency);
 

@@ -308,7 +308,8 @@ void RequestHandler::addSpendRoutes() {
             if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
             if (ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
                 return {APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage, {}};
-            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number);
+            // The game offers it only to the keys alone: the free key is not spent on it.
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number, false);
                 e != APIError::NoError)
                 return {e, {}};
             db.prepare(

@@ -28,7 +28,7 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "title/AndroidLocalNotification.h"
-#include "title/ChapterChoose_UI.h"
+#include "progression/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
 #include "title/VideoPlayer_Texture.h"

@@ -150,8 +150,11 @@ public:
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_CheckDailyDrawFirstAd(CallBack callback);
     void Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id);
-    void Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback);
-    void Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback);
+    // `token` (when given) marks the unlock or replay itself, so a resend after a stop is charged once.
+    void Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback,
+                                     std::string token = {});
+    void Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback,
+                                  std::string token = {});
     // `branch_id` serves only the retry: the server keeps one divergence text per story.
     void Connect_UpdateServerDivergenceKey(int branch_id, std::string key);
     void Connection_CheckMainEnded(CallBack act);

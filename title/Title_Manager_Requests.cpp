@@ -7,9 +7,12 @@
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "net/runner/ConnectionManager.h"
+#include "net/runner/RunnerStep.h"
 #include "net/runner/SendBatch.h"
+#include "progression/BranchesPanel.h"
+#include "progression/PendingBranchStart.h"
 #include "progression/ProgressionPanelOps.h"
-#include "title/ChapterChoose_UI.h"
+#include "progression/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 #include "title/CustomFlurryAnalyticsManager.h"
@@ -108,25 +111,41 @@ void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int stor
         Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
 }
 
+namespace {
+
+std::shared_ptr<RunnerStep> Marked(std::shared_ptr<RunnerStep> step, const std::string& token) {
+    if (step && !token.empty()) step->setToken(token);
+    return step;
+}
+
+}  // namespace
+
+// The free key the server may have spent is read back with the player information.
 void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice,
-                                                CallBack callback) {
+                                                CallBack callback, std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
+            return StepList{Marked(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
+                            cm._ConnectServer_Get_PlayerInformation(-1),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again(
-            [=](Title_Manager& t) { t.Connection_UnlockNewChapter(story_id, branch_id, isVoice, callback); }),
+        Again([=](Title_Manager& t) {
+            t.Connection_UnlockNewChapter(story_id, branch_id, isVoice, callback, token);
+        }),
         callback);
 }
 
-void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback) {
+void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback,
+                                             std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
+            return StepList{Marked(cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice), token),
+                            cm._ConnectServer_Get_PlayerInformation(-1),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([=](Title_Manager& t) { t.Connection_ReplayWithKey(story_id, chapter_id, isVoice, callback); }),
+        Again([=](Title_Manager& t) {
+            t.Connection_ReplayWithKey(story_id, chapter_id, isVoice, callback, token);
+        }),
         callback);
 }
 
@@ -219,6 +238,8 @@ engine::Routine Title_Manager::LoginCallbackTransition() {
     if (splashPlayBackground) splashPlayBackground->ResumeBackgroundImage();
     CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::Login, false);
     TransitionToMainMenu();
+    // An unlock or replay confirmed before the game was stopped is settled first.
+    PendingBranchStart::Resume(*this);
 }
 
 void Title_Manager::GetPlayerInformation_CallBack(bool success) {

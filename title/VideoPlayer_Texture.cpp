@@ -13,7 +13,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "title/ActiveSceneManager.h"
-#include "title/ChapterChoose_UI.h"
+#include "progression/ChapterChoose_UI.h"
 #include "title/Title_Manager.h"
 
 engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() { return ActiveSceneManager::videoPlayer(); }

@@ -148,10 +148,20 @@ int main(int argc, char** argv) {
     app.add_option("--data", data, "Folder of the saved game and profile (created when missing)");
     auto* branchOption = app.add_option(
         "--branch", branch,
-        "Branch to play straight away: chapter x 10 + branch index (0 is the prologue); a saved game of a "
-        "branch reached through its branch end goes on. Without it the game launches as a phone does, at "
-        "the splash scene");
+        "Branch to start: chapter x 10 + branch index (0 is the prologue). Launched, it is the branch "
+        "taken on the branch chart (without it: the next one the story leads to); with --direct it is "
+        "played straight away");
+    bool direct = false;
+    app.add_flag("--direct", direct,
+                 "With --branch: play the branch straight away instead of launching as a phone does (a saved "
+                 "game of a branch reached through its branch end goes on); tests and tools");
     PhoneLaunchOptions phone;
+    app.add_flag("--stop-at-menu", phone.stopAtMenu,
+                 "Launched: stop at the main menu (Continue pressed when offered, else Start game) instead of "
+                 "going on to the chapter list");
+    std::string voice = "on";
+    app.add_option("--voice", voice, "Launched: the answer to the branch chart's voice question (on, off)")
+        ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
                    "transfer, bind, notice, cs, extras)")
@@ -233,7 +243,13 @@ int main(int argc, char** argv) {
         std::cerr << "--server wants host:port, not '" << server << "'\n";
         return 2;
     }
-    const bool launched = branchOption->count() == 0;
+    const bool launched = !direct;
+    if (direct && branchOption->count() == 0) {
+        std::cerr << "--direct needs --branch\n";
+        return 2;
+    }
+    if (launched && branchOption->count() > 0) phone.branch = branch;
+    phone.voice = voice == "on";
     std::string error;
     if (!launched && !BranchChoice::Choose(branch, error)) {
         std::cerr << error << "\n";

@@ -17,6 +17,9 @@ TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostr
     if (!started) return {TitleAutoplay::Stop::NothingToDo, "the splash scene cannot be loaded", {}};
     TitleAutoplay player(options.stepFrame, transcript, options.playChapter);
     player.menu = options.menu;
+    player.branch = options.branch;
+    player.voice = options.voice;
+    player.stopAtMenu = options.stopAtMenu;
     player.stopRequested = options.stopRequested;
     return player.Run();
 }

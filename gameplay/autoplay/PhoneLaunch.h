@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct PhoneLaunchOptions {
     // "granted", "ask", "deny" or "forever": how the phone answers the storage permission.
     std::string permissions = "granted";
     std::vector<std::string> menu;
+    // The branch to start on the branch chart (none: the next one), and the voice answer.
+    std::optional<int> branch;
+    bool voice = true;
+    bool stopAtMenu = false;
 };
 
 // Installs the phone's permissions (their grants kept in the data folder), loads the splash scene

@@ -65,6 +65,7 @@ std::string_view TitleAutoplay::Name(Stop stop) {
         case Stop::StepLimit: return "step limit";
         case Stop::Interrupted: return "interrupted";
         case Stop::Chapter: return "chapter";
+        case Stop::NotEnoughKeys: return "not enough keys";
     }
     return "?";
 }
@@ -142,6 +143,7 @@ TitleAutoplay::Result TitleAutoplay::Run(long maxFrames) {
             screensSeen_ = 0;
             menuShown_ = false;
             idle_ = 0;
+            presses_ = 0;
         }
         if (scene_ == kGameScenes[2]) {
             Frame();  // the scene's first frame builds the chapter
@@ -156,6 +158,8 @@ TitleAutoplay::Result TitleAutoplay::Run(long maxFrames) {
                 out_ << "[chapter] the guest's branch end: on to the title with an account\n";
                 continue;
             }
+            if (chapter.stop == Autoplay::Stop::ChapterEnd)
+                return {Stop::Chapter, "the chapter end is not part of the game yet: " + chapter.why, chapter};
             return {Stop::Chapter, chapter.why, chapter};
         }
         if (auto stop = Act()) return *stop;
@@ -190,6 +194,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::AnswerBox(MessageBox& box) {
         Press(box.Middle_Button.get(), "OK: back to the splash");
         return Result{Stop::ConnectionFailed, "the server could not be reached", {}};
     }
+    if (std::optional<Result> stop; AnswerChartBox(box, text, stop)) return stop;
     if (text == Text("exitgame")) {
         Press(box.Left_Button.get(), "Cancel: stay in the game");
         return std::nullopt;
@@ -280,8 +285,14 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             for (int i = 0; i < idleFrames && engine::SceneManager::GetActiveSceneName() == scene_; ++i) Frame();
             return std::nullopt;
         }
-        if (Usable(title->StartGameButton.get())) Press(title->StartGameButton.get(), "Start game");
-        return Result{Stop::MainMenu, "chapter choice is not part of the game yet", {}};
+        if (!Usable(title->StartGameButton.get())) return Result{Stop::MainMenu, "Start game cannot be pressed", {}};
+        Press(title->StartGameButton.get(), "Start game");
+        if (stopAtMenu) return Result{Stop::MainMenu, "asked to stop at the main menu", {}};
+        return std::nullopt;
+    }
+    if (auto acted = OnChapterChoice(*title)) {
+        idle_ = 0;
+        return *acted;
     }
     ++idle_;
     Frame();

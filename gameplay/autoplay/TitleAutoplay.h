@@ -26,7 +26,7 @@ class UGUI_Panel_UI_Control;
 // transcript, with the main menu's asset bar.
 class TitleAutoplay {
 public:
-    enum class Stop { MainMenu, ConnectionFailed, Quit, NothingToDo, StepLimit, Interrupted, Chapter };
+    enum class Stop { MainMenu, ConnectionFailed, Quit, NothingToDo, StepLimit, Interrupted, Chapter, NotEnoughKeys };
 
     struct Result {
         Stop stop = Stop::StepLimit;
@@ -45,6 +45,12 @@ public:
     // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
     // "extras": each button pressed and left).
     std::vector<std::string> menu;
+    // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
+    bool stopAtMenu = false;
+    // The branch to start on the branch chart; none: the next one the story record leads to.
+    std::optional<int> branch;
+    // The answer to the chart's voice question.
+    bool voice = true;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
     std::function<bool()> stopRequested;
@@ -83,6 +89,13 @@ private:
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.
     bool WaitForSceneChange();
+    // ---- the chapter list and the branch chart (TitleAutoplay_Chart.cpp)
+    // One action on the chapter list or the chart when one of them is the title's panel; none when
+    // neither is.
+    std::optional<std::optional<Result>> OnChapterChoice(Title_Manager& title);
+    // The chart's own boxes (voice question, price, not enough keys); true when answered.
+    bool AnswerChartBox(MessageBox& box, const std::string& text, std::optional<Result>& stop);
+    int TargetBranch() const;
 
     std::function<void()> stepFrame_;
     std::ostream& out_;
@@ -95,4 +108,7 @@ private:
     std::size_t menuVisited_ = 0;
     int idle_ = 0;
     const API_Vantor2* watched_ = nullptr;
+    // The branch pressed on the chart in this title visit, and how often.
+    int pressedBranch_ = -1;
+    int presses_ = 0;
 };

@@ -34,6 +34,24 @@ TEST_F(OneLineTables, ARepeatedBranchAddsAForkStartAndKeepsItsFirstRecordsSettin
     EXPECT_TRUE(engine::Log::lines().empty());
 }
 
+TEST_F(OneLineTables, TheBranchSettingsLineGivesOneRecordPerBranchWithItsForkStarts) {
+    settings("11_1_1_3_0_1#12_2_5_3_1_0#12_3_7_3_0_0");
+    states("-1$-1$-1");
+    const auto branches = Customer_XML_Process::GetBranchData();
+    ASSERT_EQ(branches.size(), 2u);
+    EXPECT_EQ(branches[0].branchID, 11);
+    EXPECT_TRUE(branches[0].hasVoice);
+    EXPECT_FALSE(branches[0].isChapterLastBranch);
+    EXPECT_EQ(branches[0].startSceneNo, std::vector<int>{1});
+    EXPECT_EQ(branches[0].startChatPartNo, std::vector<int>{1});
+    EXPECT_EQ(branches[0].endMode, EndMode::Both);
+    EXPECT_EQ(branches[1].branchID, 12);
+    EXPECT_FALSE(branches[1].hasVoice);
+    EXPECT_TRUE(branches[1].isChapterLastBranch);
+    EXPECT_EQ(branches[1].startSceneNo, (std::vector<int>{2, 3}));
+    EXPECT_EQ(branches[1].startChatPartNo, (std::vector<int>{5, 7}));
+}
+
 TEST_F(OneLineTables, TrailingSeparatorsAreCutAndEveryCallBuildsANewList) {
     settings("\xEF\xBB\xBF" "0_1_1_3_0_1#11_1_2_3_0_1");
     states("-1$-1");

@@ -109,12 +109,26 @@ TEST_F(PlayerDataTest, AStoryRecordThatCannotBeReadKeepsThePreviousOne) {
     EXPECT_EQ(logCount("Story record ignored"), 2u);
 }
 
-TEST_F(PlayerDataTest, TheMainStoryEndsAfterBranch103) {
-    EXPECT_FALSE(data->MainStoryEnded());
-    data->Parse_Storyrecord(StoryRecordAt(103));
-    EXPECT_FALSE(data->MainStoryEnded());
-    data->Parse_Storyrecord(StoryRecordAt(104));
-    EXPECT_TRUE(data->MainStoryEnded());
+// The main story ends at the main line's last branch: 104 in a fixture's settings, 21 in the demo's.
+TEST_F(PlayerDataTest, TheMainStoryEndsAtTheLastBranchOfTheSettings) {
+    EXPECT_FALSE(data->MainStoryEnded()) << "no record";
+    struct Case {
+        std::vector<int> branches;
+        int record;
+        bool ended;
+    };
+    for (const Case& c : {Case{{0, 11, 103, 104}, 103, false}, Case{{0, 11, 103, 104}, 104, true},
+                          Case{{}, 20, false}, Case{{}, 21, true}, Case{{}, 104, true}}) {
+        SCOPED_TRACE(c.record);
+        Common_Valuable::branchData.clear();
+        for (int id : c.branches) {
+            BranchData branch;
+            branch.branchID = id;
+            Common_Valuable::branchData.push_back(branch);
+        }
+        data->Parse_Storyrecord(StoryRecordAt(c.record));
+        EXPECT_EQ(data->MainStoryEnded(), c.ended);
+    }
 }
 
 TEST_F(PlayerDataTest, TheFirstInstanceServesTheRunAndALaterOneDestroysItself) {

@@ -41,7 +41,7 @@ protected:
     std::string play(const std::string& more = "", int branch = 11) {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     resources().string() + "' --data '" + (folder_ / "data").string() +
-                                    "' --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    "' --direct --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
                                     " " + more + " 2>&1";
         return CommandOutput(command, status_);
     }

@@ -44,14 +44,15 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Runs the game on `data`; with `killAt`, kills it (no chance to save) once its transcript shows
-    // that text. The transcript up to then.
+    // Runs the game on `data`, launched runs stopping at the main menu; with `killAt`, kills it (no
+    // chance to save) once its transcript shows that text. The transcript up to then.
     std::string launch(const std::filesystem::path& data, const std::string& killAt = "",
                        const std::vector<std::string>& more = {}) {
         // The game writes its transcript line by line, so the kill lands where the text says.
         std::vector<std::string> args{GAME_APP_PATH, "--resources",
                                       (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(), "--data",
-                                      data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port())};
+                                      data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port()),
+                                      "--stop-at-menu"};
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
         if (pipe(out) != 0) return {};
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(FirstLaunch, KilledAt,
 
 TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
     const auto data = folder_ / "data";
-    const std::string direct = launch(data, "", {"--branch", "11", "--steps", "6"});
+    const std::string direct = launch(data, "", {"--direct", "--branch", "11", "--steps", "6"});
     ASSERT_NE(direct.find("stopped: step limit"), std::string::npos) << direct;
     const std::string launched = launch(data, "", {"--steps", "4"});
     std::size_t at = 0;

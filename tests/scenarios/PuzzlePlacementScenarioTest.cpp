@@ -134,7 +134,7 @@ protected:
     std::string play() {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     (folder_ / "resources").string() + "' --data '" +
-                                    (folder_ / "data").string() + "' --branch 12 --steps 400 2>&1";
+                                    (folder_ / "data").string() + "' --direct --branch 12 --steps 400 2>&1";
         return scenario::CommandOutput(command, status_);
     }
 

@@ -128,6 +128,7 @@ protected:
                                          resources().string(),
                                          "--data",
                                          data.string(),
+                                         "--direct",
                                          "--branch",
                                          std::to_string(GetParam().branch),
                                          "--steps",

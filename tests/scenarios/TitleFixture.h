@@ -20,7 +20,7 @@
 #include "foundation/Save_Load.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
-#include "title/ChapterChoose_UI.h"
+#include "progression/ChapterChoose_UI.h"
 #include "title/Title_Manager.h"
 #include "title/VideoPlayer_Texture.h"
 

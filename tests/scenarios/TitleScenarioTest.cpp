@@ -28,6 +28,7 @@ TEST_F(TitleScenario, FirstLaunchPlaysTheScreensTrailerAndPrologueThenTheMenuWit
         if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     phone.playChapter = [&] { return Autoplay(phone.stepFrame, transcript).Run(400); };
+    phone.stopAtMenu = true;
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
     ASSERT_TRUE(started);

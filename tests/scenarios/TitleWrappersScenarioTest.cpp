@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "foundation/PlayerData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "progression/BranchesPanel.h"
 #include "progression/ProgressionPanelOps.h"
 #include "tests/scenarios/TitleFixture.h"
 
@@ -190,7 +191,7 @@ struct SkinPanel : UGUI_Panel_UI_Control, SkinPanelOps {
     std::vector<std::string>* calls = nullptr;
     void UpdateSkinCallback() override { calls->push_back("skins"); }
 };
-struct ChartPanel : UGUI_Panel_UI_Control, BranchesPanelOps {
+struct ChartPanel : BranchesPanel {
     std::vector<std::string>* calls = nullptr;
     void ConfirmUnlockFromServer() override { calls->push_back("confirmed"); }
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The texts of the key price of a branch unlock or replay, shared by the branch chart and the
+// gameplay host's next-branch question.
+struct BranchPriceText {
+    // The text of `key` with its number mark "XXXX" replaced by `number`.
+    static std::string WithNumber(std::string_view key, int number);
+    // The price line (`price` keys, with or without voice, the no-voice wording only for a branch
+    // that has a voice version) and the line with the keys the player has.
+    static std::string Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys);
+};
