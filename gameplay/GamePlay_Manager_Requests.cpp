@@ -323,7 +323,8 @@ void GamePlay_Manager::Connect_UseSkipTicket(Done callback, std::string token) {
         [token](ConnectionManager& cm) {
             return StepList{Tokened(cm._ConnectServer_PlayerUseChapterSkipTicket(), token)};
         },
-        Again([callback, token](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback, token); }), callback);
+        Again([callback, token](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback, token); }),
+        callback);
 }
 
 void GamePlay_Manager::Connect_UseDiamond(int diamondAmount) {

@@ -98,7 +98,8 @@ void SideStoryPanel::RefreshPage() {
 }
 
 void SideStoryPanel::Show() {
-    if (fragmentCount) fragmentCount->text = "x " + std::to_string(Common_Valuable::playerSideStoryFragmentAmount);
+    if (fragmentCount)
+        fragmentCount->text = "x " + std::to_string(Common_Valuable::playerSideStoryFragmentAmount);
     for (std::size_t i = 0; i < sideStoryItems.size(); ++i)
         if (sideStoryItems[i]) sideStoryItems[i]->SetupItem(static_cast<int>(i));
     // The card stories are always open, on a panel that places them.
@@ -114,7 +115,8 @@ void SideStoryPanel::Show() {
 
 void SideStoryPanel::SendUnlock() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->Connection_PlayerUnlockSideStory(selectedSideID);
+        if (Title_Manager* title = Title_Manager::Share())
+            title->Connection_PlayerUnlockSideStory(selectedSideID);
     } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
         host->Connection_PlayerUnlockSideStory(selectedSideID);
     }
@@ -207,7 +209,8 @@ void SideStoryPanel::SetUP_Bychoosestory_V2(int storyid) {
         // Read, not applied: a malformed state ends the walk at this entry.
         const auto fields = textfields::Split(state, ';');
         if (fields.size() < 3 || !textfields::ReadInt(fields[0]) || !textfields::ReadInt(fields[2])) {
-            engine::Log::error("side stories: the state '" + state + "' of side story " + std::to_string(sideStory) +
+            engine::Log::error("side stories: the state '" + state + "' of side story " +
+                               std::to_string(sideStory) +
                                " is not number;flag;number; the entries after it are left as they are");
             return;
         }

@@ -59,11 +59,12 @@ void SideStoryPanel_SideStoryItem::Itembutton_Onclick() {
         engine::Log::info("START DIRECT");
         engine::Ref<SideStoryPanel> panel = mainPanel;
         const int id = sideStory_id;
-        box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("SideStoryStartConfirm"), [panel, id] {
-            if (!panel) return;
-            panel->selectedSideID = id;
-            panel->StartSideStory();
-        });
+        box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("SideStoryStartConfirm"),
+                  [panel, id] {
+                      if (!panel) return;
+                      panel->selectedSideID = id;
+                      panel->StartSideStory();
+                  });
         return;
     }
     // Locked: unlocked and started at once, without a confirmation.

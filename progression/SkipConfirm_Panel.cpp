@@ -77,7 +77,8 @@ std::optional<std::size_t> SkipConfirm_Panel::RowOf(int branch) const {
     for (std::size_t row = 0; row < branchID.size(); ++row) {
         if (branchID[row] != branch) continue;
         // A row short of a field cannot be applied: no skip is offered for it.
-        if (row >= sos.size() || row >= newClues.size() || row >= nextChatPart.size() || row >= bagItems.size())
+        if (row >= sos.size() || row >= newClues.size() || row >= nextChatPart.size() ||
+            row >= bagItems.size())
             return std::nullopt;
         return row;
     }
@@ -88,7 +89,8 @@ void SkipConfirm_Panel::Show() {
     const int tickets = Tickets();
     if (amount_Text) amount_Text->text = Text("SkipTicketAmountInMessageBox_Text") + std::to_string(tickets);
     if (content_Text)
-        content_Text->text = Text(tickets < 1 ? "SkipCouponNotEnough_Text" : "SkipCouponButtonUseConfirm_Text");
+        content_Text->text =
+            Text(tickets < 1 ? "SkipCouponNotEnough_Text" : "SkipCouponButtonUseConfirm_Text");
     if (rightButton_Text) rightButton_Text->text = Text(tickets < 1 ? "Shop" : "MessageBox_ConfirmUse_Text");
     clickable = true;
     frozen_ = true;
@@ -169,7 +171,8 @@ void SkipConfirm_Panel::InvestigationSkipConfirm(bool success) {
     const int branch = Common_Valuable::choose_branch_id;
     const auto row = RowOf(branch);
     if (!row) {
-        engine::Log::error("skip ticket: branch " + std::to_string(branch) + " has no skip row; nothing skipped");
+        engine::Log::error("skip ticket: branch " + std::to_string(branch) +
+                           " has no skip row; nothing skipped");
         Save_Load::Save();
         FinishButton_OnClick();
         return;
@@ -184,7 +187,8 @@ void SkipConfirm_Panel::ApplySkip(std::size_t row) {
     auto& state = Common_Valuable::ply_cur_GPState();
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (sos[row] != "-1") state.current_chapterstate = sos[row];
-    if (ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr) chapter->LoadPlayerScene_State();
+    if (ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr)
+        chapter->LoadPlayerScene_State();
     RunEach(StoryTriggerType::AddNewInvestigationClue, newClues[row]);
     RunEach(StoryTriggerType::AddBagItem, bagItems[row]);
     if (TimerHandler* timer = TimerHandler::Share()) {
@@ -200,7 +204,8 @@ void SkipConfirm_Panel::ApplySkip(std::size_t row) {
     const auto view = fields.size() == 2 ? textfields::ReadDecimal(fields[0]) : std::nullopt;
     const auto part = fields.size() == 2 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
     if (!view || !part) {
-        engine::Log::error("skip ticket: next chat part '" + nextChatPart[row] + "' is not view;part; the story stays");
+        engine::Log::error("skip ticket: next chat part '" + nextChatPart[row] +
+                           "' is not view;part; the story stays");
         Save_Load::Save();
         return;
     }

@@ -10,7 +10,8 @@ bool Autoplay::SpendSkipTicket() {
     if (!skipInvestigation || skipSpent_) return false;
     GamePlay_Manager* host = GamePlay_Manager::Share();
     SkipConfirm_Panel* panel = host ? host->SkipPanel() : nullptr;
-    if (!panel || !host->skipTicketButton || !host->skipTicketButton->gameObject()->activeInHierarchy()) return false;
+    if (!panel || !host->skipTicketButton || !host->skipTicketButton->gameObject()->activeInHierarchy())
+        return false;
     skipSpent_ = true;
     if (!Press(host->skipTicketButton.get(), "the skip-ticket button")) return false;
     Frame();

@@ -42,8 +42,8 @@ protected:
     void StoryAt(int branch) { exec("UPDATE story_records SET current_branch = " + std::to_string(branch)); }
     void Unlock12() { exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id() + ", 1, 12, 0, '')"); }
     void SideStoryUnlocked() {
-        exec("INSERT OR REPLACE INTO side_stories (player_id, story_id, side_story_id, unlocked) VALUES (" + id() +
-             ", 1, 1, 1)");
+        exec("INSERT OR REPLACE INTO side_stories (player_id, story_id, side_story_id, unlocked) VALUES (" +
+             id() + ", 1, 1, 1)");
     }
     void exec(const std::string& sql) {
         auto lease = server_->database().acquire();
@@ -92,8 +92,8 @@ TEST_F(SideStoryScenario, PagesShowFourEntriesEachAndTheCardStoriesAreAlwaysOpen
         bool next, previous;
         int first, last;
     };
-    for (const PageCase& c : {PageCase{1, true, false, 1, 4}, PageCase{2, true, true, 5, 8},
-                              PageCase{3, false, true, 9, 12}}) {
+    for (const PageCase& c :
+         {PageCase{1, true, false, 1, 4}, PageCase{2, true, true, 5, 8}, PageCase{3, false, true, 9, 12}}) {
         SCOPED_TRACE(c.page);
         EXPECT_EQ(panel->page, c.page);
         EXPECT_EQ(Shown(panel->nextButton), c.next);

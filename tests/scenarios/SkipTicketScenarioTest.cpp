@@ -60,13 +60,15 @@ protected:
         {
             auto lease = server_->database().acquire();
             lease->exec("UPDATE currencies SET free = " + std::to_string(amount) +
-                        ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " + std::to_string(account->player_id));
+                        ", paid = 0 WHERE kind = 'skip_ticket' AND player_id = " +
+                        std::to_string(account->player_id));
         }
         ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1)}; }), true);
     }
     std::int64_t ServerTickets() {
         auto lease = server_->database().acquire();
-        auto query = lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = ?");
+        auto query =
+            lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = ?");
         query.bind(1, account->player_id);
         return query.step() ? query.integer(0) : -1;
     }
@@ -141,8 +143,8 @@ TEST_F(SkipTicketScenario, ADoublePressSpendsOneTicketAndSkipsToThePartAfterTheP
     Enter(11);
     StartInvestigation();
     // A countdown that runs while the panel is up stands still, and the skip zeroes it.
-    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::SetTimer), "90%1227%0",
-                                                         -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::SetTimer),
+                                                         "90%1227%0", -1);
     harness.step(2.0);
     TimerHandler* timer = TimerHandler::Share();
     ASSERT_TRUE(timer->onCountdown);

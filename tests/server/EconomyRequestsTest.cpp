@@ -494,9 +494,11 @@ TEST_F(EconomyRequestsTest, ASkipTicketResentWithItsTokenIsSpentOnce) {
     EXPECT_EQ(split(first, '$')[0], "1");
     EXPECT_EQ(ask(1006, "", "skip-1"), first);
     EXPECT_EQ(wallet().skipTickets, 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 1006 AND currency = 'skip_ticket' AND player_id = " +
-                     std::to_string(id_)),
-              1);
+    EXPECT_EQ(
+        scalar(
+            "SELECT count(*) FROM ledger WHERE request = 1006 AND currency = 'skip_ticket' AND player_id = " +
+            std::to_string(id_)),
+        1);
     EXPECT_EQ(split(ask(1006, "", "skip-2"), '$')[2], "1002");
     EXPECT_EQ(wallet(), ledger());
 }
