@@ -66,6 +66,8 @@ public:
     // its request's token; older saves have none.
     std::string paidBranchChange;
     std::string paidBranchChangeToken;
+    // The token of a skip-ticket spend whose reply was not handled yet ("" none); older saves have none.
+    std::string skipTicketToken;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -113,6 +115,7 @@ public:
         a("branchEndForkRaised", s.branchEndForkRaised);
         a("paidBranchChange", s.paidBranchChange);
         a("paidBranchChangeToken", s.paidBranchChangeToken);
+        a("skipTicketToken", s.skipTicketToken);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

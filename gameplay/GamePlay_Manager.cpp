@@ -32,6 +32,7 @@
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/PendingBranchStart.h"
+#include "progression/SkipConfirm_Panel.h"
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
@@ -283,6 +284,13 @@ void GamePlay_Manager::RestoreSavedBranch() {
     // The story work the save was taken in the middle of: the rest of running lists, a combination's
     // after-trigger, a start that had not opened its first part yet.
     if (auto* story = GamePlay_StorySceneHandler::Share()) story->ResumePendingLists();
+    // A skip ticket spent before the stop, its reply not handled: the same token gets that reply.
+    if (!state.skipTicketToken.empty()) {
+        if (SkipConfirm_Panel* skip = SkipPanel())
+            skip->ResumePendingSkip();
+        else
+            engine::Log::error("gameplay: a skip-ticket spend is kept but the scene has no skip panel");
+    }
 }
 
 void GamePlay_Manager::StartBranchAfresh() {

@@ -34,6 +34,7 @@ class GamePlayScene;
 class AchieveMessageBox;
 class GamePlayTimer_Panel;
 class GameOverEndMessagePanel;
+class SkipConfirm_Panel;
 class Menu_UI;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
@@ -178,6 +179,8 @@ public:
     AchieveMessageBox* AchieveMessage();
     GamePlayTimer_Panel* TimerPanel();
     GameOverEndMessagePanel* GameOverPanel();
+    // The skip-ticket panel, when the scene has one.
+    SkipConfirm_Panel* SkipPanel() const;
     // The branch-end transition panel: the one named, else the one a slot placed.
     UGUI_Panel_UI_Control* BranchEndTransitionPanel();
 
@@ -243,7 +246,8 @@ public:
                                                          std::function<void(bool)> Callback);
     void Connect_Get_PlayerInformation();
     void Connection_EnableVoiceInGameScene();
-    void Connect_UseSkipTicket(std::function<void(bool)> callback);
+    // `token`: the kept token of a spend resent after a stop ("" a new one).
+    void Connect_UseSkipTicket(std::function<void(bool)> callback, std::string token = {});
     void Connect_UseDiamond(int diamondAmount);
     void Connect_UseDiamond(int diamondAmount, std::function<void(bool)> callback);
     void Connect_UpdateWalletData(std::string walletString);
@@ -359,6 +363,8 @@ private:
     std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
     // The HUD's diamond and key counters from the account.
     void ShowKeyAndDiamondCounters();
+    // The skip is offered only where the skip panel has a row for the branch.
+    bool SkipOffered() const;
     void GetPlayerInformation_CallBack(bool success);
     void UpdateRewardsFromServer(bool success);
     void EnableVoiceModeInGameCallback(bool success);

@@ -18,6 +18,7 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "title/CustomFlurryAnalyticsManager.h"
@@ -161,6 +162,15 @@ void GamePlay_Manager::SkipTicketOnClick() {
     OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel");
 }
 
+SkipConfirm_Panel* GamePlay_Manager::SkipPanel() const {
+    return dynamic_cast<SkipConfirm_Panel*>(Skip_Panel.get());
+}
+
+bool GamePlay_Manager::SkipOffered() const {
+    const SkipConfirm_Panel* panel = SkipPanel();
+    return panel && panel->HasSkipRow(Common_Valuable::choose_branch_id);
+}
+
 void GamePlay_Manager::NoteBookButton_OnClick() {
     CloseMenu();
     if (Common_Valuable::ISsidestory) {
@@ -216,7 +226,7 @@ void GamePlay_Manager::LogButton_OnClick() {
 void GamePlay_Manager::ButtonsEnableForInvestigation() {
     Show(Ads_GetTips_Button, true);
     if (Common_Valuable::choose_branch_id == 0) return;
-    Show(skipTicketButton, true);
+    Show(skipTicketButton, SkipOffered());
     if (SkipTicket_Amount_Text)
         if (const PlayerData* account = PlayerData::Share())
             SkipTicket_Amount_Text->text = std::to_string(account->Get_SkipTicket_Total());
@@ -235,7 +245,7 @@ void GamePlay_Manager::EnableSystemUIShow(bool enable) {
     const auto& state = Common_Valuable::ply_cur_GPState();
     // The story's "no bag" holds until the story lifts it, whenever the HUD comes back.
     Show(Bag_Button, enable && state.itempanelpermission);
-    Show(skipTicketButton, enable && state.isInvestigationMode);
+    Show(skipTicketButton, enable && state.isInvestigationMode && SkipOffered());
     Show(Ads_GetTips_Button, enable && state.isAdsBulbOn);
     if (Common_Valuable::choose_branch_id != 0 || Common_Valuable::ISsidestory)
         if (Notebook_DirectButton)

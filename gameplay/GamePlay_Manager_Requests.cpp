@@ -318,9 +318,13 @@ void GamePlay_Manager::Connection_EnableVoiceInGameScene() {
               Empty_CallBack);
 }
 
-void GamePlay_Manager::Connect_UseSkipTicket(Done callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUseChapterSkipTicket()}; },
-              Again([callback](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback); }), callback);
+void GamePlay_Manager::Connect_UseSkipTicket(Done callback, std::string token) {
+    SendBatch(
+        [token](ConnectionManager& cm) {
+            return StepList{Tokened(cm._ConnectServer_PlayerUseChapterSkipTicket(), token)};
+        },
+        Again([callback, token](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback, token); }),
+        callback);
 }
 
 void GamePlay_Manager::Connect_UseDiamond(int diamondAmount) {

@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     std::optional<int> noticePort;
     app.add_option("--notice-port", noticePort, "Port of the server's notices (the settings' when not given)");
+    bool skip = false;
+    app.add_flag("--skip", skip, "Spend a skip ticket at the first investigation");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -273,6 +275,7 @@ int main(int argc, char** argv) {
             player.givenAnswer = std::stoi(answers);
         }
         player.losing = {lose.begin(), lose.end()};
+        player.skipInvestigation = skip;
     };
     if (launched) return LaunchGame(engine, phone, stepFrame, configure, maxSteps);
     std::optional<AccountLogin> account;

@@ -268,6 +268,8 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         }
     } else if (TapCutscene()) {
         // A cut-scene waiting for a tap lies over the views.
+    } else if (SpendSkipTicket()) {
+        // The investigation is skipped instead of searched.
     } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart, and a reply brings the next box

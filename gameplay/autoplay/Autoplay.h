@@ -67,6 +67,9 @@ public:
     // (a revived game plays it again) a family is won, as are those not named.
     SolverContext::Families losing;
 
+    // Spends a skip ticket at the first investigation that offers it, instead of searching the room.
+    bool skipInvestigation = false;
+
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
     int patienceFrames = 1200;
     // Frames waited, with nothing left to try, for what a running story list may still bring.
@@ -129,6 +132,8 @@ private:
     void ObservePanels();
     // In the dark: sweeps a raster with a held finger until the searching light has its target.
     bool SweepFlashlight();
+    // With skipInvestigation: the HUD's skip button and the confirmation, once a run.
+    bool SpendSkipTicket();
     // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
     bool Hold(int id);
     bool OpenBag();
@@ -151,6 +156,8 @@ private:
     bool nextBranchTaken_ = false;
     // The price could not be paid: the next-branch question is declined.
     bool shortOfKeys_ = false;
+    // The skip ticket was offered and confirmed.
+    bool skipSpent_ = false;
     // Revivals asked for at the open game-over panel.
     int revivalsAsked_ = 0;
     // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.

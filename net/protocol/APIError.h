@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Error numbers the game server puts in the third field of a failure reply. The client shows a
-// message of its own for 804, 829, 1000-1004, 1100-1105, 1200 and 1201; every other number makes
+// message of its own for 804, 829, 1000-1004, 1100-1106, 1200 and 1201; every other number makes
 // it retry.
 #define GAME_API_ERRORS(X)                              \
     /* general */                                       \

@@ -19,6 +19,9 @@ std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
         case APIError::PlayerAccountlock: return ServerErrorMessage{"AccountLockError_Message_Text"};
         case APIError::CustomServerlock: return ServerErrorMessage{"", A::BackToTitleOutsideTitleScene};
         case APIError::SideStoryUnlocked: return ServerErrorMessage{"SideStoryChapterHasAlreadyUnlockedError_Text"};
+        // Refused until the story reaches the side story's branch: retrying cannot change that.
+        case APIError::SideStoryNotEnoughMinMainState:
+            return ServerErrorMessage{"SideStoryUnlockConditionDeny"};
         case APIError::PlayerNotEnding: return ServerErrorMessage{"ChapterUnlimitUnlockRequirement_Text"};
         case APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage:
             return ServerErrorMessage{"ChapterUnlimitAlreadyUnlock_Text"};

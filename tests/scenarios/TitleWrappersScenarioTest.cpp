@@ -39,6 +39,8 @@ struct Row {
     std::function<void(Title_Manager&, Title_Manager::CallBack)> call;
     std::vector<int> sends;
     Retry retry;
+    // The box the reply opens on the scene's panel, closed with OK ("" none).
+    const char* answerBox = "";
 };
 
 const Row kRows[] = {
@@ -61,7 +63,8 @@ const Row kRows[] = {
     {"Connection_CheckPlayerSideStoryUnlockPermission",
      [](Title_Manager& t, auto) { t.Connection_CheckPlayerSideStoryUnlockPermission(1); },
      {922},
-     Retry::None},
+     Retry::None,
+     "SideStoryUnlockConditionDeny"},
     {"Connection_GetShopitemlist",
      [](Title_Manager& t, auto) { t.Connection_GetShopitemlist(1); },
      {3004},
@@ -106,6 +109,10 @@ TEST_F(TitleWrappers, EachSendsItsRequestsInOrderAndRegistersItsRetry) {
         bool earlierRetryRan = false;
         runner->SetRetryAction([&] { earlierRetryRan = true; });
         EXPECT_EQ(sentBy([&] { row.call(*title, done); }), row.sends);
+        if (*row.answerBox) {
+            EXPECT_EQ(boxText(), text(row.answerBox));
+            if (MessageBox* box = shownBox()) box->MiddleButton_OnClick();
+        }
         EXPECT_EQ(shownBox(), nullptr) << boxText();
         ASSERT_TRUE(runner->retryAction());
         // A copy: the re-issue registers its own action in place of the running one.

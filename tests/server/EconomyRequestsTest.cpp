@@ -486,5 +486,22 @@ TEST_F(EconomyRequestsTest, ABalanceNeverPassesTheCap) {
     EXPECT_EQ(data(1600), "2") << "the refused grant took no draw";
 }
 
+// A skip whose reply was lost is sent again with its token: one ticket, one ledger row, the same
+// reply; a new token with no ticket left is refused.
+TEST_F(EconomyRequestsTest, ASkipTicketResentWithItsTokenIsSpentOnce) {
+    setWallet({0, 0, 0, 0, 1, 0});
+    const std::string first = ask(1006, "", "skip-1");
+    EXPECT_EQ(split(first, '$')[0], "1");
+    EXPECT_EQ(ask(1006, "", "skip-1"), first);
+    EXPECT_EQ(wallet().skipTickets, 0);
+    EXPECT_EQ(
+        scalar(
+            "SELECT count(*) FROM ledger WHERE request = 1006 AND currency = 'skip_ticket' AND player_id = " +
+            std::to_string(id_)),
+        1);
+    EXPECT_EQ(split(ask(1006, "", "skip-2"), '$')[2], "1002");
+    EXPECT_EQ(wallet(), ledger());
+}
+
 }  // namespace
 }  // namespace servertest

@@ -8,6 +8,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Item.h"
+#include "progression/SkipConfirm_Panel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"
 #include "tests/gameplay/HostFixture.h"
@@ -126,6 +127,12 @@ TEST_F(BagKindsTest, InvestigationModeStartsAfterTheHeadUpAndEndsSaved) {
         return b;
     };
     host->skipTicketButton = button("skipTicketButton");
+    // The skip is offered: the scene's skip panel has a row for the branch.
+    auto* skip = engine::GameObject::Create("Skip")->AddComponent<SkipConfirm_Panel>();
+    skip->branchID = {11};
+    skip->sos = skip->newClues = skip->bagItems = {"-1"};
+    skip->nextChatPart = {"2;9"};
+    host->Skip_Panel = skip;
     host->Ads_GetTips_Button = button("Ads_GetTips_Button");
     host->investigationHeadUp = engine::GameObject::Create("InvestigationHeadUp");
     host->investigationHeadUp->SetActive(false);
