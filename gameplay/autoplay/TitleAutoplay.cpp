@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kMenuPanels{"exit", "settings", "language", "freekey", "banner"};
+constexpr std::array<std::string_view, 6> kMenuPanels{"exit", "settings", "language", "freekey", "banner", "seven"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -263,6 +263,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             }
             if (panel == "freekey") ReadFreeKey();
             if (panel == "banner") TapBanner();
+            if (panel == "seven") VisitSevenDays(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

@@ -40,7 +40,7 @@ public:
 
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
-    // then back).
+    // then back; "seven": today's seven-day reward claimed).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -66,6 +66,8 @@ private:
     void ReadFreeKey();
     // Taps the banner once it shows a link.
     void TapBanner();
+    // The seven-day reward: today's claim once, its video watched and the fly-in waited for, then back.
+    void VisitSevenDays(Title_Manager& title);
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.
