@@ -2,8 +2,10 @@
 // opener for each, in the title scene and beside the gameplay host, against the real game server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -13,6 +15,7 @@
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/autoplay/RewardPanelsHand.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"
@@ -107,6 +110,12 @@ protected:
 
     std::shared_ptr<engine::ScriptedRewardedVideoAds> ads =
         std::make_shared<engine::ScriptedRewardedVideoAds>();
+    // Real replies are waited for frame by frame with a short pause, as waitFor does.
+    RewardPanelsHand hand{[this] {
+                              harness.stepFrames(1);
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                          },
+                          20000};
     GamePlay_Manager* host = nullptr;
     UGUI_Panel_UI_Control* previous = nullptr;
     RewardPanel* reward = nullptr;
@@ -125,7 +134,7 @@ TEST_P(LegacyRewards, TheKeyButtonGrantsAKeyPerVideoUpToTheDaysCountThenSaysTheL
     const int keys = account->Get_Key_Total();
     for (int video = 1; video <= 3; ++video) {
         SCOPED_TRACE(video);
-        EXPECT_EQ(sentBy([&] { press("RewardPanel/KeyButton"); }), (std::vector<int>{1606, 1605, 707, 1600}));
+        EXPECT_EQ(sentBy([&] { EXPECT_TRUE(hand.Key(*reward)); }), (std::vector<int>{1606, 1605, 707, 1600}));
         EXPECT_EQ(account->Get_Key_Total(), keys + video);
         EXPECT_TRUE(reward->bgBlocker->activeSelf());
         reward->FinishButton_OnClick();
@@ -134,7 +143,7 @@ TEST_P(LegacyRewards, TheKeyButtonGrantsAKeyPerVideoUpToTheDaysCountThenSaysTheL
         EXPECT_FALSE(reward->bgBlocker->activeSelf());
     }
     EXPECT_EQ(ads->shows, (std::vector<std::optional<std::string>>(3, std::string("luckydraw"))));
-    press("RewardPanel/ExitButton");
+    EXPECT_TRUE(hand.Back(*reward));
     EXPECT_FALSE(reward->IsOpen());
     EXPECT_EQ(currentPanel(), previous);
     // Reopened, the day's key videos read 0.
@@ -157,7 +166,7 @@ TEST_P(LegacyRewards, TheDiamondButtonGrantsWhatItDrewOneToThree) {
             press("OpenRewardPanel");
             WAIT_FOR(!runner->busy());
         }
-        EXPECT_EQ(sentBy([&] { press("RewardPanel/DiamondButton"); }),
+        EXPECT_EQ(sentBy([&] { EXPECT_TRUE(hand.Diamond(*reward)); }),
                   (std::vector<int>{1603, 1601, 707, 1600}));
         const int drawn = reward->diamondRewardAmount;
         EXPECT_TRUE(drawn >= 1 && drawn <= 3) << drawn;
@@ -229,6 +238,25 @@ TEST_P(LegacyRewards, TheWheelSpinsOncePerVideoReportsItsWinOnceAndShowsTheStack
     EXPECT_TRUE(roulette->background->activeSelf());
     EXPECT_EQ(roulette->rewardDiamondAmountText->text, "0");
     EXPECT_EQ(currentPanel(), previous);
+}
+
+TEST_P(LegacyRewards, TheHandSpinsTwiceForTwoVideosAndLeavesWithBothWins) {
+    press("OpenRoulettePanel");
+    WAIT_FOR(!runner->busy());
+    const int before = diamonds();
+    const std::size_t from = sentCount();
+    int won = 0;
+    for (int spin = 0; spin < 2; ++spin) {
+        ASSERT_TRUE(hand.Spin(*roulette));
+        won += RoulettePanel::DiamondsOf(roulette->currentDrawID);
+    }
+    EXPECT_EQ(sentFrom(from), (std::vector<int>{1603, 1601, 707, 1600, 1603, 1601, 707, 1600}));
+    EXPECT_EQ(ads->shows.size(), 2u);
+    EXPECT_EQ(roulette->CurrentAmount, 1);
+    EXPECT_EQ(roulette->stackDiamondNum, won);
+    ASSERT_TRUE(hand.Back(*roulette));
+    EXPECT_FALSE(roulette->IsOpen());
+    EXPECT_EQ(account->Get_Diamond_Total(), before + won);
 }
 
 TEST_P(LegacyRewards, WithNoSpinsLeftTheWheelShowsTheLimitAndOffersNoVideo) {
