@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/PlayerData.h"
 #include "progression/SevenDays_Panel.h"
+#include "server/LedgerCheck.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {
@@ -96,6 +97,16 @@ TEST_F(SevenDays, TodaysClaimWatchesTheVideoGrantsFliesInAndTicksTheDay) {
     EXPECT_EQ(days(), "www----");
     EXPECT_EQ(account->Get_Diamond_Total(), diamonds + 3) << "day 3 of the rules: 3 diamonds";
     EXPECT_EQ(title->diamond_Amount_Text->text, std::to_string(diamonds + 3));
+    {
+        auto lease = server_->database().acquire();
+        auto rows =
+            lease->prepare("SELECT sum(free_change) FROM ledger WHERE request = 1608 AND player_id = ?");
+        rows.bind(1, static_cast<std::int64_t>(account->player_id));
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.integer(0), 2 + 1 + 3)
+            << "the ledger row of each day's grant (days 1 and 3 diamonds, 2 a key)";
+        EXPECT_TRUE(server::ledgerDifferences(*lease).empty());
+    }
 
     engine::GameObject& icon = *panel->displayIcon->gameObject();
     EXPECT_TRUE(icon.activeSelf());
