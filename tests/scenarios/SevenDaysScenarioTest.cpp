@@ -230,3 +230,30 @@ TEST_F(SevenDays, TheRecordDrawsItsDayAndOneOutsideTheIconsDrawsNoneAndRefusesTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SevenDays, DaySevenIsClaimedThenTheCycleStartsAgainAtTheNextMidnight) {
+    openMenuAfter(6);
+    openPanel();
+    EXPECT_EQ(days(), "wwwwwwo");
+    claimAndWatch();
+    WAIT_FOR(!panel->onDisplay && !panel->onHoldAfterDisplay && !blocked());
+    EXPECT_EQ(days(), "wwwwwww");
+    // The next visits of the title read the record afresh; 00:00 game time turns the day.
+    auto visit = [this] {
+        openTitle();
+        WAIT_FOR(menuShown() && !runner->busy());
+        panel = dynamic_cast<SevenDays_Panel*>(title->SevenDayAdReward_Panel.get());
+        ASSERT_NE(panel, nullptr);
+        openPanel();
+    };
+    clock_.advance(8 * 3600 - 1);  // 23:59:59
+    visit();
+    EXPECT_EQ(days(), "wwwwwww");
+    clock_.advance(1);
+    visit();
+    EXPECT_EQ(days(), "o------");
+}
+
+}  // namespace
