@@ -262,6 +262,9 @@ public:
     void Connection_CheckDailyDrawFirstAd(std::function<void(bool)> callback);
     void Connection_PlayerGetDailyDrawReward();
     void Connection_GetPlayerDailyRewardRecords();
+    // The same, then `then` with the outcome (the older reward panels read their counts from it).
+    void Connection_GetPlayerDailyRewardRecords(std::function<void(bool)> then);
+    void Connection_GetAdsKeyDailyRemainsRecord();
     void Connection_GetFiveDrawsByPayment();
     void Connection_GetTenDrawsByPayment();
     void Connection_CheckPlayerPayDraw();

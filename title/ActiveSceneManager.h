@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 class AudioSource;
 class VideoPlayer;
@@ -21,4 +23,14 @@ struct ActiveSceneManager {
     // The panel the slot returns to when the current one is left with none named.
     static void SetPreviousUI(UGUI_Panel_UI_Control* control);
     static UGUI_Panel_UI_Control* settingPanel();
+
+    // ---- the older reward panels' requests, through the manager in charge's wrappers
+    // The day's remaining draws (1600), then `then` with the outcome.
+    static void GetPlayerDailyRewardRecords(std::function<void(bool)> then);
+    // The day's remaining key videos (1604).
+    static void GetAdsKeyDailyRemainsRecord();
+    static void PlayerGetAdsKeyReward();
+    static void PlayerGetAdsDiamondReward(int rewardID);
+    // The player's currencies read again and shown.
+    static void RefreshCurrencies();
 };

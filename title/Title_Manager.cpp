@@ -110,6 +110,7 @@ void Title_Manager::reflect(engine::Reflector& r) {
     r("SideStory_Panel", SideStory_Panel);
     r("CG_Panel", CG_Panel);
     r("SevenDayAdReward_Panel", SevenDayAdReward_Panel);
+    r("achievemessage", achievemessage);
     r("ChangeSkin_Panel", ChangeSkin_Panel);
     r("MainTitle_Panel", MainTitle_Panel);
     r("S2_ShopPanel", S2_ShopPanel);

@@ -65,6 +65,8 @@ public:
         MS_Panel, ResetPlayeridPanel, TransferAccountTypePanel, GenTransferCodePanel, InputTransferPanel,
         ChooseLoginPanel, SwitchLoginPanel, Unlockchapterchoosepanel, FastStartChapterPanel, Notice_Panel,
         Reward_Panel;
+    // The achievement pop-up the achievement reply fills while the title runs.
+    engine::Ref<UGUI_Panel_UI_Control> achievemessage;
     engine::Ref<ChapterChoose_UI> choose_chapter_panel;
     engine::Ref<UGUI_Panel_UI_Control> MainTitle_Panel;
     engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
@@ -168,6 +170,9 @@ public:
     void Connection_GetShopitemlist(int storyid);
     void Connection_PlayerGetDailyDrawReward();
     void Connection_GetPlayerDailyRewardRecords();
+    // The same, then `then` with the outcome (the older reward panels read their counts from it).
+    void Connection_GetPlayerDailyRewardRecords(CallBack then);
+    void Connection_GetAdsKeyDailyRemainsRecord();
     void Connection_CheckPlayerPayDraw();
     void Connection_GetFiveDrawsByPayment();
     void Connection_GetTenDrawsByPayment();
@@ -180,6 +185,16 @@ public:
     void Connection_GetFreeKeyUsageRecord(CallBack callback);
     // Quiet, and registers no retry: the completion gets the real outcome.
     void Connection_GetNotice(int lang, CallBack callback);
+    // ---- wrappers no screen calls
+    void Connection_GetContinueGameState_FastStartVersion_InServer(int story_id, int chapter_id);
+    void Connect_UseKey(int key_Amount);
+    void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
+    // One key, then the player information.
+    void Connection_ReplayChapterWithUseKey(CallBack callback);
+    void Connection_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id);
+    void Connection_UpdateAdsCount(int ads_id);
+    void Connection_GetServerFavorability(CallBack callback);
+    void Connection_SetSideStoryEmtryRecord(int storyid);
 
     // ---- completion handlers
     void Login_Callback(bool success);
@@ -204,6 +219,10 @@ public:
     void UpdateServerDivergenceCallback(bool success);
     void CheckPlayerPayDraw_CallBack(bool success);
     void Empty_CallBack(bool success);
+    void UseKey_Callback(bool success);
+    // Loads the chapter the unlock was for.
+    void UnlockKey_Callback(bool success);
+    void SideStoryEmtryRecord(bool success);
 
     void Awake() override;
     void Start() override;

@@ -164,10 +164,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind, notice, cs, extras)")
+                   "transfer, bind, notice, cs, extras, seven)")
         ->delimiter(',')
         ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "transfer", "bind", "notice",
-                               "cs", "extras"}));
+                               "cs", "extras", "seven"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")

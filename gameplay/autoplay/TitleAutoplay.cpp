@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kMenuPanels{"exit",     "settings", "language", "freekey", "banner",
-                                                       "transfer", "bind",     "notice",   "cs",      "extras"};
+constexpr std::array<std::string_view, 11> kMenuPanels{"exit",     "settings", "language", "freekey", "banner", "transfer",
+                                                       "bind",     "notice",   "cs",       "extras",  "seven"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -271,6 +271,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             if (panel == "notice") VisitNotices(*title);
             if (panel == "cs") VisitCustomerService(*title);
             if (panel == "extras") VisitExtras(*title);
+            if (panel == "seven") VisitSevenDays(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

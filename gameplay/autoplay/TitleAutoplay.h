@@ -43,7 +43,7 @@ public:
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
     // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
     // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
-    // "extras": each button pressed and left).
+    // "extras": each button pressed and left; "seven": today's seven-day reward claimed).
     std::vector<std::string> menu;
     // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
     bool stopAtMenu = false;
@@ -85,6 +85,8 @@ private:
     void VisitExtras(Title_Manager& title);
     // Frames until no request runs; false when one still runs after the wait.
     bool WaitForRequests();
+    // The seven-day reward: today's claim once, its video watched and the fly-in waited for, then back.
+    void VisitSevenDays(Title_Manager& title);
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.

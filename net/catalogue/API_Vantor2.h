@@ -11,6 +11,7 @@
 #include "net/catalogue/DrawPanelReplies.h"
 #include "net/protocol/APIRequestFunc.h"
 
+class AchieveMessageBox;
 class SideStoryPanelOps;
 struct API_Result;
 
@@ -151,6 +152,8 @@ public:
     using SideStoryPanelFinder = std::function<SideStoryPanelOps*()>;
     void SetSideStoryPanelFinder(SideStoryPanelFinder finder) { sideStoryPanelFinder_ = std::move(finder); }
     SideStoryPanelOps* CurrentSideStoryPanel() const;
+    // The running scene's achievement pop-up: the title's while it runs, else the gameplay host's.
+    AchieveMessageBox* CurrentAchievementPopUp() const;
 
     // The account a transfer on this device has taken over, until the device has switched to it:
     // its id, its new device secret and a session for it.

@@ -66,6 +66,15 @@ SideStoryPanelOps* API_Vantor2::CurrentSideStoryPanel() const {
     return host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr;
 }
 
+AchieveMessageBox* API_Vantor2::CurrentAchievementPopUp() const {
+    if (Common_Valuable::inTitleScene) {
+        auto* title = Title_Manager::Share();
+        return title ? dynamic_cast<AchieveMessageBox*>(title->achievemessage.get()) : nullptr;
+    }
+    auto* host = GamePlay_Manager::Share();
+    return host ? host->AchieveMessage() : nullptr;
+}
+
 // ---- story progress
 
 engine::Routine API_Vantor2::GetChapterKeyState(int story_id) {
@@ -212,9 +221,8 @@ engine::Routine API_Vantor2::UpdatePlayerQuestionAnsRecord(int story_id, int cha
 engine::Routine API_Vantor2::PlayerGetAchievement(int storyid, int achievementtype, int achievementid) {
     RequestSpec call{APIRequestFunc::PlayerGetAchievement,
                      Join({Int(storyid), Int(achievementtype), Int(achievementid)})};
-    call.apply = [achievementtype, achievementid](std::string_view) {
-        auto* host = GamePlay_Manager::Share();
-        AchieveMessageBox* popUp = host ? host->AchieveMessage() : nullptr;
+    call.apply = [this, achievementtype, achievementid](std::string_view) {
+        AchieveMessageBox* popUp = CurrentAchievementPopUp();
         if (!popUp) {
             engine::Log::warning("achievements: no achievement pop-up to fill");
             return true;

@@ -212,4 +212,23 @@ TEST_F(LaunchKill, TheAccountVisitsShowACodeWithoutWritingItAndBindTheOutsideAcc
     EXPECT_NE(cancelled.find("[box] ", bind), std::string::npos) << cancelled;
 }
 
+// The launched game has only the local video service, which plays nothing: the claim is asked,
+// the video reported as not playing, and the menu goes on; nothing is granted.
+TEST_F(LaunchKill, TheSevenDayVisitAsksForTodaysClaimAndReportsAVideoThatCannotPlay) {
+    const auto data = folder_ / "data";
+    ASSERT_NE(launch(data).find("stopped: main menu"), std::string::npos);
+    const std::string seven = launch(data, "", {"--language", "en", "--menu", "seven"});
+    std::size_t at = 0;
+    for (const char* mark :
+         {"[menu] seven", "[tap] the seven-day reward", "[request] 1607 success", "[seven] day 1 of 7: o......",
+          "[tap] claim today's reward", "[box] Watch a video to spin", "[tap] OK: watch the video",
+          "[box] No video is available right now.", "[seven] the claim ended without a reward", "[tap] back",
+          "stopped: main menu"}) {
+        const auto found = seven.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << seven;
+        at = found;
+    }
+    EXPECT_EQ(seven.find("[request] 1608"), std::string::npos) << seven;
+}
+
 }  // namespace

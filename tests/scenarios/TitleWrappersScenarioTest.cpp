@@ -19,6 +19,14 @@ enum class Retry { Itself, None, Login };
 
 class TitleWrappers : public TitleFixture {
 protected:
+    // Branch 12 has a fork, so a divergence update is one the server takes; keys for the key rows.
+    TitleWrappers() {
+        editRules = [](nlohmann::json& rules) {
+            rules["new_account"]["keys"] = 10;
+            for (auto& branch : rules["stories"][0]["branches"])
+                if (branch["id"] == 12) branch["forks"] = {10};
+        };
+    }
     void openMenu() {
         returningDevice();
         Common_Valuable::logined = true;
@@ -90,6 +98,37 @@ const Row kRows[] = {
      [](Title_Manager& t, auto done) { t.Connection_GenTransfercode(done); },
      {1500},
      Retry::Itself},
+    {"Connect_UpdateServerDivergenceKey",
+     [](Title_Manager& t, auto) { t.Connect_UpdateServerDivergenceKey(12, "12;11"); },
+     {919},
+     Retry::Itself},
+    {"Connection_GetPlayerDailyRewardRecords with a completion",
+     [](Title_Manager& t, auto done) { t.Connection_GetPlayerDailyRewardRecords(done); },
+     {1600},
+     Retry::Itself},
+    {"Connection_GetAdsKeyDailyRemainsRecord",
+     [](Title_Manager& t, auto) { t.Connection_GetAdsKeyDailyRemainsRecord(); },
+     {1604},
+     Retry::Itself},
+    {"Connect_UseKey", [](Title_Manager& t, auto) { t.Connect_UseKey(1); }, {803}, Retry::Itself},
+    {"Connection_ReplayChapterWithUseKey",
+     [](Title_Manager& t, auto done) { t.Connection_ReplayChapterWithUseKey(done); },
+     {803, 707},
+     Retry::Itself},
+    {"Connection_GetPlayerPayQuestionDiamondRecord",
+     [](Title_Manager& t, auto) { t.Connection_GetPlayerPayQuestionDiamondRecord(1, 11); },
+     {1003},
+     Retry::Itself},
+    {"Connection_UpdateAdsCount", [](Title_Manager& t, auto) { t.Connection_UpdateAdsCount(1); }, {1200}, Retry::Itself},
+    {"Connection_GetServerFavorability",
+     [](Title_Manager& t, auto done) { t.Connection_GetServerFavorability(done); },
+     {1001},
+     Retry::Itself},
+    {"Connection_SetSideStoryEmtryRecord",
+     [](Title_Manager& t, auto) { t.Connection_SetSideStoryEmtryRecord(1); },
+     {912},
+     Retry::Itself},
+    // Last: its retry logs in again, whose completion moves to the main menu a second later.
     {"Connection_GetFreeKeyUsageRecord",
      [](Title_Manager& t, auto done) { t.Connection_GetFreeKeyUsageRecord(done); },
      {1609},
@@ -150,6 +189,38 @@ TEST_F(TitleWrappers, TheFastStartReadsTheBranchAndTheStoryThenLoadsTheChapter) 
     EXPECT_EQ(sentBy([&] { title->Connection_GetPlayerState_FastStartVersion_InServer(1, 1); }),
               (std::vector<int>{3001, 900, 1100}));
     WAIT_FOR(inScene("Main"));
+}
+
+TEST_F(TitleWrappers, TheUncalledFastStartContinueReadsTheGameAndTheStoryThenLoadsTheChapter) {
+    openMenu();
+    EXPECT_EQ(sentBy([&] { title->Connection_GetContinueGameState_FastStartVersion_InServer(1, 11); }),
+              (std::vector<int>{3002, 900, 1100}));
+    WAIT_FOR(inScene("Main"));
+}
+
+TEST_F(TitleWrappers, TheUncalledVideoUnlockLoadsTheChosenChapterOnceTheServerAgrees) {
+    openMenu();
+    Common_Valuable::choose_chapter_id = 11;
+    // The prologue is open already: the server agrees and the chosen chapter loads.
+    const std::size_t before = sentCount();
+    title->Connection_Unlocknewchapter_WithAds(1, 0);
+    WAIT_FOR(inScene("Main"));
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{914, 3001, 918}));
+}
+
+TEST_F(TitleWrappers, TheAchievementReplyFillsTheTitlesPopUpWhileTheTitleRuns) {
+    openMenu();
+    struct PopUp : UGUI_Panel_UI_Control, AchieveMessageBox {
+        std::vector<std::string> calls;
+        void Setup(int type) override { calls.push_back("Setup " + std::to_string(type)); }
+        void SetupIcon(int id) override { calls.push_back("SetupIcon " + std::to_string(id)); }
+        void MessageBox_Show() override { calls.push_back("Show"); }
+    };
+    auto* popUp = engine::GameObject::Create("AchieveMessage")->AddComponent<PopUp>();
+    title->achievemessage = popUp;
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetAchievement(1, 2, 201)}; }),
+              std::optional<bool>(true));
+    EXPECT_EQ(popUp->calls, (std::vector<std::string>{"Setup 2", "SetupIcon 201"}));
 }
 
 TEST_F(TitleWrappers, TheQuietFreeKeyAskShowsNoBoxAndCompletesWithTheRealOutcome) {

@@ -1,0 +1,102 @@
+// The title's wrappers for the older reward panels, and the wrappers no screen of the game calls,
+// on the same pattern as the others.
+#include "foundation/Common_Valuable.h"
+#include "net/runner/ConnectionManager.h"
+#include "title/Title_Manager.h"
+
+void Title_Manager::Connection_GetPlayerDailyRewardRecords(CallBack then) {
+    engine::Ref<Title_Manager> self(this);
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
+              Again([then](Title_Manager& t) { t.Connection_GetPlayerDailyRewardRecords(then); }),
+              [self, then](bool success) {
+                  if (self) self->UpdateRewardCountToRewardPanel(success);
+                  if (then) then(success);
+              });
+}
+
+void Title_Manager::Connection_GetAdsKeyDailyRemainsRecord() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetAdsKeyDailyRemainsRecord()}; },
+              Again([](Title_Manager& t) { t.Connection_GetAdsKeyDailyRemainsRecord(); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_GetContinueGameState_FastStartVersion_InServer(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id),
+                            cm._ConnectServer_CheckPlayerStoryState(story_id),
+                            cm._ConnectServer_GetStoryChapterState(story_id)};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_GetContinueGameState_FastStartVersion_InServer(story_id, chapter_id);
+        }),
+        Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
+}
+
+void Title_Manager::Connect_UseKey(int key_Amount) {
+    SendBatch([key_Amount](ConnectionManager& cm) { return StepList{cm._ConnectServer_UseKey(key_Amount)}; },
+              Again([key_Amount](Title_Manager& t) { t.Connect_UseKey(key_Amount); }),
+              Completion(&Title_Manager::UseKey_Callback));
+}
+
+void Title_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_Unlocknewchapter_WithAds(story_id, chapter_id);
+        }),
+        Completion(&Title_Manager::UnlockKey_Callback));
+}
+
+void Title_Manager::Connection_ReplayChapterWithUseKey(CallBack callback) {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UseKey(1), cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Again([callback](Title_Manager& t) { t.Connection_ReplayChapterWithUseKey(callback); }), callback);
+}
+
+void Title_Manager::Connection_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id) {
+    SendBatch(
+        [story_id, chapter_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
+        },
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id);
+        }),
+        Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_UpdateAdsCount(int ads_id) {
+    SendBatch([ads_id](ConnectionManager& cm) { return StepList{cm._ConnectServer_UpdateAdsCount(ads_id)}; },
+              Again([ads_id](Title_Manager& t) { t.Connection_UpdateAdsCount(ads_id); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::Connection_GetServerFavorability(CallBack callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFavoravilityRecord()}; },
+              Again([callback](Title_Manager& t) { t.Connection_GetServerFavorability(callback); }),
+              callback);
+}
+
+void Title_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
+        },
+        Again([storyid](Title_Manager& t) { t.Connection_SetSideStoryEmtryRecord(storyid); }),
+        Completion(&Title_Manager::SideStoryEmtryRecord));
+}
+
+// ---- completions
+
+// The keys' new count arrives with the next player information.
+void Title_Manager::UseKey_Callback(bool) {}
+
+void Title_Manager::UnlockKey_Callback(bool success) {
+    if (success) Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+}
+
+void Title_Manager::SideStoryEmtryRecord(bool) {}
