@@ -83,6 +83,9 @@ public:
 
     void BeforeLogin();
     void SetCurrentUI(UGUI_Panel_UI_Control* control);
+    // Where the gallery and the favourability panel return: the extras panel, or the main menu in a
+    // title without one.
+    UGUI_Panel_UI_Control* ReturnPanelOfExtras() const;
     void UpdateAssetUI();
     void TransitionToMainMenu();
     void InGameReloadToMain(bool success);
@@ -108,6 +111,7 @@ public:
     void LineButton_OnClick();
     void SideStoryButtonOnClick();
     void GalleryButtonOnClick();
+    void ChangeSkinButton_OnClick();
     void MSButton_OnClick();
     void ExitButton_OnClick();
     void OnClickKeyBoard();

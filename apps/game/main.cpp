@@ -141,9 +141,10 @@ int main(int argc, char** argv) {
         "the splash scene");
     PhoneLaunchOptions phone;
     app.add_option("--menu", phone.menu,
-                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner)")
+                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
+                   "gallery, fav, skins)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner"}));
+        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "gallery", "fav", "skins"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")

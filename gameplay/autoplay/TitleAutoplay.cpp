@@ -31,7 +31,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kMenuPanels{"exit", "settings", "language", "freekey", "banner"};
+constexpr std::array<std::string_view, 8> kMenuPanels{"exit",    "settings", "language", "freekey",
+                                                      "banner", "gallery",  "fav",      "skins"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -263,6 +264,9 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             }
             if (panel == "freekey") ReadFreeKey();
             if (panel == "banner") TapBanner();
+            if (panel == "gallery") VisitGallery(*title);
+            if (panel == "fav") VisitFav(*title);
+            if (panel == "skins") VisitSkins(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

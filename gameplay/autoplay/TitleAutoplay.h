@@ -40,7 +40,7 @@ public:
 
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
-    // then back).
+    // then back; "gallery", "fav", "skins": see TitleAutoplay_Collection).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -68,6 +68,16 @@ private:
     void TapBanner();
     void Frame();
     void WatchRequests();
+    // The collection's panels: each prints what it showed.
+    void VisitGallery(Title_Manager& title);
+    void VisitFav(Title_Manager& title);
+    void VisitSkins(Title_Manager& title);
+    // Frames until the title's requests are answered (bounded by the clock's patience).
+    void WaitForTitleRequests();
+    // OK on the box on screen, once it can be pressed; false without one.
+    bool AnswerOkBox();
+    // Back to the main menu with the back key when a panel it returned to is still current.
+    void BackToMainMenu(Title_Manager& title);
     // Steps until another scene is active; false when none came or a message stopped it.
     bool WaitForSceneChange();
 
