@@ -111,6 +111,11 @@ TEST_F(ChangeSkinPanelTest, FinishSavesOnlyAChangeAndTheExitDiscardsIt) {
     EXPECT_EQ(Common_Valuable::game().activeSkinID, 1);
     EXPECT_TRUE(saved());
     EXPECT_EQ(avatar->sprite, Common_Resources::GetAvatarSkinSprite(1));
+    forgetSave();
+    panel->FinishButton_OnClick();  // the back key with the chooser closed: nothing was chosen
+    EXPECT_EQ(Common_Valuable::game().activeSkinID, 1);
+    EXPECT_FALSE(saved());
+    ASSERT_TRUE(Save_Load::Save());
     Game::current.reset();
     Save_Load::savedGame.clear();
     EXPECT_EQ(Common_Valuable::game().activeSkinID, 1) << "read back from the file";

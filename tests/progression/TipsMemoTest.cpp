@@ -47,8 +47,10 @@ TEST_F(TipsMemoTest, TwoEntriesGiveTwoCollapsedGroupsInOrderThatExpandWithTheirH
         EXPECT_FALSE(row->gameObject()->activeSelf()) << "collapsed";
         EXPECT_FALSE(row->locking) << "every row is open";
     }
+    EXPECT_FALSE(room.TipsTitle_Button->enabled()) << "built while closed: no tap reaches it";
     host->AdsGetTipsButton_OnClick();
     ASSERT_TRUE(memo()->IsOpen());
+    EXPECT_TRUE(room.TipsTitle_Button->enabled());
     EXPECT_EQ(host->currentUI.get(), memo());
     room.TipsTitle_Button->onClick.Invoke();
     stepFrames(4);  // the relayout, one group a frame
