@@ -117,13 +117,17 @@ int Common_Valuable::GetNextBranchID(int next_branch_id) {
     return next;
 }
 
-std::string Common_Valuable::GetTextByKey(std::string_view key) {
+std::optional<std::string> Common_Valuable::FindTextByKey(std::string_view key) {
     EnsureStaticInit();
     const TextTables::KeyTexts* table = textTables.keyTexts ? textTables.keyTexts(choose_Lan) : nullptr;
-    if (table) {
-        auto found = table->find(std::string(key));
-        if (found != table->end()) return found->second;
-    }
+    if (!table) return std::nullopt;
+    auto found = table->find(std::string(key));
+    if (found == table->end()) return std::nullopt;
+    return found->second;
+}
+
+std::string Common_Valuable::GetTextByKey(std::string_view key) {
+    if (std::optional<std::string> text = FindTextByKey(key)) return *text;
     engine::Log::warning("Missing key text \"" + std::string(key) + "\" in " +
                          std::string(LanguageFolder(choose_Lan)));
     return std::string(key);

@@ -172,6 +172,8 @@ struct Common_Valuable {
 
     // The key's text in the current language; a missing key gives the key itself (and a log line).
     static std::string GetTextByKey(std::string_view key);
+    // The key's text in the current language; none when the table lacks it.
+    static std::optional<std::string> FindTextByKey(std::string_view key);
     // The tip's text in the current language; a missing tip gives its number as text.
     static std::string GetTipsTextByid(int tipsid);
 

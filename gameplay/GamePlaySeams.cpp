@@ -18,19 +18,10 @@ void CallOrSay(const Fn& fn, std::string_view what, Args&&... args) {
 
 }  // namespace
 
-void GamePlaySeams::TipPanelInitiation() {
-    CallOrSay(tipPanelInitiation, "the hint memo");
-}
 void GamePlaySeams::RequestStoreItemlist() {
     CallOrSay(requestStoreItemlist, "the shop's price list");
 }
 
-void GamePlaySeams::SetReviveMode(bool revive) {
-    CallOrSay(setReviveMode, "the hint memo's revive mode", revive);
-}
-
 void GamePlaySeams::Reset() {
-    setReviveMode = nullptr;
-    tipPanelInitiation = nullptr;
     requestStoreItemlist = nullptr;
 }

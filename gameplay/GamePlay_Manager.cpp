@@ -33,6 +33,7 @@
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/PendingBranchStart.h"
 #include "progression/SkipConfirm_Panel.h"
+#include "progression/Season2TipsPanel.h"
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
@@ -188,7 +189,10 @@ void GamePlay_Manager::StartNewChapter() {
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
-    GamePlaySeams::TipPanelInitiation();
+    if (auto* memo = dynamic_cast<Season2TipsPanel*>(TipsMemo_Panel.get()))
+        memo->TipPanelInitiation();
+    else
+        engine::Log::warning("gameplay: the scene has no hint memo; not rebuilt");
     if (Ads_GetTips_Button)
         Ads_GetTips_Button->gameObject()->SetActive(Common_Valuable::ply_cur_GPState().isAdsBulbOn);
 }
@@ -449,6 +453,7 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Fav_Panel", Fav_Panel);
     r("SideStory_Panel", SideStory_Panel);
     r("TipsMemo_Panel", TipsMemo_Panel);
+    r("CharacterIntroduction_Panel", CharacterIntroduction_Panel);
     r("branchEndTransition_Panel", branchEndTransition_Panel);
     r("BagItemInformation_Panel", BagItemInformation_Panel);
     r("S2_ShopPanel", S2_ShopPanel);

@@ -67,7 +67,7 @@ public:
 
     // ---- set on the scene: panels
     engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
-        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel;
+        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, CharacterIntroduction_Panel;
     // Placed in the scene by slots, so found on first use when the scene does not name them.
     engine::Ref<NoteBookPanel> NoteBook_Panel;
     // The achievement pop-up: anything with its operations (tests stand in recording ones).

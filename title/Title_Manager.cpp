@@ -230,7 +230,7 @@ void Title_Manager::WireControls() {
             self->ServerGetPlayerDailyAdRewardRecord(
                 self->Completion(&Title_Manager::ServerGetDailyAdRewardRecordCallback));
     });
-    Wire(ChangeSkinButton.get(), [] { NotPartOfTheGameYet("the skin chooser"); });
+    Wire(ChangeSkinButton.get(), call(&Title_Manager::ChangeSkinButton_OnClick));
     Wire(fbButton.get(), call(&Title_Manager::FacebookButton_Onclick));
     Wire(lineButton.get(), call(&Title_Manager::LineButton_OnClick));
 }

@@ -87,6 +87,9 @@ public:
 
     void BeforeLogin();
     void SetCurrentUI(UGUI_Panel_UI_Control* control);
+    // Where the gallery and the favourability panel return: the extras panel, or the main menu in a
+    // title without one.
+    UGUI_Panel_UI_Control* ReturnPanelOfExtras() const;
     void UpdateAssetUI();
     void TransitionToMainMenu();
     void InGameReloadToMain(bool success);
@@ -112,6 +115,7 @@ public:
     void LineButton_OnClick();
     void SideStoryButtonOnClick();
     void GalleryButtonOnClick();
+    void ChangeSkinButton_OnClick();
     void MSButton_OnClick();
     void ExitButton_OnClick();
     void NoticeButton_OnClick();

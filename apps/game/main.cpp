@@ -33,6 +33,7 @@
 #include "gameplay/autoplay/Autoplay.h"
 #include "gameplay/autoplay/BranchChoice.h"
 #include "gameplay/autoplay/PhoneLaunch.h"
+#include "gameplay/autoplay/TitleAutoplay.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "title/ChangeLanguagePanel.h"
 
@@ -164,10 +165,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind, notice, cs, extras, seven)")
+                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "transfer", "bind", "notice",
-                               "cs", "extras", "seven"}));
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return TitleAutoplay::KnownMenuPanel(name) ? std::string() : "no main-menu panel " + name;
+            },
+            "PANEL"));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")

@@ -270,7 +270,7 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         // A cut-scene waiting for a tap lies over the views.
     } else if (SpendSkipTicket()) {
         // The investigation is skipped instead of searched.
-    } else if (!SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
+    } else if (VisitCollection(), !SweepFlashlight() && !ClickNextObject() && !CombineNextPair()) {
         --steps_;
         // The later groups of a story list follow a second apart, and a reply brings the next box
         // or, through its completion, the next request: wait for them before giving up.

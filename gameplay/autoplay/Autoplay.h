@@ -20,6 +20,7 @@ namespace engine {
 class Button;
 }
 class GamePlayScene;
+class GamePlay_Manager;
 class OrganPanel;
 
 // Plays the running chapter by itself, as a patient player would: finishes and advances each dialogue
@@ -141,6 +142,11 @@ private:
     bool TapSlot(int id);
     // Reads what the last action caused: triggers, kinds run, view switches, items.
     std::optional<Result> Observe();
+    // Before looking around a view: the hint memo once each time the tips button comes up (every
+    // group expanded, its hints to the transcript), the favourability panel once per branch.
+    void VisitCollection();
+    void ReadMemo(GamePlay_Manager& host);
+    void ReadFavourability(GamePlay_Manager& host);
 
     std::function<void()> stepFrame_;
     std::ostream& out_;
@@ -172,4 +178,7 @@ private:
     const GamePlayScene* view_ = nullptr;
     std::vector<int> bag_;
     int steps_ = 0;
+    // The tips button was up at the last look; the branches whose favourability was read.
+    bool tipsUp_ = false;
+    std::set<int> favourabilityRead_;
 };

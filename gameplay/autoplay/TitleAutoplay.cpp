@@ -32,8 +32,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kMenuPanels{"exit",     "settings", "language", "freekey", "banner", "transfer",
-                                                       "bind",     "notice",   "cs",       "extras",  "seven"};
+constexpr std::array<std::string_view, 14> kMenuPanels{"exit",   "settings", "language", "freekey", "banner",
+                                                       "transfer", "bind",   "notice",   "cs",      "extras",
+                                                       "seven",  "gallery",  "fav",      "skins"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -272,6 +273,9 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             if (panel == "cs") VisitCustomerService(*title);
             if (panel == "extras") VisitExtras(*title);
             if (panel == "seven") VisitSevenDays(*title);
+            if (panel == "gallery") VisitGallery(*title);
+            if (panel == "fav") VisitFav(*title);
+            if (panel == "skins") VisitSkins(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

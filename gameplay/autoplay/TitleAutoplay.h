@@ -43,7 +43,8 @@ public:
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
     // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
     // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
-    // "extras": each button pressed and left; "seven": today's seven-day reward claimed).
+    // "extras": each button pressed and left; "seven": today's seven-day reward claimed;
+    // "gallery", "fav", "skins": see TitleAutoplay_Collection).
     std::vector<std::string> menu;
     // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
     bool stopAtMenu = false;
@@ -89,6 +90,16 @@ private:
     void VisitSevenDays(Title_Manager& title);
     void Frame();
     void WatchRequests();
+    // The collection's panels: each prints what it showed.
+    void VisitGallery(Title_Manager& title);
+    void VisitFav(Title_Manager& title);
+    void VisitSkins(Title_Manager& title);
+    // Frames until the title's requests are answered (bounded by the clock's patience).
+    void WaitForTitleRequests();
+    // OK on the box on screen, once it can be pressed; false without one.
+    bool AnswerOkBox();
+    // Back to the main menu with the back key when a panel it returned to is still current.
+    void BackToMainMenu(Title_Manager& title);
     // Steps until another scene is active; false when none came or a message stopped it.
     bool WaitForSceneChange();
     // ---- the chapter list and the branch chart (TitleAutoplay_Chart.cpp)

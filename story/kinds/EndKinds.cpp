@@ -11,10 +11,10 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
 #include "net/protocol/TextFields.h"
+#include "progression/Season2TipsPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
@@ -150,11 +150,12 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
         timer->stop_timer();
         timer->reset_timer();
     }
-    // Play resumes from the checkpoint with the tips already opened.
-    GamePlaySeams::SetReviveMode(true);
     CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterEnd(Common_Valuable::choose_chapter_id), false);
     const EndingLook look = LookOf(endingKind);
     GamePlay_Manager* host = Host("Ending");
+    // A revival restarts the chapter: the memo stays as it was.
+    if (auto* memo = host ? dynamic_cast<Season2TipsPanel*>(host->TipsMemo_Panel.get()) : nullptr)
+        memo->SetReviveMode(true);
     if (host) {
         host->Play_Music(look.music);
         host->Camera_ImageEffect_Effect(kFirstEndingEffect, "", {});

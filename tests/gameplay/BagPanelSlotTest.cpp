@@ -60,7 +60,7 @@ TEST_F(BagPanelSlot, CombiningUsesBothHandsOutTheResultAndKeepsItsPostTrigger) {
     EXPECT_FALSE(host->Check_Bag_Item_Exist(1002));
     EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));
     EXPECT_EQ(Held(), 1004);
-    EXPECT_EQ(ItemComposite::afterTriggerString, "1112;1113");
+    EXPECT_EQ(ItemComposite::afterTriggerString, "1112;1113;1146");
 }
 
 // Results handed out one per confirmation; one already in the bag is held as the bag's entry.
