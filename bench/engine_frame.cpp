@@ -2,8 +2,9 @@
 // routines, one per behaviour; beside it two floors: 10,000 heap objects with a virtual Update and
 // 10,000 bare coroutines on a min-heap of wake times (on a plain vector when they all wake every
 // frame). The packed floor allocates its objects back to back; the laid-out floor allocates each
-// between an object record and a transform record of our sizes, as our objects lie in memory. Each
-// engine benchmark reports both floors' times and the ratios to them.
+// between an object record and a transform record of our sizes, as the heap would lay ours out
+// without the engine's block pool. Each engine benchmark reports both floors' times and the ratios
+// to them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,7 +1,11 @@
 // Requests per second and latency of three requests over loopback, each against the same load on
-// a bare accept-read-write-close server (its floor) in the same run, at 1, 16, 64 and 256 clients:
-// the player row (707, a read), the login of a known account (3000) and the last-device record
-// (715, a small write). Each client has its own account and opens a fresh connection per request.
+// its floors in the same run, at 1, 16, 64 and 256 clients: the player row (707, a read), the login
+// of a known account (3000) and the last-device record (715, a small write). Each client has its
+// own account and opens a fresh connection per request. The floors answer with our reply:
+//   bare        accept, read, write, close
+//   bare_close  the same with our close protocol (no delay, a deadline, shutdown and drain)
+//   same_sql    (writes and logins) bare_close that first runs the SQLite statements our server ran
+//               for that client's request, traced from our server, in one transaction per request
 // Then a burst of 1,024 one-request clients at once (the player row), past any connection cap:
 // how many were answered, and how long the last one waited, against the bare server.
 #include <benchmark/benchmark.h>
@@ -13,10 +17,16 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -32,11 +42,18 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLoadTime = std::chrono::milliseconds(1000);  // per server and run
 constexpr int kMostClients = 256;
 
-// Answers every connection with one canned reply after its first read, then closes.
+// How a floor answers: with our close protocol or without, after some work on the request.
+struct FloorWay {
+    bool closeProtocol = false;
+    std::function<void(const std::string& request)> work;
+};
+
+// Answers every connection with one canned reply after its first read; then closes, or with our
+// close protocol shuts its side down and drains the peer's before closing.
 class BareServer {
 public:
-    BareServer(std::size_t threads, std::string reply)
-        : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}), reply_(std::move(reply)) {
+    BareServer(std::size_t threads, std::string reply, FloorWay way = {})
+        : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}), reply_(std::move(reply)), way_(std::move(way)) {
         accept();
         for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
     }
@@ -48,25 +65,48 @@ public:
 
 private:
     struct Connection : std::enable_shared_from_this<Connection> {
-        explicit Connection(tcp::socket s, const std::string& r) : socket(std::move(s)), reply(r) {}
+        Connection(tcp::socket s, const BareServer& o) : socket(std::move(s)), deadline(socket.get_executor()), owner(o) {}
         void start() {
-            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t) {
-                if (e) return;
-                asio::async_write(self->socket, asio::buffer(self->reply), [self](const asio::error_code&, std::size_t) {
+            if (owner.way_.closeProtocol) {
+                asio::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                deadline.expires_after(std::chrono::seconds(3));
+                deadline.async_wait([self = shared_from_this()](const asio::error_code& e) {
+                    if (!e) self->close();
+                });
+            }
+            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
+                if (e) return self->close();
+                if (self->owner.way_.work) self->owner.way_.work(std::string(self->buffer.data(), n));
+                asio::async_write(self->socket, asio::buffer(self->owner.reply_), [self](const asio::error_code& e, std::size_t) {
+                    if (e || !self->owner.way_.closeProtocol) return self->close();
                     asio::error_code ignored;
-                    self->socket.close(ignored);
+                    self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                    self->drain();
                 });
             });
         }
+        void drain() {
+            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t) {
+                if (e) return self->close();
+                self->drain();
+            });
+        }
+        void close() {
+            asio::error_code ignored;
+            deadline.cancel();
+            socket.close(ignored);
+        }
         tcp::socket socket;
-        const std::string& reply;
+        asio::steady_timer deadline;
+        const BareServer& owner;
         std::array<char, 4096> buffer{};
     };
 
     void accept() {
         acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& e, tcp::socket socket) {
             if (e == asio::error::operation_aborted) return;
-            if (!e) std::make_shared<Connection>(std::move(socket), reply_)->start();
+            if (!e) std::make_shared<Connection>(std::move(socket), *this)->start();
             accept();
         });
     }
@@ -74,7 +114,117 @@ private:
     asio::io_context io_;
     tcp::acceptor acceptor_;
     std::string reply_;
+    FloorWay way_;
     std::vector<std::thread> threads_;
+};
+
+// ---- the same-statement floor
+
+// Every statement our server's connections start, as SQLite expands it, while capturing.
+struct StatementTrace {
+    std::mutex mutex;
+    std::atomic<bool> capturing{false};  // read before the lock: the servers pay nothing else while off
+    std::vector<std::string> statements;
+};
+
+StatementTrace& trace() {
+    static StatementTrace instance;
+    return instance;
+}
+
+int traceStatement(unsigned, void*, void* statement, void* text) {
+    if (static_cast<const char*>(text)[0] == '-' && static_cast<const char*>(text)[1] == '-') return 0;  // a trigger
+    auto& t = trace();
+    if (!t.capturing) return 0;
+    std::lock_guard lock(t.mutex);
+    if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
+        t.statements.emplace_back(sql);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+// Installed on every connection the process opens from then on (our server's among them).
+int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+bool framing(const std::string& sql) {
+    return sql.starts_with("BEGIN") || sql == "COMMIT" || sql.starts_with("SAVEPOINT") || sql.starts_with("RELEASE") ||
+           sql.starts_with("ROLLBACK");
+}
+
+// Runs a request's statements in one transaction per request, on connections opened as ours are,
+// over a copy of our database.
+class SameStatements {
+public:
+    SameStatements(std::filesystem::path database, std::unordered_map<std::string, std::vector<std::string>> byRequest)
+        : database_(std::move(database)), byRequest_(std::move(byRequest)) {}
+    ~SameStatements() {
+        for (auto& c : free_) close(*c);
+    }
+
+    void run(const std::string& request) {
+        const auto found = byRequest_.find(request);
+        if (found == byRequest_.end()) {
+            ++unknown;
+            return;
+        }
+        std::unique_ptr<Db> db = acquire();
+        step(*db, "BEGIN IMMEDIATE");
+        for (const auto& sql : found->second) step(*db, sql);
+        step(*db, "COMMIT");
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(db));
+    }
+    std::atomic<long> unknown{0}, failed{0};
+
+private:
+    struct Db {
+        sqlite3* handle = nullptr;
+        std::map<std::string, sqlite3_stmt*> kept;
+    };
+
+    std::unique_ptr<Db> acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                auto db = std::move(free_.back());
+                free_.pop_back();
+                return db;
+            }
+        }
+        auto db = std::make_unique<Db>();
+        sqlite3_open_v2(database_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_busy_timeout(db->handle, 60000);
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
+            sqlite3_exec(db->handle, pragma, nullptr, nullptr, nullptr);
+        return db;
+    }
+
+    void step(Db& db, const std::string& sql) {
+        sqlite3_stmt*& statement = db.kept[sql];
+        if (!statement && sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ++failed;
+            return;
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) ++failed;
+        sqlite3_reset(statement);
+    }
+
+    static void close(Db& db) {
+        for (auto& [sql, statement] : db.kept) sqlite3_finalize(statement);
+        sqlite3_close(db.handle);
+    }
+
+    std::filesystem::path database_;
+    std::unordered_map<std::string, std::vector<std::string>> byRequest_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Db>> free_;
 };
 
 // One request on a fresh connection, read to the end byte; false on any failure.
@@ -162,6 +312,7 @@ class Setup {
 public:
     Setup() : folder_(std::filesystem::temp_directory_path() / ("bench-server-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
         settings_.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
         settings_.port = 0;
         settings_.noticePort = 0;
@@ -210,6 +361,35 @@ public:
     // The reply our server gives, for the bare server to send back.
     std::string cannedReply(Kind kind) const { return PubF::EncodeStr(ask(plain(kind, accounts_.front()))) + PubF::gInd; }
 
+    // What our server ran for each client's request (beside the transaction around it), and a copy
+    // of the database as it stands, for the same-statement floor. A login's capture is itself a
+    // login: take it only once the reads and writes are done.
+    // `requests` as the clients send them (the scrambler's bytes differ from one encoding to the next).
+    std::unique_ptr<SameStatements> sameStatements(Kind kind, const std::vector<std::string>& requests) const {
+        std::unordered_map<std::string, std::vector<std::string>> byRequest;
+        const std::size_t clients = requests.size();
+        for (std::size_t i = 0; i < clients; ++i) {
+            {
+                std::lock_guard lock(trace().mutex);
+                trace().statements.clear();
+                trace().capturing = true;
+            }
+            ask(plain(kind, accounts_[i]));
+            std::lock_guard lock(trace().mutex);
+            trace().capturing = false;
+            auto& mine = byRequest[requests[i]];
+            for (auto& sql : trace().statements)
+                if (!framing(sql)) mine.push_back(std::move(sql));
+        }
+        const auto copy = folder_ / ("floor-" + std::to_string(clients) + ".sqlite");
+        std::filesystem::remove(copy);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(settings_.database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, ("VACUUM INTO '" + copy.string() + "'").c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return std::make_unique<SameStatements>(copy, std::move(byRequest));
+    }
+
     std::string ask(const std::string& plain) const {
         asio::io_context io;
         std::string reply;
@@ -235,19 +415,38 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     const auto clients = static_cast<std::size_t>(state.range(0));
     Setup& s = setup();
     const auto requests = s.requests(kind, clients);
-    BareServer bare(s.threads(), s.cannedReply(kind));
+    const std::string reply = s.cannedReply(kind);
+    BareServer bare(s.threads(), reply);
+    BareServer closing(s.threads(), reply, {true, nullptr});
+    std::unique_ptr<SameStatements> statements = kind == Kind::PlayerInfo ? nullptr : s.sameStatements(kind, requests);
+    std::unique_ptr<BareServer> sameSql;
+    if (statements)
+        sameSql = std::make_unique<BareServer>(s.threads(), reply,
+                                               FloorWay{true, [&](const std::string& r) { statements->run(r); }});
     for (auto _ : state) {
         const LoadResult floor = runLoad(bare.port(), requests);
+        const LoadResult closeFloor = runLoad(closing.port(), requests);
+        const LoadResult sqlFloor = sameSql ? runLoad(sameSql->port(), requests) : LoadResult{};
         const LoadResult ours = runLoad(s.port(), requests);
-        state.SetIterationTime(2 * std::chrono::duration<double>(kLoadTime).count());
-        state.counters["bare_per_s"] = floor.perSecond;
+        state.SetIterationTime((sameSql ? 4 : 3) * std::chrono::duration<double>(kLoadTime).count());
+        auto ratio = [&](const LoadResult& to) { return to.perSecond > 0 ? ours.perSecond / to.perSecond : 0; };
         state.counters["ours_per_s"] = ours.perSecond;
-        state.counters["ratio"] = floor.perSecond > 0 ? ours.perSecond / floor.perSecond : 0;
+        state.counters["bare_per_s"] = floor.perSecond;
+        state.counters["ratio"] = ratio(floor);
+        state.counters["bare_close_per_s"] = closeFloor.perSecond;
+        state.counters["close_ratio"] = ratio(closeFloor);
+        if (sameSql) {
+            state.counters["same_sql_per_s"] = sqlFloor.perSecond;
+            state.counters["sql_ratio"] = ratio(sqlFloor);
+            state.counters["same_sql_p50_us"] = sqlFloor.p50us;
+            state.counters["sql_failed"] = static_cast<double>(statements->failed);
+            state.counters["sql_unknown"] = static_cast<double>(statements->unknown);
+        }
         state.counters["bare_p50_us"] = floor.p50us;
         state.counters["bare_p99_us"] = floor.p99us;
         state.counters["ours_p50_us"] = ours.p50us;
         state.counters["ours_p99_us"] = ours.p99us;
-        state.counters["failures"] = static_cast<double>(floor.failures + ours.failures);
+        state.counters["failures"] = static_cast<double>(floor.failures + closeFloor.failures + sqlFloor.failures + ours.failures);
     }
 }
 

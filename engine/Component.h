@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Reflect.h"
+#include "engine/SizedPool.h"
 
 namespace engine {
 
@@ -34,6 +37,15 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     bool CompareTag(std::string_view tag) const;
+
+    // Components of one class lie side by side, so the per-frame passes over them read memory in
+    // order.
+    static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { sized_pool::release(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 protected:
     Component() = default;

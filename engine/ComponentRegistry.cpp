@@ -47,6 +47,12 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
     return it == s.factories.end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::factory(std::string_view name) {
+    auto& s = store();
+    auto it = s.factories.find(name);
+    return it == s.factories.end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::known(std::string_view name) {
     const auto& s = store();
     return s.factories.find(name) != s.factories.end() || name == "Transform" || name == "RectTransform";

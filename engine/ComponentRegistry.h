@@ -28,6 +28,8 @@ public:
 
     // A new component of the named type; null when the name is unknown.
     static std::unique_ptr<Component> create(std::string_view name);
+    // The named type's factory (it lives as long as the program), null when the name is unknown.
+    static const Factory* factory(std::string_view name);
     static bool known(std::string_view name);
     // Every name a component can be created by, in name order.
     static std::vector<std::string> names();

@@ -11,6 +11,7 @@ struct LogStore {
     std::mutex mutex;
     std::deque<LogLine> lines;
     bool echo = false;
+    std::uint64_t written = 0;
 };
 
 LogStore& store() {
@@ -35,6 +36,7 @@ void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (s.lines.size() == kKeptLines) s.lines.pop_front();
     s.lines.push_back({level, std::string(text)});
+    ++s.written;
     if (s.echo) std::cerr << '[' << toString(level) << "] " << text << '\n';
 }
 
@@ -59,6 +61,12 @@ void Log::clear() {
     auto& s = store();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+}
+
+std::uint64_t Log::written() {
+    auto& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.written;
 }
 
 void Log::setEcho(bool echo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     static bool contains(std::string_view fragment);
     static std::size_t count(std::string_view fragment);
     static void clear();
+    // How many lines were ever written (clear does not reset it).
+    static std::uint64_t written();
 
     // Copies lines to standard error as they come (the apps turn this on).
     static void setEcho(bool echo);

@@ -10,11 +10,44 @@
 
 namespace engine {
 
-Reflector Reflector::reader(const Json& source, Context& context) {
+Reflector Reflector::reader(const Json& source, Context& context, detail::FieldCursor* script) {
     Reflector r(Mode::Read, context);
     r.source_ = &source;
+    r.script_ = script;
     return r;
 }
+
+const Json* Reflector::find(std::string_view name) {
+    if (script_) {
+        const Json* value = script_->find(name, *source_);
+        // Following a script, the keys nobody asked for were found when it was recorded.
+        if (value && (script_->recording || script_->strayed)) visited_.emplace_back(name);
+        return value;
+    }
+    auto it = source_->find(name);
+    if (it == source_->end()) return nullptr;
+    visited_.emplace_back(name);
+    return &*it;
+}
+
+namespace detail {
+const Json* FieldCursor::find(std::string_view name, const Json& source) {
+    if (!recording && !strayed) {
+        if (at < script->steps.size()) {
+            const FieldScript::Step& step = script->steps[at];
+            if (step.source == &source && step.name == name) {
+                ++at;
+                return step.value;
+            }
+        }
+        strayed = true;
+    }
+    auto it = source.find(name);
+    const Json* value = it == source.end() ? nullptr : &*it;
+    if (recording) recording->steps.push_back({std::string(name), &source, value});
+    return value;
+}
+}  // namespace detail
 
 Reflector Reflector::writer(Json& target, Context& context) {
     Reflector r(Mode::Write, context);

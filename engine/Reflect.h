@@ -41,6 +41,29 @@ struct RefTarget {
     Component* component = nullptr;  // null: the reference names the object itself
 };
 
+namespace detail {
+// What one component's reflect function read from its template entry, in the order it asked for
+// the fields: recorded at a kept template's first build, so later builds follow it instead of
+// looking every field up by name.
+struct FieldScript {
+    struct Step {
+        std::string name;
+        const Json* source;  // the object the field was looked up in
+        const Json* value;   // null: not there
+    };
+    std::vector<Step> steps;
+};
+
+// A place in a FieldScript, shared by a reflector and the nested ones it makes.
+struct FieldCursor {
+    const FieldScript* script;         // followed, when not recording
+    FieldScript* recording = nullptr;  // written while recording
+    std::size_t at = 0;
+    bool strayed = false;  // the reflect function asked otherwise than recorded: looked up from here on
+    const Json* find(std::string_view name, const Json& source);
+};
+}  // namespace detail
+
 // Visits a component's configured fields, reading them from a template, or writing them out for
 // Instantiate and inspection. A component's reflect function lists each field once:
 //   void Chat_UI::reflect(engine::Reflector& r) {
@@ -61,7 +84,7 @@ public:
         std::function<Json(const Object* target)> writeRef;
     };
 
-    static Reflector reader(const Json& source, Context& context);
+    static Reflector reader(const Json& source, Context& context, detail::FieldCursor* script = nullptr);
     static Reflector writer(Json& target, Context& context);
 
     bool reading() const { return mode_ == Mode::Read; }
@@ -71,11 +94,10 @@ public:
     template <class T>
     void operator()(std::string_view name, T& field) {
         if (mode_ == Mode::Read) {
-            auto it = source_->find(name);
-            if (it == source_->end()) return;
-            visited_.emplace_back(name);
+            const Json* value = find(name);
+            if (!value) return;
             try {
-                FieldCodec<T>::read(*it, field, *this);
+                FieldCodec<T>::read(*value, field, *this);
             } catch (const std::exception& e) {
                 warnField(name, e.what());
             }
@@ -88,18 +110,21 @@ public:
     std::vector<std::string> unvisited(std::initializer_list<std::string_view> ignore = {}) const;
 
     // A reflector over a nested object value that shares this one's context.
-    Reflector nestedReader(const Json& source) const { return reader(source, *context_); }
+    Reflector nestedReader(const Json& source) const { return reader(source, *context_, script_); }
     Reflector nestedWriter(Json& target) const { return writer(target, *context_); }
 
 private:
     Reflector(Mode mode, Context& context) : mode_(mode), context_(&context) {}
     void warnField(std::string_view name, std::string_view what) const;
+    // The source's value of the field, or null; noted as visited.
+    const Json* find(std::string_view name);
 
     Mode mode_;
     Context* context_;
     const Json* source_ = nullptr;
     Json* target_ = nullptr;
     std::vector<std::string> visited_;
+    detail::FieldCursor* script_ = nullptr;
 };
 
 // ---- codecs for plain types

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/SizedPool.h"
 
 namespace engine {
 
@@ -34,6 +37,10 @@ public:
         detail::RoutineTask* task = nullptr;  // the started routine this frame runs in
         std::coroutine_handle<> parent;       // the routine awaiting this one, if any
         std::exception_ptr error;
+
+        // Frames started one after another lie side by side, so resuming them reads memory in order.
+        static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { sized_pool::release(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -20,7 +20,7 @@ constexpr double kEpsilon = 1e-5;
 void RoutineScheduler::prefetchAhead(const std::vector<Waiting>& list, std::size_t i) {
     constexpr std::size_t kTaskAhead = 8, kFrameAhead = 4;
     if (i + kTaskAhead < list.size()) __builtin_prefetch(list[i + kTaskAhead].task);
-    if (i + kFrameAhead < list.size()) __builtin_prefetch(list[i + kFrameAhead].task->leaf.address());
+    if (i + kFrameAhead < list.size()) __builtin_prefetch(list[i + kFrameAhead].leaf.address());
 }
 
 namespace detail {
@@ -69,21 +69,25 @@ RoutineScheduler::~RoutineScheduler() {
 Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     if (free_.empty()) {
         pool_.push_back(std::make_unique<detail::RoutineTask[]>(kChunk));
-        for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&pool_.back()[i]);
+        coldPool_.push_back(std::make_unique<detail::RoutineTaskCold[]>(kChunk));
+        for (std::size_t i = kChunk; i-- > 0;) {
+            pool_.back()[i].cold = &coldPool_.back()[i];
+            free_.push_back(&pool_.back()[i]);
+        }
     }
     detail::RoutineTask& t = *free_.back();
     free_.pop_back();
     ++live_;
     t.inUse = true;
-    t.owner = &owner;
-    t.ownerRef = &owner;
+    t.cold->owner = &owner;
+    t.cold->ownerRef = &owner;
     t.scheduler = this;
-    t.state = std::make_shared<Coroutine::State>();
-    t.state->task = &t;
+    t.cold->state = std::make_shared<Coroutine::State>();
+    t.cold->state->task = &t;
     t.root = std::move(routine);
     t.root.handle().promise().task = &t;
     t.leaf = t.root.handle();
-    Coroutine handle(t.state);
+    Coroutine handle(t.cold->state);
     byOwner_[&owner].push_back(&t);
     resume(t);
     return handle;
@@ -107,7 +111,7 @@ void RoutineScheduler::stopAllOf(const Behaviour& owner) {
     const std::vector<detail::RoutineTask*> tasks = it->second;
     std::vector<std::shared_ptr<Coroutine::State>> states;
     states.reserve(tasks.size());
-    for (detail::RoutineTask* t : tasks) states.push_back(t->state);
+    for (detail::RoutineTask* t : tasks) states.push_back(t->cold->state);
     for (const auto& s : states)
         if (!s->done) stopTask(*s->task);
 }
@@ -119,7 +123,7 @@ std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
 
 void RoutineScheduler::resume(detail::RoutineTask& task) {
     task.running = true;
-    if (task.wait == detail::WaitKind::Predicate) task.predicate = nullptr;
+    if (task.wait == detail::WaitKind::Predicate) task.cold->predicate = nullptr;
     task.wait = detail::WaitKind::None;
     task.ticket = 0;
     ++runningDepth_;
@@ -134,7 +138,7 @@ void RoutineScheduler::ended(detail::RoutineTask& task) {
     if (task.root.done()) {
         if (auto error = task.root.handle().promise().error) {
             std::string owner =
-                task.ownerRef ? detail::describe(*task.owner) : std::string("a destroyed behaviour");
+                task.cold->ownerRef ? detail::describe(*task.cold->owner) : std::string("a destroyed behaviour");
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -143,7 +147,7 @@ void RoutineScheduler::ended(detail::RoutineTask& task) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
         } else {
-            task.state->finished = true;
+            task.cold->state->finished = true;
         }
     }
     finish(task);
@@ -154,11 +158,12 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
     // The frames are destroyed last, with the task already back in the pool, so destructors
     // running inside them see a consistent state.
     Routine frames = std::move(task.root);
-    std::function<bool()> predicate = std::move(task.predicate);
-    task.state->done = true;
-    task.state->task = nullptr;
-    task.state.reset();
-    if (auto owned = byOwner_.find(task.owner); owned != byOwner_.end()) {
+    detail::RoutineTaskCold& cold = *task.cold;
+    std::function<bool()> predicate = std::move(cold.predicate);
+    cold.state->done = true;
+    cold.state->task = nullptr;
+    cold.state.reset();
+    if (auto owned = byOwner_.find(cold.owner); owned != byOwner_.end()) {
         auto& tasks = owned->second;
         if (auto pos = std::find(tasks.begin(), tasks.end(), &task); pos != tasks.end()) {
             *pos = tasks.back();
@@ -167,8 +172,8 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
         if (tasks.empty()) byOwner_.erase(owned);
     }
     task.inUse = false;
-    task.owner = nullptr;
-    task.ownerRef = nullptr;
+    cold.owner = nullptr;
+    cold.ownerRef = nullptr;
     task.leaf = {};
     task.wait = detail::WaitKind::None;
     task.ticket = 0;
@@ -180,7 +185,7 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
 
 void RoutineScheduler::suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf,
                                  std::function<bool()> predicate) {
-    task.predicate = std::move(predicate);
+    task.cold->predicate = std::move(predicate);
     predicates_.push_back(enqueue(task, leaf, detail::WaitKind::Predicate));
 }
 
@@ -197,7 +202,7 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
         if (!w.current()) continue;
         detail::RoutineTask& t = *w.task;
         const bool due = kind == detail::WaitKind::NextFrame   ? t.queuedFrame < clock_.frameCount
-                         : kind == detail::WaitKind::FixedStep ? t.queuedFixedStep < clock_.fixedStepCount
+                         : kind == detail::WaitKind::FixedStep ? t.cold->queuedFixedStep < clock_.fixedStepCount
                                                                : true;
         if (due)
             resume(t);
@@ -229,7 +234,7 @@ void RoutineScheduler::drainTimed(TimedQueue& queue, double now) {
     // Back in the order they came out, as batches of their own: no wait still queued shares their
     // wake time, so the order against everything else holds.
     queue.close();
-    for (const Waiting& w : later) queue.push(w.task->wakeAt, w);
+    for (const Waiting& w : later) queue.push(w.task->cold->wakeAt, w);
     queue.close();
     batch_ = std::move(batch);
     later_ = std::move(later);
@@ -250,7 +255,7 @@ void RoutineScheduler::pollPredicates() {
         }
         bool holds = false;
         try {
-            holds = t.predicate();
+            holds = t.cold->predicate();
         } catch (const std::exception& e) {
             Log::error(std::string("routine wait condition threw: ") + e.what());
             finish(t);

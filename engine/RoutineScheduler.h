@@ -21,33 +21,41 @@ namespace detail {
 
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, FixedStep, ScaledTime, RealTime, Predicate };
 
-// One started routine: its outermost frame, the innermost frame to resume, and what it waits for.
-// Tasks are pooled by the scheduler and reused once their routine ends. What a resume and the next
-// wait touch comes first, in one cache line.
-struct alignas(64) RoutineTask {
-    std::coroutine_handle<> leaf;
-    // Names the wait in progress: queue entries with another ticket are stale. 0 while not waiting.
-    std::uint64_t ticket = 0;
-    std::int64_t queuedFrame = 0;  // waits resume on a later frame than the one they began in
+// What a started routine's resumes and waits seldom touch: kept apart, so the tasks a frame's
+// resumes read lie one cache line each, back to back.
+struct RoutineTaskCold {
     std::int64_t queuedFixedStep = 0;
     double wakeAt = 0;  // ScaledTime / RealTime
-    RoutineScheduler* scheduler = nullptr;
-    Routine root;
-    WaitKind wait = WaitKind::None;
-    bool inUse = false;
-    bool running = false;
-    bool stopRequested = false;
-
     Behaviour* owner = nullptr;
     Ref<Behaviour> ownerRef;
     std::shared_ptr<Coroutine::State> state;
     std::function<bool()> predicate;
 };
 
-// One entry of a wait queue; stale once the task's ticket moved on.
+// One started routine: its outermost frame, the innermost frame to resume, and what it waits for.
+// Tasks are pooled by the scheduler and reused once their routine ends. What a resume and the next
+// wait touch is here, in one cache line; the rest is in `cold`.
+struct alignas(64) RoutineTask {
+    std::coroutine_handle<> leaf;
+    // Names the wait in progress: queue entries with another ticket are stale. 0 while not waiting.
+    std::uint64_t ticket = 0;
+    std::int64_t queuedFrame = 0;  // waits resume on a later frame than the one they began in
+    RoutineScheduler* scheduler = nullptr;
+    Routine root;
+    RoutineTaskCold* cold = nullptr;
+    WaitKind wait = WaitKind::None;
+    bool inUse = false;
+    bool running = false;
+    bool stopRequested = false;
+};
+static_assert(sizeof(RoutineTask) == 64);
+
+// One entry of a wait queue; stale once the task's ticket moved on. The frame to resume rides
+// along, so a drain can fetch it ahead without first reading the task.
 struct Waiting {
     RoutineTask* task;
     std::uint64_t ticket;
+    std::coroutine_handle<> leaf;
     bool current() const { return task->ticket == ticket; }
 };
 
@@ -115,15 +123,16 @@ public:
                 endOfFrame_.push_back(w);
                 break;
             case detail::WaitKind::FixedStep:
+                task.cold->queuedFixedStep = clock_.fixedStepCount;
                 fixedStep_.push_back(w);
                 break;
             case detail::WaitKind::ScaledTime:
-                task.wakeAt = clock_.time + seconds;
-                scaled_.push(task.wakeAt, w);
+                task.cold->wakeAt = clock_.time + seconds;
+                scaled_.push(task.cold->wakeAt, w);
                 break;
             case detail::WaitKind::RealTime:
-                task.wakeAt = clock_.realtime + seconds;
-                real_.push(task.wakeAt, w);
+                task.cold->wakeAt = clock_.realtime + seconds;
+                real_.push(task.cold->wakeAt, w);
                 break;
             case detail::WaitKind::Predicate:
             case detail::WaitKind::None:
@@ -146,8 +155,7 @@ private:
         task.wait = kind;
         task.ticket = nextTicket_++;
         task.queuedFrame = clock_.frameCount;
-        task.queuedFixedStep = clock_.fixedStepCount;
-        return {&task, task.ticket};
+        return {&task, task.ticket, leaf};
     }
     void drainList(std::vector<Waiting>& list, detail::WaitKind kind);
     static void prefetchAhead(const std::vector<Waiting>& list, std::size_t i);
@@ -157,6 +165,7 @@ private:
     const FrameClock& clock_;
     static constexpr std::size_t kChunk = 256;
     std::vector<std::unique_ptr<detail::RoutineTask[]>> pool_;  // chunks of kChunk, addresses stable
+    std::vector<std::unique_ptr<detail::RoutineTaskCold[]>> coldPool_;  // beside them, index for index
     std::vector<detail::RoutineTask*> free_;
     std::size_t live_ = 0;
     std::unordered_map<const Behaviour*, std::vector<detail::RoutineTask*>> byOwner_;

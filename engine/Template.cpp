@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TemplatePlacement.h"
+#include "engine/TemplatePlan.h"
 
 namespace engine {
 
@@ -59,8 +60,25 @@ public:
     explicit TemplateBuilder(std::string origin) {
         context_.origin = std::move(origin);
         context_.readRef = [this](const Json& value, std::function<void(RefTarget)> assign) {
-            pending_.push_back({value, std::move(assign)});
+            pending_.push_back({&value, std::move(assign)});
         };
+    }
+
+    // Builds a kept template's objects: by its plan when an earlier build compiled one, else by
+    // walking the document while compiling the plan, kept by finish() when nothing was logged.
+    void buildKept(const Template& source, GameObject* parent) {
+        if (source.plan_) {
+            follow(*source.plan_, parent);
+            return;
+        }
+        compiling_ = std::make_shared<TemplatePlan>();
+        compilingFor_ = &source;
+        logged_ = Log::written();
+        if (source.isScene()) {
+            for (const auto& node : source.document().at("objects")) build(node, nullptr);
+        } else {
+            build(source.document(), parent);
+        }
     }
 
     GameObject* build(const Json& node, GameObject* parent) {
@@ -70,23 +88,35 @@ public:
         }
         std::string name = "GameObject";
         if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
-        std::unique_ptr<GameObject> owned(new GameObject(Engine::current(), std::move(name)));
-        GameObject* go = owned.get();
-        go->inert_ = true;
-        if (parent)
-            parent->adopt(std::move(owned), -1);
-        else
-            Engine::current().addRoot(std::move(owned));
-        nodes_.push_back(go);
-        if (depth_ == 0) roots_.push_back(go);
+        if (compiling_) {
+            TemplatePlan::NodeStep step;
+            step.parent = parent && depth_ > 0 ? nodeIndex(*parent) : TemplatePlan::kNone;
+            step.name = name;
+            step.firstComponent = compiling_->components.size();
+            compiling_->nodes.push_back(std::move(step));
+        }
+        GameObject* go = make(std::move(name), parent);
+        if (compiling_) indexOf_.emplace(go, nodes_.size() - 1);
         ++depth_;
 
-        if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->tag = it->get<std::string>();
-        if (auto it = node.find("active"); it != node.end() && it->is_boolean())
+        if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
+            go->tag = it->get<std::string>();
+            if (compiling_) compiling_->nodes.back().tag = &it->get_ref<const std::string&>();
+        }
+        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
             go->activeSelf_ = it->get<bool>();
+            if (compiling_) {
+                compiling_->nodes.back().setsActive = true;
+                compiling_->nodes.back().active = go->activeSelf_;
+            }
+        }
         if (auto it = node.find("components"); it != node.end()) {
             if (it->is_array()) {
+                const std::size_t step = compiling_ ? compiling_->nodes.size() - 1 : 0;
                 for (const auto& entry : *it) addComponent(*go, entry);
+                if (compiling_)
+                    compiling_->nodes[step].componentCount =
+                        compiling_->components.size() - compiling_->nodes[step].firstComponent;
             } else {
                 Log::warning("template " + context_.origin + ": 'components' of '" + go->path() +
                              "' is not a list");
@@ -106,8 +136,20 @@ public:
 
     // Resolves references, then wakes the new trees up in tree order.
     void finish() {
-        for (auto& p : pending_) p.assign(resolve(p.value));
+        if (following_) {
+            followReferences(*following_);
+        } else {
+            for (auto& p : pending_) {
+                const RefTarget target = resolve(*p.value);
+                if (compiling_) recordReference(*p.value, target);
+                p.assign(target);
+            }
+        }
         pending_.clear();
+        // Kept only from a build that had nothing to say: following a plan logs nothing.
+        if (compiling_ && Log::written() == logged_ && unplanned_ == 0)
+            compilingFor_->plan_ = std::move(compiling_);
+        compiling_.reset();
         for (GameObject* go : nodes_) go->inert_ = false;
         for (GameObject* root : roots_) {
             // A root built under a parent starts where its parent stands.
@@ -120,9 +162,85 @@ public:
 
 private:
     struct Pending {
-        Json value;
+        const Json* value;  // in the document, which outlives the build
         std::function<void(RefTarget)> assign;
     };
+
+    GameObject* make(std::string name, GameObject* parent) {
+        std::unique_ptr<GameObject> owned(new GameObject(Engine::current(), std::move(name)));
+        GameObject* go = owned.get();
+        go->inert_ = true;
+        if (parent)
+            parent->adopt(std::move(owned), -1);
+        else
+            Engine::current().addRoot(std::move(owned));
+        nodes_.push_back(go);
+        if (depth_ == 0) roots_.push_back(go);
+        return go;
+    }
+
+    std::size_t nodeIndex(const GameObject& go) const {
+        const auto it = indexOf_.find(&go);
+        return it == indexOf_.end() ? TemplatePlan::kNone : it->second;
+    }
+
+    // The plan's objects in tree order, each made as the compiling build made it.
+    void follow(const TemplatePlan& plan, GameObject* parent) {
+        following_ = &plan;
+        for (const TemplatePlan::NodeStep& node : plan.nodes) {
+            const bool root = node.parent == TemplatePlan::kNone;
+            depth_ = root ? 0 : 1;
+            GameObject* go = make(node.name, root ? parent : nodes_[node.parent]);
+            if (node.tag) go->tag = *node.tag;
+            if (node.setsActive) go->activeSelf_ = node.active;
+            for (std::size_t i = 0; i < node.componentCount; ++i) {
+                const TemplatePlan::ComponentStep& step = plan.components[node.firstComponent + i];
+                using Kind = TemplatePlan::ComponentStep::Kind;
+                Component* target = step.kind == Kind::Transform       ? go->transform()
+                                    : step.kind == Kind::RectTransform ? go->UseRectTransform()
+                                                                       : go->AddComponent((*step.make)());
+                if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
+                detail::FieldCursor cursor{&step.fields};
+                Reflector r = Reflector::reader(*step.entry, context_, &cursor);
+                target->reflect(r);
+            }
+        }
+        depth_ = 0;
+    }
+
+    // References in the order they were read; one the plan did not see comes resolved by path.
+    void followReferences(const TemplatePlan& plan) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            Pending& p = pending_[i];
+            if (i >= plan.refs.size() || plan.refs[i].value != p.value) {
+                p.assign(resolve(*p.value));
+                continue;
+            }
+            const TemplatePlan::RefStep& ref = plan.refs[i];
+            if (ref.node == TemplatePlan::kNone) {
+                p.assign({});
+                continue;
+            }
+            GameObject* go = nodes_[ref.node];
+            Component* component = ref.component == TemplatePlan::kNone ? nullptr : go->components()[ref.component].get();
+            p.assign({go, component});
+        }
+    }
+
+    void recordReference(const Json& value, RefTarget target) {
+        TemplatePlan::RefStep step{&value};
+        if (target.object) {
+            step.node = nodeIndex(*target.object);
+            if (step.node == TemplatePlan::kNone) ++unplanned_;
+            if (target.component) {
+                const auto& components = target.object->components();
+                for (std::size_t i = 0; i < components.size(); ++i)
+                    if (components[i].get() == target.component) step.component = i;
+                if (step.component == TemplatePlan::kNone) ++unplanned_;
+            }
+        }
+        compiling_->refs.push_back(step);
+    }
 
     void addComponent(GameObject& go, const Json& entry) {
         auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
@@ -132,13 +250,18 @@ private:
             return;
         }
         const std::string type = typeIt->get<std::string>();
+        TemplatePlan::ComponentStep step;
+        step.entry = &entry;
         Component* target = nullptr;
         if (type == "Transform") {
+            step.kind = TemplatePlan::ComponentStep::Kind::Transform;
             target = go.transform();
         } else if (type == "RectTransform") {
+            step.kind = TemplatePlan::ComponentStep::Kind::RectTransform;
             target = go.UseRectTransform();
         } else {
-            std::unique_ptr<Component> made = ComponentRegistry::create(type);
+            step.make = ComponentRegistry::factory(type);
+            std::unique_ptr<Component> made = step.make ? (*step.make)() : nullptr;
             if (!made) {
                 Log::error("template " + context_.origin + ": unknown component type '" + type + "' on '" +
                            go.path() + "'; skipped");
@@ -147,11 +270,16 @@ private:
             target = go.AddComponent(std::move(made));
         }
         if (auto* b = dynamic_cast<Behaviour*>(target)) {
-            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean())
-                b->setEnabled(it->get<bool>());
+            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
+                step.setsEnabled = true;
+                step.enabled = it->get<bool>();
+                b->setEnabled(step.enabled);
+            }
         }
-        Reflector r = Reflector::reader(entry, context_);
+        detail::FieldCursor cursor{&step.fields, &step.fields};
+        Reflector r = Reflector::reader(entry, context_, compiling_ ? &cursor : nullptr);
         target->reflect(r);
+        if (compiling_) compiling_->components.push_back(std::move(step));
         for (const auto& key : r.unvisited({"type", "enabled"}))
             Log::warning("template " + context_.origin + ": " + type + " on '" + go.path() +
                          "' has no field '" + key + "'");
@@ -235,6 +363,13 @@ private:
     std::vector<GameObject*> nodes_;
     std::vector<GameObject*> roots_;
     int depth_ = 0;
+    // The plan being followed, or the one being compiled for `compilingFor_`.
+    const TemplatePlan* following_ = nullptr;
+    std::shared_ptr<TemplatePlan> compiling_;
+    const Template* compilingFor_ = nullptr;
+    std::uint64_t logged_ = 0;
+    std::size_t unplanned_ = 0;  // references the plan could not name by index
+    std::unordered_map<const GameObject*, std::size_t> indexOf_;  // while compiling
 };
 
 namespace {
@@ -343,8 +478,9 @@ GameObject* Instantiate(const Template& source, GameObject* parent) {
         return nullptr;
     }
     TemplateBuilder builder(source.origin());
-    GameObject* root = builder.build(source.document(), parent);
-    if (!root) return nullptr;
+    builder.buildKept(source, parent);
+    if (builder.roots().empty()) return nullptr;
+    GameObject* root = builder.roots().front();
     root->name += "(Clone)";
     builder.finish();
     return root;
@@ -366,15 +502,12 @@ std::vector<GameObject*> BuildRoots(const Template& source) {
     TemplateBuilder builder(source.origin());
     if (source.isScene()) {
         builder.scene = true;
-        const Json& objects = source.document()["objects"];
-        if (!objects.is_array()) {
+        if (!source.document()["objects"].is_array()) {
             Log::error("scene " + source.origin() + ": 'objects' is not a list");
             return {};
         }
-        for (const auto& node : objects) builder.build(node, nullptr);
-    } else {
-        builder.build(source.document(), nullptr);
     }
+    builder.buildKept(source, nullptr);
     builder.finish();
     std::vector<GameObject*> out;
     for (GameObject* r : builder.roots()) out.push_back(r);

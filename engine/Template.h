@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+struct TemplatePlan;
 
 // A parsed template document (the JSON format described in engine/TEMPLATES.md): one object tree,
 // or a scene file with a list of root objects.
@@ -28,13 +29,18 @@ public:
     // What a check of the trees built from this document found, kept with it: building is
     // deterministic, so every later build of the document would find the same.
     std::optional<std::vector<std::string>>& keptVerdict() const { return verdict_; }
+    // Whether a build compiled its flat plan, which later builds follow (see TemplatePlan.h).
+    bool hasPlan() const { return plan_ != nullptr; }
 
 private:
+    friend class TemplateBuilder;
+
     Template(Json document, std::string origin)
         : document_(std::move(document)), origin_(std::move(origin)) {}
     Json document_;
     std::string origin_;
     mutable std::optional<std::vector<std::string>> verdict_;
+    mutable std::shared_ptr<const TemplatePlan> plan_;
 };
 
 // Builds the template's object tree under `parent` (null: a new root) and activates it: Awake and

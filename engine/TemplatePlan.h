@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Reflect.h"
+
+namespace engine {
+
+// A kept template's build, compiled once from its first build: the objects in tree order with what
+// each is made of, the fields every reflect function read and how every reference came out. A later
+// build follows it instead of walking the document's maps; the tree it builds is the same. Only a
+// build that logged nothing is compiled, so following a plan has nothing to report.
+struct TemplatePlan {
+    struct ComponentStep {
+        enum class Kind : std::uint8_t { Transform, RectTransform, Made };
+        Kind kind = Kind::Made;
+        const ComponentRegistry::Factory* make = nullptr;
+        const Json* entry = nullptr;
+        bool setsEnabled = false;  // a behaviour whose entry says "enabled"
+        bool enabled = true;
+        detail::FieldScript fields;
+    };
+    struct NodeStep {
+        std::size_t parent;  // index of an earlier node; kNone for a root of the build
+        std::string name;
+        const std::string* tag = nullptr;
+        bool setsActive = false;
+        bool active = true;
+        std::size_t firstComponent = 0, componentCount = 0;
+    };
+    // The n-th reference the build read, resolved.
+    struct RefStep {
+        const Json* value;
+        std::size_t node = kNone;       // kNone: left empty
+        std::size_t component = kNone;  // index in the object's components; kNone: the object itself
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::vector<NodeStep> nodes;
+    std::vector<ComponentStep> components;
+    std::vector<RefStep> refs;
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// A kept template's later builds follow the flat plan its first build compiled: the same tree,
+// fields and references as walking the document, a changed file read as changed, a build that
+// logged something compiling no plan, and a reflect function that reads otherwise than recorded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Core.h"
+#include "tests/engine/TestComponents.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using enginetest::Door;
+using enginetest::Lamp;
+
+// Reads a second field, and a reference, only while `curious` holds.
+class Moody : public engine::Behaviour {
+public:
+    static inline bool curious = false;
+    int mood = 0;
+    int extra = 0;
+    engine::Ref<GameObject> seen;
+    void reflect(engine::Reflector& r) override {
+        Behaviour::reflect(r);
+        if (curious) {
+            r("extra", extra);
+            r("seen", seen);
+        }
+        r("mood", mood);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Moody);
+
+class TemplatePlan : public support::EngineFixture {
+protected:
+    void SetUp() override {
+        Moody::curious = false;
+        root = dataDir() / "resources";
+        std::filesystem::create_directories(root / "templates");
+        setResourceRoot(root);
+        write("Shade", R"({ "name": "Shade", "tag": "Lights",
+            "components": [ { "type": "RectTransform", "anchoredPosition": [3, 4], "sizeDelta": [10, 20] },
+                            { "type": "Door", "code": 1, "label": "shade", "target": { "ref": "Bulb" },
+                              "stops": [ { "ref": "" }, { "ref": "Bulb" } ],
+                              "slots": [ { "name": "a", "count": 2, "where": { "ref": "Bulb" } } ] } ],
+            "children": [ { "name": "Bulb", "components": [ { "type": "Lamp", "enabled": false },
+                                                           { "type": "Lamp", "lit": true } ] } ] })");
+        write("House", R"({ "name": "House",
+            "components": [ { "type": "Door", "target": { "ref": "Hall/Left/Bulb" },
+                              "partner": { "ref": "Hall/Right#Door" } } ],
+            "children": [ { "name": "Hall", "active": false, "children": [
+                { "template": "templates/Shade", "name": "Left",
+                  "overrides": [ { "type": "Door", "code": 9, "partner": { "ref": "#Door" } } ] },
+                { "template": "templates/Shade", "name": "Right" },
+                { "name": "Bulb" } ] } ] })");
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "templates" / (name + ".json")) << text;
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(TemplatePlan, LaterBuildsFollowThePlanToTheTreeTheDocumentWalkBuilt) {
+    const auto house = engine::Template::Load("templates/House");
+    ASSERT_NE(house, nullptr);
+    EXPECT_FALSE(house->hasPlan());
+    GameObject* walked = engine::Instantiate(*house);
+    ASSERT_NE(walked, nullptr);
+    EXPECT_TRUE(house->hasPlan());
+    const engine::Json expected = engine::Serialize(*walked);
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* planned = engine::Instantiate(*house);
+        ASSERT_NE(planned, nullptr);
+        // References written as paths: every one names the same place in its own copy.
+        EXPECT_EQ(engine::Serialize(*planned), expected);
+        GameObject* left = planned->FindChild("Hall/Left");
+        ASSERT_NE(left, nullptr);
+        auto* leftDoor = left->GetComponent<Door>();
+        EXPECT_EQ(leftDoor->code, 9);
+        EXPECT_EQ(leftDoor->partner.get(), planned->GetComponent<Door>());
+        EXPECT_EQ(planned->GetComponent<Door>()->partner.get(),
+                  planned->FindChild("Hall/Right")->GetComponent<Door>());
+        ASSERT_EQ(leftDoor->slots.size(), 1u);
+        EXPECT_EQ(leftDoor->slots[0].where.get(), left->FindChild("Bulb"));
+        EXPECT_EQ(left->tag, "Lights");
+        EXPECT_FALSE(planned->FindChild("Hall")->activeSelf());
+        const auto lamps = left->FindChild("Bulb")->GetComponents<Lamp>();
+        ASSERT_EQ(lamps.size(), 2u);
+        EXPECT_FALSE(lamps[0]->enabled());
+        EXPECT_TRUE(lamps[1]->lit);
+        EXPECT_TRUE(planned->GetComponent<Door>()->awakeSawTarget) << "references resolved before Awake";
+    }
+    EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
+TEST_F(TemplatePlan, AChangedFileIsBuiltAsChangedWhileTheOldDocumentKeepsItsOwnPlan) {
+    const auto before = engine::Template::Load("templates/House");
+    ASSERT_NE(before, nullptr);
+    engine::Instantiate(*before);
+    write("Shade",
+          R"({ "name": "Shade", "components": [ { "type": "Door", "code": 5, "target": { "ref": "Glow" } } ],
+        "children": [ { "name": "Glow" }, { "name": "Bulb", "components": [ { "type": "Lamp", "lit": true } ] } ] })");
+    const auto after = engine::Template::Load("templates/House");
+    ASSERT_NE(after, nullptr);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* changed = engine::Instantiate(*after);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_TRUE(after->hasPlan());
+        GameObject* right = changed->FindChild("Hall/Right");
+        EXPECT_EQ(right->GetComponent<Door>()->code, 5);
+        EXPECT_EQ(right->GetComponent<Door>()->target.get(), right->FindChild("Glow"));
+        EXPECT_TRUE(right->FindChild("Bulb")->GetComponent<Lamp>()->lit);
+        EXPECT_EQ(changed->GetComponent<Door>()->target.get(), changed->FindChild("Hall/Left/Bulb"));
+    }
+    GameObject* old = engine::Instantiate(*before);
+    ASSERT_NE(old, nullptr);
+    GameObject* right = old->FindChild("Hall/Right");
+    EXPECT_EQ(right->GetComponent<Door>()->code, 1);
+    EXPECT_EQ(right->FindChild("Glow"), nullptr);
+    EXPECT_EQ(right->GetComponent<Door>()->target.get(), right->FindChild("Bulb"));
+}
+
+TEST_F(TemplatePlan, ABuildThatLoggedCompilesNoPlanAndEveryBuildSaysItAgain) {
+    const auto t = engine::Template::Parse(
+        R"({ "name": "Odd", "components": [ { "type": "Door", "colour": [1, 2, 3], "target": { "ref": "Nope" } } ] })",
+        "inline");
+    ASSERT_NE(t, nullptr);
+    engine::Instantiate(*t);
+    EXPECT_FALSE(t->hasPlan());
+    engine::Instantiate(*t);
+    EXPECT_EQ(engine::Log::count("has no field 'colour'"), 2u);
+    EXPECT_EQ(engine::Log::count("'Nope' names no object"), 2u);
+}
+
+TEST_F(TemplatePlan, AReflectFunctionThatAsksOtherwiseIsAnsweredByLookingUp) {
+    const auto t = engine::Template::Parse(R"({ "name": "Room",
+        "components": [ { "type": "Moody", "mood": 3, "extra": 4, "seen": { "ref": "Chair" } },
+                        { "type": "Door", "target": { "ref": "Chair" } } ],
+        "children": [ { "name": "Chair" } ] })",
+                                           "inline");
+    ASSERT_NE(t, nullptr);
+    Moody::curious = true;
+    engine::Instantiate(*t);
+    // Unread keys are warned about while the plan is compiled, so curiosity builds the plan.
+    ASSERT_TRUE(t->hasPlan());
+    Moody::curious = false;
+    GameObject* plain = engine::Instantiate(*t);
+    EXPECT_EQ(plain->GetComponent<Moody>()->mood, 3);
+    EXPECT_EQ(plain->GetComponent<Moody>()->extra, 0);
+    EXPECT_EQ(plain->GetComponent<Door>()->target.get(), plain->FindChild("Chair"));
+    Moody::curious = true;
+    GameObject* curious = engine::Instantiate(*t);
+    EXPECT_EQ(curious->GetComponent<Moody>()->extra, 4);
+    EXPECT_EQ(curious->GetComponent<Moody>()->seen.get(), curious->FindChild("Chair"));
+    EXPECT_EQ(curious->GetComponent<Door>()->target.get(), curious->FindChild("Chair"));
+}
+
+TEST_F(TemplatePlan, ASceneFileBuildsItsRootsByThePlanToo) {
+    const auto scene = engine::Template::Parse(R"({ "name": "S", "objects": [
+        { "name": "Canvas", "components": [ { "type": "Door", "target": { "ref": "Stage/Spot" } } ] },
+        { "name": "Stage", "children": [ { "name": "Spot" } ] } ] })",
+                                               "inline");
+    ASSERT_NE(scene, nullptr);
+    const auto first = engine::BuildRoots(*scene);
+    ASSERT_TRUE(scene->hasPlan());
+    const auto second = engine::BuildRoots(*scene);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(engine::Serialize(*second[0]), engine::Serialize(*first[0]));
+    EXPECT_EQ(second[0]->GetComponent<Door>()->target.get(), second[1]->FindChild("Spot"));
+}
+
+}  // namespace
