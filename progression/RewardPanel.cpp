@@ -5,8 +5,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/ActiveSceneManager.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ void RewardPanel::AdForDiamondButton_OnClick() {
 }
 
 void RewardPanel::PlayVideo(void (RewardPanel::*granted)()) {
-    engine::Services::analytics().logEvent("LuckydrawAdsOnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::LuckydrawAdsOnClick, false);
     Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
     if (!ads) return engine::Log::warning("reward panel: no rewarded-video wrapper in the scene; no video");
     engine::Ref<RewardPanel> self(this);

@@ -9,8 +9,6 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
@@ -18,6 +16,7 @@
 #include "foundation/data_Numbers.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/ActiveSceneManager.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -145,7 +144,7 @@ void RoulettePanel::ConfirmButton_OnClick() {
         return;
     }
     if (!textDraw || !textDraw->activeSelf()) {
-        engine::Services::analytics().logEvent("LuckydrawAdsOnClick", false);
+        CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::LuckydrawAdsOnClick, false);
         Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
         if (!ads) return engine::Log::warning("roulette: no rewarded-video wrapper in the scene; no video");
         engine::Ref<RoulettePanel> self(this);

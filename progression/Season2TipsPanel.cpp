@@ -7,7 +7,6 @@
 #include "engine/Reflect.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +15,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "title/ActiveSceneManager.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -131,9 +131,9 @@ void Season2TipsPanelObject::Objectshow() {
 
 void Season2TipsPanelObject::UIshow() {
     if (showing)
-        engine::Services::analytics().logEvent(
-            "SelectTipsc" + std::to_string(Common_Valuable::choose_chapter_id) + "b" +
-                std::to_string(Common_Valuable::choose_branch_id) + "t" + std::to_string(titletexttipsid),
+        CustomFlurryAnalyticsManager::logEvent(
+            AnalyticsEventName::SelectTips(Common_Valuable::choose_chapter_id, Common_Valuable::choose_branch_id,
+                                           titletexttipsid),
             false);
     for (const auto& row : contents) {
         if (!row) continue;

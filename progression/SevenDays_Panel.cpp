@@ -7,14 +7,13 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/data_Numbers.h"
 #include "progression/Customer_Ads_Manager.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/Title_Manager.h"
 
 namespace {
@@ -160,7 +159,7 @@ void SevenDays_Panel::PlayVideo() {
 
 void SevenDays_Panel::WatchedAdCallback(bool success) {
     if (!success) return;
-    engine::Services::analytics().logEvent("GetSevenDayReward", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetSevenDayReward, false);
     recordLoaded = true;
     DrawDays();
     if (recordUsable_ && displayIcon && dailyIcons[day - 1]) {

@@ -1,6 +1,6 @@
 // The title's ways into the collection: the skin chooser and the panels the extras lead to.
-#include "engine/services/Services.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/Title_Manager.h"
 
 UGUI_Panel_UI_Control* Title_Manager::ReturnPanelOfExtras() const {
@@ -10,7 +10,7 @@ UGUI_Panel_UI_Control* Title_Manager::ReturnPanelOfExtras() const {
 void Title_Manager::ChangeSkinButton_OnClick() {
     if (!ChangeSkin_Panel) return NotPartOfTheGameYet("the skin chooser");
     // The draw button's event: the skin cards come from draws.
-    engine::Services::analytics().logEvent("LuckydrawButtonOnClick", false);
+    CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::LuckydrawButtonOnClick, false);
     SetCurrentUI(ChangeSkin_Panel.get());
     previousUI_Panel = MainTitle_Panel;
     ChangeSkin_Panel->Open();

@@ -80,7 +80,7 @@ TEST_F(FavPanelTest, AnOpenCellsTapOpensItsPageAndTheExitsLeadBack) {
     EXPECT_TRUE(fav->IsOpen());
     input.pressBack();
     EXPECT_FALSE(fav->IsOpen());
-    EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get()) << "no extras panel in this title";
+    EXPECT_EQ(title->currentUI.get(), title->Extra_content_panel.get()) << "back to the extras the page is part of";
 }
 
 TEST_F(FavPanelTest, ThePageButtonOpensTheFirstCellsCharacterAMissingPartStaysEmpty) {

@@ -107,7 +107,7 @@ TEST_F(GalleryPanelTest, AZoomEndsAtTheScreensWidthAndItsCloseFadesBackToThePlac
     EXPECT_FALSE(shown(gallery->enlargeBlocker));
 }
 
-TEST_F(GalleryPanelTest, TheBackKeyMidZoomRestoresAtOnceAndReturnsToTheMenuWithoutExtras) {
+TEST_F(GalleryPanelTest, TheBackKeyMidZoomRestoresAtOnceAndReturnsToTheExtras) {
     GalleryPanel* gallery = open({1401});
     ASSERT_NE(gallery, nullptr);
     GalleryItem* picture = item(*gallery, 1401);
@@ -123,7 +123,7 @@ TEST_F(GalleryPanelTest, TheBackKeyMidZoomRestoresAtOnceAndReturnsToTheMenuWitho
     EXPECT_FALSE(shown(gallery->enlargeBlocker));
     EXPECT_TRUE(gallery->BackButton->gameObject()->activeSelf());
     EXPECT_FALSE(gallery->IsOpen());
-    EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get());
+    EXPECT_EQ(title->currentUI.get(), title->Extra_content_panel.get());
 }
 
 TEST_F(GalleryPanelTest, SeededIdolTapsPickVoicesFromOneToNinetyNine) {

@@ -2,6 +2,8 @@
 // ending's revival, rebuilt on restore; its groups expand with an analytics event.
 #include <gtest/gtest.h>
 
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -24,11 +26,6 @@ protected:
             if (group) texts.push_back(group->TipsTitle_Text->text);
         return texts;
     }
-    static bool logged(std::string_view text) {
-        for (const auto& line : logLines(engine::LogLevel::Info))
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
 };
 
 TEST_F(TipsMemoTest, ABranchWithoutEntriesHasAnEmptyMemo) {
@@ -39,6 +36,8 @@ TEST_F(TipsMemoTest, ABranchWithoutEntriesHasAnEmptyMemo) {
 }
 
 TEST_F(TipsMemoTest, TwoEntriesGiveTwoCollapsedGroupsInOrderThatExpandWithTheirHintsAndAnEvent) {
+    auto analytics = std::make_shared<engine::ScriptedAnalytics>();
+    engine::Services::setAnalytics(analytics);
     Enter(11);
     EXPECT_EQ(titles(), (std::vector<std::string>{"The room", "The photo"}));
     Season2TipsPanelObject& room = *memo()->panelObjectList[0];
@@ -59,7 +58,7 @@ TEST_F(TipsMemoTest, TwoEntriesGiveTwoCollapsedGroupsInOrderThatExpandWithTheirH
     EXPECT_EQ(room.contents[1]->tipscontent->text, "The desk drawer holds a key.");
     EXPECT_TRUE(room.contents[1]->gameObject()->activeSelf());
     EXPECT_TRUE(room.contents[1]->tipscontent->enabled()) << "shown while the memo is open";
-    EXPECT_TRUE(logged("analytics: SelectTipsc1b11t101"));
+    EXPECT_EQ(analytics->eventNames(), std::vector<std::string>{"SelectTipsc1b11t101"});
     room.TipsTitle_Button->onClick.Invoke();
     EXPECT_FALSE(room.contents[0]->gameObject()->activeSelf());
     memo()->FinishButton_OnClick();

@@ -24,7 +24,7 @@ protected:
         const std::string command =
             "'" + std::string(GAME_APP_PATH) + "' --resources '" + resources().string() + "' --data '" +
             data().string() + "' --server 127.0.0.1:" + std::to_string(server_->port()) + " --notice-port " +
-            std::to_string(server_->noticePort()) + " " + more + " 2>&1";
+            std::to_string(server_->noticePort()) + " --stop-at-menu " + more + " 2>&1";
         return scenario::CommandOutput(command, status_);
     }
     // The analytics lines of a transcript, without their mark.

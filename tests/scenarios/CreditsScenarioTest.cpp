@@ -17,7 +17,7 @@ TEST(CreditsScenario, ChapterTwosVictoryScrollsTheStaffListWhileTheStoryGoesOn) 
     int status = -1;
     const std::string out =
         scenario::CommandOutput("'" + std::string(GAME_APP_PATH) + "' --resources '" + resources.string() +
-                                    "' --data '" + data.string() + "' --branch 21 --steps 400 2>&1",
+                                    "' --data '" + data.string() + "' --direct --branch 21 --steps 400 2>&1",
                                 status);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
