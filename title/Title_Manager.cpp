@@ -250,10 +250,7 @@ void Title_Manager::WireOptionalControls() {
 void Title_Manager::LoginButton_OnClick() {
     Play_Sound(kTapSound);
     if (LoginButton) LoginButton->interactable = false;
-    if (auto* shop = dynamic_cast<ShopPanelOps*>(S2_ShopPanel.get()))
-        shop->RequestStoreItemlist();
-    else
-        NotPartOfTheGameYet("the shop's price list");
+    if (auto* shop = dynamic_cast<ShopPanelOps*>(S2_ShopPanel.get())) shop->RequestStoreItemlist();
     const Player& profile = Common_Valuable::player();
     if (profile.player_id != -1 || profile.prologuePlayed)
         StartCoroutine(StartLoginAnimation());
@@ -407,7 +404,7 @@ void Title_Manager::ContinueButton_OnClick() {
 }
 
 void Title_Manager::ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
-    if (!S2_ShopPanel) return NotPartOfTheGameYet("the shop");
+    if (!S2_ShopPanel) return;
     engine::Services::analytics().logEvent("ShopButton_OnClick", false);
     SetCurrentUI(S2_ShopPanel.get());
     previousUI_Panel = lastPanel;
@@ -415,7 +412,7 @@ void Title_Manager::ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
 }
 
 void Title_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
-    if (!Reward_Panel) return NotPartOfTheGameYet("the card-draw panel");
+    if (!Reward_Panel) return;
     engine::Services::analytics().logEvent("LuckydrawButtonOnClick", false);
     SetCurrentUI(Reward_Panel.get());
     previousUI_Panel = lastPanel;

@@ -23,6 +23,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/StoreProducts.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
@@ -141,9 +143,10 @@ int main(int argc, char** argv) {
         "the splash scene");
     PhoneLaunchOptions phone;
     app.add_option("--menu", phone.menu,
-                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner)")
+                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
+                   "draw, shop)")
         ->delimiter(',')
-        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner"}));
+        ->check(CLI::IsMember({"exit", "settings", "language", "freekey", "banner", "draw", "shop"}));
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
@@ -173,12 +176,32 @@ int main(int argc, char** argv) {
                    "Timed puzzles played to lose on purpose, once each: qte (tapped too early), chase (left "
                    "alone); a revived game and the others are won")
         ->check(CLI::IsMember({"qte", "chase"}));
+    auto storeMode = engine::LocalStoreProducts::Mode::Buy;
+    app.add_option("--store", storeMode,
+                   "How the store stand-in answers a purchase: buy, cancel, fail, or lose (charged, never "
+                   "answered: the next start delivers it)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalStoreProducts::Mode>{
+            {"buy", engine::LocalStoreProducts::Mode::Buy},
+            {"cancel", engine::LocalStoreProducts::Mode::Cancel},
+            {"fail", engine::LocalStoreProducts::Mode::Fail},
+            {"lose", engine::LocalStoreProducts::Mode::Lose}}));
+    auto adsMode = engine::LocalRewardedVideoAds::Mode::Watch;
+    app.add_option("--ads", adsMode,
+                   "How the video stand-in plays a rewarded video: watch, skip (closed unwatched), fail (not "
+                   "shown) or none (no video available)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalRewardedVideoAds::Mode>{
+            {"watch", engine::LocalRewardedVideoAds::Mode::Watch},
+            {"skip", engine::LocalRewardedVideoAds::Mode::Skip},
+            {"fail", engine::LocalRewardedVideoAds::Mode::Fail},
+            {"none", engine::LocalRewardedVideoAds::Mode::None}}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     engine::Log::setEcho(verbose);
+    engine::LocalStoreProducts::mode = storeMode;
+    engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);

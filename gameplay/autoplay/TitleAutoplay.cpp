@@ -31,7 +31,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kMenuPanels{"exit", "settings", "language", "freekey", "banner"};
+constexpr std::array<std::string_view, 7> kMenuPanels{"exit",   "settings", "language", "freekey",
+                                                      "banner", "draw",     "shop"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -263,6 +264,8 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             }
             if (panel == "freekey") ReadFreeKey();
             if (panel == "banner") TapBanner();
+            if (panel == "draw") VisitDraw(*title);
+            if (panel == "shop") VisitShop(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
                 Frame();

@@ -40,7 +40,7 @@ public:
 
     // Main-menu panels visited before the menu's last choice, in order ("exit": the quit question,
     // cancelled; "settings": a slider moved and finished; "language": the other Chinese confirmed,
-    // then back).
+    // then back; "draw", "shop": see VisitDraw, VisitShop).
     std::vector<std::string> menu;
     // Frames waited with nothing to do before the run gives up.
     int idleFrames = 3000;
@@ -66,6 +66,12 @@ private:
     void ReadFreeKey();
     // Taps the banner once it shows a link.
     void TapBanner();
+    // The card draw: the free draw when offered, one video draw, back (TitleAutoplay_Shop.cpp).
+    void VisitDraw(Title_Manager& title);
+    // The shop: its key tab read, the smallest key pack bought, back.
+    void VisitShop(Title_Manager& title);
+    // Frames until `done` holds or the patience runs out; false when it ran out.
+    bool WaitUntil(const std::function<bool()>& done, int frames);
     void Frame();
     void WatchRequests();
     // Steps until another scene is active; false when none came or a message stopped it.

@@ -102,6 +102,8 @@ public:
     engine::Routine GetTenDrawsRewardByPayment();
     engine::Routine CheckPlayerPayDraw();
     engine::Routine UpdateAdsClickCount(int ads_id);
+    // The store's notice of a charged order: the server checks the receipt and grants it once.
+    engine::Routine PlayerStorePurchase(std::string orderId, std::string product, std::string receipt);
 
     // ---- story spends
     engine::Routine UnlockNewChapter(int story_id, int chapter_id, bool playVoice);
