@@ -662,6 +662,14 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         Press(box.Right_Button.get(), "OK");
         return true;
     }
+    // Every video offered is watched.
+    if ((text == Text("GetKeyByWatchrewardVideo") || text == Text("GetKeyByWatchrewardVideo_WhenChapterClean") ||
+         text == Text("rewardvideo_message") ||
+         text == Text("WatchAdsGetSideStoryFragment_Message")) &&
+        type == MessageBoxType::OKCancel) {
+        Press(box.Right_Button.get(), "OK: watch the video");
+        return true;
+    }
     if ((text == Text("BranchPanel_UnlockBranchModeChoose") || text == Text("BranchPanel_ReplayBranchModeChoose")) &&
         type == MessageBoxType::ThreeButton) {
         Press(box.Right_Button.get(), "with voice");

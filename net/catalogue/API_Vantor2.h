@@ -139,6 +139,8 @@ public:
     engine::Routine UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content);
     engine::Routine PlayerGetAchievement(int storyid, int achievementtype, int achievementid);
     engine::Routine UnlockPlayerSideStory(int sideStory_id);
+    // A side-story fragment found for a watched video (fragments counted from 1), recorded once.
+    engine::Routine PlayerGetSideStoryFragment(int sideStory_id, int fragment);
     engine::Routine GetSideStoryState(int storyid);
     engine::Routine SetPlayerSideStoryEmptyRecord(int storyid);
 

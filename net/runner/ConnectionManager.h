@@ -154,6 +154,7 @@ public:
                                                                     int achievementid);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerUnlockSideStory(int ssid);
     std::shared_ptr<RunnerStep> _ConnectServer_GetSideStoryState(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetSideStoryFragment(int ssid, int fragment);
     std::shared_ptr<RunnerStep> _ConnectServer_SetPlayerSideStoryEmptyRecord(int storyid);
 
     void Awake() override;
