@@ -1,6 +1,7 @@
 #include "progression/Season2_ShopPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -159,6 +160,7 @@ void Season2_ShopPanel::Show() {
 }
 
 void Season2_ShopPanel::RequestStoreItemlist() {
+    SendWaitingOrders();
     if (androidrequesting) return;
     StartCoroutine(PriceRequest());
 }
@@ -300,6 +302,13 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
         InAppPay_CallBack(false);
         return;
     }
+    if (!LoggedIn()) {
+        Debug::Log("purchase " + result.order.orderId + " waits for the login");
+        const auto& id = result.order.orderId;
+        if (std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.order.orderId == id; }))
+            waiting_.push_back(result);
+        return;
+    }
     int itemid = 0;
     for (const auto& [id, product] : StoreProducts())
         if (product == result.order.productId) itemid = static_cast<int>(id);
@@ -311,6 +320,15 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
         if (success) engine::Services::store().acknowledge(orderId);
         if (self) self->InAppPay_CallBack(success);
     });
+}
+
+bool Season2_ShopPanel::LoggedIn() {
+    return Common_Valuable::logined && Common_Valuable::player().player_id != -1;
+}
+
+void Season2_ShopPanel::SendWaitingOrders() {
+    if (!LoggedIn()) return;
+    for (const auto& order : std::exchange(waiting_, {})) OnPurchaseFinished(order);
 }
 
 void Season2_ShopPanel::InAppPay_CallBack(bool success) {

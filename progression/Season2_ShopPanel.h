@@ -113,6 +113,11 @@ private:
     engine::Routine PriceRequest();
     engine::Routine UIupdate();
     void OnPurchaseFinished(const engine::PurchaseResult& result);
+    static bool LoggedIn();
+    // Charged orders the store delivered before the login, sent once logged in (the main menu
+    // asks for the prices again).
+    void SendWaitingOrders();
+    std::vector<engine::PurchaseResult> waiting_;
 
     std::vector<Season2_ShopItemDetail> temp_;
     bool limitedShown_ = true;

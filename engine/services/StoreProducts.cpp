@@ -55,6 +55,15 @@ void StoreProducts::finish(PurchaseResult result) {
     });
 }
 
+void StoreProducts::redeliver(const StoreOrder& order) {
+    PurchaseResult again;
+    again.outcome = PurchaseResult::Outcome::Purchased;
+    again.productId = order.productId;
+    again.order = order;
+    again.redelivered = true;
+    finish(std::move(again));
+}
+
 // ---- the local stand-in
 
 void LocalStoreProducts::readSettings() {
@@ -108,14 +117,7 @@ void LocalStoreProducts::writePending(const std::vector<StoreOrder>& orders) con
 
 void LocalStoreProducts::init() {
     readSettings();
-    for (const auto& order : readPending()) {
-        PurchaseResult again;
-        again.outcome = PurchaseResult::Outcome::Purchased;
-        again.productId = order.productId;
-        again.order = order;
-        again.redelivered = true;
-        finish(std::move(again));
-    }
+    for (const auto& order : readPending()) redeliver(order);
 }
 
 void LocalStoreProducts::queryProduct(std::string_view productId) {
@@ -163,14 +165,7 @@ void LocalStoreProducts::acknowledge(std::string_view orderId) {
 
 void ScriptedStoreProducts::init() {
     ++initCount;
-    for (const auto& order : unacknowledged) {
-        PurchaseResult again;
-        again.outcome = PurchaseResult::Outcome::Purchased;
-        again.productId = order.productId;
-        again.order = order;
-        again.redelivered = true;
-        finish(std::move(again));
-    }
+    for (const auto& order : unacknowledged) redeliver(order);
 }
 
 void ScriptedStoreProducts::queryProduct(std::string_view productId) {

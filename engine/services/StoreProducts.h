@@ -52,6 +52,8 @@ protected:
     void answer(StoreProduct product);
     // Posts a purchase's result to the main thread.
     void finish(PurchaseResult result);
+    // Posts a charged order of an earlier run again.
+    void redeliver(const StoreOrder& order);
 
 private:
     std::vector<StoreProduct> products_;

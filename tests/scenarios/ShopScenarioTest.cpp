@@ -173,6 +173,20 @@ TEST_F(ShopScenario, AnOrderLostAtThePurchaseIsGrantedAtTheNextStart) {
     EXPECT_EQ(sentFrom(before), std::vector<int>{}) << "acknowledged: not delivered again";
 }
 
+TEST_F(ShopScenario, AnOrderDeliveredBeforeTheLoginWaitsForIt) {
+    store->unacknowledged = {engine::SignedStoreOrder(store->key, "LOST.8", "key_10")};
+    returningDevice();
+    openTitle();
+    WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() && title->LoginButton->IsInteractable());
+    title->LoginButton->Press();  // the store starts before the login is sent
+    WAIT_FOR(menuShown());
+    settle();
+    EXPECT_TRUE(support::EngineHarness::logged("purchase LOST.8 waits for the login"));
+    EXPECT_EQ(sent(1405), 1u) << "sent once, when the main menu asks for the prices";
+    EXPECT_EQ(paidKeysOnServer(), 10);
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"LOST.8"});
+}
+
 TEST_F(ShopScenario, AForgedReceiptIsRefusedAndKeptForTheStore) {
     store->unacknowledged = {{"FORGED.1", "key_280", std::string(64, '0')}};
     openMenu();
