@@ -6,9 +6,10 @@
 
 void GamePlay_Manager::Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid,
                                                       std::function<void(bool)> done) {
-    SendBatch([order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
-              Again([order, shopitemid, done](GamePlay_Manager& m) {
-                  m.Connection_PlayerStorePurchase(order, shopitemid, done);
-              }),
-              std::move(done));
+    SendBatch(
+        [order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
+        Again([order, shopitemid, done](GamePlay_Manager& m) {
+            m.Connection_PlayerStorePurchase(order, shopitemid, done);
+        }),
+        std::move(done));
 }

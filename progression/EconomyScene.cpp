@@ -23,62 +23,62 @@ void Dropped(std::string_view what) {
     engine::Log::warning(std::string(what) + ": no scene manager in the running scene; nothing sent");
 }
 
+// Runs `call` on whichever manager the running scene has; both name these wrappers alike.
+template <class Call>
+void OnManager(std::string_view what, Call call) {
+    if (auto* t = Title())
+        call(*t);
+    else if (auto* h = Host())
+        call(*h);
+    else
+        Dropped(what);
+}
+
 }  // namespace
 
 void CheckDailyDrawFirstAd(std::function<void(bool)> done) {
-    if (auto* t = Title()) {
-        t->Connection_CheckDailyDrawFirstAd(std::move(done));
-    } else if (auto* h = Host()) {
-        h->Connection_CheckDailyDrawFirstAd(std::move(done));
-    } else {
-        Dropped("first-draw check");
-    }
+    OnManager("first-draw check", [&](auto& m) { m.Connection_CheckDailyDrawFirstAd(std::move(done)); });
 }
 
 void PlayerGetDailyDrawReward() {
-    if (auto* t = Title()) t->Connection_PlayerGetDailyDrawReward();
-    else if (auto* h = Host()) h->Connection_PlayerGetDailyDrawReward();
-    else Dropped("daily draw");
+    OnManager("daily draw", [](auto& m) { m.Connection_PlayerGetDailyDrawReward(); });
 }
 
 void GetPlayerDailyRewardRecords() {
-    if (auto* t = Title()) t->Connection_GetPlayerDailyRewardRecords();
-    else if (auto* h = Host()) h->Connection_GetPlayerDailyRewardRecords();
-    else Dropped("daily draws left");
+    OnManager("daily draws left", [](auto& m) { m.Connection_GetPlayerDailyRewardRecords(); });
 }
 
 void CheckPlayerPayDraw() {
-    if (auto* t = Title()) t->Connection_CheckPlayerPayDraw();
-    else if (auto* h = Host()) h->Connection_CheckPlayerPayDraw();
-    else Dropped("bought draws");
+    OnManager("bought draws", [](auto& m) { m.Connection_CheckPlayerPayDraw(); });
 }
 
 void GetPlayerSkinRecord() {
-    if (auto* t = Title()) t->Connection_GetPlayerSkinRecord();
-    else if (auto* h = Host()) h->Connection_GetPlayerSkinRecord();
-    else Dropped("skin record");
+    OnManager("skin record", [](auto& m) { m.Connection_GetPlayerSkinRecord(); });
 }
 
 void StorePurchase(const engine::StoreOrder& order, int shopitemid, std::function<void(bool)> done) {
-    if (auto* t = Title()) t->Connection_PlayerStorePurchase(order, shopitemid, std::move(done));
-    else if (auto* h = Host()) h->Connection_PlayerStorePurchase(order, shopitemid, std::move(done));
-    else Dropped("store order " + order.orderId);
+    OnManager("store order " + order.orderId,
+              [&](auto& m) { m.Connection_PlayerStorePurchase(order, shopitemid, std::move(done)); });
 }
 
 void RefreshPlayerInformation() {
     if (auto* t = Title()) {
         engine::Ref<Title_Manager> self(t);
-        t->Connect_GetPlayerInformation([self](bool ok) {
-            if (self) self->GetPlayerInformation_CallBack(ok);
-        }, -1);
+        t->Connect_GetPlayerInformation(
+            [self](bool ok) {
+                if (self) self->GetPlayerInformation_CallBack(ok);
+            },
+            -1);
     } else if (auto* h = Host()) {
         h->Connect_Get_PlayerInformation();
     }
 }
 
 void PlayDrawSound() {
-    if (auto* t = Title()) t->Play_Sound(kDrawSound);
-    else if (auto* h = Host()) h->Play_Sound(kDrawSound, false);
+    if (auto* t = Title())
+        t->Play_Sound(kDrawSound);
+    else if (auto* h = Host())
+        h->Play_Sound(kDrawSound, false);
 }
 
 void HideFreeDrawBadge() {
@@ -87,8 +87,10 @@ void HideFreeDrawBadge() {
 }
 
 void UpdateAssetUI() {
-    if (auto* t = Title()) t->UpdateAssetUI();
-    else if (auto* h = Host()) h->UpdateAssetUI();
+    if (auto* t = Title())
+        t->UpdateAssetUI();
+    else if (auto* h = Host())
+        h->UpdateAssetUI();
 }
 
 void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout) {

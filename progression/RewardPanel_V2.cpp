@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Methods.h"
 #include "engine/Reflect.h"
-#include "engine/resources/AssetField.h"
 #include "engine/media/Animator.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -70,7 +70,8 @@ std::optional<std::vector<int>> ReadCards(std::string_view text) {
 
 void RewardPanel_V2::Init() {
     engine::Ref<RewardPanel_V2> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, std::function<void(RewardPanel_V2&)> handler) {
+    auto wire = [self](const engine::Ref<engine::Button>& button,
+                       std::function<void(RewardPanel_V2&)> handler) {
         if (button)
             button->onClick.AddListener([self, handler] {
                 if (self) handler(*self);
@@ -122,8 +123,9 @@ void RewardPanel_V2::GetDailyDrawReward() { EconomyScene::PlayerGetDailyDrawRewa
 void RewardPanel_V2::AdsButtonOnClick() {
     if (Common_Valuable::luckyDrawDailyRemains < 1) {
         if (MessageBox* box = MessageBox::Share())
-            box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey(Morning() ? "RouletteLimitReachedAM_Text"
-                                                                                  : "RouletteLimitReachedPM_Text"));
+            box->Show(MessageBoxType::OK,
+                      Common_Valuable::GetTextByKey(Morning() ? "RouletteLimitReachedAM_Text"
+                                                              : "RouletteLimitReachedPM_Text"));
         return;
     }
     SetPressable(adButton, false);
@@ -191,7 +193,8 @@ void RewardPanel_V2::PayToDraw(int pack_id) {
     if (auto* shop = dynamic_cast<Season2_ShopPanel*>(EconomyScene::ShopPanel()))
         shop->Purchase(pack_id);
     else
-        engine::Log::warning("card draw: no shop in the running scene to buy pack " + std::to_string(pack_id));
+        engine::Log::warning("card draw: no shop in the running scene to buy pack " +
+                             std::to_string(pack_id));
 }
 
 void RewardPanel_V2::CollectRewardsFromContinousDraw(std::string_view rewardString) {
@@ -204,7 +207,8 @@ void RewardPanel_V2::CollectRewardsFromContinousDraw(std::string_view rewardStri
     continousReward = std::move(*cards);
     continousIndex = 0;
     continousMode = true;
-    if (std::any_of(continousReward.begin(), continousReward.end(), [](int c) { return c >= kSkinCardsFrom; }))
+    if (std::any_of(continousReward.begin(), continousReward.end(),
+                    [](int c) { return c >= kSkinCardsFrom; }))
         EconomyScene::GetPlayerSkinRecord();
     ShowRewardVisualEffect();
 }
@@ -223,7 +227,8 @@ void RewardPanel_V2::ShowContinousReward() {
         return;
     }
     if (cardHolder)
-        cardHolder->sprite = Common_Resources::GetDailyDrawCardSprite(continousReward[static_cast<std::size_t>(continousIndex)]);
+        cardHolder->sprite = Common_Resources::GetDailyDrawCardSprite(
+            continousReward[static_cast<std::size_t>(continousIndex)]);
     SetShown(cardHolder, true);
     if (++continousIndex >= static_cast<int>(continousReward.size())) {
         continousIndex = 0;
@@ -232,7 +237,9 @@ void RewardPanel_V2::ShowContinousReward() {
     Invoke("EnableCloseCardDisplay", kCardLock);
 }
 
-bool RewardPanel_V2::Drawing() const { return anim && anim->GetCurrentAnimatorStateInfo(0).IsName("drawing"); }
+bool RewardPanel_V2::Drawing() const {
+    return anim && anim->GetCurrentAnimatorStateInfo(0).IsName("drawing");
+}
 
 void RewardPanel_V2::BlockButtonOnClick() {
     if (Drawing()) anim->SetTrigger("stopPlay");

@@ -35,15 +35,38 @@ void ShowObject(const engine::Ref<T>& part, bool show) {
         part->gameObject()->SetActive(show);
 }
 
-std::string TextOf(const std::string& key) { return key.empty() ? std::string() : Common_Valuable::GetTextByKey(key); }
+std::string TextOf(const std::string& key) {
+    return key.empty() ? std::string() : Common_Valuable::GetTextByKey(key);
+}
 
 }  // namespace
 
-const std::array<std::string_view, 26> Season2_ShopPanel::packagename{
-    "chrismas_package", "special_package", "newplayer_package_1", "newplayer_package_2", "advanced_package",
-    "special_package_2", "settingbook_unlock", "allsidestory_unlock", "cancel_tipsadv", "crystal_5",
-    "crystal_30", "crystal_50", "crystal_100", "crystal_150", "key_1", "key_10", "key_20", "key_30", "key_50",
-    "key_80", "key_280", "skipticket_3", "skipticket_10", "skipticket_20", "draw_5_times", "draw_10_times"};
+const std::array<std::string_view, 26> Season2_ShopPanel::packagename{"chrismas_package",
+                                                                      "special_package",
+                                                                      "newplayer_package_1",
+                                                                      "newplayer_package_2",
+                                                                      "advanced_package",
+                                                                      "special_package_2",
+                                                                      "settingbook_unlock",
+                                                                      "allsidestory_unlock",
+                                                                      "cancel_tipsadv",
+                                                                      "crystal_5",
+                                                                      "crystal_30",
+                                                                      "crystal_50",
+                                                                      "crystal_100",
+                                                                      "crystal_150",
+                                                                      "key_1",
+                                                                      "key_10",
+                                                                      "key_20",
+                                                                      "key_30",
+                                                                      "key_50",
+                                                                      "key_80",
+                                                                      "key_280",
+                                                                      "skipticket_3",
+                                                                      "skipticket_10",
+                                                                      "skipticket_20",
+                                                                      "draw_5_times",
+                                                                      "draw_10_times"};
 
 void Season2_ShopItemDetail::reflect(engine::Reflector& r) {
     r("itemid", itemid);
@@ -66,7 +89,8 @@ void Season2_ShopPanelObject::Awake() {
 
 void Season2_ShopPanelObject::InitObject(Season2_ShopPanel* shop) { main.reset(shop); }
 
-void Season2_ShopPanelObject::setItem(int id, std::string_view name, std::string_view detail, std::string_view price) {
+void Season2_ShopPanelObject::setItem(int id, std::string_view name, std::string_view detail,
+                                      std::string_view price) {
     itemid = id;
     if (ItemName_Text) ItemName_Text->text = std::string(name);
     if (ItemDetail_Text) ItemDetail_Text->text = std::string(detail);
@@ -143,8 +167,8 @@ void Season2_ShopPanel::Init() {
     wire(DiamondListButton, &Season2_ShopPanel::diamondlistbutton_onclick);
     wire(SkipticketListButton, &Season2_ShopPanel::skipticketlistbutton_onclick);
     wire(ExitButton, &Season2_ShopPanel::FinishButton_OnClick);
-    purchaseListener_ = engine::Services::store().purchaseFinished.AddListener(
-        [self](const engine::PurchaseResult& result) {
+    purchaseListener_ =
+        engine::Services::store().purchaseFinished.AddListener([self](const engine::PurchaseResult& result) {
             if (self) self->OnPurchaseFinished(result);
         });
 }
@@ -305,7 +329,8 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
     if (!LoggedIn()) {
         Debug::Log("purchase " + result.order.orderId + " waits for the login");
         const auto& id = result.order.orderId;
-        if (std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.order.orderId == id; }))
+        if (std::none_of(waiting_.begin(), waiting_.end(),
+                         [&](const auto& w) { return w.order.orderId == id; }))
             waiting_.push_back(result);
         return;
     }

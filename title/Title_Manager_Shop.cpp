@@ -5,9 +5,10 @@
 #include "title/Title_Manager.h"
 
 void Title_Manager::Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, CallBack done) {
-    SendBatch([order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
-              Again([order, shopitemid, done](Title_Manager& t) {
-                  t.Connection_PlayerStorePurchase(order, shopitemid, done);
-              }),
-              std::move(done));
+    SendBatch(
+        [order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
+        Again([order, shopitemid, done](Title_Manager& t) {
+            t.Connection_PlayerStorePurchase(order, shopitemid, done);
+        }),
+        std::move(done));
 }

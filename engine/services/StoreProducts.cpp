@@ -76,7 +76,8 @@ void LocalStoreProducts::readSettings() {
         Log::warning("store: no readable " + path.string() + "; no prices, no purchases");
         return;
     }
-    if (auto key = root.find("store_key"); key != root.end() && key->is_string()) key_ = key->get<std::string>();
+    if (auto key = root.find("store_key"); key != root.end() && key->is_string())
+        key_ = key->get<std::string>();
     if (auto prices = root.find("prices"); prices != root.end() && prices->is_object())
         for (const auto& [id, price] : prices->items())
             if (price.is_string()) prices_[id] = price.get<std::string>();
@@ -99,7 +100,8 @@ std::vector<StoreOrder> LocalStoreProducts::readPending() const {
 
 void LocalStoreProducts::writePending(const std::vector<StoreOrder>& orders) const {
     auto json = nlohmann::json::array();
-    for (const auto& o : orders) json.push_back({{"order", o.orderId}, {"product", o.productId}, {"receipt", o.receipt}});
+    for (const auto& o : orders)
+        json.push_back({{"order", o.orderId}, {"product", o.productId}, {"receipt", o.receipt}});
     const auto path = Application::persistentDataPath() / kPendingFile;
     const auto temporary = std::filesystem::path(path).concat(".tmp");
     {
@@ -135,8 +137,12 @@ void LocalStoreProducts::purchase(std::string_view productId) {
         return;
     }
     switch (mode) {
-        case Mode::Cancel: result.outcome = PurchaseResult::Outcome::Cancelled; break;
-        case Mode::Fail: result.error = "the payment was declined"; break;
+        case Mode::Cancel:
+            result.outcome = PurchaseResult::Outcome::Cancelled;
+            break;
+        case Mode::Fail:
+            result.error = "the payment was declined";
+            break;
         case Mode::Buy:
         case Mode::Lose: {
             result.outcome = PurchaseResult::Outcome::Purchased;

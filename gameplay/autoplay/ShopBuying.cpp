@@ -15,7 +15,9 @@ std::optional<int> KeysAsked(std::string_view boxText) {
     const auto line = boxText.find('\n');
     if (line == std::string_view::npos) return std::nullopt;
     std::size_t at = line + 1;
-    while (at < boxText.size() && boxText[at] != '\n' && !std::isdigit(static_cast<unsigned char>(boxText[at]))) ++at;
+    while (at < boxText.size() && boxText[at] != '\n' &&
+           !std::isdigit(static_cast<unsigned char>(boxText[at])))
+        ++at;
     std::size_t end = at;
     while (end < boxText.size() && std::isdigit(static_cast<unsigned char>(boxText[end]))) ++end;
     if (end == at) return std::nullopt;
@@ -30,7 +32,9 @@ int AmountOf(int itemid) {
     // "key_10" holds 10.
     const std::string_view product = StoreProductId(itemid);
     const auto underscore = product.rfind('_');
-    return underscore == std::string_view::npos ? 0 : textfields::ReadInt(product.substr(underscore + 1)).value_or(0);
+    return underscore == std::string_view::npos
+               ? 0
+               : textfields::ReadInt(product.substr(underscore + 1)).value_or(0);
 }
 
 bool IsKeyPack(int itemid) {

@@ -56,8 +56,8 @@ void TitleAutoplay::VisitDraw(Title_Manager& title) {
     // The free draw when the day's first is still unused, then one draw for a video.
     for (int draws = 0; draws < 2; ++draws) {
         const bool free = draw->FirstDraw();
-        out_ << "[draw] " << TextOf(draw->dailyDrawRemains) << "; the button offers: " << TextOf(draw->adButtonText)
-             << "\n";
+        out_ << "[draw] " << TextOf(draw->dailyDrawRemains)
+             << "; the button offers: " << TextOf(draw->adButtonText) << "\n";
         if (!Usable(draw->adButton.get())) break;
         Press(draw->adButton.get(), TextOf(draw->adButtonText));
         const bool revealed = WaitUntil(

@@ -25,7 +25,8 @@ protected:
         ads.opened.AddListener([this] { events.push_back("opened"); });
         ads.started.AddListener([this] { events.push_back("started"); });
         ads.ended.AddListener([this] { events.push_back("ended"); });
-        ads.rewarded.AddListener([this](const AdPlacementInfo& p) { events.push_back("rewarded:" + p.placementName); });
+        ads.rewarded.AddListener(
+            [this](const AdPlacementInfo& p) { events.push_back("rewarded:" + p.placementName); });
         ads.closed.AddListener([this] { events.push_back("closed"); });
         ads.showFailed.AddListener([this](const AdError&) { events.push_back("failed"); });
     }
@@ -43,7 +44,10 @@ TEST_F(StandInServices, VideoStandInPlaysEachModeOnTheGameClock) {
         std::vector<std::string> atOnce, afterLength;
     };
     const std::vector<Case> cases{
-        {LocalRewardedVideoAds::Mode::Watch, true, {"opened", "started"}, {"ended", "rewarded:free_key", "closed"}},
+        {LocalRewardedVideoAds::Mode::Watch,
+         true,
+         {"opened", "started"},
+         {"ended", "rewarded:free_key", "closed"}},
         {LocalRewardedVideoAds::Mode::Skip, true, {"opened", "started"}, {"closed"}},
         {LocalRewardedVideoAds::Mode::Fail, true, {"failed"}, {}},
         {LocalRewardedVideoAds::Mode::None, false, {"failed"}, {}},

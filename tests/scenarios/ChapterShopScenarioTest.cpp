@@ -36,10 +36,11 @@ TEST_F(ChapterShop, TooFewKeysAtTheBranchEndBuysTheSmallestPackThatCoversThePric
     EXPECT_EQ(status_, 0) << out;
     std::size_t at = 0;
     // The hidden key's video first: the free key and that one make 2 of the 4.
-    for (const char* mark : {"[tap] OK: watch the video", "[request] 1004 success", "[tap] OK: the next branch",
-                             "[tap] Shop: 2 keys short", "[request] 3004 success", "[tap] buy 10 ",
-                             "[request] 1405 success", "[shop] keys 2 -> 12",
-                             "[tap] back from the shop", "[tap] OK: pay the keys", "[request] 901 success"}) {
+    for (const char* mark :
+         {"[tap] OK: watch the video", "[request] 1004 success", "[tap] OK: the next branch",
+          "[tap] Shop: 2 keys short", "[request] 3004 success", "[tap] buy 10 ", "[request] 1405 success",
+          "[shop] keys 2 -> 12", "[tap] back from the shop", "[tap] OK: pay the keys",
+          "[request] 901 success"}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;

@@ -64,7 +64,8 @@ protected:
         return query.step() ? query.integer(0) : -1;
     }
     std::int64_t paidKeysOnServer() {
-        return scalar("SELECT coalesce(sum(paid_change), 0) FROM ledger WHERE currency = 'key' AND request = 1405");
+        return scalar(
+            "SELECT coalesce(sum(paid_change), 0) FROM ledger WHERE currency = 'key' AND request = 1405");
     }
     Season2_ShopPanelObject& row(std::size_t i) { return *shop->objects.at(i); }
     static std::string price(const Season2_ShopPanelObject& r) { return r.Itemprice_Text->text; }
@@ -224,7 +225,10 @@ TEST_F(ShopScenario, APackBoughtButNotShownComesBackWithTheNextVisit) {
     openMenu();
     // Granted by the server, its cards never asked for (the game stopped after 1405).
     const auto order = engine::SignedStoreOrder(store->key, "PACK.1", "draw_10_times");
-    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId, order.receipt)}; }),
+    ASSERT_EQ(run([&] {
+                  return StepList{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
+                                                                             order.receipt)};
+              }),
               std::optional<bool>(true));
     openDraw();
     WAIT_FOR(shownBox());
@@ -270,9 +274,16 @@ TEST_F(ShopScenario, AVideoThatIsNotWatchedGivesNoDrawAndTheButtonBack) {
         std::string box;
     };
     const Case cases[] = {
-        {"skipped", [this] { ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()}; },
+        {"skipped",
+         [this] {
+             ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()};
+         },
          ":E04"},
-        {"failed", [this] { ads->script = std::vector<engine::AdEvent>{engine::AdEvent::showFailed({1, "no fill"})}; }, ":E01"},
+        {"failed",
+         [this] {
+             ads->script = std::vector<engine::AdEvent>{engine::AdEvent::showFailed({1, "no fill"})};
+         },
+         ":E01"},
         {"none", [this] { ads->available = false; }, ":E03"},
     };
     for (const auto& c : cases) {
