@@ -17,6 +17,7 @@
 #include "story/SceneViewHost.h"
 
 namespace engine {
+struct StoreOrder;
 class Animator;
 class AudioSource;
 class Button;
@@ -267,6 +268,8 @@ public:
     void Connection_GetAdsKeyDailyRemainsRecord();
     void Connection_GetFiveDrawsByPayment();
     void Connection_GetTenDrawsByPayment();
+    // A charged store order to the server, the player's currencies, then a draw pack's cards.
+    void Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, std::function<void(bool)> done);
     void Connection_CheckPlayerPayDraw();
     void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
     void Connection_PlayerGetAdsKeyReward();

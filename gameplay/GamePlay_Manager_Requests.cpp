@@ -420,10 +420,7 @@ void GamePlay_Manager::Connection_PlayerGetDailyDrawReward() {
 void GamePlay_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
     if (!success) return;
     Connection_GetPlayerDailyRewardRecords();
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel))
-        panel->ShowRewardVisualEffect();
-    else
-        NotPartOfTheGame("the card-draw panel");
+    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ShowRewardVisualEffect();
 }
 
 void GamePlay_Manager::Connection_GetPlayerDailyRewardRecords() {
@@ -434,10 +431,7 @@ void GamePlay_Manager::Connection_GetPlayerDailyRewardRecords() {
 
 void GamePlay_Manager::UpdateRewardCountToRewardPanel(bool success) {
     if (!success) return;
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel))
-        panel->ResetCount();
-    else
-        NotPartOfTheGame("the card-draw panel");
+    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ResetCount();
 }
 
 void GamePlay_Manager::Connection_GetFiveDrawsByPayment() {
@@ -509,17 +503,11 @@ void GamePlay_Manager::Connection_GetShopitemlist(int story_id) {
 
 void GamePlay_Manager::GetShopitemlist_Callback(bool success) {
     if (!success) return;
-    if (S2_ShopPanel)
-        S2_ShopPanel->Open();
-    else
-        NotPartOfTheGame("the shop");
+    if (S2_ShopPanel) S2_ShopPanel->Open();
 }
 
 void GamePlay_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {
-    if (!Reward_Panel) {
-        NotPartOfTheGame("the card-draw panel");
-        return;
-    }
+    if (!Reward_Panel) return;
     SetCurrentUI(Reward_Panel.get());
     previousUI_Panel = lastPanel;
     Reward_Panel->Open();

@@ -55,11 +55,13 @@ void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action a
     FailedAction = failedAction;
     if (LoadingMessageBox* loading = LoadingMessageBox::Share()) loading->Close();
     Debug::Log("Play_IronSource_RewardedVideo");
+    onScreen_ = true;
     try {
         ads.showRewardedVideo(placementname.empty() ? std::nullopt
                                                     : std::optional<std::string>(placementname));
     } catch (const std::exception& error) {
         engine::Log::error(std::string("rewarded video: ") + error.what());
+        onScreen_ = false;
         IronSource_InitRewardedVideo();
         ShowNoVideo(":E02", std::move(failedAction));
     }
@@ -70,6 +72,12 @@ void Customer_Ads_Manager::DoRewardAction() {
     Action reward = std::move(RewardAction);
     RewardAction = nullptr;
     reward();
+}
+
+void Customer_Ads_Manager::CheckMediationDebug() {
+    auto& ads = engine::Services::ads();
+    ads.setAdaptersDebug(true);
+    ads.validateIntegration();
 }
 
 void Customer_Ads_Manager::ShowNoVideo(std::string_view code, Action then) {
@@ -103,6 +111,7 @@ void Customer_Ads_Manager::RewardedVideoAdRewardedEvent(const engine::AdPlacemen
 
 void Customer_Ads_Manager::RewardedVideoAdClosedEvent() {
     Debug::Log("RewardedVideoAdClosedEvent");
+    onScreen_ = false;
     if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
     IronSource_InitRewardedVideo();
     if (successToSee_) {
@@ -116,6 +125,7 @@ void Customer_Ads_Manager::RewardedVideoAdClosedEvent() {
 void Customer_Ads_Manager::RewardedVideoAdShowFailedEvent(const engine::AdError& error) {
     Debug::Log("RewardedVideoAdShowFailedEvent: " + error.toString());
     rewardfail = true;
+    onScreen_ = false;
     if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
     ShowNoVideo(":E01", FailedAction);
 }

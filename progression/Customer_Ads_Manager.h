@@ -37,6 +37,10 @@ public:
     void Play_IronSource_RewardedVideo(int retry, Action action, std::string placementname,
                                        Action failedAction);
     void DoRewardAction();
+    // A video asked for is on screen (shown, not yet closed or failed).
+    bool VideoOnScreen() const { return onScreen_; }
+    // A developer aid: the mediation adapters' debug output on, and the service's integration check.
+    void CheckMediationDebug();
 
     void RewardedVideoAdOpenedEvent();
     void RewardedVideoAdClosedEvent();
@@ -58,6 +62,7 @@ private:
     void ShowNoVideo(std::string_view code, Action then);
 
     static inline bool successToSee_ = false;
+    bool onScreen_ = false;
     std::vector<std::uint64_t> subscriptions_;
 };
 

@@ -29,6 +29,8 @@ public:
 class ShopPanelOps {
 public:
     virtual ~ShopPanelOps() = default;
+    // Asks the store for its prices without opening the shop; a charged order the game has not
+    // had yet comes with the store's start.
     virtual void RequestStoreItemlist() = 0;
 };
 
@@ -40,6 +42,8 @@ public:
     virtual void ResetCount() = 0;
     // Starts the reveal of a drawn card.
     virtual void ShowRewardVisualEffect() = 0;
+    // The next daily draw is free (from the server's first-draw check).
+    virtual bool FirstDraw() const { return false; }
 };
 
 // The skin chooser (the title's ChangeSkin_Panel).

@@ -250,10 +250,7 @@ void Title_Manager::WireOptionalControls() {
 void Title_Manager::LoginButton_OnClick() {
     Play_Sound(kTapSound);
     if (LoginButton) LoginButton->interactable = false;
-    if (auto* shop = dynamic_cast<ShopPanelOps*>(S2_ShopPanel.get()))
-        shop->RequestStoreItemlist();
-    else
-        NotPartOfTheGameYet("the shop's price list");
+    if (auto* shop = dynamic_cast<ShopPanelOps*>(S2_ShopPanel.get())) shop->RequestStoreItemlist();
     const Player& profile = Common_Valuable::player();
     if (profile.player_id != -1 || profile.prologuePlayed)
         StartCoroutine(StartLoginAnimation());

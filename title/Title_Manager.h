@@ -12,6 +12,7 @@
 #include "net/runner/ConnectionBatch.h"
 
 namespace engine {
+struct StoreOrder;
 class AudioSource;
 class Button;
 class GameObject;
@@ -180,6 +181,8 @@ public:
     void Connection_CheckPlayerPayDraw();
     void Connection_GetFiveDrawsByPayment();
     void Connection_GetTenDrawsByPayment();
+    // A charged store order to the server, the player's currencies, then a draw pack's cards.
+    void Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, CallBack done);
     void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
     void Connection_PlayerGetAdsKeyReward();
     // With the seven-day record loaded the panel opens at once and `callback` is not called.

@@ -281,9 +281,8 @@ void Title_Manager::GetPlayerState_InServer(bool success) {
 
 void Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success) {
     if (!success || !freeDrawNotification) return;
-    // The first-draw flag lives on the card-draw panel, which is not part of the game yet.
-    freeDrawNotification->SetActive(false);
-    NotPartOfTheGameYet("the card-draw panel's first draw");
+    const auto* draw = dynamic_cast<const RewardPanelOps*>(Reward_Panel.get());
+    freeDrawNotification->SetActive(draw && draw->FirstDraw());
 }
 
 void Title_Manager::GetPlayState_FastStartVersion_InServer(bool success) {

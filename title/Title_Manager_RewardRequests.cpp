@@ -100,24 +100,19 @@ void Title_Manager::Connection_GetFreeKeyUsageRecord(CallBack callback) {
 
 void Title_Manager::GetShopitemlist_Callback(bool success) {
     if (!success) return;
-    if (!S2_ShopPanel) return NotPartOfTheGameYet("the shop");
-    S2_ShopPanel->Open();
+    if (S2_ShopPanel) S2_ShopPanel->Open();
 }
 
 void Title_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
     if (!success) return;
     Connection_GetPlayerDailyRewardRecords();
     // The reveal does not wait for the new count.
-    auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get());
-    if (!draw) return NotPartOfTheGameYet("the card-draw panel's reveal");
-    draw->ShowRewardVisualEffect();
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ShowRewardVisualEffect();
 }
 
 void Title_Manager::UpdateRewardCountToRewardPanel(bool success) {
     if (!success) return;
-    auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get());
-    if (!draw) return NotPartOfTheGameYet("the card-draw panel's count");
-    draw->ResetCount();
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ResetCount();
 }
 
 void Title_Manager::UpdateRewardsFromServer(bool success) {

@@ -24,8 +24,10 @@
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
+#include "engine/services/StoreProducts.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins)")
+                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, shop)")
         ->delimiter(',')
         ->check(CLI::Validator(
             [](const std::string& name) {
@@ -206,6 +208,24 @@ int main(int argc, char** argv) {
                    "Timed puzzles played to lose on purpose, once each: qte (tapped too early), chase (left "
                    "alone); a revived game and the others are won")
         ->check(CLI::IsMember({"qte", "chase"}));
+    auto storeMode = engine::LocalStoreProducts::Mode::Buy;
+    app.add_option("--store", storeMode,
+                   "How the store stand-in answers a purchase: buy, cancel, fail, or lose (charged, never "
+                   "answered: the next start delivers it)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalStoreProducts::Mode>{
+            {"buy", engine::LocalStoreProducts::Mode::Buy},
+            {"cancel", engine::LocalStoreProducts::Mode::Cancel},
+            {"fail", engine::LocalStoreProducts::Mode::Fail},
+            {"lose", engine::LocalStoreProducts::Mode::Lose}}));
+    auto adsMode = engine::LocalRewardedVideoAds::Mode::Watch;
+    app.add_option("--ads", adsMode,
+                   "How the video stand-in plays a rewarded video: watch, skip (closed unwatched), fail (not "
+                   "shown) or none (no video available)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalRewardedVideoAds::Mode>{
+            {"watch", engine::LocalRewardedVideoAds::Mode::Watch},
+            {"skip", engine::LocalRewardedVideoAds::Mode::Skip},
+            {"fail", engine::LocalRewardedVideoAds::Mode::Fail},
+            {"none", engine::LocalRewardedVideoAds::Mode::None}}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     std::optional<int> noticePort;
     app.add_option("--notice-port", noticePort, "Port of the server's notices (the settings' when not given)");
@@ -216,6 +236,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     engine::Log::setEcho(verbose);
+    engine::LocalStoreProducts::mode = storeMode;
+    engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
     std::filesystem::create_directories(data);
     engine::Application::setPersistentDataPath(data);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace engine {
@@ -23,13 +24,40 @@ void postAdEvent(const std::shared_ptr<RewardedVideoAds>& ads, AdEvent event) {
     });
 }
 
-void LocalRewardedVideoAds::init(std::string_view, std::span<const std::string>) {
-    Log::info("ads: no provider on this platform");
-    postAdEvent(shared_from_this(), AdEvent::availabilityChanged(false));
+namespace {
+
+// Raises the rest of a shown video once the game clock reaches `end`, checking once a frame.
+void PlayUntil(std::weak_ptr<RewardedVideoAds> ads, float end, std::vector<AdEvent> rest) {
+    MainThreadQueue::post([ads = std::move(ads), end, rest = std::move(rest)]() mutable {
+        auto target = ads.lock();
+        if (!target) return;
+        if (Time::time() < end) return PlayUntil(std::move(ads), end, std::move(rest));
+        for (auto& event : rest) postAdEvent(target, std::move(event));
+    });
 }
 
-void LocalRewardedVideoAds::showRewardedVideo(std::optional<std::string>) {
-    postAdEvent(shared_from_this(), AdEvent::showFailed({509, "no ads provider on this platform"}));
+}  // namespace
+
+void LocalRewardedVideoAds::init(std::string_view, std::span<const std::string>) {
+    postAdEvent(shared_from_this(), AdEvent::availabilityChanged(mode != Mode::None));
+}
+
+void LocalRewardedVideoAds::showRewardedVideo(std::optional<std::string> placement) {
+    auto self = shared_from_this();
+    if (mode == Mode::None || mode == Mode::Fail) {
+        postAdEvent(self, AdEvent::showFailed({509, "no video to show"}));
+        return;
+    }
+    Log::info("ads: the stand-in plays a video of " + placement.value_or("the default placement"));
+    postAdEvent(self, AdEvent::opened());
+    postAdEvent(self, AdEvent::started());
+    std::vector<AdEvent> rest;
+    if (mode == Mode::Watch) {
+        rest.push_back(AdEvent::ended());
+        rest.push_back(AdEvent::rewarded({placement.value_or("DefaultRewardedVideo"), "Virtual Item", 1}));
+    }
+    rest.push_back(AdEvent::closed());
+    PlayUntil(self, Time::time() + length, std::move(rest));
 }
 
 std::vector<AdEvent> ScriptedRewardedVideoAds::watchedVideo(std::string placement) {

@@ -84,12 +84,19 @@ struct AdEvent {
 // Posts `event` to the main thread, to be raised on `ads` if it still exists then.
 void postAdEvent(const std::shared_ptr<RewardedVideoAds>& ads, AdEvent event);
 
-// Without an ads provider: nothing is ever available, and a show fails.
+// The video stand-in of a machine without an ads provider: a shown video plays on the game clock
+// as a provider's would (opened, started, after `length` seconds ended, rewarded, closed), or as
+// the mode says: skip closes it at the end unwatched, fail reports the show failed, none has no
+// video available.
 class LocalRewardedVideoAds final : public RewardedVideoAds {
 public:
+    enum class Mode { Watch, Skip, Fail, None };
+    static inline Mode mode = Mode::Watch;
+    static inline float length = 5.0f;
+
     void init(std::string_view appKey, std::span<const std::string> adUnits) override;
     bool isInterstitialReady() override { return false; }
-    bool isRewardedVideoAvailable() override { return false; }
+    bool isRewardedVideoAvailable() override { return mode != Mode::None; }
     void showRewardedVideo(std::optional<std::string> placement) override;
     void onApplicationPause(bool) override {}
 };

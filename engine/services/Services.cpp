@@ -53,6 +53,10 @@ void Services::setStore(std::shared_ptr<StoreProducts> s) { install(installed().
 void Services::setPermissions(std::shared_ptr<RuntimePermissions> s) { install(installed().permissions, std::move(s)); }
 void Services::setVibration(std::shared_ptr<Vibration> s) { install(installed().vibration, std::move(s)); }
 
-void Services::resetAll() { installed() = Installed{}; }
+void Services::resetAll() {
+    installed() = Installed{};
+    LocalRewardedVideoAds::mode = LocalRewardedVideoAds::Mode::Watch;
+    LocalStoreProducts::mode = LocalStoreProducts::Mode::Buy;
+}
 
 }  // namespace engine

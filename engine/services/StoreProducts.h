@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/Signal.h"
+
 namespace engine {
 
 struct StoreProduct {
@@ -13,29 +15,72 @@ struct StoreProduct {
     std::string price;  // localised price text
 };
 
-// The store's product query: one product at a time; answers arrive later on the main thread and
-// collect in one list.
+// One charged order as the store reports it; `receipt` is the store's signature of it.
+struct StoreOrder {
+    std::string orderId;
+    std::string productId;
+    std::string receipt;
+};
+
+struct PurchaseResult {
+    enum class Outcome { Purchased, Cancelled, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string productId;
+    StoreOrder order;          // Purchased only
+    bool redelivered = false;  // a purchase of an earlier run that was never acknowledged
+    std::string error;         // Failed only
+};
+
+// The platform store: the product query (one product at a time; answers arrive later on the main
+// thread and collect in one list) and purchases of one product, answered later on the main thread.
+// A purchased order the game has not acknowledged is delivered again at the next init.
 class StoreProducts : public std::enable_shared_from_this<StoreProducts> {
 public:
     virtual ~StoreProducts() = default;
     virtual void init() = 0;
     virtual void queryProduct(std::string_view productId) = 0;
+    virtual void purchase(std::string_view productId) = 0;
+    // The game has what the order paid for: the store stops delivering it.
+    virtual void acknowledge(std::string_view orderId) = 0;
     const std::vector<StoreProduct>& products() const { return products_; }
     void clearProducts() { products_.clear(); }
+
+    Signal<const PurchaseResult&> purchaseFinished;
 
 protected:
     // Posts an answer to the main thread, where it joins the list (a repeated id replaces its entry).
     void answer(StoreProduct product);
+    // Posts a purchase's result to the main thread.
+    void finish(PurchaseResult result);
+    // Posts a charged order of an earlier run again.
+    void redeliver(const StoreOrder& order);
 
 private:
     std::vector<StoreProduct> products_;
 };
 
-// Without a store: no product is ever answered.
+// The store stand-in of a machine without one. Prices come from `resources/settings/store.json`,
+// which also holds the key it signs receipts with (the game server checks them with the same key).
+// Charged orders are kept in the data folder until acknowledged.
 class LocalStoreProducts final : public StoreProducts {
 public:
-    void init() override {}
-    void queryProduct(std::string_view) override {}
+    // buy: charged and answered; cancel, fail: answered so; lose: charged and never answered.
+    enum class Mode { Buy, Cancel, Fail, Lose };
+    static inline Mode mode = Mode::Buy;
+
+    void init() override;
+    void queryProduct(std::string_view productId) override;
+    void purchase(std::string_view productId) override;
+    void acknowledge(std::string_view orderId) override;
+
+private:
+    void readSettings();
+    std::vector<StoreOrder> readPending() const;
+    void writePending(const std::vector<StoreOrder>& orders) const;
+
+    bool read_ = false;
+    std::map<std::string, std::string, std::less<>> prices_;
+    std::string key_;
 };
 
 class ScriptedStoreProducts final : public StoreProducts {
@@ -44,9 +89,25 @@ public:
     bool unavailable = false;                   // answers nothing at all
     int initCount = 0;
     std::vector<std::string> queries;
+    std::vector<std::string> purchases;
+    std::vector<std::string> acknowledged;
+    // The next purchases' outcomes in order; Purchased once the list is used up.
+    std::vector<PurchaseResult::Outcome> outcomes;
+    // Signs the orders as a real store would (empty: a receipt of "receipt").
+    std::string key;
+    // Orders delivered again at the next init, until acknowledged.
+    std::vector<StoreOrder> unacknowledged;
 
-    void init() override { ++initCount; }
+    void init() override;
     void queryProduct(std::string_view productId) override;
+    void purchase(std::string_view productId) override;
+    void acknowledge(std::string_view orderId) override;
+
+private:
+    int orders_ = 0;
 };
+
+// An order as a store signs it: HMAC-SHA256 of "order;product" under the store's key.
+StoreOrder SignedStoreOrder(std::string_view key, std::string orderId, std::string productId);
 
 }  // namespace engine

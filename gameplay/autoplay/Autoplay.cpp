@@ -20,10 +20,12 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/autoplay/CutsceneTaps.h"
 #include "gameplay/autoplay/PuzzleSolvers.h"
+#include "gameplay/autoplay/ShopBuying.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "net/runner/ConnectionManager.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/BranchEndTransitionPanel.h"
+#include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -46,6 +48,8 @@ constexpr std::string_view kLastBranchMark = "IS LAST BRANCH OF CHAPTER";
 constexpr std::string_view kTitleMark = "gameplay: back to the title";
 // Revivals asked for at one game over before the driver gives up.
 constexpr int kMostRevivals = 3;
+// Shop visits for keys a chapter makes before it declines the next branch.
+constexpr int kMostShopVisits = 2;
 // A reply takes real time however many frames pass: how long the driver waits for one by the clock.
 constexpr auto kServerPatience = std::chrono::seconds(60);
 // With nothing left to try, the replies of a chain of requests the driver waits out, one by one.
@@ -111,7 +115,9 @@ const ChapterSceneGroup* Chapter() {
 // A video or a voice the player watches or hears out before the next tap.
 bool MediaHoldsThePlayer() {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying());
+    const Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
+    return (ads && ads->VideoOnScreen()) ||
+           (host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying()));
 }
 
 // A timed screen transition runs: the HUD stays away until it is over, so the dialogue it covers is
@@ -248,6 +254,8 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
             WaitUntil([box] { return !box->IsOpen(); }, patienceFrames);
         else
             box->EndShow();
+    } else if (BuyInOpenShop()) {
+        // The shop lies over the chapter.
     } else if (TapGameOver()) {
         // The game-over panel lies over the chapter.
     } else if (question) {
@@ -656,6 +664,14 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         Press(box.Right_Button.get(), "OK");
         return true;
     }
+    // Every video offered is watched.
+    if ((text == Text("GetKeyByWatchrewardVideo") || text == Text("GetKeyByWatchrewardVideo_WhenChapterClean") ||
+         text == Text("rewardvideo_message") ||
+         text == Text("WatchAdsGetSideStoryFragment_Message")) &&
+        type == MessageBoxType::OKCancel) {
+        Press(box.Right_Button.get(), "OK: watch the video");
+        return true;
+    }
     if ((text == Text("BranchPanel_UnlockBranchModeChoose") || text == Text("BranchPanel_ReplayBranchModeChoose")) &&
         type == MessageBoxType::ThreeButton) {
         Press(box.Right_Button.get(), "with voice");
@@ -664,6 +680,14 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
     if (!nextBranchTaken_) return false;
     if (StartsWith(text, Text("NotEnoughKey")) && type == MessageBoxType::ThreeButton) {
         nextBranchTaken_ = false;
+        const PlayerData* account = PlayerData::Share();
+        const int owned = account ? account->Get_All_Available_Key() : 0;
+        if (const auto price = ShopBuying::KeysAsked(text); price && *price > owned && shopVisits_ < kMostShopVisits) {
+            ++shopVisits_;
+            keysShort_ = *price - owned;
+            Press(box.Right_Button.get(), "Shop: " + std::to_string(keysShort_) + " keys short");
+            return true;
+        }
         shortOfKeys_ = true;
         Press(box.Left_Button.get(), "cancel: too few keys");
         return true;

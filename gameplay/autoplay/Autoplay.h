@@ -111,6 +111,9 @@ private:
     bool AnswerFlowBox(MessageBox& box);
     // The open game-over panel: revive, or give up after a few revivals that did not come.
     bool TapGameOver();
+    // The open shop: buys the smallest key pack that covers the keys short, then back
+    // (Autoplay_Shop.cpp).
+    bool BuyInOpenShop();
     // The branch-end fade or a request of the flow is under way.
     static bool FlowHolds();
     // Plays frames while a request is out, for as long as a reply can take by the clock.
@@ -164,6 +167,9 @@ private:
     bool shortOfKeys_ = false;
     // The skip ticket was offered and confirmed.
     bool skipSpent_ = false;
+    // Keys a price box asked for beyond those owned, while the shop is visited for them.
+    int keysShort_ = 0;
+    int shopVisits_ = 0;
     // Revivals asked for at the open game-over panel.
     int revivalsAsked_ = 0;
     // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.

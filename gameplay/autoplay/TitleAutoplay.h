@@ -44,7 +44,7 @@ public:
     // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
     // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
     // "extras": each button pressed and left; "seven": today's seven-day reward claimed;
-    // "gallery", "fav", "skins": see TitleAutoplay_Collection).
+    // "gallery", "fav", "skins": see TitleAutoplay_Collection; "draw", "shop": see VisitDraw, VisitShop).
     std::vector<std::string> menu;
     // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
     bool stopAtMenu = false;
@@ -88,6 +88,12 @@ private:
     bool WaitForRequests();
     // The seven-day reward: today's claim once, its video watched and the fly-in waited for, then back.
     void VisitSevenDays(Title_Manager& title);
+    // The card draw: the free draw when offered, one video draw, back (TitleAutoplay_Shop.cpp).
+    void VisitDraw(Title_Manager& title);
+    // The shop: its key tab read, the smallest key pack bought, back.
+    void VisitShop(Title_Manager& title);
+    // Frames until `done` holds or the patience runs out; false when it ran out.
+    bool WaitUntil(const std::function<bool()>& done, int frames);
     void Frame();
     void WatchRequests();
     // The collection's panels: each prints what it showed.

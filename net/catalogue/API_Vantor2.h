@@ -105,6 +105,8 @@ public:
     engine::Routine GetTenDrawsRewardByPayment();
     engine::Routine CheckPlayerPayDraw();
     engine::Routine UpdateAdsClickCount(int ads_id);
+    // The store's notice of a charged order: the server checks the receipt and grants it once.
+    engine::Routine PlayerStorePurchase(std::string orderId, std::string product, std::string receipt);
 
     // ---- story spends
     engine::Routine UnlockNewChapter(int story_id, int chapter_id, bool playVoice);
@@ -140,6 +142,8 @@ public:
     engine::Routine UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content);
     engine::Routine PlayerGetAchievement(int storyid, int achievementtype, int achievementid);
     engine::Routine UnlockPlayerSideStory(int sideStory_id);
+    // A side-story fragment found for a watched video (fragments counted from 1), recorded once.
+    engine::Routine PlayerGetSideStoryFragment(int sideStory_id, int fragment);
     engine::Routine GetSideStoryState(int storyid);
     engine::Routine SetPlayerSideStoryEmptyRecord(int storyid);
 

@@ -275,3 +275,10 @@ engine::Routine API_Vantor2::CheckPlayerPayDraw() {
 engine::Routine API_Vantor2::UpdateAdsClickCount(int ads_id) {
     return plain(*this, APIRequestFunc::UpdateAdsClickCount, Int(ads_id));
 }
+
+engine::Routine API_Vantor2::PlayerStorePurchase(std::string orderId, std::string product, std::string receipt) {
+    return plain(*this, APIRequestFunc::PlayerStorePurchase,
+                 Join({requestparams::SafeText(orderId, 128), requestparams::SafeText(product),
+                       requestparams::SafeText(receipt)}),
+                 true);
+}

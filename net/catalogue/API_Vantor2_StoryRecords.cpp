@@ -242,6 +242,12 @@ engine::Routine API_Vantor2::UnlockPlayerSideStory(int sideStory_id) {
     return Request(std::move(call));
 }
 
+engine::Routine API_Vantor2::PlayerGetSideStoryFragment(int sideStory_id, int fragment) {
+    RequestSpec call{APIRequestFunc::PlayerGetSideStoryFragment, Join({Int(sideStory_id), Int(fragment)})};
+    call.tokened = true;
+    return Request(std::move(call));
+}
+
 engine::Routine API_Vantor2::GetSideStoryState(int storyid) {
     RequestSpec call{APIRequestFunc::GetSideStoryState, Int(storyid)};
     call.apply = [storyid](std::string_view data) {

@@ -114,6 +114,8 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_GetTenDrawsByPayment();
     std::shared_ptr<RunnerStep> _ConnectServer_CheckPlayerPayDraw();
     std::shared_ptr<RunnerStep> _ConnectServer_UpdateAdsCount(int ads_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerStorePurchase(std::string orderId, std::string product,
+                                                                   std::string receipt);
 
     // ---- story spends: unlocks, replays, paid answers, hidden keys, unlimited replay
     std::shared_ptr<RunnerStep> _ConnectServer_UnlocknewChapter(int story_id, int chapter_id, bool playVoice);
@@ -153,6 +155,7 @@ public:
                                                                     int achievementid);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerUnlockSideStory(int ssid);
     std::shared_ptr<RunnerStep> _ConnectServer_GetSideStoryState(int storyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetSideStoryFragment(int ssid, int fragment);
     std::shared_ptr<RunnerStep> _ConnectServer_SetPlayerSideStoryEmptyRecord(int storyid);
 
     void Awake() override;

@@ -209,3 +209,11 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePlayerPayQue
                     return api.UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content);
                 });
 }
+
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerStorePurchase(std::string orderId,
+                                                                                  std::string product,
+                                                                                  std::string receipt) {
+    return step("_ConnectServer_PlayerStorePurchase", [orderId, product, receipt](API_Vantor2& api) {
+        return api.PlayerStorePurchase(orderId, product, receipt);
+    });
+}

@@ -115,3 +115,8 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_SetPlayerSideStory
     return step("_ConnectServer_SetPlayerSideStoryEmptyRecord",
                 [storyid](API_Vantor2& api) { return api.SetPlayerSideStoryEmptyRecord(storyid); });
 }
+
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerGetSideStoryFragment(int ssid, int fragment) {
+    return step("_ConnectServer_PlayerGetSideStoryFragment",
+                [ssid, fragment](API_Vantor2& api) { return api.PlayerGetSideStoryFragment(ssid, fragment); });
+}

@@ -14,6 +14,8 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/TextFields.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -199,9 +201,19 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
     if (flags.size() == static_cast<std::size_t>(total) && flag == "1") return true;
     MessageBox* box = Box(name);
     if (!box) return true;
-    box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant] {
+    box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant, story, index] {
         CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetSideStoryFragmentAds, false);
-        PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", grant);
+        // The server keeps what a video earned: the next story record keeps the fragment.
+        PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", [grant, story, index] {
+            grant();
+            if (Common_Valuable::player().player_id == -1) return;
+            SendRunnerBatch(
+                "side-story fragment",
+                [story, index](ConnectionManager& cm) {
+                    return StepList{cm._ConnectServer_PlayerGetSideStoryFragment(story, index + 1)};
+                },
+                {}, {});
+        });
     });
     return true;
 }

@@ -68,17 +68,6 @@ TEST(ServicesAds, EventsForAReplacedProviderAreDropped) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST(ServicesAds, LocalDefaultHasNoVideoAndFailsAShow) {
-    Services::resetAll();
-    std::vector<std::string> events;
-    recordAds(Services::ads(), events);
-    EXPECT_FALSE(Services::ads().isRewardedVideoAvailable());
-    Services::ads().showRewardedVideo("free_key");
-    MainThreadQueue::drain();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].rfind("failed:", 0), 0u);
-}
-
 TEST(ServicesStore, AnswersCollectOnePerProduct) {
     auto store = Services::installDouble<ScriptedStoreProducts>();
     store->prices = {{"key_1", "HK$8.00"}, {"crystal_5", "HK$15.00"}};

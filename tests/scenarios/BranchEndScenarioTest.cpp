@@ -165,7 +165,7 @@ TEST_F(BranchEndScenario, ATimedOutQuestionRevivesForDiamondsAndTheBranchEndStar
     EXPECT_LT(IndexOf(sent, 901), IndexOf(sent, 3001, IndexOf(sent, 901)));
     EXPECT_EQ(IndexOf(sent, 919), sent.size()) << "no fork update: the story stored none";
 
-    EXPECT_EQ(ServerKeys(), 0) << "all four keys: twice the price with voice";
+    EXPECT_EQ(ServerKeys(), 1) << "four keys paid (twice the price with voice); the hidden key's video gave one";
     EXPECT_EQ(Server("SELECT voice FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
     EXPECT_EQ(Server("SELECT unlock_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 12);
     EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 11)
@@ -411,7 +411,7 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
     EXPECT_FALSE(stopped->ply_cur_plystate.paidBranchChangeToken.empty());
     EXPECT_EQ(stopped->ply_cur_plystate.current_branch_no, 12);
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
-    ASSERT_EQ(ServerKeys(), 0) << "the first run paid twice the price with voice";
+    ASSERT_EQ(ServerKeys(), 1) << "the first run paid twice the price with voice, the hidden key's video gave one";
 
     // A new process on the files as they stood, continuing the saved game's branch.
     player.reset();
@@ -431,7 +431,7 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
     const std::vector<int> sent = sentFrom(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), 1);
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
-    EXPECT_EQ(ServerKeys(), 0) << "paid once";
+    EXPECT_EQ(ServerKeys(), 1) << "paid once";
     EXPECT_EQ(Server("SELECT COUNT(*) FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
     EXPECT_EQ(Common_Valuable::choose_branch_id, 12);
     EXPECT_EQ(state().current_branch_no, 12);

@@ -699,6 +699,19 @@ const std::vector<ServiceCase> kServiceCases = {
          EXPECT_EQ(f.ads->shows, (std::vector<std::optional<std::string>>{"ss_fragment"}));
          EXPECT_EQ(f.analytics->eventNames(), std::vector<std::string>{"GetSideStoryFragmentAds"});
      }},
+    {"FragmentForAVideoIsKeptByTheServer",
+     [](ServiceKinds& f) {
+         // Side story 1 of the rules has one fragment.
+         ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
+         f.kind(Kind::GetSideStoryFragment, "1;0");
+         f.settleAll();
+         ASSERT_EQ(f.Box(), f.Text("WatchAdsGetSideStoryFragment_Message"));
+         f.press(f.messageBox->Right_Button);
+         f.settleAll();
+         EXPECT_EQ(f.sent(924), 1u);
+         EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(Story::StoryOne, 1), "1");
+         EXPECT_FALSE(f.messageBox->IsOpen()) << f.Box();
+     }},
     {"FragmentWithoutRecordCancelled",
      [](ServiceKinds& f) {
          f.SideStory(3, "");

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@ protected:
         settings_.port = 0;
         settings_.noticePort = 0;
         settings_.database = folder_ / "game.sqlite";
+        if (adjustServer) adjustServer(settings_);
         server_ = std::make_unique<server::GameServer>(settings_);
         server_->start();
     }
@@ -54,6 +56,8 @@ protected:
         return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
     }
 
+    // Set in a constructor: changes the server's settings before it starts.
+    std::function<void(server::Settings&)> adjustServer;
     server::Settings settings_;
     std::filesystem::path folder_;
     std::unique_ptr<server::GameServer> server_;

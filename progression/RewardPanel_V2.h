@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "net/catalogue/DrawPanelReplies.h"
+#include "progression/ProgressionPanelOps.h"
+
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+}  // namespace engine
+
+// The card draw: one card a draw, picked and granted by the server; the day's first draw is free,
+// each further one costs a watched video. It also reveals the cards of bought five- and ten-card
+// packs one by one, including packs the server still holds unshown.
+class RewardPanel_V2 : public UGUI_Panel_UI_Control, public RewardPanelOps, public DrawPanelReplies {
+public:
+    static constexpr float kDrawingTime = 5.5f;
+    static constexpr float kCardLock = 0.5f;
+    static constexpr float kNextCard = 0.5f;
+    static constexpr float kFadeStep = 0.01f;
+    static constexpr int kDrawSound = 253;
+
+    engine::Ref<engine::Button> adButton, backButton, blockButton, freeDrawInfoButton, paidDrawV_Button,
+        paidDrawX_Button;
+    engine::Ref<engine::Text> adButtonText, dailyDrawRemains, bubbleText;
+    engine::Ref<engine::Image> cardHolder, background, bubble;
+    std::shared_ptr<engine::Sprite> am, pm;
+    engine::Ref<engine::GameObject> drawInfoBox;
+    engine::Ref<engine::Animator> anim;
+
+    int newRewardID = 0;
+    std::vector<int> continousReward;
+    int continousIndex = 0;
+    bool continousMode = false;
+
+    bool FirstDraw() const override { return firstDraw; }
+    void SetFirstDraw(bool value) override { firstDraw = value; }
+
+    void Show() override;
+    void FinishButton_OnClick() override;
+
+    void AdsButtonOnClick();
+    void BlockButtonOnClick();
+    void ShowFreeDrawInfoBox();
+    void PayToDraw(int pack_id);
+
+    void GetRewardFromServer(int id, int remains) override;
+    void CollectRewardsFromContinousDraw(std::string_view rewardString) override;
+    void ResetCount() override;
+    void ShowRewardVisualEffect() override;
+
+    void StartDailyDraw(bool success);
+    void UpdateAdButtonText(bool success);
+    void GetDailyRemains();
+    void GetDailyDrawReward();
+
+    void ShowReward();
+    void ResetTriggerAndShowContinousReward();
+    void EnableCloseCardDisplay();
+    void ShowContinousReward();
+
+    void reflect(engine::Reflector& r) override;
+
+protected:
+    void Init() override;
+    void bindMethods(engine::MethodBinder& m) override;
+
+private:
+    bool Drawing() const;
+    void FadeCardOut();
+    engine::Routine CloseCardDisplay();
+
+    bool firstDraw = false;
+};
+
+ENGINE_REGISTER_COMPONENT(RewardPanel_V2);

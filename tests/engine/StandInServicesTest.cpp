@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Sha256.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/Services.h"
+#include "server/Purchases.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+using Outcome = PurchaseResult::Outcome;
+
+class StandInServices : public support::EngineFixture {
+protected:
+    std::vector<std::string> events;
+
+    void record(RewardedVideoAds& ads) {
+        ads.opened.AddListener([this] { events.push_back("opened"); });
+        ads.started.AddListener([this] { events.push_back("started"); });
+        ads.ended.AddListener([this] { events.push_back("ended"); });
+        ads.rewarded.AddListener(
+            [this](const AdPlacementInfo& p) { events.push_back("rewarded:" + p.placementName); });
+        ads.closed.AddListener([this] { events.push_back("closed"); });
+        ads.showFailed.AddListener([this](const AdError&) { events.push_back("failed"); });
+    }
+
+    std::vector<PurchaseResult> results;
+    void record(StoreProducts& store) {
+        store.purchaseFinished.AddListener([this](const PurchaseResult& r) { results.push_back(r); });
+    }
+};
+
+TEST_F(StandInServices, VideoStandInPlaysEachModeOnTheGameClock) {
+    struct Case {
+        LocalRewardedVideoAds::Mode mode;
+        bool available;
+        std::vector<std::string> atOnce, afterLength;
+    };
+    const std::vector<Case> cases{
+        {LocalRewardedVideoAds::Mode::Watch,
+         true,
+         {"opened", "started"},
+         {"ended", "rewarded:free_key", "closed"}},
+        {LocalRewardedVideoAds::Mode::Skip, true, {"opened", "started"}, {"closed"}},
+        {LocalRewardedVideoAds::Mode::Fail, true, {"failed"}, {}},
+        {LocalRewardedVideoAds::Mode::None, false, {"failed"}, {}},
+    };
+    for (const auto& c : cases) {
+        Services::resetAll();
+        LocalRewardedVideoAds::mode = c.mode;
+        events.clear();
+        record(Services::ads());
+        EXPECT_EQ(Services::ads().isRewardedVideoAvailable(), c.available);
+        Services::ads().showRewardedVideo("free_key");
+        stepFrames(2);
+        EXPECT_EQ(events, c.atOnce) << "mode " << static_cast<int>(c.mode);
+        step(LocalRewardedVideoAds::length - 0.5);
+        EXPECT_EQ(events, c.atOnce) << "nothing more before the video's length";
+        step(1.0);
+        std::vector<std::string> all = c.atOnce;
+        all.insert(all.end(), c.afterLength.begin(), c.afterLength.end());
+        EXPECT_EQ(events, all) << "mode " << static_cast<int>(c.mode);
+    }
+}
+
+// The stand-in signs with the key the game server checks: both read it from their settings.
+TEST_F(StandInServices, StoreStandInSignsOrdersTheServerAccepts) {
+    std::ifstream in(sourceDir() / "resources/server/settings.json");
+    const auto serverKey = nlohmann::json::parse(in).at("store_key").get<std::string>();
+    record(Services::store());
+    Services::store().purchase("key_10");
+    MainThreadQueue::drain();
+    ASSERT_EQ(results.size(), 1u);
+    const auto& order = results[0].order;
+    EXPECT_EQ(results[0].outcome, Outcome::Purchased);
+    EXPECT_EQ(order.productId, "key_10");
+    EXPECT_FALSE(order.orderId.empty());
+    EXPECT_EQ(order.receipt, server::storeReceipt(serverKey, order.orderId, "key_10"));
+    EXPECT_EQ(order.receipt.size(), 64u);
+
+    Services::store().queryProduct("key_10");
+    Services::store().queryProduct("chrismas_package");
+    MainThreadQueue::drain();
+    ASSERT_EQ(Services::store().products().size(), 1u) << "the seasonal package has no store price";
+    EXPECT_EQ(Services::store().products()[0].price, "HK$ 62.00");
+}
+
+TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAcknowledged) {
+    struct Case {
+        LocalStoreProducts::Mode mode;
+        std::vector<Outcome> answered;
+        bool charged;
+    };
+    const std::vector<Case> cases{{LocalStoreProducts::Mode::Buy, {Outcome::Purchased}, true},
+                                  {LocalStoreProducts::Mode::Cancel, {Outcome::Cancelled}, false},
+                                  {LocalStoreProducts::Mode::Fail, {Outcome::Failed}, false},
+                                  {LocalStoreProducts::Mode::Lose, {}, true}};
+    for (const auto& c : cases) {
+        Services::resetAll();
+        std::filesystem::remove(dataDir() / "store_orders.json");
+        LocalStoreProducts::mode = c.mode;
+        results.clear();
+        record(Services::store());
+        Services::store().purchase("draw_5_times");
+        MainThreadQueue::drain();
+        std::vector<Outcome> got;
+        for (const auto& r : results) got.push_back(r.outcome);
+        EXPECT_EQ(got, c.answered) << "mode " << static_cast<int>(c.mode);
+
+        // The next start (a fresh store) delivers a charged order again until it is acknowledged.
+        Services::resetAll();
+        results.clear();
+        record(Services::store());
+        Services::store().init();
+        MainThreadQueue::drain();
+        ASSERT_EQ(results.size(), c.charged ? 1u : 0u) << "mode " << static_cast<int>(c.mode);
+        if (!c.charged) continue;
+        EXPECT_TRUE(results[0].redelivered);
+        EXPECT_EQ(results[0].order.productId, "draw_5_times");
+        Services::store().acknowledge(results[0].order.orderId);
+        results.clear();
+        Services::store().init();
+        MainThreadQueue::drain();
+        EXPECT_TRUE(results.empty()) << "an acknowledged order is not delivered again";
+    }
+}
+
+TEST_F(StandInServices, StoreStandInRefusesAProductItDoesNotSell) {
+    record(Services::store());
+    Services::store().purchase("chrismas_package");
+    MainThreadQueue::drain();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, Outcome::Failed);
+    Services::store().init();
+    MainThreadQueue::drain();
+    EXPECT_EQ(results.size(), 1u) << "nothing was charged";
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The shop and the card draw of the title scene as shipped, with the store and video doubles,
+// against the real game server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Image.h"
+#include "foundation/PlayerData.h"
+#include "progression/RewardPanel_V2.h"
+#include "progression/Season2_ShopPanel.h"
+#include "server/Purchases.h"
+#include "tests/scenarios/TitleFixture.h"
+
+namespace {
+
+using scenario::TitleFixture;
+using Outcome = engine::PurchaseResult::Outcome;
+
+#define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
+
+std::string ShippedStoreKey() {
+    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
+    return nlohmann::json::parse(in).at("store_key").get<std::string>();
+}
+
+class ShopScenario : public TitleFixture {
+protected:
+    void SetUp() override {
+        adjustServer = [](server::Settings& s) { s.storeKey = ShippedStoreKey(); };
+        TitleFixture::SetUp();
+        store = engine::Services::installDouble<engine::ScriptedStoreProducts>();
+        store->key = ShippedStoreKey();
+        ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
+    }
+
+    void openMenu() {
+        returningDevice();
+        Common_Valuable::logined = true;
+        openTitle();
+        WAIT_FOR(menuShown() && !runner->busy());
+        shop = dynamic_cast<Season2_ShopPanel*>(title->S2_ShopPanel.get());
+        draw = dynamic_cast<RewardPanel_V2*>(title->Reward_Panel.get());
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(draw, nullptr);
+    }
+    void openShop() {
+        tap("Canvas/MainTitle_Panel/ShopButton");
+        WAIT_FOR(shop->IsOpen() && !runner->busy());
+    }
+    void openDraw() {
+        tap("Canvas/MainTitle_Panel/RouletteButton");
+        WAIT_FOR(draw->IsOpen() && !runner->busy());
+    }
+    void settle() { WAIT_FOR(!runner->busy() && engine::MainThreadQueue::pending() == 0); }
+
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    }
+    std::int64_t paidKeysOnServer() {
+        return scalar(
+            "SELECT coalesce(sum(paid_change), 0) FROM ledger WHERE currency = 'key' AND request = 1405");
+    }
+    Season2_ShopPanelObject& row(std::size_t i) { return *shop->objects.at(i); }
+    static std::string price(const Season2_ShopPanelObject& r) { return r.Itemprice_Text->text; }
+    static bool shown(const engine::GameObject* o) { return o && o->activeSelf(); }
+    void pressOk() {
+        MessageBox* box = shownBox();
+        ASSERT_NE(box, nullptr);
+        box->Middle_Button->Press();
+        harness.stepFrames(1);
+    }
+
+    std::shared_ptr<engine::ScriptedStoreProducts> store;
+    std::shared_ptr<engine::ScriptedRewardedVideoAds> ads;
+    Season2_ShopPanel* shop = nullptr;
+    RewardPanel_V2* draw = nullptr;
+};
+
+TEST_F(ShopScenario, TabsShowTheStorePricesOrTheFallbackAndOwnedPackagesDimmed) {
+    store->prices = {{"key_1", "HK$ 8.00"}, {"key_10", "HK$ 62.00"}, {"special_package", "HK$ 38.00"}};
+    openMenu();
+    openShop();
+    harness.step(5);  // the price request: 0.5 s and 0.15 s for each of the 26 products
+    EXPECT_FALSE(shop->androidrequesting);
+    EXPECT_EQ(store->queries.size(), 26u) << "the shop opened while the menu's request ran: none more";
+
+    tap("Canvas/Season2_ShopPanel/Tabs/Keys");
+    EXPECT_EQ(price(row(0)), "HK$ 8.00");
+    EXPECT_EQ(price(row(1)), "HK$ 62.00");
+    EXPECT_EQ(price(row(2)), "HKD$ 118") << "an id the store lacks shows the fallback price";
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(shown(row(i).gameObject())) << i;
+    EXPECT_FALSE(shown(row(7).gameObject())) << "seven key packs: the eighth row is hidden";
+    EXPECT_TRUE(shown(shop->bestPriceTag.get()));
+
+    tap("Canvas/Season2_ShopPanel/Tabs/Limited");
+    EXPECT_TRUE(shown(shop->bestPriceTag.get())) << "the limited tab leaves the badge as it was";
+    EXPECT_TRUE(shown(shop->seasonalObject->gameObject()));
+    EXPECT_EQ(shop->seasonalObject->itemid, 151);
+    EXPECT_EQ(price(row(0)), "HK$ 38.00");
+    EXPECT_TRUE(shown(row(0).BlackArea.get())) << "one-time packages count as owned";
+    tap("Canvas/Season2_ShopPanel/List/Row0/Buy");
+    EXPECT_TRUE(support::EngineHarness::logged("Alreadybuy"));
+    EXPECT_TRUE(store->purchases.empty());
+
+    tap("Canvas/Season2_ShopPanel/Tabs/Diamonds");
+    EXPECT_FALSE(shown(shop->bestPriceTag.get()));
+    EXPECT_FALSE(shown(shop->seasonalObject->gameObject()));
+    EXPECT_EQ(row(0).itemid, 201);
+
+    // Out of range counts as the limited tab; a redraw after a currency refresh uses `index`.
+    shop->index = 7;
+    title->GetPlayerInformation_CallBack(true);
+    EXPECT_EQ(row(0).itemid, 101);
+    EXPECT_EQ(shop->Shown().size(), 8u);
+    // A second request while one runs starts none.
+    const auto asked = store->queries.size();
+    shop->RequestStoreItemlist();
+    shop->RequestStoreItemlist();
+    harness.step(5);
+    EXPECT_EQ(store->queries.size(), asked + 26) << "the redraw's request only";
+}
+
+TEST_F(ShopScenario, BoughtKeysAreGrantedByTheServerOnceAndThenAcknowledged) {
+    openMenu();
+    openShop();
+    const int keys = account->Get_Key_Total();
+    tap("Canvas/Season2_ShopPanel/Tabs/Keys");
+    const std::size_t before = sentCount();
+    tap("Canvas/Season2_ShopPanel/List/Row1/Buy");  // key_10
+    settle();
+    EXPECT_EQ(store->purchases, std::vector<std::string>{"key_10"});
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{1405, 707}));
+    EXPECT_EQ(account->Get_Key_Total(), keys + 10);
+    EXPECT_EQ(paidKeysOnServer(), 10);
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 1);
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"ORDER.1"});
+
+    // Cancelled and failed purchases send nothing.
+    store->outcomes = {Outcome::Cancelled, Outcome::Failed};
+    const std::size_t later = sentCount();
+    tap("Canvas/Season2_ShopPanel/List/Row1/Buy");
+    tap("Canvas/Season2_ShopPanel/List/Row1/Buy");
+    settle();
+    EXPECT_EQ(sentFrom(later), std::vector<int>{});
+    EXPECT_EQ(account->Get_Key_Total(), keys + 10);
+
+    // The same order delivered again (the store's notice twice) grants nothing more.
+    harness.step(5);  // the price request the shop's opening started is over
+    store->unacknowledged = {engine::SignedStoreOrder(store->key, "ORDER.1", "key_10")};
+    shop->RequestStoreItemlist();
+    settle();
+    EXPECT_EQ(paidKeysOnServer(), 10);
+    EXPECT_EQ(account->Get_Key_Total(), keys + 10);
+    EXPECT_TRUE(store->unacknowledged.empty()) << "acknowledged after the server's success";
+}
+
+TEST_F(ShopScenario, AnOrderLostAtThePurchaseIsGrantedAtTheNextStart) {
+    // Charged in an earlier run, never answered: the store's start delivers it.
+    store->unacknowledged = {engine::SignedStoreOrder(store->key, "LOST.7", "key_10")};
+    openMenu();
+    settle();
+    EXPECT_EQ(paidKeysOnServer(), 10);
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"LOST.7"});
+    const std::size_t before = sentCount();
+    shop->RequestStoreItemlist();
+    settle();
+    EXPECT_EQ(sentFrom(before), std::vector<int>{}) << "acknowledged: not delivered again";
+}
+
+TEST_F(ShopScenario, AnOrderDeliveredBeforeTheLoginWaitsForIt) {
+    store->unacknowledged = {engine::SignedStoreOrder(store->key, "LOST.8", "key_10")};
+    returningDevice();
+    openTitle();
+    WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() && title->LoginButton->IsInteractable());
+    title->LoginButton->Press();  // the store starts before the login is sent
+    WAIT_FOR(menuShown());
+    settle();
+    EXPECT_TRUE(support::EngineHarness::logged("purchase LOST.8 waits for the login"));
+    EXPECT_EQ(sent(1405), 1u) << "sent once, when the main menu asks for the prices";
+    EXPECT_EQ(paidKeysOnServer(), 10);
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"LOST.8"});
+}
+
+TEST_F(ShopScenario, AForgedReceiptIsRefusedAndKeptForTheStore) {
+    store->unacknowledged = {{"FORGED.1", "key_280", std::string(64, '0')}};
+    openMenu();
+    settle();
+    EXPECT_GE(sent(1405), 1u);
+    EXPECT_EQ(paidKeysOnServer(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 0);
+    EXPECT_TRUE(store->acknowledged.empty());
+}
+
+TEST_F(ShopScenario, ABoughtFiveCardPackIsRevealedCardByCard) {
+    openMenu();
+    openDraw();
+    const std::size_t before = sentCount();
+    tap("Canvas/RewardPanel_V2/PaidDrawV");
+    settle();
+    EXPECT_EQ(store->purchases, std::vector<std::string>{"draw_5_times"});
+    const auto sentNow = sentFrom(before);
+    ASSERT_GE(sentNow.size(), 3u);
+    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 3), (std::vector<int>{1405, 707, 1612}));
+    ASSERT_EQ(draw->continousReward.size(), 5u);
+    EXPECT_TRUE(draw->continousMode);
+    harness.step(RewardPanel_V2::kDrawingTime + 0.1);
+    for (int card = 0; card < 5; ++card) {
+        EXPECT_TRUE(shown(draw->cardHolder->gameObject())) << card;
+        harness.step(RewardPanel_V2::kCardLock + 0.05);
+        tap("Canvas/RewardPanel_V2/BlockButton");
+        harness.step(RewardPanel_V2::kNextCard + 0.2);
+    }
+    EXPECT_FALSE(draw->continousMode);
+    EXPECT_TRUE(draw->adButton->interactable);
+}
+
+TEST_F(ShopScenario, APackBoughtButNotShownComesBackWithTheNextVisit) {
+    openMenu();
+    // Granted by the server, its cards never asked for (the game stopped after 1405).
+    const auto order = engine::SignedStoreOrder(store->key, "PACK.1", "draw_10_times");
+    ASSERT_EQ(run([&] {
+                  return StepList{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
+                                                                             order.receipt)};
+              }),
+              std::optional<bool>(true));
+    openDraw();
+    WAIT_FOR(shownBox());
+    EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
+    pressOk();
+    EXPECT_EQ(draw->continousReward.size(), 10u);
+}
+
+TEST_F(ShopScenario, TheDaysFirstDrawIsFreeThenEachCostsAWatchedVideo) {
+    openMenu();
+    openDraw();
+    EXPECT_TRUE(draw->FirstDraw());
+    EXPECT_EQ(draw->adButtonText->text, text("AdFreeForCardDrawButton_Text"));
+    const int left = Common_Valuable::luckyDrawDailyRemains;
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    EXPECT_TRUE(ads->shows.empty()) << "the free draw shows no video";
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1);
+    harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);
+    settle();
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_EQ(draw->adButtonText->text, text("AdWatchForCardDrawButton_Text"));
+    tap("Canvas/RewardPanel_V2/BlockButton");
+    harness.step(0.5);
+
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    EXPECT_EQ(ads->shows.size(), 1u);
+    EXPECT_EQ(ads->shows[0], std::nullopt) << "the default placement";
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 2);
+}
+
+TEST_F(ShopScenario, AVideoThatIsNotWatchedGivesNoDrawAndTheButtonBack) {
+    openMenu();
+    openDraw();
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetDailyDrawReward()}; }), true);
+    draw->Show();  // the free draw is used
+    settle();
+    const int left = Common_Valuable::luckyDrawDailyRemains;
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"skipped",
+         [this] {
+             ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::closed()};
+         },
+         ":E04"},
+        {"failed",
+         [this] {
+             ads->script = std::vector<engine::AdEvent>{engine::AdEvent::showFailed({1, "no fill"})};
+         },
+         ":E01"},
+        {"none", [this] { ads->available = false; }, ":E03"},
+    };
+    for (const auto& c : cases) {
+        c.script();
+        tap("Canvas/RewardPanel_V2/AdButton");
+        settle();
+        WAIT_FOR(shownBox());
+        EXPECT_EQ(boxText(), text("Ad_NoShow_Text") + c.box) << c.name;
+        EXPECT_FALSE(draw->adButton->interactable) << c.name;
+        if (shownBox()->currentMessageType == MessageBoxType::None) {
+            harness.step(3.1);
+        } else {
+            pressOk();
+        }
+        EXPECT_TRUE(draw->adButton->interactable) << c.name << ": the button is back";
+        EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left) << c.name;
+    }
+}
+
+TEST_F(ShopScenario, NoDrawsLeftSaysSoByTheGameClocksHalfOfTheDay) {
+    openMenu();
+    openDraw();
+    Common_Valuable::luckyDrawDailyRemains = 0;
+    const std::size_t before = sentCount();
+    standAt(3, 59);  // 11:59 game time
+    tap("Canvas/RewardPanel_V2/AdButton");
+    EXPECT_EQ(boxText(), text("RouletteLimitReachedAM_Text"));
+    pressOk();
+    standAt(4, 0);
+    tap("Canvas/RewardPanel_V2/AdButton");
+    EXPECT_EQ(boxText(), text("RouletteLimitReachedPM_Text"));
+    pressOk();
+    EXPECT_EQ(sentFrom(before), std::vector<int>{});
+}
+
+TEST_F(ShopScenario, ASkinCardRefreshesTheSkinRecordAndPaidRepliesMustBeCards) {
+    openMenu();
+    openDraw();
+    const std::size_t skins = sent(1610);
+    draw->GetRewardFromServer(100, 2);
+    settle();
+    EXPECT_EQ(sent(1610), skins);
+    draw->GetRewardFromServer(101, 1);
+    settle();
+    EXPECT_EQ(sent(1610), skins + 1);
+
+    // A reply that is no list of cards reveals nothing (the server has granted them).
+    for (const char* reply : {"", "3;x;5", "3;;5"}) {
+        draw->CollectRewardsFromContinousDraw(reply);
+        EXPECT_FALSE(draw->continousMode) << reply;
+    }
+    EXPECT_EQ(support::EngineHarness::logCount("cannot be shown"), 3u);
+    draw->CollectRewardsFromContinousDraw("3;120;5;121");
+    settle();
+    EXPECT_EQ(sent(1610), skins + 2) << "once, for the skins among them";
+}
+
+TEST_F(ShopScenario, ClosingDuringTheAnimationShowsNoCardButTheDrawStands) {
+    openMenu();
+    openDraw();
+    const int left = Common_Valuable::luckyDrawDailyRemains;
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    harness.step(2);
+    tap("Canvas/RewardPanel_V2/BackButton");
+    harness.step(RewardPanel_V2::kDrawingTime);
+    settle();
+    EXPECT_FALSE(shown(draw->cardHolder->gameObject()));
+    EXPECT_FALSE(draw->IsOpen());
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1) << "the server counted the draw";
+}
+
+}  // namespace
