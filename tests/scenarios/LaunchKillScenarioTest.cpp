@@ -214,21 +214,33 @@ TEST_F(LaunchKill, TheAccountVisitsShowACodeWithoutWritingItAndBindTheOutsideAcc
 
 // The launched game has only the local video service, which plays nothing: the claim is asked,
 // the video reported as not playing, and the menu goes on; nothing is granted.
-TEST_F(LaunchKill, TheSevenDayVisitAsksForTodaysClaimAndReportsAVideoThatCannotPlay) {
+// With no video the claim asks and ends without a reward; watched, the day is granted once, and a
+// second visit the same day is told so.
+TEST_F(LaunchKill, TheSevenDayVisitClaimsTodaysRewardOnceAndNotWithoutAVideo) {
     const auto data = folder_ / "data";
     ASSERT_NE(launch(data).find("stopped: main menu"), std::string::npos);
-    const std::string seven = launch(data, "", {"--language", "en", "--menu", "seven"});
-    std::size_t at = 0;
-    for (const char* mark :
-         {"[menu] seven", "[tap] the seven-day reward", "[request] 1607 success", "[seven] day 1 of 7: o......",
-          "[tap] claim today's reward", "[box] Watch a video to spin", "[tap] OK: watch the video",
-          "[box] No video is available right now.", "[seven] the claim ended without a reward", "[tap] back",
-          "stopped: main menu"}) {
-        const auto found = seven.find(mark, at);
-        ASSERT_NE(found, std::string::npos) << mark << "\n" << seven;
-        at = found;
-    }
-    EXPECT_EQ(seven.find("[request] 1608"), std::string::npos) << seven;
+    auto expectInOrder = [](const std::string& out, std::initializer_list<const char*> marks) {
+        std::size_t at = 0;
+        for (const char* mark : marks) {
+            const auto found = out.find(mark, at);
+            ASSERT_NE(found, std::string::npos) << mark << "\n" << out;
+            at = found;
+        }
+    };
+    const std::string none = launch(data, "", {"--language", "en", "--menu", "seven", "--ads", "none"});
+    expectInOrder(none, {"[menu] seven", "[tap] the seven-day reward", "[request] 1607 success",
+                         "[seven] day 1 of 7: o......", "[tap] claim today's reward", "[box] Watch a video to spin",
+                         "[tap] OK: watch the video", "[box] No video is available right now.",
+                         "[seven] the claim ended without a reward", "[tap] back", "stopped: main menu"});
+    EXPECT_EQ(none.find("[request] 1608"), std::string::npos) << none;
+
+    const std::string watched = launch(data, "", {"--language", "en", "--menu", "seven"});
+    expectInOrder(watched, {"[tap] OK: watch the video", "[request] 1608 success", "[request] 707 success",
+                            "[seven] day 1 taken", "[tap] back", "stopped: main menu"});
+    const std::string again = launch(data, "", {"--language", "en", "--menu", "seven"});
+    expectInOrder(again, {"[menu] seven", "today's reward taken", "[box] You already took today's reward.",
+                          "stopped: main menu"});
+    EXPECT_EQ(again.find("[request] 1608"), std::string::npos) << again;
 }
 
 }  // namespace
