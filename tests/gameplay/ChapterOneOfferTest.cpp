@@ -57,10 +57,8 @@ TEST_F(ChapterOneOfferTest, TilesSayOwnedTheShopTakesTheSlotAndExitCloses) {
         EXPECT_TRUE(offer->IsOpen());
     }
 
-    offer->shop_Button->Press();
-    EXPECT_TRUE(offer->IsOpen()) << "no shop in the scene: the offer stays";
-    auto* shop = engine::GameObject::Create("Shop")->AddComponent<UGUI_Panel_UI_Control>();
-    host->S2_ShopPanel = shop;
+    UGUI_Panel_UI_Control* shop = host->S2_ShopPanel.get();
+    ASSERT_NE(shop, nullptr) << "Main places the shop";
     offer->shop_Button->Press();
     EXPECT_FALSE(offer->IsOpen());
     EXPECT_TRUE(shop->IsOpen());

@@ -36,9 +36,9 @@ TEST_F(TipsMemoTest, ABranchWithoutEntriesHasAnEmptyMemo) {
 }
 
 TEST_F(TipsMemoTest, TwoEntriesGiveTwoCollapsedGroupsInOrderThatExpandWithTheirHintsAndAnEvent) {
+    Enter(11);
     auto analytics = std::make_shared<engine::ScriptedAnalytics>();
     engine::Services::setAnalytics(analytics);
-    Enter(11);
     EXPECT_EQ(titles(), (std::vector<std::string>{"The room", "The photo"}));
     Season2TipsPanelObject& room = *memo()->panelObjectList[0];
     ASSERT_EQ(room.contents.size(), 2u);

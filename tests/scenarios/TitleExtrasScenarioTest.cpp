@@ -145,14 +145,19 @@ TEST_F(TitleExtrasScenario, TheCharacterPagesAskForTheStoryRecordOnlyWhenItIsNot
     WAIT_FOR(!runner->busy());
     EXPECT_EQ(sentFrom(before), (std::vector<int>{900, 1100, 918}));
     EXPECT_TRUE(account->GetStoryRecord());
-    EXPECT_TRUE(engine::Log::contains("extras: the favourability pages is not part of the game yet"));
-    EXPECT_TRUE(extras->IsOpen());
+    ASSERT_NE(title->Fav_Panel.get(), nullptr);
+    EXPECT_TRUE(title->Fav_Panel->IsOpen());
+    EXPECT_EQ(title->currentUI.get(), title->Fav_Panel.get());
+    input.pressBack();
+    EXPECT_TRUE(extras->IsOpen()) << "the pages return to the extras";
     before = sentCount();
     tap("Canvas/Extra_UI/CharButton");
     harness.stepFrames(2);
     EXPECT_EQ(sentCount(), before) << "the record is held";
+    EXPECT_TRUE(title->Fav_Panel->IsOpen());
     EXPECT_EQ(analytics->eventNames(), (std::vector<std::string>{"SideStoryChoosePanelButtonOnClick",
                                                                  "SideStoryChoosePanelButtonOnClick"}));
+    input.pressBack();
     input.pressBack();
     EXPECT_FALSE(extras->IsOpen());
     EXPECT_TRUE(title->MainTitle_Panel->IsOpen());
