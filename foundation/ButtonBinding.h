@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Object.h"
 #include "engine/ui/Selectable.h"
 
@@ -12,4 +14,14 @@ void BindClick(const engine::Ref<engine::Button>& button, Owner* owner, void (Ow
     button->onClick.AddListener([self, handler] {
         if (self) (self.get()->*handler)();
     });
+}
+
+// Makes a completion that hands its outcome to a member of a component; once the component is gone
+// the completion does nothing.
+template <class Owner>
+std::function<void(bool)> MemberCompletion(Owner* owner, void (Owner::*handler)(bool)) {
+    engine::Ref<Owner> self(owner);
+    return [self, handler](bool success) {
+        if (self) (self.get()->*handler)(success);
+    };
 }

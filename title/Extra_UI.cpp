@@ -1,3 +1,4 @@
+#include "foundation/ButtonBinding.h"
 #include "title/Extra_UI.h"
 
 #include <string>
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int kStory = 1;
 
-template <class Panel>
-void Bind(engine::Button* button, Panel* panel, void (Panel::*method)()) {
-    if (!button) return;
-    engine::Ref<Panel> self(panel);
-    button->onClick.AddListener([self, method] {
-        if (self) ((*self).*method)();
-    });
-}
-
 }  // namespace
 
 void Extra_UI::reflect(engine::Reflector& r) {
@@ -35,9 +27,9 @@ void Extra_UI::reflect(engine::Reflector& r) {
 }
 
 void Extra_UI::Init() {
-    Bind(CGButton.get(), this, &Extra_UI::CGButton_OnClick);
-    Bind(CharButton.get(), this, &Extra_UI::CharacterProfile_OnClick);
-    Bind(ExitButton.get(), this, &Extra_UI::FinishButton_OnClick);
+    BindClick(CGButton, this, &Extra_UI::CGButton_OnClick);
+    BindClick(CharButton, this, &Extra_UI::CharacterProfile_OnClick);
+    BindClick(ExitButton, this, &Extra_UI::FinishButton_OnClick);
     if (ArtworkButton) {
         engine::Ref<ExtraPanel> artwork = ArtworkPanel;
         ArtworkButton->onClick.AddListener([artwork] {
@@ -112,6 +104,6 @@ void ExtraPanel::reflect(engine::Reflector& r) {
 }
 
 void ExtraPanel::Init() {
-    Bind(BackButton.get(), static_cast<UGUI_Panel_UI_Control*>(this),
+    BindClick(BackButton, static_cast<UGUI_Panel_UI_Control*>(this),
          &UGUI_Panel_UI_Control::FinishButton_OnClick);
 }

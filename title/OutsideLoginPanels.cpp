@@ -1,3 +1,4 @@
+#include "foundation/ButtonBinding.h"
 #include "title/OutsideLoginPanels.h"
 
 #include <cstdlib>
@@ -16,23 +17,6 @@
 namespace {
 
 constexpr int kOutsideLoginType = 1;
-
-template <class Panel>
-void Bind(engine::Button* button, Panel* panel, void (Panel::*method)()) {
-    if (!button) return;
-    engine::Ref<Panel> self(panel);
-    button->onClick.AddListener([self, method] {
-        if (self) ((*self).*method)();
-    });
-}
-
-template <class Panel>
-Title_Manager::CallBack Completion(Panel* panel, void (Panel::*method)(bool)) {
-    engine::Ref<Panel> self(panel);
-    return [self, method](bool success) {
-        if (self) ((*self).*method)(success);
-    };
-}
 
 template <class Panel>
 Customize_FacebookManager::LoginCallback LoginCompletion(Panel* panel) {
@@ -67,9 +51,9 @@ void ChooseLoginPanel::reflect(engine::Reflector& r) {
 }
 
 void ChooseLoginPanel::Init() {
-    Bind(GuestLoginButton.get(), this, &ChooseLoginPanel::GuestLoginButton_OnClick);
-    Bind(TransferAccountButton.get(), this, &ChooseLoginPanel::TransferCodeInputPanelButton_OnClick);
-    Bind(FacebookLoginButton.get(), this, &ChooseLoginPanel::FacebookLoginButton_OnClick);
+    BindClick(GuestLoginButton, this, &ChooseLoginPanel::GuestLoginButton_OnClick);
+    BindClick(TransferAccountButton, this, &ChooseLoginPanel::TransferCodeInputPanelButton_OnClick);
+    BindClick(FacebookLoginButton, this, &ChooseLoginPanel::FacebookLoginButton_OnClick);
     if (FacebookLoginButton) FacebookLoginButton->gameObject()->SetActive(false);
 }
 
@@ -99,19 +83,19 @@ void ChooseLoginPanel::AuthCallback(const engine::SocialLoginResult& result) {
     if (!user || !title) return;
     fbid = *user;
     title->Connection_GetPlayerThirdPartyLoginRecord(
-        kOutsideLoginType, fbid, Completion(this, &ChooseLoginPanel::FBLoginGetRecord_CallBack));
+        kOutsideLoginType, fbid, MemberCompletion(this, &ChooseLoginPanel::FBLoginGetRecord_CallBack));
 }
 
 void ChooseLoginPanel::FBLoginGetRecord_CallBack(bool success) {
     Title_Manager* title = Title_Manager::Share();
     if (!success || !title) return;
     if (Common_Valuable::temp_id == "-1") {
-        title->Connect_Login(Completion(this, &ChooseLoginPanel::Login_Callback));
+        title->Connect_Login(MemberCompletion(this, &ChooseLoginPanel::Login_Callback));
         Close();
         return;
     }
     targertid = BoundPlayerOf(Common_Valuable::temp_id);
-    title->Connect_GetBoundPlayerInformation(Completion(this, &ChooseLoginPanel::ResetPlayerid_CallBack),
+    title->Connect_GetBoundPlayerInformation(MemberCompletion(this, &ChooseLoginPanel::ResetPlayerid_CallBack),
                                              targertid);
 }
 
@@ -119,7 +103,7 @@ void ChooseLoginPanel::Login_Callback(bool success) {
     Title_Manager* title = Title_Manager::Share();
     if (success && title)
         title->Connection_InsertPlayerThirdPartyLoginRecord(
-            kOutsideLoginType, fbid, Completion(this, &ChooseLoginPanel::FacebookInsertRecord_CallBack));
+            kOutsideLoginType, fbid, MemberCompletion(this, &ChooseLoginPanel::FacebookInsertRecord_CallBack));
 }
 
 void ChooseLoginPanel::FacebookInsertRecord_CallBack(bool success) {
@@ -149,10 +133,10 @@ void SwitchLoginPanel::reflect(engine::Reflector& r) {
 }
 
 void SwitchLoginPanel::Init() {
-    Bind(CurrentButton.get(), this, &SwitchLoginPanel::CurrentButton_OnClick);
-    Bind(TargetButton.get(), this, &SwitchLoginPanel::TargetButton_OnClick);
-    Bind(ConfirmButtom.get(), this, &SwitchLoginPanel::ConfirmButtom_OnClick);
-    Bind(ExitButton.get(), this, &SwitchLoginPanel::FinishButton_OnClick);
+    BindClick(CurrentButton, this, &SwitchLoginPanel::CurrentButton_OnClick);
+    BindClick(TargetButton, this, &SwitchLoginPanel::TargetButton_OnClick);
+    BindClick(ConfirmButtom, this, &SwitchLoginPanel::ConfirmButtom_OnClick);
+    BindClick(ExitButton, this, &SwitchLoginPanel::FinishButton_OnClick);
 }
 
 void SwitchLoginPanel::Show() {
@@ -185,14 +169,14 @@ void SwitchLoginPanel::ConfirmButtom_OnClick() {
             if (self && title)
                 title->Connection_UpdatePlayerThirdPartyLoginRecord(
                     kOutsideLoginType, self->thirdpa_id,
-                    Completion(self.get(), &SwitchLoginPanel::ThirdPartyConnectionUpdate_CallBack));
+                    MemberCompletion(self.get(), &SwitchLoginPanel::ThirdPartyConnectionUpdate_CallBack));
         });
     } else if (target) {
         ShowBox(MessageBoxType::OKCancel, "ReplaceCurrentACWithFacebookLockAC", [self] {
             Title_Manager* title = Title_Manager::Share();
             if (self && title)
                 title->Connect_GetBoundPlayerInformation(
-                    Completion(self.get(), &SwitchLoginPanel::ResetPlayerid_CallBack), self->target_id);
+                    MemberCompletion(self.get(), &SwitchLoginPanel::ResetPlayerid_CallBack), self->target_id);
         });
     }
 }

@@ -1,3 +1,4 @@
+#include "foundation/ButtonBinding.h"
 #include "title/TransferAccountPanels.h"
 
 #include "engine/GameObject.h"
@@ -12,24 +13,6 @@
 #include "title/Title_Manager.h"
 
 namespace {
-
-// Binds `button` to a method of `panel`, which may be gone by the click.
-template <class Panel>
-void Bind(engine::Button* button, Panel* panel, void (Panel::*method)()) {
-    if (!button) return;
-    engine::Ref<Panel> self(panel);
-    button->onClick.AddListener([self, method] {
-        if (self) ((*self).*method)();
-    });
-}
-
-template <class Panel>
-Title_Manager::CallBack Completion(Panel* panel, void (Panel::*method)(bool)) {
-    engine::Ref<Panel> self(panel);
-    return [self, method](bool success) {
-        if (self) ((*self).*method)(success);
-    };
-}
 
 // Registers `next` as the title's current panel and switches from `from` to it.
 void SwitchTo(UGUI_Panel_UI_Control& from, UGUI_Panel_UI_Control* next) {
@@ -60,11 +43,11 @@ void TransferAccountTypePanel::reflect(engine::Reflector& r) {
 }
 
 void TransferAccountTypePanel::Init() {
-    Bind(GenTransferCodePanelButton.get(), this,
+    BindClick(GenTransferCodePanelButton, this,
          &TransferAccountTypePanel::GenTransferCodePanelButton_OnClick);
-    Bind(TransferCodeInputPanelButton.get(), this,
+    BindClick(TransferCodeInputPanelButton, this,
          &TransferAccountTypePanel::TransferCodeInputPanelButton_OnClick);
-    Bind(ExitButton.get(), this, &TransferAccountTypePanel::FinishButton_OnClick);
+    BindClick(ExitButton, this, &TransferAccountTypePanel::FinishButton_OnClick);
 }
 
 void TransferAccountTypePanel::GenTransferCodePanelButton_OnClick() {
@@ -90,8 +73,8 @@ void GenTransferCodePanel::reflect(engine::Reflector& r) {
 }
 
 void GenTransferCodePanel::Init() {
-    Bind(GenCodeButton.get(), this, &GenTransferCodePanel::GenCodeButton_OnClick);
-    Bind(ExitButton.get(), this, &GenTransferCodePanel::FinishButton_OnClick);
+    BindClick(GenCodeButton, this, &GenTransferCodePanel::GenCodeButton_OnClick);
+    BindClick(ExitButton, this, &GenTransferCodePanel::FinishButton_OnClick);
 }
 
 void GenTransferCodePanel::Show() {
@@ -102,7 +85,7 @@ void GenTransferCodePanel::Show() {
 void GenTransferCodePanel::GenCodeButton_OnClick() {
     if (!Common_Valuable::transfercode.empty()) return;
     if (Title_Manager* title = Title_Manager::Share())
-        title->Connection_GenTransfercode(Completion(this, &GenTransferCodePanel::GenCodeCallBack));
+        title->Connection_GenTransfercode(MemberCompletion(this, &GenTransferCodePanel::GenCodeCallBack));
 }
 
 void GenTransferCodePanel::GenCodeCallBack(bool success) {
@@ -124,8 +107,8 @@ void InputTransferPanel::reflect(engine::Reflector& r) {
 }
 
 void InputTransferPanel::Init() {
-    Bind(TransferButton.get(), this, &InputTransferPanel::TransferButton_OnClick);
-    Bind(ExitButton.get(), this, &InputTransferPanel::FinishButton_OnClick);
+    BindClick(TransferButton, this, &InputTransferPanel::TransferButton_OnClick);
+    BindClick(ExitButton, this, &InputTransferPanel::FinishButton_OnClick);
 }
 
 void InputTransferPanel::Show() {
@@ -147,7 +130,7 @@ void InputTransferPanel::TransferButton_OnClick() {
     inputid = std::stoi(id);
     inputcode = code;
     title->Connection_TransferAccount(inputid, inputcode,
-                                      Completion(this, &InputTransferPanel::TransferCallBack));
+                                      MemberCompletion(this, &InputTransferPanel::TransferCallBack));
 }
 
 void InputTransferPanel::TransferCallBack(bool success) {
@@ -166,7 +149,7 @@ void InputTransferPanel::TransferCallBack(bool success) {
         Title_Manager* title = Title_Manager::Share();
         if (self && title)
             title->Connect_GetPlayerInformation(
-                Completion(self.get(), &InputTransferPanel::ResetPlayerid_CallBack), self->inputid);
+                MemberCompletion(self.get(), &InputTransferPanel::ResetPlayerid_CallBack), self->inputid);
     });
 }
 
@@ -206,8 +189,8 @@ void ResetPlayerID_UI::reflect(engine::Reflector& r) {
 }
 
 void ResetPlayerID_UI::Init() {
-    Bind(ConfimButton.get(), this, &ResetPlayerID_UI::ConfimButton_OnClick);
-    Bind(ExitButton.get(), this, &ResetPlayerID_UI::ExitButton_OnClick);
+    BindClick(ConfimButton, this, &ResetPlayerID_UI::ConfimButton_OnClick);
+    BindClick(ExitButton, this, &ResetPlayerID_UI::ExitButton_OnClick);
     if (PlayeridInputField) PlayeridInputField->setKeyboardType(engine::InputField::KeyboardType::NumberPad);
 }
 
@@ -232,7 +215,7 @@ void ResetPlayerID_UI::ConfimButton_OnClick() {
     title->Connection_TransferAccount(id, code, [self](bool accepted) {
         Title_Manager* t = Title_Manager::Share();
         if (accepted && self && t)
-            t->Connect_GetPlayerInformation(Completion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack),
+            t->Connect_GetPlayerInformation(MemberCompletion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack),
                                             self->id);
     });
 }
