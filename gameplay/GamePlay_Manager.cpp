@@ -191,10 +191,11 @@ void GamePlay_Manager::StartNewChapter() {
     // without it an offer is only skipped, and the next chapter start asks again.
     const bool sideStoriesKnown =
         Common_Valuable::SideStoryState && Common_Valuable::SideStoryState->contains(Story::StoryOne);
-    if (!sideStoriesKnown && Common_Valuable::player().player_id != -1)
+    if (!sideStoriesKnown && Common_Valuable::logined)
         SendRunnerBatch(
-            "gameplay", [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
-            {}, {}, true);
+            "gameplay",
+            [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
+            true);
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();

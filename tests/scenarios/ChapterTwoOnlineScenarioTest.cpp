@@ -73,10 +73,10 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuc
     std::size_t at = 0;
     // No side story known at the chapter start: the host asks, and side story 1's fragment is offered
     // for a video, watched and kept by the server.
-    for (const char* mark : {"[request] 3000 success", "[request] 3001 success", "[request] 907 success",
-                             "[trigger] 2140", "[tap] OK: watch the video",
-                             "[analytics] event GetSideStoryFragmentAds", "[request] 924 success", "[chapter end]",
-                             "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
+    for (const char* mark :
+         {"[request] 3000 success", "[request] 3001 success", "[request] 907 success", "[trigger] 2140",
+          "[tap] OK: watch the video", "[analytics] event GetSideStoryFragmentAds", "[request] 924 success",
+          "[chapter end]", "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;
