@@ -412,6 +412,8 @@ TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) 
     auto analytics = engine::Services::installDouble<engine::ScriptedAnalytics>();
     const int account = Common_Valuable::player().player_id;
     Common_Valuable::player().player_id = -1;
+    // Known side stories: the chapter start asks nothing.
+    ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
     const std::size_t before = sentCount();
     host->ShopPanelButton_OnClick(nullptr);
     harness.stepFrames(2);
