@@ -27,6 +27,7 @@
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "net/protocol/TextFields.h"
+#include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -186,6 +187,15 @@ void GamePlay_Manager::StartNewChapter() {
         if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
             picture->setEnabled(Common_Valuable::choose_branch_id != 0);
     LoadSavedData();
+    // A fragment offer needs its side story's fragment count, which the server keeps. Asked quietly:
+    // without it an offer is only skipped, and the next chapter start asks again.
+    const bool sideStoriesKnown =
+        Common_Valuable::SideStoryState && Common_Valuable::SideStoryState->contains(Story::StoryOne);
+    if (!sideStoriesKnown && Common_Valuable::logined)
+        SendRunnerBatch(
+            "gameplay",
+            [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
+            true);
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();

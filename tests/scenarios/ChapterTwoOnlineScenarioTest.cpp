@@ -57,14 +57,26 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuc
     ASSERT_FALSE(id.empty()) << first;
     ASSERT_EQ(askAs(std::stoll(id), 901, "1#21#0"), "1$901$");
 
+    const auto held = [this](const std::string& kind) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare("SELECT free + paid FROM currencies WHERE kind = ?");
+        query.bind(1, kind);
+        return query.step() ? query.integer(0) : -1;
+    };
+    const std::int64_t keys = held("key"), diamonds = held("diamond");
+
     const std::string out = play("", 21);
     EXPECT_EQ(status_, 0) << out;
     const auto lines = requests(out);
     EXPECT_GE(lines.size(), 8u) << out;
     for (const auto& line : lines) EXPECT_TRUE(line.ends_with(" success")) << line << "\n" << out;
     std::size_t at = 0;
-    for (const char* mark : {"[request] 3000 success", "[request] 3001 success", "[chapter end]",
-                             "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
+    // No side story known at the chapter start: the host asks, and side story 1's fragment is offered
+    // for a video, watched and kept by the server.
+    for (const char* mark :
+         {"[request] 3000 success", "[request] 3001 success", "[request] 907 success", "[trigger] 2140",
+          "[tap] OK: watch the video", "[analytics] event GetSideStoryFragmentAds", "[request] 924 success",
+          "[chapter end]", "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;
@@ -76,6 +88,12 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuc
     ASSERT_TRUE(shown);
     EXPECT_NE(shown->find("story 1: last cleared branch 21, unlocked up to 21"), std::string::npos) << *shown;
     for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+    EXPECT_EQ(held("key"), keys) << "a fragment's video grants no currency";
+    EXPECT_EQ(held("diamond"), diamonds);
+    auto lease = server_->database().acquire();
+    auto fragments = lease->prepare("SELECT flags FROM side_story_fragments WHERE side_story_id = 1");
+    ASSERT_TRUE(fragments.step());
+    EXPECT_EQ(fragments.text(0), "1");
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
     const std::vector<Row> rows{
         {"Connect_CleanChapter_V2",
          [](auto& h, auto&) { h.Connect_CleanChapter_V2(1, 11); },
-         {902, 1000, 916},
+         {902, 1000, 916, 907},  // the next chapter starts knowing no side story: it asks
          {902, 1000, 916},
          {"CleanChapter"}},
         {"Connection_CheckPlayerStoryState",
@@ -316,6 +316,8 @@ TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTex
     Common_Valuable::CurrentWalletCash() = 700;
     Common_Valuable::AllChapFav() = "";
     Common_Valuable::CurrentChapFav() = {{"1101", 5}};
+    // Known side stories: the next chapter asks nothing after the batch.
+    ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
 
     // The reply of 916 is lost once.
     DroppingRelay relay(server_->port(), {3});
@@ -410,6 +412,8 @@ TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) 
     auto analytics = engine::Services::installDouble<engine::ScriptedAnalytics>();
     const int account = Common_Valuable::player().player_id;
     Common_Valuable::player().player_id = -1;
+    // Known side stories: the chapter start asks nothing.
+    ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
     const std::size_t before = sentCount();
     host->ShopPanelButton_OnClick(nullptr);
     harness.stepFrames(2);

@@ -71,6 +71,8 @@ protected:
         } else {
             ASSERT_EQ(run([this] { return login(); }), std::optional<bool>(true));
             Common_Valuable::inTitleScene = false;
+            // Known side stories: the host's start asks nothing of its own.
+            ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
             buildBoxes();
             canvas = engine::GameObject::Find("Canvas");
             host = engine::GameObject::Create("GamePlay")->AddComponent<GamePlay_Manager>();
