@@ -4,6 +4,8 @@
 // after a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "engine/GameObject.h"
@@ -57,9 +59,14 @@ protected:
         tap(kCell1);
         WAIT_FOR(chartOpen() && !runner->busy());
     }
+    // The title's requests up to its last, the story record (918) before "Main" loads; what the
+    // gameplay scene asks in its first frame is its own.
     std::vector<int> answeredUntilMain(std::size_t before) {
         EXPECT_TRUE(waitFor([this] { return inScene("Main"); }));
-        return sentFrom(before);
+        std::vector<int> sent = sentFrom(before);
+        if (auto last = std::find(sent.begin(), sent.end(), 918); last != sent.end())
+            sent.erase(last + 1, sent.end());
+        return sent;
     }
 };
 
