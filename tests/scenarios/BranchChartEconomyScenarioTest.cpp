@@ -11,41 +11,13 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/scenarios/ChartFixture.h"
 
 namespace {
 
 #define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
 
-class ChartEconomy : public scenario::TitleFixture {
-protected:
-    std::int64_t scalar(const std::string& sql) {
-        auto lease = server_->database().acquire();
-        auto query = lease->prepare(sql);
-        return query.step() ? query.integer(0) : -1;
-    }
-    std::string me() const { return std::to_string(Common_Valuable::player().player_id); }
-    ChapterChoose_UI* chapters() { return title->choose_chapter_panel.get(); }
-    BranchesPanel* chart() { return chapters()->branchesPanel.get(); }
-    bool chartOpen() { return chart()->gameObject()->activeSelf() && chart()->IsOpen(); }
-
-    void atTheMenu(std::initializer_list<int> cleared = {}) {
-        returningDevice();
-        for (int branch : cleared)
-            ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, branch)}; }),
-                      std::optional<bool>(true));
-        Common_Valuable::logined = true;
-        openTitle();
-        WAIT_FOR(menuShown() && !runner->busy());
-    }
-    void openChapterOne() {
-        tap("Canvas/MainTitle_Panel/StartGameButton");
-        WAIT_FOR(title->currentUI.get() == chapters() && chapters()->IsOpen() && !runner->busy());
-        tap("Canvas/ChapterChoose_UI/Cells/Cell1");
-        tap("Canvas/ChapterChoose_UI/Cells/Cell1");
-        WAIT_FOR(chartOpen() && !runner->busy());
-    }
-};
+using ChartEconomy = scenario::ChartFixture;
 
 // Branch 12 with four forks: unlockable, not available, unlocked, cleared; a fork button of 11,
 // which has no fork entry.

@@ -19,46 +19,17 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/scenarios/ChartFixture.h"
 
 namespace {
 
 #define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
 
-constexpr const char* kCell1 = "Canvas/ChapterChoose_UI/Cells/Cell1";
 constexpr const char* kBranch11 = "Canvas/BranchesPanel/Groups/Group1/Branch11";
 constexpr const char* kBranch12 = "Canvas/BranchesPanel/Groups/Group1/Branch12";
 
-class BranchChart : public scenario::TitleFixture {
+class BranchChart : public scenario::ChartFixture {
 protected:
-    std::int64_t scalar(const std::string& sql) {
-        auto lease = server_->database().acquire();
-        auto query = lease->prepare(sql);
-        return query.step() ? query.integer(0) : -1;
-    }
-    std::string me() const { return std::to_string(Common_Valuable::player().player_id); }
-
-    ChapterChoose_UI* chapters() { return title->choose_chapter_panel.get(); }
-    BranchesPanel* chart() { return chapters()->branchesPanel.get(); }
-    bool chartOpen() { return chart()->gameObject()->activeSelf() && chart()->IsOpen(); }
-
-    // A returning device logged in at the main menu; `cleared` branches finished on the server first.
-    void atTheMenu(std::initializer_list<int> cleared = {}) {
-        returningDevice();
-        for (int branch : cleared)
-            ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, branch)}; }),
-                      std::optional<bool>(true));
-        Common_Valuable::logined = true;
-        openTitle();
-        WAIT_FOR(menuShown() && !runner->busy());
-    }
-    void openChapterOne() {
-        tap("Canvas/MainTitle_Panel/StartGameButton");
-        WAIT_FOR(title->currentUI.get() == chapters() && chapters()->IsOpen() && !runner->busy());
-        tap(kCell1);
-        tap(kCell1);
-        WAIT_FOR(chartOpen() && !runner->busy());
-    }
     // The title's requests up to its last, the story record (918) before "Main" loads; what the
     // gameplay scene asks in its first frame is its own.
     std::vector<int> answeredUntilMain(std::size_t before) {

@@ -6,14 +6,7 @@
 namespace scenario {
 namespace {
 
-class EconomyScenario : public ServerLinkFixture {
-protected:
-    std::int64_t scalar(const std::string& sql) {
-        auto lease = server_->database().acquire();
-        auto query = lease->prepare(sql);
-        return query.step() ? query.integer(0) : -1;
-    }
-};
+using EconomyScenario = ServerLinkFixture;
 
 TEST_F(EconomyScenario, AReplayWhoseReplyIsLostIsChargedOnce) {
     start();

@@ -121,6 +121,13 @@ protected:
         return {runner->_ConnectServer_Login_NewVersion("TestPhone"), runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
     }
 
+    // The first column of the first row of a query on the server's database; -1 with no row.
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    }
+
     // Set before start: changes the shipped rules the server is started with.
     std::function<void(nlohmann::json&)> editRules;
     // Changes the server's settings before it starts.

@@ -58,11 +58,6 @@ protected:
     }
     void settle() { WAIT_FOR(!runner->busy() && engine::MainThreadQueue::pending() == 0); }
 
-    std::int64_t scalar(const std::string& sql) {
-        auto lease = server_->database().acquire();
-        auto query = lease->prepare(sql);
-        return query.step() ? query.integer(0) : -1;
-    }
     std::int64_t paidKeysOnServer() {
         return scalar(
             "SELECT coalesce(sum(paid_change), 0) FROM ledger WHERE currency = 'key' AND request = 1405");
