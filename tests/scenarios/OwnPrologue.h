@@ -8,18 +8,19 @@
 
 #include "engine/resources/Resources.h"
 #include "tests/gameplay/HostFixture.h"
+#include "tests/support/EngineHarness.h"
 
 // The shipped resources in the test's own folder with some files replaced: `files` maps a path
 // under resources/ to its new content; everything else links to the shipped tree. So a scenario
 // can enter a chapter of its own (template, triggers, chat) through the real host.
-inline void UseOwnResources(MainSceneFixture& fixture, const std::filesystem::path& dataDir,
+inline void UseOwnResources(support::EngineHarness& fixture, const std::filesystem::path& dataDir,
                             const std::map<std::string, std::string>& files) {
     namespace fs = std::filesystem;
     std::set<fs::path> ownFolders;  // folders holding a replaced file: made, not linked
     for (const auto& [path, content] : files)
         for (fs::path folder = fs::path(path).parent_path(); !folder.empty(); folder = folder.parent_path())
             ownFolders.insert(folder);
-    const fs::path shipped = MainSceneFixture::sourceDir() / "resources";
+    const fs::path shipped = support::EngineHarness::sourceDir() / "resources";
     const fs::path own = dataDir / "resources";
     auto mirror = [&](auto& self, const fs::path& relative) -> void {
         fs::create_directories(own / relative);
@@ -41,7 +42,7 @@ inline void UseOwnResources(MainSceneFixture& fixture, const std::filesystem::pa
 }
 
 // The same with only the prologue's template replaced by `prologue`.
-inline void UseOwnPrologue(MainSceneFixture& fixture, const std::filesystem::path& dataDir,
+inline void UseOwnPrologue(support::EngineHarness& fixture, const std::filesystem::path& dataDir,
                            const std::string& prologue) {
     UseOwnResources(fixture, dataDir, {{"Prefab/Chapter/story01/Chapter00.json", prologue}});
 }
