@@ -50,12 +50,13 @@ protected:
     }
 
     void SetUp() override {
-        UseOwnResources(harness, harness.dataDir(),
-                        {{"Prefab/Chapter/story01/Chapter01.json", Read("Chapter01.json")},
-                         {"TextAsset/SceneHandler/story01/Chapter01.xml", Read("Triggers.xml")},
-                         {"TextAsset/en/story01/Chapter01.xml", Read("Chat.en.xml")},
-                         {"TextAsset/SceneHandler/Data/BranchSettings.txt", Read("BranchSettings.txt")},
-                         {"TextAsset/SceneHandler/Data/BranchObjectStates.txt", Read("BranchObjectStates.txt")}});
+        UseOwnResources(
+            harness, harness.dataDir(),
+            {{"Prefab/Chapter/story01/Chapter01.json", Read("Chapter01.json")},
+             {"TextAsset/SceneHandler/story01/Chapter01.xml", Read("Triggers.xml")},
+             {"TextAsset/en/story01/Chapter01.xml", Read("Chat.en.xml")},
+             {"TextAsset/SceneHandler/Data/BranchSettings.txt", Read("BranchSettings.txt")},
+             {"TextAsset/SceneHandler/Data/BranchObjectStates.txt", Read("BranchObjectStates.txt")}});
         start(false);
         Common_Valuable::player() = Player{};  // a fresh device: the profile outlives a test
         engine::Screen::setResolution(1920, 1080);
@@ -173,7 +174,8 @@ TEST_F(ChapterOneEndScenario, Branch14sFirstClearPlaysVideoOneThenTheOfferOnce) 
         Save_Load::SavePrefs();
         bool videoBeforeOffer = false;
         watch = [&] {
-            if (host->videoPlayer && host->videoPlayer->isPlaying() && !offer->IsOpen()) videoBeforeOffer = true;
+            if (host->videoPlayer && host->videoPlayer->isPlaying() && !offer->IsOpen())
+                videoBeforeOffer = true;
         };
         PlayUntil(14, [this] { return offer->IsOpen(); });
         watch = nullptr;
@@ -185,8 +187,9 @@ TEST_F(ChapterOneEndScenario, Branch14sFirstClearPlaysVideoOneThenTheOfferOnce) 
         ASSERT_TRUE(offer->IsOpen()) << "the story-state check after it leaves the offer open";
 
         if (leave == Leave::Exit) {
-            for (const auto& [tile, key] : {std::pair{"PackageA", "S2ShopPanel_AdvancePackage_AlreadyPurchased"},
-                                            std::pair{"PackageB", "S2ShopPanel_BeginnerPackB_AlreadyPurchased"}}) {
+            for (const auto& [tile, key] :
+                 {std::pair{"PackageA", "S2ShopPanel_AdvancePackage_AlreadyPurchased"},
+                  std::pair{"PackageB", "S2ShopPanel_BeginnerPackB_AlreadyPurchased"}}) {
                 SCOPED_TRACE(tile);
                 Tap(std::string("Canvas/PostChapterOneAd_Panel/") + tile);
                 EXPECT_TRUE(Asking(key));
