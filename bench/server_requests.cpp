@@ -1,7 +1,8 @@
 // Requests per second and latency of three requests over loopback, each against the same load on
-// its floors in the same run, at 1, 16, 64 and 256 clients: the player row (707, a read), the login
-// of a known account (3000) and the last-device record (715, a small write). Each client has its
-// own account and opens a fresh connection per request. The floors answer with our reply:
+// its floors in the same run (short rounds taken in turn, medians over the rounds), at 1, 16, 64 and
+// 256 clients: the player row (707, a read), the login of a known account (3000) and the
+// last-device record (715, a small write). Each client has its own account and opens a fresh
+// connection per request. The floors answer with our reply:
 //   bare        accept, read, write, close
 //   bare_close  the same with our close protocol (no delay, a deadline, shutdown and drain)
 //   same_sql    (writes and logins) bare_close that first runs the SQLite statements our server ran
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <latch>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,7 +42,10 @@ namespace {
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kLoadTime = std::chrono::milliseconds(1000);  // per server and run
+// Per server and row: a warm-up, then rounds taken in turn with the row's other servers.
+constexpr auto kWarmUp = std::chrono::milliseconds(200);
+constexpr auto kRound = std::chrono::milliseconds(300);
+constexpr int kRounds = 7;
 constexpr int kMostClients = 256;
 
 // How a floor answers: with our close protocol or without, after some work on the request.
@@ -260,11 +266,15 @@ struct LoadResult {
     long failures = 0;
 };
 
-// Every client sends its own pre-scrambled request over and over for the load time.
-LoadResult runLoad(std::uint16_t port, const std::vector<std::string>& requests) {
+// Every client sends its own pre-scrambled request over and over for `length`; the clock starts once
+// every client thread is up, so making 256 threads is not counted.
+LoadResult runLoad(std::uint16_t port, const std::vector<std::string>& requests, Clock::duration length) {
     std::atomic<long> failed{0};
+    std::latch ready(static_cast<std::ptrdiff_t>(requests.size()));
+    std::promise<void> go;
+    const std::shared_future<void> started = go.get_future().share();
     std::vector<std::vector<double>> latencies(requests.size());
-    const auto start = Clock::now();
+    Clock::time_point start;
     std::vector<std::thread> clients;
     for (std::size_t c = 0; c < requests.size(); ++c)
         clients.emplace_back([&, c] {
@@ -272,7 +282,9 @@ LoadResult runLoad(std::uint16_t port, const std::vector<std::string>& requests)
             std::string reply;
             auto& mine = latencies[c];
             mine.reserve(4096);
-            while (Clock::now() - start < kLoadTime) {
+            ready.count_down();
+            started.wait();
+            while (Clock::now() - start < length) {
                 const auto sent = Clock::now();
                 if (roundTrip(io, port, requests[c], reply) && succeeded(reply))
                     mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
@@ -280,6 +292,9 @@ LoadResult runLoad(std::uint16_t port, const std::vector<std::string>& requests)
                     ++failed;
             }
         });
+    ready.wait();
+    start = Clock::now();
+    go.set_value();
     for (auto& c : clients) c.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -297,6 +312,50 @@ LoadResult runLoad(std::uint16_t port, const std::vector<std::string>& requests)
     result.p50us = at(0.50);
     result.p99us = at(0.99);
     return result;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+// The servers of one row loaded in turn, in short rounds, so a machine whose load moves from one
+// second to the next weighs on every server alike. A warm-up round first (connections, caches, the
+// database's pages) that counts for nobody; each round starts with another server; every figure is
+// the median over the rounds: rates, latencies, and each server's ratio to ours within a round.
+struct Compared {
+    std::vector<LoadResult> median;   // per server
+    std::vector<double> ratioToLast;  // per server: median over the rounds of the last's rate / its own
+    long failures = 0;
+};
+
+Compared compareLoads(const std::vector<std::uint16_t>& ports, const std::vector<std::string>& requests) {
+    const std::size_t n = ports.size();
+    for (auto port : ports) runLoad(port, requests, kWarmUp);
+    std::vector<std::vector<LoadResult>> rounds(n);
+    for (int round = 0; round < kRounds; ++round)
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t server = (k + static_cast<std::size_t>(round)) % n;
+            rounds[server].push_back(runLoad(ports[server], requests, kRound));
+        }
+    Compared out;
+    for (std::size_t server = 0; server < n; ++server) {
+        std::vector<double> rates, p50s, p99s, ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const LoadResult& mine = rounds[server][static_cast<std::size_t>(round)];
+            const LoadResult& last = rounds[n - 1][static_cast<std::size_t>(round)];
+            rates.push_back(mine.perSecond);
+            p50s.push_back(mine.p50us);
+            p99s.push_back(mine.p99us);
+            ratios.push_back(mine.perSecond > 0 ? last.perSecond / mine.perSecond : 0);
+            out.failures += mine.failures;
+        }
+        out.median.push_back({median(rates), median(p50s), median(p99s), 0});
+        out.ratioToLast.push_back(median(ratios));
+    }
+    return out;
 }
 
 enum class Kind { PlayerInfo, Login, Write };
@@ -423,22 +482,24 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     if (statements)
         sameSql = std::make_unique<BareServer>(s.threads(), reply,
                                                FloorWay{true, [&](const std::string& r) { statements->run(r); }});
+    std::vector<std::uint16_t> ports{bare.port(), closing.port()};
+    if (sameSql) ports.push_back(sameSql->port());
+    ports.push_back(s.port());  // ours last: the ratios are to it
     for (auto _ : state) {
-        const LoadResult floor = runLoad(bare.port(), requests);
-        const LoadResult closeFloor = runLoad(closing.port(), requests);
-        const LoadResult sqlFloor = sameSql ? runLoad(sameSql->port(), requests) : LoadResult{};
-        const LoadResult ours = runLoad(s.port(), requests);
-        state.SetIterationTime((sameSql ? 4 : 3) * std::chrono::duration<double>(kLoadTime).count());
-        auto ratio = [&](const LoadResult& to) { return to.perSecond > 0 ? ours.perSecond / to.perSecond : 0; };
+        const Compared c = compareLoads(ports, requests);
+        const LoadResult& floor = c.median[0];
+        const LoadResult& ours = c.median.back();
+        const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        state.SetIterationTime(static_cast<double>(ports.size()) * (seconds(kWarmUp) + kRounds * seconds(kRound)));
         state.counters["ours_per_s"] = ours.perSecond;
         state.counters["bare_per_s"] = floor.perSecond;
-        state.counters["ratio"] = ratio(floor);
-        state.counters["bare_close_per_s"] = closeFloor.perSecond;
-        state.counters["close_ratio"] = ratio(closeFloor);
+        state.counters["ratio"] = c.ratioToLast[0];
+        state.counters["bare_close_per_s"] = c.median[1].perSecond;
+        state.counters["close_ratio"] = c.ratioToLast[1];
         if (sameSql) {
-            state.counters["same_sql_per_s"] = sqlFloor.perSecond;
-            state.counters["sql_ratio"] = ratio(sqlFloor);
-            state.counters["same_sql_p50_us"] = sqlFloor.p50us;
+            state.counters["same_sql_per_s"] = c.median[2].perSecond;
+            state.counters["sql_ratio"] = c.ratioToLast[2];
+            state.counters["same_sql_p50_us"] = c.median[2].p50us;
             state.counters["sql_failed"] = static_cast<double>(statements->failed);
             state.counters["sql_unknown"] = static_cast<double>(statements->unknown);
         }
@@ -446,7 +507,7 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
         state.counters["bare_p99_us"] = floor.p99us;
         state.counters["ours_p50_us"] = ours.p50us;
         state.counters["ours_p99_us"] = ours.p99us;
-        state.counters["failures"] = static_cast<double>(floor.failures + closeFloor.failures + sqlFloor.failures + ours.failures);
+        state.counters["failures"] = static_cast<double>(c.failures);
     }
 }
 

@@ -173,8 +173,9 @@ void Engine::skipPerFrame(Behaviour& b, std::uint8_t callback) {
 // Callbacks may clear entries (holes) or add some (the place of the call in progress moves along).
 template <class Call>
 void Engine::runCallbacks(CallbackList& list, const char* what, Call call) {
-    // Behaviours lie scattered on the heap; fetching a few ahead hides most of the memory latency.
-    constexpr std::size_t kAhead = 8;
+    // Behaviours lie scattered on the heap; fetching well ahead hides most of the memory latency. Two
+    // lines each: a behaviour's own fields mostly lie past its first line of engine bookkeeping.
+    constexpr std::size_t kAhead = 16;
     Behaviour* calling = nullptr;
     list.running = true;
     list.cursor = 0;
@@ -183,7 +184,10 @@ void Engine::runCallbacks(CallbackList& list, const char* what, Call call) {
             for (; list.cursor < list.entries.size(); ++list.cursor) {
                 const auto& entries = list.entries;
                 if (list.cursor + kAhead < entries.size())
-                    if (Behaviour* ahead = entries[list.cursor + kAhead].behaviour) __builtin_prefetch(ahead);
+                    if (Behaviour* ahead = entries[list.cursor + kAhead].behaviour) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                    }
                 if ((calling = entries[list.cursor].behaviour)) call(*calling);
             }
         } catch (const std::exception& e) {

@@ -121,16 +121,20 @@ std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
     return it == byOwner_.end() ? 0 : it->second.size();
 }
 
-void RoutineScheduler::resume(detail::RoutineTask& task) {
+// Inline in every drain (all its callers are in this file): it is the whole per-resume cost.
+[[gnu::always_inline]] inline void RoutineScheduler::resume(detail::RoutineTask& task) {
     task.running = true;
-    if (task.wait == detail::WaitKind::Predicate) task.cold->predicate = nullptr;
+    if (task.wait == detail::WaitKind::Predicate) [[unlikely]]
+        task.cold->predicate = nullptr;
     task.wait = detail::WaitKind::None;
     task.ticket = 0;
     ++runningDepth_;
     task.leaf.resume();
     --runningDepth_;
     task.running = false;
-    if (task.root.done() || task.stopRequested || task.wait == detail::WaitKind::None) ended(task);
+    // A routine that returned, threw or awaited nothing it knows left no wait behind.
+    if (task.wait == detail::WaitKind::None || task.stopRequested) [[unlikely]]
+        ended(task);
 }
 
 // Out of the resume path: the routine returned, threw, was stopped or awaited nothing it knows.
@@ -190,28 +194,40 @@ void RoutineScheduler::suspendOn(detail::RoutineTask& task, std::coroutine_handl
 }
 
 void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind kind) {
-    // Routines resumed here queue their next waits in `list`; those not yet due go back in front.
-    std::vector<Waiting> ready = std::move(draining_);
-    std::vector<Waiting> keep = std::move(keep_);
-    ready.clear();
-    keep.clear();
-    ready.swap(list);
-    for (std::size_t i = 0; i < ready.size(); ++i) {
-        prefetchAhead(ready, i);
-        const Waiting& w = ready[i];
-        if (!w.current()) continue;
-        detail::RoutineTask& t = *w.task;
-        const bool due = kind == detail::WaitKind::NextFrame   ? t.queuedFrame < clock_.frameCount
-                         : kind == detail::WaitKind::FixedStep ? t.cold->queuedFixedStep < clock_.fixedStepCount
-                                                               : true;
-        if (due)
-            resume(t);
-        else
-            keep.push_back(w);
+    auto drain = [&]<detail::WaitKind of>() {
+        // Routines resumed here queue their next waits in `list`; those not yet due go back in front.
+        std::vector<Waiting> ready = std::move(draining_);
+        std::vector<Waiting> keep = std::move(keep_);
+        ready.clear();
+        keep.clear();
+        ready.swap(list);
+        for (std::size_t i = 0; i < ready.size(); ++i) {
+            prefetchAhead(ready, i);
+            const Waiting& w = ready[i];
+            if (!w.current()) continue;
+            detail::RoutineTask& t = *w.task;
+            bool due = true;
+            if constexpr (of == detail::WaitKind::NextFrame) due = t.queuedFrame < clock_.frameCount;
+            if constexpr (of == detail::WaitKind::FixedStep)
+                due = t.cold->queuedFixedStep < clock_.fixedStepCount;
+            if (due) [[likely]]
+                resume(t);
+            else
+                keep.push_back(w);
+        }
+        if (!keep.empty()) list.insert(list.begin(), keep.begin(), keep.end());
+        draining_ = std::move(ready);
+        keep_ = std::move(keep);
+    };
+    // One loop per kind, so each keeps only its own due check.
+    switch (kind) {
+        case detail::WaitKind::NextFrame:
+            return drain.template operator()<detail::WaitKind::NextFrame>();
+        case detail::WaitKind::FixedStep:
+            return drain.template operator()<detail::WaitKind::FixedStep>();
+        default:
+            return drain.template operator()<detail::WaitKind::EndOfFrame>();
     }
-    if (!keep.empty()) list.insert(list.begin(), keep.begin(), keep.end());
-    draining_ = std::move(ready);
-    keep_ = std::move(keep);
 }
 
 void RoutineScheduler::drainTimed(TimedQueue& queue, double now) {
