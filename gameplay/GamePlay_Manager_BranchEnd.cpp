@@ -19,8 +19,8 @@
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/runner/ConnectionManager.h"
 #include "gameplay/NextBranchOffer.h"
+#include "net/runner/ConnectionManager.h"
 #include "progression/ChapterEndPanel.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
@@ -148,9 +148,10 @@ void GamePlay_Manager::ShowChapterEndBackground(const ChapterEndPanel& chapterEn
     const int index = story && story->isLastBranchOfStory ? 0 : Common_Valuable::choose_chapter_id + 1;
     const auto& pictures = chapterEnd.transitionBackgrounds;
     GamePlayScene* view = CurrentView();
-    if (index < 0 || index >= static_cast<int>(pictures.size()) || !pictures[static_cast<std::size_t>(index)]) {
-        engine::Log::warning("gameplay: the chapter end has no transition background " + std::to_string(index) +
-                             "; the view keeps its own");
+    if (index < 0 || index >= static_cast<int>(pictures.size()) ||
+        !pictures[static_cast<std::size_t>(index)]) {
+        engine::Log::warning("gameplay: the chapter end has no transition background " +
+                             std::to_string(index) + "; the view keeps its own");
         return;
     }
     if (view && view->BackGround) view->BackGround->sprite = pictures[static_cast<std::size_t>(index)];
@@ -266,7 +267,8 @@ void GamePlay_Manager::RaiseChosenFork() {
     }
     int& value = fork->second[static_cast<std::size_t>(index)];
     value += 1;
-    Common_Valuable::ply_cur_GPState().divergenceUpdateKey = std::to_string(branch) + ";" + std::to_string(value);
+    Common_Valuable::ply_cur_GPState().divergenceUpdateKey =
+        std::to_string(branch) + ";" + std::to_string(value);
     // The runner sends this before the unlock: batches wait their turn.
     Connect_UpdateServerDivergenceKey();
 }
@@ -341,7 +343,9 @@ void GamePlay_Manager::UnlockKey_Callback(bool success) {
     Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
 
-ChapterEndPanel* GamePlay_Manager::ChapterEnd() const { return dynamic_cast<ChapterEndPanel*>(chapterendPanel.get()); }
+ChapterEndPanel* GamePlay_Manager::ChapterEnd() const {
+    return dynamic_cast<ChapterEndPanel*>(chapterendPanel.get());
+}
 
 void GamePlay_Manager::GetPlayerState_InServer(bool success) {
     if (StoodIn(branchEndCompletions.GetPlayerState_InServer, success) || !success) return;

@@ -69,7 +69,8 @@ std::optional<NextBranchOffer::Path> NextBranchOffer::ForkPath(int branch) {
 NextBranchOffer::Path NextBranchOffer::RecordPath(int branch) {
     const dbPlayerStoryRecord* record = StoryRecord();
     // The record's unlocked branch itself is paid for already: replayed, not unlocked again.
-    if (record && (branch <= record->CurrentChapter_ID || branch <= record->UnlockChapter_ID)) return Path::Replay;
+    if (record && (branch <= record->CurrentChapter_ID || branch <= record->UnlockChapter_ID))
+        return Path::Replay;
     return Path::Unlock;
 }
 
@@ -104,9 +105,10 @@ void NextBranchOffer::ChooseVoiceMode(bool unlock) const {
     MessageBox* box = MessageBox::Share();
     if (!box) return;
     const auto chosen = price;
-    box->Show(MessageBoxType::ThreeButton,
-              Text(unlock ? "BranchPanel_UnlockBranchModeChoose" : "BranchPanel_ReplayBranchModeChoose"),
-              [chosen, unlock] { chosen(unlock, true); }, [chosen, unlock] { chosen(unlock, false); }, cancel);
+    box->Show(
+        MessageBoxType::ThreeButton,
+        Text(unlock ? "BranchPanel_UnlockBranchModeChoose" : "BranchPanel_ReplayBranchModeChoose"),
+        [chosen, unlock] { chosen(unlock, true); }, [chosen, unlock] { chosen(unlock, false); }, cancel);
     box->SetUpButtonText(Text("VoicePlayConfirmButton_Text"), Text("MessageBox_Cancel_Text"),
                          Text("NonVoicePlayConfirmButton_Text"));
 }

@@ -94,11 +94,13 @@ void ChapterEndPanel::Show() {
     } else if (fixedText) {
         fixedText->text = Text("ChapterEndPanel_FixedText");
     }
-    if (auto* label = NextChapter_Button ? NextChapter_Button->gameObject()->GetComponentInChildren<TextLocalization>(true)
-                                         : nullptr)
+    if (auto* label = NextChapter_Button
+                          ? NextChapter_Button->gameObject()->GetComponentInChildren<TextLocalization>(true)
+                          : nullptr)
         label->TextLocalizationChangeWithKey(labelKey);
     if (nextTitleText) nextTitleText->text = Text("Title_S1C" + std::to_string(nextChapter));
-    if (nextDescriptionText) nextDescriptionText->text = Text("Description_S1C" + std::to_string(nextChapter));
+    if (nextDescriptionText)
+        nextDescriptionText->text = Text("Description_S1C" + std::to_string(nextChapter));
 
     if (host && Common_Valuable::currentBranchData.isChapterLastBranch) {
         if (UGUI_Panel_UI_Control* transition = host->BranchEndTransitionPanel();
@@ -109,8 +111,8 @@ void ChapterEndPanel::Show() {
     // What "ChapterNew" brings in: the box, also when the panel comes back from the shop or the draw.
     if (nextChapterBlock) nextChapterBlock->SetActive(true);
     if (ReturnTitle_Button) ReturnTitle_Button->interactable = true;
-    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterClear(Common_Valuable::choose_chapter_id),
-                                           false);
+    CustomFlurryAnalyticsManager::logEvent(
+        AnalyticsEventName::ChapterClear(Common_Valuable::choose_chapter_id), false);
     clicked = false;
 }
 
@@ -145,7 +147,8 @@ void ChapterEndPanel::NextChapterButton_OnClick() {
     if (auto* story = GamePlay_StorySceneHandler::Share(); story && story->isLastBranchOfStory) {
         // The story is over: on to the side stories; leaving their chooser returns to the title.
         story->isLastBranchOfStory = false;
-        if (auto* sideStories = host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr)
+        if (auto* sideStories =
+                host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr)
             sideStories->closeType = 1;
         gameObject()->SetActive(false);
         if (host) host->SideStoryButton_OnClick();
@@ -154,7 +157,8 @@ void ChapterEndPanel::NextChapterButton_OnClick() {
     if (clicked) return;
     clicked = true;
 
-    const auto path = NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID));
+    const auto path =
+        NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID));
     const NextBranchOffer offer = Offer();
     switch (path) {
         case NextBranchOffer::Path::Unlock:

@@ -69,9 +69,11 @@ protected:
         engine::Services::setAnalytics(analytics);
         Common_Valuable::player() = Player{};
         ASSERT_EQ(run([this] { return login(); }), true);
-        ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }), true);
+        ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }),
+                  true);
         if (twentyOneUnlocked) {
-            ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 21, false)}; }), true);
+            ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 21, false)}; }),
+                      true);
         }
         ASSERT_EQ(run([this] {
                       return StepList{runner->_ConnectServer_CheckPlayerStoryState(1),
@@ -148,9 +150,11 @@ protected:
                Server("SELECT amount FROM free_keys WHERE 1");
     }
     std::int64_t KeysCharged(int request) {
-        return Server("SELECT -coalesce(sum(free_change + paid_change), 0) FROM ledger WHERE currency IN ('key', 'free_key') "
-                      "AND request = " +
-                      std::to_string(request));
+        return Server(
+            "SELECT -coalesce(sum(free_change + paid_change), 0) FROM ledger WHERE currency IN ('key', "
+            "'free_key') "
+            "AND request = " +
+            std::to_string(request));
     }
     std::size_t Events(std::string_view name) const {
         const auto names = analytics->eventNames();
@@ -215,7 +219,8 @@ TEST_F(ChapterEndScenario, ShortOfKeysTheShopSellsAPackAndThePanelAsksAgain) {
     ASSERT_TRUE(pack);
     const int owned = PlayerData::Share()->Get_All_Available_Key();
     pack->row->itembutton->Press();
-    ASSERT_TRUE(Until([&] { return PlayerData::Share()->Get_All_Available_Key() > owned && !runner->busy(); }));
+    ASSERT_TRUE(
+        Until([&] { return PlayerData::Share()->Get_All_Available_Key() > owned && !runner->busy(); }));
     const std::size_t shown = Events("S1C1Clear");
     shop->ExitButton->Press();
     harness.stepFrames(1);
@@ -280,7 +285,9 @@ TEST_P(StoppedChapterEndScenario, AChangeStoppedBeforeItsReplyIsCompletedOnResto
 }
 
 INSTANTIATE_TEST_SUITE_P(UnlockOrReplay, StoppedChapterEndScenario, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Replay" : "Unlock"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Replay" : "Unlock";
+                         });
 
 TEST_F(ChapterEndScenario, TwentyOnesEndClosesTheStoryWithItsVideoAndOpensTheSideStories) {
     Start(5, true);
