@@ -1,5 +1,7 @@
 #include "tests/support/SharedState.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Graphics.h"
@@ -11,12 +13,30 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
 #include "net/protocol/PubF.h"
+#include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/SceneViewHost.h"
 
 namespace support {
 
+namespace {
+
+// The run's video wrapper is kept across scene loads and listens to the service dropped here: it
+// goes with it (switched off first, so it stops listening to the old one), and the next scene's
+// wrapper serves the new run.
+void DropTheRunsVideoWrapper() {
+    if (engine::Engine::tryCurrent())
+        if (Customer_Ads_Manager* wrapper = Customer_Ads_Manager::Share()) {
+            wrapper->gameObject()->SetActive(false);
+            engine::Destroy(wrapper->gameObject());
+        }
+    Customer_Ads_Manager::Reset_Share();
+}
+
+}  // namespace
+
 void ResetSharedState() {
+    DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
     GamePlaySeams::Reset();
