@@ -19,11 +19,6 @@
 
 namespace support {
 
-namespace {
-
-// The run's video wrapper is kept across scene loads and listens to the service dropped here: it
-// goes with it (switched off first, so it stops listening to the old one), and the next scene's
-// wrapper serves the new run.
 void DropTheRunsVideoWrapper() {
     if (engine::Engine::tryCurrent())
         if (Customer_Ads_Manager* wrapper = Customer_Ads_Manager::Share()) {
@@ -33,9 +28,8 @@ void DropTheRunsVideoWrapper() {
     Customer_Ads_Manager::Reset_Share();
 }
 
-}  // namespace
-
 void ResetSharedState() {
+    // Before the services go: the wrapper stops listening to the one it heard.
     DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
