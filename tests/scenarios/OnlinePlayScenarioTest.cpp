@@ -7,6 +7,7 @@
 
 #include "server/Admin.h"
 #include "server/Clock.h"
+#include "server/LedgerCheck.h"
 #include "tests/scenarios/GameProgramFixture.h"
 
 namespace {
@@ -16,6 +17,11 @@ protected:
     std::int64_t players() {
         auto lease = server_->database().acquire();
         auto query = lease->prepare("SELECT COUNT(*) FROM players");
+        return query.step() ? query.integer(0) : -1;
+    }
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
         return query.step() ? query.integer(0) : -1;
     }
 };
@@ -72,6 +78,32 @@ TEST_F(OnlinePlay, BranchTwelveLosingItsQuickTimeEventRunsTheRoofsEnding) {
     }
     EXPECT_NE(out.find("[trigger] 1207", out.find("[tap] revive")), std::string::npos) << "the revived game wins it\n"
                                                                                       << out;
+}
+
+// Branch 11 on into branch 12 to the chapter end: the detective's story reward is offered for a video
+// (placement "event"), watched, and its list pays into the story wallet (1271); the server's
+// currencies move only by the hidden keys and the branch price, all of it in the ledger.
+TEST_F(OnlinePlay, BranchTwelvesStoryRewardVideoRunsItsListAndLeavesTheServersBalance) {
+    const std::string out = play("--steps 900");
+    EXPECT_EQ(status_, 0) << out;
+    std::size_t at = 0;
+    for (const char* mark : {"[request] 901 success", "[trigger] 1270", "[message] ", "[tap] OK: watch the video",
+                             "[analytics] event PlayRewardVideoGamePlayEventS1C1", "[trigger] 1271",
+                             "[chapter end]", "[request] 902 success", "stopped: chapter end"}) {
+        const std::size_t found = out.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
+        at = found;
+    }
+
+    // A watched video is the game's word: the reward asks nothing of the server.
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+    // The new account's rows, branch 11's hidden-key video (801), branch 12's price (901) and its hidden key.
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request NOT IN (0, 801, 901)"), 0);
+    EXPECT_EQ(scalar("SELECT free + paid FROM currencies WHERE kind = 'diamond'"), 20);
+    EXPECT_EQ(scalar("SELECT free + paid FROM currencies WHERE kind = 'key'"), 2) << "3, a key for each hidden key, less branch 12's 3";
+    EXPECT_EQ(scalar("SELECT amount FROM free_keys"), 0) << "paid with the rest";
 }
 
 }  // namespace

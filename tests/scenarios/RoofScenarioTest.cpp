@@ -57,7 +57,9 @@ TEST_F(RoofScenarioTest, TheChaseAndTheQuickTimeEventAreWonInEveryLanguage) {
         const Autoplay::Result result = playToTheEnd();
         const std::string text = transcript.str();
         EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
-        for (const char* mark : {"[chase] escaped", "[qte] cleared", "[trigger] 1207", "[trigger] 1299"})
+        // After the roof the detective's story reward is watched for (a video of each run).
+        for (const char* mark : {"[chase] escaped", "[qte] cleared", "[trigger] 1207", "[tap] OK: watch the video",
+                                 "[trigger] 1271", "[trigger] 1299"})
             EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
         EXPECT_EQ(chase()->hudText->text, Common_Valuable::GetTextByKey("RunGame_Escaped"));
         EXPECT_NE(chase()->hudText->text, "RunGame_Escaped");

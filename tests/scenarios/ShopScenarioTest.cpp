@@ -11,9 +11,14 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
 #include "foundation/PlayerData.h"
+#include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel_V2.h"
 #include "progression/Season2_ShopPanel.h"
+#include "server/Admin.h"
+#include "server/LedgerCheck.h"
 #include "server/Purchases.h"
+#include "tests/scenarios/DroppingRelay.h"
+#include "tests/support/SharedState.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {
@@ -70,6 +75,29 @@ protected:
         ASSERT_NE(box, nullptr);
         box->Middle_Button->Press();
         harness.stepFrames(1);
+    }
+
+    // The game killed and started again on the same device: the video service and the run's video
+    // wrapper go with the process (a video on screen never reports), the title logs in afresh.
+    void relaunch() {
+        support::DropTheRunsVideoWrapper();
+        ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
+        Common_Valuable::logined = false;
+        openTitle();
+        logIn();
+    }
+    // The title's tap and login, on to the main menu.
+    void logIn() {
+        WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() && title->LoginButton->IsInteractable());
+        title->LoginButton->Press();
+        WAIT_FOR(menuShown() && !runner->busy());
+        draw = dynamic_cast<RewardPanel_V2*>(title->Reward_Panel.get());
+        ASSERT_NE(draw, nullptr);
+    }
+    std::int64_t drawsUsedOnServer() { return scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters"); }
+    void expectLedgerClean() {
+        server::Admin admin(server_->database(), server_->rules(), clock_);
+        for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
     }
 
     std::shared_ptr<engine::ScriptedStoreProducts> store;
@@ -350,6 +378,67 @@ TEST_F(ShopScenario, ClosingDuringTheAnimationShowsNoCardButTheDrawStands) {
     EXPECT_FALSE(draw->IsOpen());
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1) << "the server counted the draw";
+}
+
+// Killed while the draw's video is on screen: no draw was asked for, so the next run has the same
+// draws left and its watched video takes exactly one.
+TEST_F(ShopScenario, ADrawKilledDuringItsVideoTakesNothingAndTheNextRunDrawsOnce) {
+    openMenu();
+    openDraw();
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetDailyDrawReward()}; }), true);
+    draw->Show();  // the free draw is used: the next costs a video
+    settle();
+    const int left = Common_Valuable::luckyDrawDailyRemains;
+    const std::int64_t used = drawsUsedOnServer();
+    ads->script = std::vector<engine::AdEvent>{engine::AdEvent::opened(), engine::AdEvent::started()};
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    ASSERT_EQ(ads->shows.size(), 1u);
+    ASSERT_TRUE(Customer_Ads_Manager::Share() && Customer_Ads_Manager::Share()->VideoOnScreen());
+    const std::size_t draws = sent(1602);
+
+    relaunch();
+    if (HasFatalFailure()) return;
+    openDraw();
+    EXPECT_EQ(sent(1602), draws) << "the killed video asked for nothing";
+    EXPECT_EQ(drawsUsedOnServer(), used);
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left);
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    EXPECT_EQ(ads->shows.size(), 1u) << "the new run's video";
+    EXPECT_EQ(sent(1602), draws + 1);
+    EXPECT_EQ(drawsUsedOnServer(), used + 1);
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1);
+    expectLedgerClean();
+}
+
+// Killed after the server committed a draw and before the game handled its reply: the card stays
+// granted (its ledger rows explain the balances), the next run reads the draws left from the server,
+// and a lost reply resent with its token is answered from the first one, drawing nothing more.
+TEST_F(ShopScenario, ADrawCommittedBeforeAKillIsKeptAndCountedOnce) {
+    returningDevice();
+    // No draw panel in this run: the reply reaches no one, as in a process killed before handling it.
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetDailyDrawReward()}; }), true);
+    EXPECT_EQ(drawsUsedOnServer(), 1);
+    openTitle();
+    logIn();
+    openDraw();
+    EXPECT_FALSE(draw->FirstDraw()) << "the free draw was taken";
+    const int left = Common_Valuable::luckyDrawDailyRemains;
+    EXPECT_EQ(left, server_->rules().economy.dailyDraws - 1);
+    expectLedgerClean();
+
+    // Its reply lost on the way: the runner resends the same token and gets the first reply.
+    scenario::DroppingRelay relay(server_->port(), {2});  // after the free-draw check (1611)
+    api->_CurrentPort = relay.port();
+    const std::size_t before = sentCount();
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    api->_CurrentPort = server_->port();
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{1611, 1602, 1602, 1600})) << "the draw, then its resend";
+    EXPECT_EQ(drawsUsedOnServer(), 2);
+    EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1);
+    expectLedgerClean();
 }
 
 }  // namespace

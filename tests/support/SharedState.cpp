@@ -1,5 +1,7 @@
 #include "tests/support/SharedState.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Graphics.h"
@@ -11,12 +13,24 @@
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
 #include "net/protocol/PubF.h"
+#include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/SceneViewHost.h"
 
 namespace support {
 
+void DropTheRunsVideoWrapper() {
+    if (engine::Engine::tryCurrent())
+        if (Customer_Ads_Manager* wrapper = Customer_Ads_Manager::Share()) {
+            wrapper->gameObject()->SetActive(false);
+            engine::Destroy(wrapper->gameObject());
+        }
+    Customer_Ads_Manager::Reset_Share();
+}
+
 void ResetSharedState() {
+    // Before the services go: the wrapper stops listening to the one it heard.
+    DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
     GamePlaySeams::Reset();

@@ -8,4 +8,9 @@ namespace support {
 // so tests pass in one process in any order.
 void ResetSharedState();
 
+// The run's rewarded-video wrapper, kept across scene loads and listening to the video service of its
+// run, goes (switched off at once): the next scene's wrapper serves the next run. Part of the reset;
+// a test that ends a process while a video plays calls it before the new run starts.
+void DropTheRunsVideoWrapper();
+
 }  // namespace support
