@@ -1,0 +1,152 @@
+// The whole road killed outright (SIGKILL, no chance to save) at seeded moments spread over its length,
+// and launched again on the same data folder: it reaches the end an unstopped run reaches, with the
+// same account, the same balances and story records on the server, every save of the unstopped run
+// in place, and a ledger that explains every balance. The moments are the same every run: one in each
+// equal slice of the unstopped run's transcript, at a seeded point of the slice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/RoadProgram.h"
+
+namespace {
+
+// Which moments of a table a test plays: those numbered `part` modulo `parts`, so ctest runs the
+// slices side by side.
+struct Shard {
+    int moments = 0;
+    int part = 0;
+    int parts = 1;
+};
+
+// The short table runs with every test; the full one has a label of its own.
+constexpr int kShortMoments = 8;
+constexpr int kShortParts = 4;
+constexpr int kFullMoments = 40;
+constexpr int kFullParts = 20;
+
+// Where moment `index` of `moments` falls, as a share of the road's transcript.
+std::vector<double> Moments(int moments) {
+    std::mt19937 seeded(static_cast<unsigned>(moments));
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    std::vector<double> at;
+    for (int m = 0; m < moments; ++m) at.push_back((m + within(seeded)) / moments);
+    return at;
+}
+
+// The files the game saved in `data` (the transcripts and the analytics sink's record aside).
+std::set<std::string> SavesIn(const std::filesystem::path& data) {
+    std::set<std::string> saves;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.find("analytics") == std::string::npos) saves.insert(name);
+    }
+    return saves;
+}
+
+std::string LastLine(const std::string& transcript) {
+    const auto end = transcript.find_last_not_of('\n');
+    if (end == std::string::npos) return "(nothing)";
+    const auto start = transcript.rfind('\n', end);
+    return transcript.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+class KilledRoad : public ::testing::TestWithParam<Shard> {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("killed-road-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
+    const Shard& shard = GetParam();
+    road::ServerProcess server(folder_);
+    ASSERT_TRUE(server.running()) << server.log();
+
+    const auto unstoppedData = folder_ / "unstopped";
+    const road::Played unstopped = road::PlayRoad(server, unstoppedData);
+    ASSERT_TRUE(unstopped.exitedCleanly) << unstopped.transcript;
+    ASSERT_EQ(road::EndOf(unstopped.transcript), road::kRoadEnd) << unstopped.transcript;
+    const std::string account = road::AccountOf(unstopped.transcript);
+    ASSERT_FALSE(account.empty()) << unstopped.transcript;
+    const std::string balances = road::BalancesOf(server, account);
+    const std::set<std::string> saves = SavesIn(unstoppedData);
+    const auto length = static_cast<double>(unstopped.transcript.size());
+
+    const std::vector<double> moments = Moments(shard.moments);
+    for (int m = shard.part; m < shard.moments; m += shard.parts) {
+        const auto data = folder_ / ("killed-" + std::to_string(m));
+        const auto killAt = std::max<std::uintmax_t>(1, static_cast<std::uintmax_t>(length * moments[m]));
+        const road::Played killed = road::PlayRoad(server, data, {}, killAt);
+        std::string what = "killed " + std::to_string(static_cast<int>(moments[m] * 100)) + "% into the road, after \"" +
+                           LastLine(killed.transcript) + "\"";
+        std::cout << "[moment] " << what << "\n";
+        if (!killed.killed) {
+            // It ended between the poll's looks: then at the end.
+            EXPECT_EQ(road::EndOf(killed.transcript), road::kRoadEnd) << what << "\n" << killed.transcript;
+            continue;
+        }
+        const road::Played again = road::PlayRoad(server, data);
+        what += "\nkilled run:\n" + killed.transcript + "\nrelaunched:\n" + again.transcript;
+        EXPECT_TRUE(again.exitedCleanly) << what;
+        EXPECT_EQ(road::EndOf(again.transcript), road::kRoadEnd) << what;
+        EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+
+        // The account saved on the device, and the story's progress saved before the kill, are kept.
+        const std::string player = road::AccountOf(again.transcript);
+        const std::string killedPlayer = road::AccountOf(killed.transcript);
+        if (!killedPlayer.empty()) {
+            EXPECT_EQ(player, killedPlayer) << what;
+        }
+        if (killed.transcript.find("the guest's branch end") != std::string::npos) {
+            EXPECT_EQ(again.transcript.find("the guest's branch end"), std::string::npos) << "the prologue again\n"
+                                                                                          << what;
+        }
+        // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
+        EXPECT_EQ(road::BalancesOf(server, player), balances) << what;
+        const std::set<std::string> kept = SavesIn(data);
+        for (const std::string& save : saves) {
+            EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0)
+                << save << " lost\n"
+                << what;
+        }
+    }
+    server.stop();
+    int status = -1;
+    const std::string ledger = server.admin("ledger", status);
+    EXPECT_EQ(status, 0) << ledger;
+}
+
+std::vector<Shard> Table(int moments, int parts) {
+    std::vector<Shard> shards;
+    for (int part = 0; part < parts; ++part) shards.push_back({moments, part, parts});
+    return shards;
+}
+
+std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
+    return "Slice" + std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+}
+
+void PrintTo(const Shard& s, std::ostream* out) {
+    *out << "moments " << s.part << ", " << s.part + s.parts << ", ... of " << s.moments;
+}
+
+INSTANTIATE_TEST_SUITE_P(Short, KilledRoad, ::testing::ValuesIn(Table(kShortMoments, kShortParts)), ShardName);
+// Run by `ctest --preset road-full` (label road_full), not by the default test command.
+INSTANTIATE_TEST_SUITE_P(Full, KilledRoad, ::testing::ValuesIn(Table(kFullMoments, kFullParts)), ShardName);
+
+}  // namespace
