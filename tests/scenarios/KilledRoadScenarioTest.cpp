@@ -1,8 +1,9 @@
 // The whole road killed outright (SIGKILL, no chance to save) at seeded moments spread over its length,
 // and launched again on the same data folder: it reaches the end an unstopped run reaches, with the
 // same account, the same balances and story records on the server, every save of the unstopped run
-// in place, and a ledger that explains every balance. The moments are the same every run: one in each
-// equal slice of the unstopped run's transcript, at a seeded point of the slice.
+// in place, and a ledger that explains every balance (a kill after the road's last request relaunches
+// as a second launch does). The moments are the same every run: one in each equal slice of the
+// unstopped run's transcript, at a seeded point of the slice.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,12 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
     const std::string balances = road::BalancesOf(server, account);
     const std::set<std::string> saves = SavesIn(unstoppedData);
     const auto length = static_cast<double>(unstopped.transcript.size());
+    // A kill after the road's last request but before its stop line leaves the server holding the whole
+    // road: the relaunch is then a second launch, and goes where the unstopped road's second launch goes.
+    const road::Played second = road::PlayRoad(server, unstoppedData);
+    ASSERT_TRUE(second.exitedCleanly) << second.transcript;
+    const std::string secondEnd = road::EndOf(second.transcript);
+    const std::string secondBalances = road::BalancesOf(server, account);
 
     const std::vector<double> moments = Moments(shard.moments);
     for (int m = shard.part; m < shard.moments; m += shard.parts) {
@@ -100,15 +107,16 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
             EXPECT_EQ(road::EndOf(killed.transcript), road::kRoadEnd) << what << "\n" << killed.transcript;
             continue;
         }
+        const std::string killedPlayer = road::AccountOf(killed.transcript);
+        const bool pastTheEnd = !killedPlayer.empty() && road::BalancesOf(server, killedPlayer) == balances;
         const road::Played again = road::PlayRoad(server, data);
         what += "\nkilled run:\n" + killed.transcript + "\nrelaunched:\n" + again.transcript;
         EXPECT_TRUE(again.exitedCleanly) << what;
-        EXPECT_EQ(road::EndOf(again.transcript), road::kRoadEnd) << what;
+        EXPECT_EQ(road::EndOf(again.transcript), pastTheEnd ? secondEnd : std::string(road::kRoadEnd)) << what;
         EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
 
         // The account saved on the device, and the story's progress saved before the kill, are kept.
         const std::string player = road::AccountOf(again.transcript);
-        const std::string killedPlayer = road::AccountOf(killed.transcript);
         if (!killedPlayer.empty()) {
             EXPECT_EQ(player, killedPlayer) << what;
         }
@@ -117,7 +125,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
                                                                                           << what;
         }
         // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
-        EXPECT_EQ(road::BalancesOf(server, player), balances) << what;
+        EXPECT_EQ(road::BalancesOf(server, player), pastTheEnd ? secondBalances : balances) << what;
         const std::set<std::string> kept = SavesIn(data);
         for (const std::string& save : saves) {
             EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0)
