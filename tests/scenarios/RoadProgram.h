@@ -29,7 +29,7 @@ namespace road {
 
 // Where the road ends today: the last line of an unstopped run on a fresh data folder.
 inline constexpr std::string_view kRoadEnd =
-    "stopped: chapter (chapter end) (the chapter end is not part of the game yet: IS LAST BRANCH OF CHAPTER)";
+    "stopped: chapter (chapter end) (the scene has no chapter-end panel: IS LAST BRANCH OF CHAPTER)";
 
 // What `scripts/play` adds to a launch through the title when no menu is named.
 inline const std::vector<std::string> kRoadOptions = {"--menu", "seven"};
