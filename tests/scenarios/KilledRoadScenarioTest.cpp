@@ -2,8 +2,8 @@
 // and launched again on the same data folder: it reaches the end an unstopped run reaches, with the
 // same account, the same balances and story records on the server, every save of the unstopped run
 // in place, and a ledger that explains every balance (a kill after the road's last request relaunches
-// as a second launch does). The moments are the same every run: one in each equal slice of the
-// unstopped run's transcript, at a seeded point of the slice.
+// as a second launch does). The moments are the same every run, read from the unstopped run's
+// transcript: in every scene, while requests are out, videos play, fades run and saves are written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,13 +34,64 @@ constexpr int kShortParts = 4;
 constexpr int kFullMoments = 40;
 constexpr int kFullParts = 20;
 
-// Where moment `index` of `moments` falls, as a share of the road's transcript.
-std::vector<double> Moments(int moments) {
+// The game's log in the transcript too, so that a moment can fall at a request's sending or a save.
+const std::vector<std::string> kLogged = {"--verbose"};
+
+// A moment to kill the road at: once its transcript has grown to `killAt` bytes, just after a line of
+// the kind named.
+struct Moment {
+    std::uintmax_t killAt = 0;
+    std::string kind;
+};
+
+// The kinds of moment, in turn: anywhere, or just after a line of a kind. Each kind's moments share
+// out its span (the transcript, or the kind's lines in order), a seeded point in each share.
+// With the game's log in the transcript, a request is sent at its wire line and a save starts at
+// its log line; a branch end and the title's taps start a fade.
+struct Kind {
+    const char* name;
+    const char* line;  // a regular expression; empty: anywhere
+};
+const Kind kKinds[] = {
+    {"anywhere", ""},
+    {"a scene", R"(^\[scene\] )"},
+    {"a request", R"(\d+\.\d+\.\d+\.\d+:\d+ +-> )"},
+    {"a video", R"(\[video\] \d+ starts|RewardedVideoAdStartedEvent|^\[trailer\])"},
+    {"a fade", R"(\[branch end\] \d+$|the guest's branch end|\[tap\] Start game|\[tap\] the title)"},
+    {"a save", R"(SAVE GAME NOW|SaveBackupGame)"},
+};
+
+std::vector<Moment> Moments(const std::string& transcript, int moments) {
+    // Where each line of each kind ends.
+    std::vector<std::vector<std::uintmax_t>> ends(std::size(kKinds));
+    std::vector<std::regex> kinds;
+    for (const Kind& kind : kKinds) kinds.emplace_back(kind.line);
+    for (std::size_t from = 0; from < transcript.size();) {
+        const auto end = std::min(transcript.find('\n', from), transcript.size());
+        const std::string line = transcript.substr(from, end - from);
+        for (std::size_t k = 1; k < kinds.size(); ++k)
+            if (std::regex_search(line, kinds[k])) ends[k].push_back(end + 1);
+        from = end + 1;
+    }
     std::mt19937 seeded(static_cast<unsigned>(moments));
     std::uniform_real_distribution<double> within(0.0, 1.0);
-    std::vector<double> at;
-    for (int m = 0; m < moments; ++m) at.push_back((m + within(seeded)) / moments);
-    return at;
+    const auto length = static_cast<double>(transcript.size());
+    std::vector<Moment> out;
+    for (int m = 0; m < moments; ++m) {
+        const std::size_t k = static_cast<std::size_t>(m) % std::size(kKinds);
+        // Moments of this kind: how many, and which this one is.
+        const int share = (moments - static_cast<int>(k) + static_cast<int>(std::size(kKinds)) - 1) /
+                          static_cast<int>(std::size(kKinds));
+        const int turn = m / static_cast<int>(std::size(kKinds));
+        const double at = (turn + within(seeded)) / share;
+        if (k == 0 || ends[k].empty()) {
+            out.push_back({std::max<std::uintmax_t>(1, static_cast<std::uintmax_t>(length * at)), "anywhere"});
+        } else {
+            const auto index = std::min(ends[k].size() - 1, static_cast<std::size_t>(at * static_cast<double>(ends[k].size())));
+            out.push_back({ends[k][index], kKinds[k].name});
+        }
+    }
+    return out;
 }
 
 // The files the game saved in `data` (the transcripts and the analytics sink's record aside).
@@ -79,7 +131,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
     ASSERT_TRUE(server.running()) << server.log();
 
     const auto unstoppedData = folder_ / "unstopped";
-    const road::Played unstopped = road::PlayRoad(server, unstoppedData);
+    const road::Played unstopped = road::PlayRoad(server, unstoppedData, kLogged);
     ASSERT_TRUE(unstopped.exitedCleanly) << unstopped.transcript;
     ASSERT_EQ(road::EndOf(unstopped.transcript), road::kRoadEnd) << unstopped.transcript;
     const std::string account = road::AccountOf(unstopped.transcript);
@@ -87,20 +139,20 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
     const std::string balances = road::BalancesOf(server, account);
     const std::set<std::string> saves = SavesIn(unstoppedData);
     const auto length = static_cast<double>(unstopped.transcript.size());
+    const std::vector<Moment> moments = Moments(unstopped.transcript, shard.moments);
     // A kill after the road's last request but before its stop line leaves the server holding the whole
     // road: the relaunch is then a second launch, and goes where the unstopped road's second launch goes.
-    const road::Played second = road::PlayRoad(server, unstoppedData);
+    const road::Played second = road::PlayRoad(server, unstoppedData, kLogged);
     ASSERT_TRUE(second.exitedCleanly) << second.transcript;
     const std::string secondEnd = road::EndOf(second.transcript);
     const std::string secondBalances = road::BalancesOf(server, account);
 
-    const std::vector<double> moments = Moments(shard.moments);
     for (int m = shard.part; m < shard.moments; m += shard.parts) {
         const auto data = folder_ / ("killed-" + std::to_string(m));
-        const auto killAt = std::max<std::uintmax_t>(1, static_cast<std::uintmax_t>(length * moments[m]));
-        const road::Played killed = road::PlayRoad(server, data, {}, killAt);
-        std::string what = "killed " + std::to_string(static_cast<int>(moments[m] * 100)) + "% into the road, after \"" +
-                           LastLine(killed.transcript) + "\"";
+        const road::Played killed = road::PlayRoad(server, data, kLogged, moments[m].killAt);
+        std::string what = "killed after " + moments[m].kind + ", " +
+                           std::to_string(static_cast<int>(static_cast<double>(moments[m].killAt) * 100 / length)) +
+                           "% into the road, after \"" + LastLine(killed.transcript) + "\"";
         std::cout << "[moment] " << what << "\n";
         if (!killed.killed) {
             // It ended between the poll's looks: then at the end.
@@ -109,7 +161,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
         }
         const std::string killedPlayer = road::AccountOf(killed.transcript);
         const bool pastTheEnd = !killedPlayer.empty() && road::BalancesOf(server, killedPlayer) == balances;
-        const road::Played again = road::PlayRoad(server, data);
+        const road::Played again = road::PlayRoad(server, data, kLogged);
         what += "\nkilled run:\n" + killed.transcript + "\nrelaunched:\n" + again.transcript;
         EXPECT_TRUE(again.exitedCleanly) << what;
         EXPECT_EQ(road::EndOf(again.transcript), pastTheEnd ? secondEnd : std::string(road::kRoadEnd)) << what;
