@@ -37,6 +37,9 @@ constexpr int kFullParts = 20;
 // The game's log in the transcript too, so that a moment can fall at a request's sending or a save.
 const std::vector<std::string> kLogged = {"--verbose"};
 
+// Launches after a kill before the test gives up on reaching the end.
+constexpr int kMostLaunches = 3;
+
 // A moment to kill the road at: once its transcript has grown to `killAt` bytes, just after a line of
 // the kind named.
 struct Moment {
@@ -140,8 +143,9 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
     const std::set<std::string> saves = SavesIn(unstoppedData);
     const auto length = static_cast<double>(unstopped.transcript.size());
     const std::vector<Moment> moments = Moments(unstopped.transcript, shard.moments);
-    // A kill after the road's last request but before its stop line leaves the server holding the whole
-    // road: the relaunch is then a second launch, and goes where the unstopped road's second launch goes.
+    // A kill late in the road's last requests leaves the server holding the whole road: the relaunch
+    // then plays the end again from the saved game, or, saved past it, is a second launch and goes
+    // where the unstopped road's second launch goes.
     const road::Played second = road::PlayRoad(server, unstoppedData, kLogged);
     ASSERT_TRUE(second.exitedCleanly) << second.transcript;
     const std::string secondEnd = road::EndOf(second.transcript);
@@ -161,14 +165,28 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
         }
         const std::string killedPlayer = road::AccountOf(killed.transcript);
         const bool pastTheEnd = !killedPlayer.empty() && road::BalancesOf(server, killedPlayer) == balances;
-        const road::Played again = road::PlayRoad(server, data, kLogged);
-        what += "\nkilled run:\n" + killed.transcript + "\nrelaunched:\n" + again.transcript;
+        auto atAnEnd = [&](const road::Played& run) {
+            const std::string reached = road::EndOf(run.transcript);
+            return reached == road::kRoadEnd || (pastTheEnd && reached == secondEnd);
+        };
+        // Launched again on the same folders until it reaches the end: a launch may stop short of it
+        // (a clean stop, said in its last line), the next goes on from the saved game.
+        what += "\nkilled run:\n" + killed.transcript;
+        road::Played again;
+        for (int launch = 1; launch <= kMostLaunches; ++launch) {
+            again = road::PlayRoad(server, data, kLogged);
+            what += "\nlaunch " + std::to_string(launch) + ":\n" + again.transcript;
+            EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+            if (!again.exitedCleanly || atAnEnd(again)) break;
+            std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
+        }
         EXPECT_TRUE(again.exitedCleanly) << what;
-        EXPECT_EQ(road::EndOf(again.transcript), pastTheEnd ? secondEnd : std::string(road::kRoadEnd)) << what;
-        EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+        EXPECT_TRUE(atAnEnd(again)) << what;
+        const bool asSecondLaunch = road::EndOf(again.transcript) != road::kRoadEnd;
 
         // The account saved on the device, and the story's progress saved before the kill, are kept.
         const std::string player = road::AccountOf(again.transcript);
+        ASSERT_FALSE(player.empty()) << what;
         if (!killedPlayer.empty()) {
             EXPECT_EQ(player, killedPlayer) << what;
         }
@@ -177,7 +195,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
                                                                                           << what;
         }
         // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
-        EXPECT_EQ(road::BalancesOf(server, player), pastTheEnd ? secondBalances : balances) << what;
+        EXPECT_EQ(road::BalancesOf(server, player), asSecondLaunch ? secondBalances : balances) << what;
         const std::set<std::string> kept = SavesIn(data);
         for (const std::string& save : saves) {
             EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0)
