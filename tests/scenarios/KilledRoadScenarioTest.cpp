@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,28 +52,40 @@ struct Moment {
 // its log line; a branch end and the title's taps start a fade.
 struct Kind {
     const char* name;
-    const char* line;  // a regular expression; empty: anywhere
+    bool (*at)(std::string_view line);  // none: anywhere
 };
+bool Holds(std::string_view line, std::initializer_list<std::string_view> marks) {
+    for (std::string_view mark : marks)
+        if (line.find(mark) != std::string_view::npos) return true;
+    return false;
+}
 const Kind kKinds[] = {
-    {"anywhere", ""},
-    {"a scene", R"(^\[scene\] )"},
-    {"a request", R"(\d+\.\d+\.\d+\.\d+:\d+ +-> )"},
-    {"a video", R"(\[video\] \d+ starts|RewardedVideoAdStartedEvent|^\[trailer\])"},
-    {"a fade", R"(\[branch end\] \d+$|the guest's branch end|\[tap\] Start game|\[tap\] the title)"},
-    {"a save", R"(SAVE GAME NOW|SaveBackupGame)"},
+    {"anywhere", nullptr},
+    {"a scene", [](std::string_view line) { return line.starts_with("[scene] "); }},
+    {"a request", [](std::string_view line) { return Holds(line, {"127.0.0.1:"}) && Holds(line, {"  -> "}); }},
+    {"a video",
+     [](std::string_view line) {
+         return (Holds(line, {"[video] "}) && line.ends_with(" starts")) ||
+                Holds(line, {"RewardedVideoAdStartedEvent"}) || line.starts_with("[trailer]");
+     }},
+    {"a fade",
+     [](std::string_view line) {
+         const auto end = line.find("[branch end] ");
+         const bool branchEnd = end != std::string_view::npos &&
+                                road::DigitsAfter(line, end + 13).size() == line.size() - end - 13;
+         return branchEnd || Holds(line, {"the guest's branch end", "[tap] Start game", "[tap] the title"});
+     }},
+    {"a save", [](std::string_view line) { return Holds(line, {"SAVE GAME NOW", "SaveBackupGame"}); }},
 };
 
 std::vector<Moment> Moments(const std::string& transcript, int moments) {
     // Where each line of each kind ends.
     std::vector<std::vector<std::uintmax_t>> ends(std::size(kKinds));
-    std::vector<std::regex> kinds;
-    for (const Kind& kind : kKinds) kinds.emplace_back(kind.line);
-    for (std::size_t from = 0; from < transcript.size();) {
-        const auto end = std::min(transcript.find('\n', from), transcript.size());
-        const std::string line = transcript.substr(from, end - from);
-        for (std::size_t k = 1; k < kinds.size(); ++k)
-            if (std::regex_search(line, kinds[k])) ends[k].push_back(end + 1);
-        from = end + 1;
+    std::uintmax_t offset = 0;
+    for (std::string_view line : road::LinesOf(transcript)) {
+        offset += line.size() + 1;
+        for (std::size_t k = 1; k < std::size(kKinds); ++k)
+            if (kKinds[k].at(line)) ends[k].push_back(std::min<std::uintmax_t>(offset, transcript.size()));
     }
     std::mt19937 seeded(static_cast<unsigned>(moments));
     std::uniform_real_distribution<double> within(0.0, 1.0);

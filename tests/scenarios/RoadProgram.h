@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -49,6 +48,30 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The digits of `text` from `at` as a number; 0 without any.
+inline int NumberAfter(std::string_view text, std::size_t at) {
+    int number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) number = number * 10 + (text[at] - '0');
+    return number;
+}
+
+inline std::string DigitsAfter(std::string_view text, std::size_t at) {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return std::string(text.substr(from, at - from));
+}
+
+// Each line of `text`, in order.
+inline std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const auto end = std::min(text.find('\n', from), text.size());
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
 // Starts `args` with standard output and error into `output`; -1 when it could not start.
 inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& output) {
     std::vector<char*> argv;
@@ -74,15 +97,14 @@ public:
                       "0", "--notice-port", "0", "--database", database_.string()},
                      log_);
         // A bounded poll for the line that names its ports.
-        const std::regex serving(R"(serving on 127\.0\.0\.1:(\d+), notices on (\d+))");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::smatch found;
             const std::string text = log();
-            if (std::regex_search(text, found, serving)) {
-                port_ = std::stoi(found[1]);
-                noticePort_ = std::stoi(found[2]);
-                return;
+            if (const auto at = text.find("serving on 127.0.0.1:"); at != std::string::npos) {
+                port_ = NumberAfter(text, at + std::string_view("serving on 127.0.0.1:").size());
+                if (const auto notices = text.find(", notices on ", at); notices != std::string::npos)
+                    noticePort_ = NumberAfter(text, notices + std::string_view(", notices on ").size());
+                if (port_ > 0 && noticePort_ > 0) return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -182,29 +204,47 @@ inline std::string EndOf(const std::string& transcript) {
 
 // The account the run played with: its last "[menu] player N" or "[account] player N"; empty without.
 inline std::string AccountOf(const std::string& transcript) {
-    static const std::regex player(R"(\[(?:menu|account)\] player (\d+))");
     std::string last;
-    for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), player); it != std::sregex_iterator();
-         ++it)
-        last = (*it)[1];
+    for (std::string_view line : LinesOf(transcript)) {
+        for (std::string_view mark : {"[menu] player ", "[account] player "}) {
+            if (const auto at = line.find(mark); at != std::string_view::npos) {
+                if (std::string id = DigitsAfter(line, at + mark.size()); !id.empty()) last = id;
+            }
+        }
+    }
     return last;
 }
 
 // Each request as "number outcome", in order: as the game's transcript shows it, and as the server's
-// log shows what it answered.
+// log shows what it answered ("request N player P OUTCOME T us").
 inline std::vector<std::string> RequestsSent(const std::string& transcript) {
-    static const std::regex line(R"(\[request\] (\d+) ([^\n]*))");
+    constexpr std::string_view mark = "[request] ";
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), line); it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1].str() + " " + (*it)[2].str());
+    for (std::string_view line : LinesOf(transcript)) {
+        const auto at = line.find(mark);
+        if (at == std::string_view::npos) continue;
+        const std::string number = DigitsAfter(line, at + mark.size());
+        if (!number.empty()) out.push_back(std::string(line.substr(at + mark.size())));
+    }
     return out;
 }
 
 inline std::vector<std::string> RequestsAnswered(const std::string& serverLog) {
-    static const std::regex line(R"(gameserver: request (\d+) player -?\d+ (success|error \d+) \d+ us)");
+    constexpr std::string_view mark = "gameserver: request ";
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(serverLog.begin(), serverLog.end(), line); it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1].str() + " " + (*it)[2].str());
+    for (std::string_view line : LinesOf(serverLog)) {
+        const auto at = line.find(mark);
+        if (at == std::string_view::npos) continue;
+        const std::string number = DigitsAfter(line, at + mark.size());
+        const auto player = line.find(" player ", at);
+        const auto took = line.rfind(" us");
+        if (number.empty() || player == std::string_view::npos || took == std::string_view::npos || took == 0) continue;
+        // After the player's id: the outcome, then the time taken.
+        const auto outcome = line.find(' ', player + std::string_view(" player ").size());
+        const auto us = line.rfind(' ', took - 1);
+        if (outcome == std::string_view::npos || us == std::string_view::npos || us <= outcome) continue;
+        out.push_back(number + " " + std::string(line.substr(outcome + 1, us - outcome - 1)));
+    }
     return out;
 }
 
