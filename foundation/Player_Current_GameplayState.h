@@ -66,6 +66,8 @@ public:
     // its request's token; older saves have none.
     std::string paidBranchChange;
     std::string paidBranchChangeToken;
+    // The change was the chapter-end panel's; older saves have none.
+    bool paidBranchChangeAtChapterEnd = false;
     // The token of a skip-ticket spend whose reply was not handled yet ("" none); older saves have none.
     std::string skipTicketToken;
 
@@ -115,6 +117,7 @@ public:
         a("branchEndForkRaised", s.branchEndForkRaised);
         a("paidBranchChange", s.paidBranchChange);
         a("paidBranchChangeToken", s.paidBranchChangeToken);
+        a("paidBranchChangeAtChapterEnd", s.paidBranchChangeAtChapterEnd);
         a("skipTicketToken", s.skipTicketToken);
     }
 

@@ -28,6 +28,8 @@ class Text;
 class VideoPlayer;
 }  // namespace engine
 class Bag_ItemInformation_Panel;
+class ChapterEndPanel;
+struct NextBranchOffer;
 class EffectPosition;
 class Bag_Panel;
 class ChapterSceneGroup;
@@ -309,6 +311,13 @@ public:
     void UnlockNewChapterBranchEnd(bool isLoadVoice);
     void ReplayNextBranchFromBranchEnd(bool isLoadVoice);
     void ReturnPreviousMessageBox();
+    // The paid change to `branch`, shared by the next-branch question and the chapter-end panel: the
+    // branch selected, an unlock's fork raised, the change kept in the play state with its token and
+    // sent; the restore of a game stopped before the reply sends it again. `atChapterEnd`: its
+    // success goes on as the chapter-end panel's.
+    void PayForBranch(int branch, bool unlock, bool voice, bool atChapterEnd);
+    // The scene's chapter-end panel, or none.
+    ChapterEndPanel* ChapterEnd() const;
     // The request completions of the flow. A set entry of branchEndCompletions stands in for the
     // flow's own step (the request tests watch which completion a request reaches).
     struct BranchEndCompletions {
@@ -346,7 +355,7 @@ private:
     void StartBranchAfresh();
     // The paid change to the next branch, kept in the play state with its request's token before
     // its batch; sent, and sent again by the restore of a game stopped before its reply was handled.
-    void KeepBranchChange(std::string_view change);
+    void KeepBranchChange(std::string_view change, bool atChapterEnd);
     void SendBranchChange();
     void ResumeBranchChange();
     void ApplyChatSkipRule();
@@ -392,13 +401,13 @@ private:
     void RestartChapter();
     // The next-branch question; `offerReview` also opens the review prompt once after branch 13.
     void ShowNextBranchQuestion(bool offerReview);
-    // The three-button voice choice of the unlock or replay path.
-    void ChooseVoiceMode(std::string_view textKey, void (GamePlay_Manager::*price)(bool));
-    // The unlock or replay path for the next branch, by the lock, its voice and the story record.
-    void TakeReplayPath();
-    void TakeUnlockPath();
-    // The price box of an unlock or replay; OK runs `perform` with the voice flag.
-    void ShowPriceBox(bool unlock, bool loadVoice, void (GamePlay_Manager::*perform)(bool));
+    // The next-branch question's offer of nextBranchID: its cancel asks the question again, its shop
+    // comes back to the transition panel.
+    NextBranchOffer Offer();
+    // Raises the fork of the branch just selected from unlockable to unlocked and sends the update.
+    void RaiseChosenFork();
+    // The chapter-end panel's transition picture as the location view's background.
+    void ShowChapterEndBackground(const ChapterEndPanel& chapterEnd);
 
     bool entered_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Image.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
@@ -18,9 +19,9 @@
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/BranchPriceText.h"
+#include "gameplay/NextBranchOffer.h"
+#include "progression/ChapterEndPanel.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
@@ -58,18 +59,6 @@ bool StoodIn(const Done& hook, bool success) {
 GamePlayScene* CurrentView() {
     auto* switcher = GamePlay_SceneChange_Manager::Share();
     return switcher ? switcher->current_GamePlayScene.get() : nullptr;
-}
-
-bool InUnlimitedReplay(int chapter) {
-    const PlayerData* account = PlayerData::Share();
-    const auto& list = Common_Valuable::unlimitReplayChapterList;
-    return account && account->MainStoryEnded() && !list.empty() &&
-           std::find(list.begin(), list.end(), chapter) != list.end();
-}
-
-const dbPlayerStoryRecord* StoryRecord() {
-    const PlayerData* account = PlayerData::Share();
-    return account && account->GetStoryRecord() ? &*account->GetStoryRecord() : nullptr;
 }
 
 }  // namespace
@@ -142,14 +131,29 @@ void GamePlay_Manager::PostCheckPlayerStoryState_CallBack(bool success) {
 void GamePlay_Manager::AfterStoryStateCheck() {
     if (Common_Valuable::currentBranchData.isChapterLastBranch) {
         Debug::Log("IS LAST BRANCH OF CHAPTER");
-        if (chapterendPanel)
-            chapterendPanel->Open();
-        else
+        if (ChapterEndPanel* chapterEnd = ChapterEnd()) {
+            ShowChapterEndBackground(*chapterEnd);
+            chapterEnd->Open();
+        } else {
             NotPartOfTheGame("the chapter-end panel");
+        }
         return;
     }
     Debug::Log("IS NOT LAST BRANCH OF CHAPTER");
     ShowNextBranchQuestion(true);
+}
+
+void GamePlay_Manager::ShowChapterEndBackground(const ChapterEndPanel& chapterEnd) {
+    auto* story = GamePlay_StorySceneHandler::Share();
+    const int index = story && story->isLastBranchOfStory ? 0 : Common_Valuable::choose_chapter_id + 1;
+    const auto& pictures = chapterEnd.transitionBackgrounds;
+    GamePlayScene* view = CurrentView();
+    if (index < 0 || index >= static_cast<int>(pictures.size()) || !pictures[static_cast<std::size_t>(index)]) {
+        engine::Log::warning("gameplay: the chapter end has no transition background " + std::to_string(index) +
+                             "; the view keeps its own");
+        return;
+    }
+    if (view && view->BackGround) view->BackGround->sprite = pictures[static_cast<std::size_t>(index)];
 }
 
 void GamePlay_Manager::ShowNextBranchQuestion(bool offerReview) {
@@ -195,152 +199,79 @@ void GamePlay_Manager::LoadNextBranch() {
         return;
     }
     nextHasVoice = data->hasVoice;
-    unlimitReplayLocked = !InUnlimitedReplay(Common_Valuable::choose_chapter_id);
-
-    if (const auto fork = Common_Valuable::branchDivergence.find(nextBranchID);
-        fork != Common_Valuable::branchDivergence.end()) {
-        const int index = Common_Valuable::forkIndex;
-        if (index < 0 || index >= static_cast<int>(fork->second.size())) {
-            engine::Log::warning("gameplay: branch " + std::to_string(nextBranchID) + " has no fork " +
-                                 std::to_string(index) + "; nothing changes");
-            return;
-        }
-        const int value = fork->second[static_cast<std::size_t>(index)];
-        Debug::Log("NEXT BRANCH " + std::to_string(nextBranchID) + " FORK VALUE : " + std::to_string(value));
-        switch (value % 10) {
-            case 2:
-            case 3:
-                TakeReplayPath();
-                return;
-            case 1:
-                break;
-            case 0:
-                Debug::Log("ERROR : This branch is not available!!!");
-                break;
-            default:
-                Debug::Log("ERROR : Unknown fork status.");
-                break;
-        }
-        TakeUnlockPath();
-        return;
+    unlimitReplayLocked = !NextBranchOffer::UnlimitedReplayOpen(Common_Valuable::choose_chapter_id);
+    const NextBranchOffer offer = Offer();
+    switch (NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID))) {
+        case NextBranchOffer::Path::Unlock:
+            offer.TakeUnlockPath();
+            break;
+        case NextBranchOffer::Path::Replay:
+            offer.TakeReplayPath();
+            break;
+        case NextBranchOffer::Path::None:
+            break;
     }
-    const dbPlayerStoryRecord* record = StoryRecord();
-    if (record && (nextBranchID <= record->CurrentChapter_ID || nextBranchID <= record->UnlockChapter_ID))
-        TakeReplayPath();
-    else
-        TakeUnlockPath();
 }
 
-void GamePlay_Manager::TakeReplayPath() {
-    if (!unlimitReplayLocked)
-        ReplayBranch(nextHasVoice);
-    else if (!nextHasVoice)
-        ReplayBranch(false);
-    else
-        ChooseVoiceMode("BranchPanel_ReplayBranchModeChoose", &GamePlay_Manager::ReplayBranch);
+NextBranchOffer GamePlay_Manager::Offer() {
+    NextBranchOffer offer;
+    offer.branch = nextBranchID;
+    offer.hasVoice = nextHasVoice;
+    offer.unlimitReplayLocked = unlimitReplayLocked;
+    offer.voiceChosenUpTo = kVoiceChosenUpTo;
+    offer.returnPanel = BranchEndTransitionPanel();
+    offer.cancel = Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); });
+    engine::Ref<GamePlay_Manager> self(this);
+    offer.price = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockBranch(loadVoice) : self->ReplayBranch(loadVoice);
+    };
+    offer.perform = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockNewChapterBranchEnd(loadVoice) : self->ReplayNextBranchFromBranchEnd(loadVoice);
+    };
+    return offer;
 }
 
-void GamePlay_Manager::TakeUnlockPath() {
-    const dbPlayerStoryRecord* record = StoryRecord();
-    if (!record || record->UnlockChapter_ID <= kVoiceChosenUpTo)
-        UnlockBranch(true);
-    else if (!unlimitReplayLocked)
-        UnlockBranch(nextHasVoice);
-    else if (!nextHasVoice)
-        UnlockBranch(false);
-    else
-        ChooseVoiceMode("BranchPanel_UnlockBranchModeChoose", &GamePlay_Manager::UnlockBranch);
-}
+void GamePlay_Manager::UnlockBranch(bool loadVoice) { Offer().ShowPriceBox(true, loadVoice); }
 
-void GamePlay_Manager::ChooseVoiceMode(std::string_view textKey, void (GamePlay_Manager::*price)(bool)) {
-    MessageBox* box = MessageBox::Share();
-    if (!box) return;
-    box->Show(MessageBoxType::ThreeButton, Text(textKey),
-              Again([price](GamePlay_Manager& m) { (m.*price)(true); }),
-              Again([price](GamePlay_Manager& m) { (m.*price)(false); }),
-              Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); }));
-    box->SetUpButtonText(Text("VoicePlayConfirmButton_Text"), Text("MessageBox_Cancel_Text"),
-                         Text("NonVoicePlayConfirmButton_Text"));
-}
-
-void GamePlay_Manager::UnlockBranch(bool loadVoice) {
-    ShowPriceBox(true, loadVoice, &GamePlay_Manager::UnlockNewChapterBranchEnd);
-}
-
-void GamePlay_Manager::ReplayBranch(bool loadVoice) {
-    ShowPriceBox(false, loadVoice, &GamePlay_Manager::ReplayNextBranchFromBranchEnd);
-}
-
-void GamePlay_Manager::ShowPriceBox(bool unlock, bool loadVoice, void (GamePlay_Manager::*perform)(bool)) {
-    MessageBox* box = MessageBox::Share();
-    if (!box) return;
-    auto cancel = Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); });
-    auto ok = Again([perform, loadVoice](GamePlay_Manager& m) { (m.*perform)(loadVoice); });
-    if (!unlimitReplayLocked) {
-        box->Show(MessageBoxType::OKCancel,
-                  Text(unlock ? "UnlockNextBranchWithUnlimitEnabled" : "ReplayNextBranchWithUnlimitEnabled"),
-                  ok, cancel);
-        return;
-    }
-    const auto& prices =
-        unlock ? Common_Valuable::branchUnlockKeyAmount : Common_Valuable::branchReplayKeyAmount;
-    const auto found = prices.find(nextBranchID);
-    const int p = found == prices.end() ? 0 : found->second;
-    const int price = loadVoice ? 2 * p : p;
-    const PlayerData* account = PlayerData::Share();
-    const int keys = account ? account->Get_All_Available_Key() : 0;
-    const std::string message = BranchPriceText::Message(unlock, loadVoice, nextHasVoice, price, keys);
-    if (keys >= price) {
-        box->Show(MessageBoxType::OKCancel, message, ok, cancel);
-        return;
-    }
-    if (!unlock && !loadVoice) Debug::Log("FINALLY NOT ENOUGH KEY HERE");
-    box->Show(MessageBoxType::ThreeButton, Text("NotEnoughKey") + "\n" + message,
-              Again([](GamePlay_Manager& m) {
-                  m.messageBox_onShow = false;
-                  m.ShopPanelButton_OnClick(m.BranchEndTransitionPanel());
-              }),
-              Again([](GamePlay_Manager& m) {
-                  m.messageBox_onShow = false;
-                  m.RewardButton_OnClick(m.BranchEndTransitionPanel());
-              }),
-              cancel);
-    box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
-}
+void GamePlay_Manager::ReplayBranch(bool loadVoice) { Offer().ShowPriceBox(false, loadVoice); }
 
 void GamePlay_Manager::UnlockNewChapterBranchEnd(bool isLoadVoice) {
-    Common_Valuable::UpdateBranchVariables(nextBranchID);
-    Save_Load::Save();
-    const int branch = Common_Valuable::choose_branch_id;
-    if (const auto fork = Common_Valuable::branchDivergence.find(branch);
-        fork != Common_Valuable::branchDivergence.end()) {
-        const int index = Common_Valuable::forkIndex;
-        if (index >= 0 && index < static_cast<int>(fork->second.size())) {
-            int& value = fork->second[static_cast<std::size_t>(index)];
-            value += 1;
-            Common_Valuable::ply_cur_GPState().divergenceUpdateKey =
-                std::to_string(branch) + ";" + std::to_string(value);
-            // The runner sends this before the unlock below: batches wait their turn.
-            Connect_UpdateServerDivergenceKey();
-        } else {
-            engine::Log::warning("gameplay: branch " + std::to_string(branch) + " has no fork " +
-                                 std::to_string(index) + "; its state is not raised");
-        }
-    }
-    Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
-    KeepBranchChange(kUnlockChange);
-    SendBranchChange();
+    PayForBranch(nextBranchID, true, isLoadVoice, false);
 }
 
 void GamePlay_Manager::ReplayNextBranchFromBranchEnd(bool isLoadVoice) {
-    Common_Valuable::UpdateBranchVariables(nextBranchID);
+    PayForBranch(nextBranchID, false, isLoadVoice, false);
+}
+
+void GamePlay_Manager::PayForBranch(int branch, bool unlock, bool voice, bool atChapterEnd) {
+    Common_Valuable::UpdateBranchVariables(branch);
     Save_Load::Save();
-    Common_Valuable::ply_cur_GPState().voiceMode = isLoadVoice;
-    KeepBranchChange(kReplayChange);
+    if (unlock) RaiseChosenFork();
+    Common_Valuable::ply_cur_GPState().voiceMode = voice;
+    KeepBranchChange(unlock ? kUnlockChange : kReplayChange, atChapterEnd);
     SendBranchChange();
 }
 
-void GamePlay_Manager::KeepBranchChange(std::string_view change) {
+void GamePlay_Manager::RaiseChosenFork() {
+    const int branch = Common_Valuable::choose_branch_id;
+    const auto fork = Common_Valuable::branchDivergence.find(branch);
+    if (fork == Common_Valuable::branchDivergence.end()) return;
+    const int index = Common_Valuable::forkIndex;
+    if (index < 0 || index >= static_cast<int>(fork->second.size())) {
+        engine::Log::warning("gameplay: branch " + std::to_string(branch) + " has no fork " +
+                             std::to_string(index) + "; its state is not raised");
+        return;
+    }
+    int& value = fork->second[static_cast<std::size_t>(index)];
+    value += 1;
+    Common_Valuable::ply_cur_GPState().divergenceUpdateKey = std::to_string(branch) + ";" + std::to_string(value);
+    // The runner sends this before the unlock: batches wait their turn.
+    Connect_UpdateServerDivergenceKey();
+}
+
+void GamePlay_Manager::KeepBranchChange(std::string_view change, bool atChapterEnd) {
     // The play state names the next branch as playing, so the restore of a game stopped before the
     // reply finds it and completes the change instead of replaying the branch just finished.
     auto& state = Common_Valuable::ply_cur_GPState();
@@ -349,6 +280,7 @@ void GamePlay_Manager::KeepBranchChange(std::string_view change) {
     state.current_branch_no = Common_Valuable::choose_branch_id;
     state.current_chapter_no = Common_Valuable::choose_chapter_id;
     state.paidBranchChange = change;
+    state.paidBranchChangeAtChapterEnd = atChapterEnd;
     ConnectionManager* runner = ConnectionManager::Share();
     state.paidBranchChangeToken = runner ? runner->NewToken() : std::string();
     Save_Load::Save();
@@ -380,23 +312,36 @@ void GamePlay_Manager::ResumeBranchChange() {
 
 void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
     if (StoodIn(branchEndCompletions.ReplayWithKey_Callback, success) || !success) return;
+    bool atChapterEnd = false, unlocked = false;
     if (auto& state = Common_Valuable::ply_cur_GPState(); !state.paidBranchChange.empty()) {
         // Paid: from here on the next branch starts afresh, also after a stop.
+        atChapterEnd = state.paidBranchChangeAtChapterEnd;
+        unlocked = state.paidBranchChange == kUnlockChange;
         state.paidBranchChange.clear();
         state.paidBranchChangeToken.clear();
+        state.paidBranchChangeAtChapterEnd = false;
         state.isplaying = false;
         Save_Load::Save();
     }
-    Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+    // The chapter end's change goes on as the panel's own, also when it was resumed after a stop.
+    ChapterEndPanel* chapterEnd = atChapterEnd ? ChapterEnd() : nullptr;
+    if (chapterEnd && unlocked)
+        UnlockKey_Callback(true);
+    else if (chapterEnd)
+        chapterEnd->ReplayChapterWithUseKey_CallBack01(true);
+    else
+        Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
 
 void GamePlay_Manager::UnlockKey_Callback(bool success) {
     if (StoodIn(branchEndCompletions.UnlockKey_Callback, success) || !success) return;
     SetCurrentUI(nullptr);
     if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
-    NotPartOfTheGame("the chapter-end panel's \"ChapterNew\"");
+    if (ChapterEndPanel* chapterEnd = ChapterEnd()) chapterEnd->PlayChapterNew();
     Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
+
+ChapterEndPanel* GamePlay_Manager::ChapterEnd() const { return dynamic_cast<ChapterEndPanel*>(chapterendPanel.get()); }
 
 void GamePlay_Manager::GetPlayerState_InServer(bool success) {
     if (StoodIn(branchEndCompletions.GetPlayerState_InServer, success) || !success) return;

@@ -14,6 +14,7 @@ class GameObject;
 class Sprite;
 class Text;
 }  // namespace engine
+struct NextBranchOffer;
 
 // The end of a chapter of the main story: the next chapter's title and description, the chapter-clear
 // event, and the next branch offered for keys (unlocked or replayed, with or without voice). After the
@@ -56,6 +57,12 @@ public:
 
 protected:
     void Init() override;
+
+private:
+    // This panel's offer of nextBranchID: its cancel returns the box, its shop comes back here.
+    NextBranchOffer Offer();
+    // No price for the next branch: an OK box saying so, then the title.
+    void NoNextChapter();
 };
 
 ENGINE_REGISTER_COMPONENT(ChapterEndPanel);

@@ -1,0 +1,240 @@
+#include "progression/ChapterEndPanel.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/media/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/AssetField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextLocalization.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/NextBranchOffer.h"
+#include "progression/ProgressionPanelOps.h"
+#include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "title/CustomFlurryAnalyticsManager.h"
+
+namespace {
+
+using AltDebug::Debug;
+
+// Up to this unlocked branch the next chapter's branch is unlocked with voice without asking.
+constexpr int kVoiceChosenUpTo = 10;
+
+std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+
+bool LastBranchOfStory() {
+    const auto* story = GamePlay_StorySceneHandler::Share();
+    return story && story->isLastBranchOfStory;
+}
+
+}  // namespace
+
+void ChapterEndPanel::reflect(engine::Reflector& r) {
+    UGUI_Panel_UI_Control::reflect(r);
+    r("transitionBackgrounds", transitionBackgrounds);
+    r("nextChapterBlock", nextChapterBlock);
+    r("chapterEndBlock", chapterEndBlock);
+    r("nextTitleText", nextTitleText);
+    r("fixedText", fixedText);
+    r("nextDescriptionText", nextDescriptionText);
+    r("anim", anim);
+    r("NextChapter_Button", NextChapter_Button);
+    r("ReturnTitle_Button", ReturnTitle_Button);
+    r("ConfirmEnd_Button", ConfirmEnd_Button);
+}
+
+void ChapterEndPanel::Init() {
+    if (!anim) anim = gameObject()->GetComponent<engine::Animator>();
+    engine::Ref<ChapterEndPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::Button>& button, void (ChapterEndPanel::*handler)()) {
+        if (button)
+            button->onClick.AddListener([self, handler] {
+                if (self) (self.get()->*handler)();
+            });
+    };
+    wire(NextChapter_Button, &ChapterEndPanel::NextChapterButton_OnClick);
+    wire(ReturnTitle_Button, &ChapterEndPanel::ReturnTitleButton_OnClick);
+    wire(ConfirmEnd_Button, &ChapterEndPanel::CloseChapterEndBlock);
+}
+
+void ChapterEndPanel::Show() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (host) host->SetCurrentUI(this);
+    if (anim) anim->setEnabled(true);
+
+    nextBranchID = Common_Valuable::GetNextBranchID(-1);
+    const bool lastOfStory = LastBranchOfStory();
+    const int nextChapter = Common_Valuable::choose_chapter_id + 1;
+    if (nextBranchID != -1 && !lastOfStory) {
+        const auto& branches = Common_Valuable::branchData;
+        const auto data = std::find_if(branches.begin(), branches.end(),
+                                       [this](const BranchData& b) { return b.branchID == nextBranchID; });
+        if (data != branches.end())
+            nextHasVoice = data->hasVoice;
+        else
+            engine::Log::warning("chapter end: branch " + std::to_string(nextBranchID) +
+                                 " has no settings; its voice is taken as before");
+        unlimitReplayLocked = !NextBranchOffer::UnlimitedReplayOpen(nextChapter);
+    }
+
+    std::string labelKey = "ChapterEndPanel_NextChapterButtonText";
+    if (lastOfStory) {
+        Debug::Log("THIS IS LAST CHAPTER");
+        labelKey = "S1_End_ReturnButtonText";
+        if (fixedText) fixedText->text.clear();
+    } else if (fixedText) {
+        fixedText->text = Text("ChapterEndPanel_FixedText");
+    }
+    if (auto* label = NextChapter_Button ? NextChapter_Button->gameObject()->GetComponentInChildren<TextLocalization>(true)
+                                         : nullptr)
+        label->TextLocalizationChangeWithKey(labelKey);
+    if (nextTitleText) nextTitleText->text = Text("Title_S1C" + std::to_string(nextChapter));
+    if (nextDescriptionText) nextDescriptionText->text = Text("Description_S1C" + std::to_string(nextChapter));
+
+    if (host && Common_Valuable::currentBranchData.isChapterLastBranch) {
+        if (UGUI_Panel_UI_Control* transition = host->BranchEndTransitionPanel();
+            transition && transition->gameObject()->activeSelf())
+            transition->gameObject()->SetActive(false);
+    }
+    PlayChapterNew();
+    // What "ChapterNew" brings in: the box, also when the panel comes back from the shop or the draw.
+    if (nextChapterBlock) nextChapterBlock->SetActive(true);
+    if (ReturnTitle_Button) ReturnTitle_Button->interactable = true;
+    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterClear(Common_Valuable::choose_chapter_id),
+                                           false);
+    clicked = false;
+}
+
+void ChapterEndPanel::FinishButton_OnClick() { ReturnTitleButton_OnClick(); }
+
+NextBranchOffer ChapterEndPanel::Offer() {
+    NextBranchOffer offer;
+    offer.branch = nextBranchID;
+    offer.hasVoice = nextHasVoice;
+    offer.unlimitReplayLocked = unlimitReplayLocked;
+    offer.voiceChosenUpTo = kVoiceChosenUpTo;
+    offer.returnPanel = this;
+    engine::Ref<ChapterEndPanel> self(this);
+    offer.cancel = [self] {
+        if (self) self->ReturnChapterEndBox();
+    };
+    offer.price = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockBranch(loadVoice) : self->ReplayBranch(loadVoice);
+    };
+    offer.perform = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockNewChapterBranchEnd(loadVoice) : self->ReplayNextBranchFromBranchEnd(loadVoice);
+    };
+    return offer;
+}
+
+void ChapterEndPanel::NextChapterButton_OnClick() {
+    if (anim && anim->enabled()) anim->setEnabled(false);
+    if (nextChapterBlock && nextChapterBlock->activeSelf()) nextChapterBlock->SetActive(false);
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (auto* story = GamePlay_StorySceneHandler::Share(); story && story->isLastBranchOfStory) {
+        // The story is over: on to the side stories; leaving their chooser returns to the title.
+        story->isLastBranchOfStory = false;
+        if (auto* sideStories = host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr)
+            sideStories->closeType = 1;
+        gameObject()->SetActive(false);
+        if (host) host->SideStoryButton_OnClick();
+        return;
+    }
+    if (clicked) return;
+    clicked = true;
+
+    const auto path = NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID));
+    const NextBranchOffer offer = Offer();
+    switch (path) {
+        case NextBranchOffer::Path::Unlock:
+            if (!Common_Valuable::branchUnlockKeyAmount.contains(nextBranchID))
+                NoNextChapter();
+            else
+                offer.TakeUnlockPath();
+            break;
+        case NextBranchOffer::Path::Replay:
+            // Without a price there is nothing to offer: said, then the title, as for a missing unlock.
+            if (!Common_Valuable::branchReplayKeyAmount.contains(nextBranchID))
+                NoNextChapter();
+            else
+                offer.TakeReplayPath();
+            break;
+        case NextBranchOffer::Path::None:
+            ReturnChapterEndBox();
+            break;
+    }
+}
+
+void ChapterEndPanel::NoNextChapter() {
+    engine::Log::warning("chapter end: no price for branch " + std::to_string(nextBranchID) +
+                         "; back to the title");
+    engine::Ref<ChapterEndPanel> self(this);
+    auto toTitle = [self] {
+        if (!self) return;
+        self->clicked = false;
+        self->ReturnTitleButton_OnClick();
+    };
+    if (MessageBox* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, Text("chapterend_notnextchaptermessage"), toTitle);
+    else
+        toTitle();
+}
+
+void ChapterEndPanel::UnlockBranch(bool loadVoice) { Offer().ShowPriceBox(true, loadVoice); }
+
+void ChapterEndPanel::ReplayBranch(bool loadVoice) { Offer().ShowPriceBox(false, loadVoice); }
+
+void ChapterEndPanel::UnlockNewChapterBranchEnd(bool isLoadVoice) {
+    if (GamePlay_Manager* host = GamePlay_Manager::Share())
+        host->PayForBranch(nextBranchID, true, isLoadVoice, true);
+}
+
+void ChapterEndPanel::ReplayNextBranchFromBranchEnd(bool isLoadVoice) {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return;
+    host->SetCurrentUI(nullptr);
+    host->PayForBranch(nextBranchID, false, isLoadVoice, true);
+}
+
+void ChapterEndPanel::ReplayChapterWithUseKey_CallBack01(bool success) {
+    if (!success) return;
+    PlayChapterNew();
+    if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
+    // After a resumed change the branch is selected already and the panel never showed.
+    if (nextBranchID != -1) Common_Valuable::UpdateBranchVariables(nextBranchID);
+    if (GamePlay_Manager* host = GamePlay_Manager::Share())
+        host->Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+}
+
+void ChapterEndPanel::ReturnChapterEndBox() {
+    clicked = false;
+    if (nextChapterBlock) nextChapterBlock->SetActive(true);
+}
+
+void ChapterEndPanel::ReturnTitleButton_OnClick() {
+    if (ReturnTitle_Button) ReturnTitle_Button->interactable = false;
+    PlayChapterNew();
+    Common_Valuable::currentChapterHighlight = 0;
+    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadTitleScene(false);
+}
+
+void ChapterEndPanel::CloseChapterEndBlock() {
+    if (anim) anim->SetTrigger("Next");
+}
+
+void ChapterEndPanel::PlayChapterNew() {
+    if (anim) anim->Play("ChapterNew", -1, 0);
+}
+
+void ChapterEndPanel::SetClicked() { clicked = false; }
