@@ -175,7 +175,12 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
             continue;
         }
         const std::string killedPlayer = road::AccountOf(killed.transcript);
-        const bool pastTheEnd = !killedPlayer.empty() && road::BalancesOf(server, killedPlayer) == balances;
+        // Once the server holds the whole road for the account, a launch may be its second launch.
+        bool pastTheEnd = false;
+        auto holdsTheRoad = [&](const std::string& player) {
+            pastTheEnd = pastTheEnd || (!player.empty() && road::BalancesOf(server, player) == balances);
+        };
+        holdsTheRoad(killedPlayer);
         auto atAnEnd = [&](const road::Played& run) {
             const std::string reached = road::EndOf(run.transcript);
             return reached == road::kRoadEnd || (pastTheEnd && reached == secondEnd);
@@ -190,6 +195,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
             EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
             if (!again.exitedCleanly || atAnEnd(again)) break;
             std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
+            holdsTheRoad(road::AccountOf(again.transcript));
         }
         EXPECT_TRUE(again.exitedCleanly) << what;
         EXPECT_TRUE(atAnEnd(again)) << what;

@@ -26,9 +26,11 @@ extern char** environ;
 
 namespace road {
 
-// Where the road ends today: the last line of an unstopped run on a fresh data folder.
+// Where the road ends today: the last line of an unstopped run on a fresh data folder (chapter 1's
+// end, whose panel the driver does not play yet).
 inline constexpr std::string_view kRoadEnd =
-    "stopped: chapter (chapter end) (the scene has no chapter-end panel: IS LAST BRANCH OF CHAPTER)";
+    "stopped: chapter (nothing left to try) (no chat part is open, view 2 shows no untried object and no pair of "
+    "bag items is left to try)";
 
 // What `scripts/play` adds to a launch through the title when no menu is named.
 inline const std::vector<std::string> kRoadOptions = {"--menu", "seven"};
