@@ -388,7 +388,8 @@ void Autoplay::ObservePanels() {
 bool Autoplay::SomethingToRead() const {
     const Chat* chat = Chat::Share();
     const MessageBox* box = MessageBox::Share();
-    return OpenQuestion() || (chat && chat->Click_Chat) || (box && box->IsOpen());
+    return OpenQuestion() || (chat && chat->Click_Chat) || (box && box->IsOpen()) || ChapterEndWaits() ||
+           SideStoriesWait();
 }
 
 bool Autoplay::AdvanceChat() {

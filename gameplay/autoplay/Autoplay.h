@@ -120,6 +120,9 @@ private:
     // The open chapter-end panel: its confirm button, then its next button (Autoplay_ChapterEnd.cpp);
     // false when it is not open. `stop` is set when it offers nothing to press.
     bool PlayChapterEnd(std::optional<Result>& stop);
+    // The chapter-end panel, or the side-story chooser, waits for the player.
+    static bool ChapterEndWaits();
+    static bool SideStoriesWait();
     // The open side-story chooser: side story 1 pressed, or, once it was, the chooser left
     // (Autoplay_SideStory.cpp); false when it is not open.
     bool ChooseSideStory();
@@ -179,6 +182,8 @@ private:
     // Keys a price box asked for beyond those owned, while the shop is visited for them.
     int keysShort_ = 0;
     int shopVisits_ = 0;
+    // The chapter-end panel's end was confirmed since it opened.
+    bool chapterEndConfirmed_ = false;
     // Side stories pressed at a chooser in this run.
     std::set<int> sideStoriesStarted_;
     // Revivals asked for at the open game-over panel.

@@ -11,10 +11,21 @@
 
 using sidestorychoice::kRoadSideStory;
 
-bool Autoplay::ChooseSideStory() {
+namespace {
+
+SideStoryPanel* OpenChooser() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     auto* panel = host ? dynamic_cast<SideStoryPanel*>(host->SideStory_Panel.get()) : nullptr;
-    if (!panel || !panel->IsOpen() || !panel->gameObject()->activeInHierarchy()) return false;
+    return panel && panel->IsOpen() && panel->gameObject()->activeInHierarchy() ? panel : nullptr;
+}
+
+}  // namespace
+
+bool Autoplay::SideStoriesWait() { return OpenChooser() != nullptr; }
+
+bool Autoplay::ChooseSideStory() {
+    SideStoryPanel* panel = OpenChooser();
+    if (!panel) return false;
     WaitForServer();
     out_ << "  [side stories] " << sidestorychoice::Describe(*panel) << "\n";
     SideStoryPanel_SideStoryItem* entry = sidestorychoice::Entry(*panel, kRoadSideStory);
