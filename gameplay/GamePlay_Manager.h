@@ -80,7 +80,8 @@ public:
     engine::Ref<GamePlayTimer_Panel> GamePlayTimerPanel;
     // The game-over panel, placed by a slot like the timer panel.
     engine::Ref<GameOverEndMessagePanel> gameoverendPanel;
-    // Panels of the branch-end flow that are not part of the game yet: a call that needs one says so.
+    // Panels of the branch-end flow: a call that needs one the scene lacks says so. The chapter-end
+    // panel is reached as its own class through ChapterEnd.
     engine::Ref<UGUI_Panel_UI_Control> chapterendPanel, postChapterOnePanel, reviewPanel;
 
     // ---- set on the scene: where the chapter goes, media

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/SceneManager.h"
+#include "engine/media/Animator.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -31,12 +32,14 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/autoplay/BranchChoice.h"
 #include "gameplay/autoplay/ShopBuying.h"
+#include "progression/BranchPriceText.h"
 #include "progression/ChapterEndPanel.h"
 #include "progression/ProgressionPanelOps.h"
 #include "progression/Season2_ShopPanel.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/InputDriver.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {
@@ -176,8 +179,15 @@ TEST_F(ChapterEndScenario, TwelvesEndNamesChapterTwoAndSellsBranchTwentyOneForIt
 
     const std::int64_t keys = ServerKeys();
     const std::size_t before = sentCount();
-    panel->ConfirmEnd_Button->Press();
-    const std::string price = AskThePrice();
+    // Through the real input road: nothing on top of the panel's buttons.
+    support::InputDriver input(harness);
+    EXPECT_TRUE(input.click("Canvas/ChapterEndPanel/NextChapterBlock/ConfirmEnd_Button"));
+    EXPECT_EQ(panel->anim->GetCurrentAnimatorStateInfo().name, "NextChapter");
+    ASSERT_TRUE(input.click("Canvas/ChapterEndPanel/NextChapterBlock/NextChapter_Button"));
+    ASSERT_NE(Box(), nullptr);
+    // Branch 21 has no voiced version: its plain price at once.
+    const std::string price = Box()->MessageBox_Message->text;
+    EXPECT_EQ(price, BranchPriceText::Message(true, false, false, 3, static_cast<int>(keys)));
     ASSERT_EQ(Box()->currentMessageType, MessageBoxType::OKCancel) << price;
     Box()->RightButton_OnClick();  // OK
     ASSERT_TRUE(Until([this] { return TwentyOneStarted(); }));
