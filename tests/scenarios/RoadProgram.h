@@ -26,11 +26,11 @@ extern char** environ;
 
 namespace road {
 
-// Where the road ends today: the last line of an unstopped run on a fresh data folder (chapter 1's
-// end, whose panel the driver does not play yet).
+// Where the road ends: the last line of an unstopped run on a fresh data folder (the story's end, side
+// story 1 and back to the title).
 inline constexpr std::string_view kRoadEnd =
-    "stopped: chapter (nothing left to try) (no chat part is open, view 2 shows no untried object and no pair of "
-    "bag items is left to try)";
+    "stopped: story done (the story is done: the title offers unlimited replay and side stories; side story 1 "
+    "is unlocked)";
 
 // What `scripts/play` adds to a launch through the title when no menu is named.
 inline const std::vector<std::string> kRoadOptions = {"--menu", "seven"};

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/scenarios/RoadProgram.h"
 
@@ -67,7 +68,15 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     const auto sent = road::RequestsSent(transcript);
     EXPECT_GT(sent.size(), 20u) << transcript;
     EXPECT_THAT(road::NotAnswered(sent), ::testing::IsEmpty()) << transcript;
-    EXPECT_EQ(road::RequestsAnswered(server.log()), sent) << server.log();
+    // A request still out when the road stops is answered after the game has gone: only at the end.
+    auto answered = road::RequestsAnswered(server.log());
+    ASSERT_GE(answered.size(), sent.size()) << server.log();
+    EXPECT_THAT(std::vector<std::string>(answered.begin() + static_cast<std::ptrdiff_t>(sent.size()), answered.end()),
+                ::testing::Each(::testing::EndsWith(" success")))
+        << server.log();
+    EXPECT_LE(answered.size(), sent.size() + 1) << server.log();
+    answered.resize(sent.size());
+    EXPECT_EQ(answered, sent) << server.log();
     EXPECT_EQ(transcript.find("given up"), std::string::npos) << transcript;
 
     int status = -1;
