@@ -270,8 +270,13 @@ void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
 
 // ---- account, currencies and voice
 
+// With the free key the server may have spent on the branch just unlocked: a price asked later in
+// this scene counts the keys there are.
 void GamePlay_Manager::Connect_Get_PlayerInformation() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; },
+    SendBatch([](ConnectionManager& cm) {
+                  return StepList{cm._ConnectServer_Get_PlayerInformation(-1),
+                                  cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
+              },
               Again([](GamePlay_Manager& m) { m.Connect_Get_PlayerInformation(); }),
               Completion(&GamePlay_Manager::GetPlayerInformation_CallBack));
 }

@@ -1,5 +1,5 @@
-// The game client, headless: plays a chapter branch of the story by itself and prints what happens,
-// or boots any scene file and runs it for a while.
+// The game client, headless: plays the story by itself from its launch (or a branch straight away) and
+// prints what happens, or boots any scene file and runs it for a while.
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
     std::string server;
     int branch = 11;
     int chapter = -1;
-    int maxSteps = 300;
+    // Enough for the whole story in one visit of the gameplay scene (its branches, chapter ends and
+    // the side story after them).
+    int maxSteps = 5000;
     double seconds = 3.0;
     int fps = 30;
     bool verbose = false;
@@ -189,7 +191,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ok", "cancel", "refuse"}));
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
-    app.add_option("--steps", maxSteps, "Most player actions before stopping")->check(CLI::PositiveNumber);
+    app.add_option("--steps", maxSteps, "Most player actions in one visit of the gameplay scene before stopping")
+        ->check(CLI::PositiveNumber);
     app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
     app.add_option("--seconds", seconds, "With --scene: how long to run, in game seconds")

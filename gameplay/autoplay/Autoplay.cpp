@@ -228,6 +228,9 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         chapter_ = chapter->instanceId();
         tried_.clear();
         ending_.clear();  // revived, or on to the next branch
+        // Its price is asked afresh.
+        shopVisits_ = 0;
+        shortOfKeys_ = false;
     }
     // A cut-scene part plays to its end, and a cut-scene's motion that holds the player runs out,
     // before the player does anything.
@@ -258,6 +261,13 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         // The shop lies over the chapter.
     } else if (TapGameOver()) {
         // The game-over panel lies over the chapter.
+    } else if (std::optional<Result> stop; PlayChapterEnd(stop)) {
+        if (stop) {
+            --steps_;
+            return stop;
+        }
+    } else if (ChooseSideStory()) {
+        // The chooser lies over the chapter.
     } else if (question) {
         Answer(*question);
     } else if (AdvanceChat()) {
@@ -378,7 +388,8 @@ void Autoplay::ObservePanels() {
 bool Autoplay::SomethingToRead() const {
     const Chat* chat = Chat::Share();
     const MessageBox* box = MessageBox::Share();
-    return OpenQuestion() || (chat && chat->Click_Chat) || (box && box->IsOpen());
+    return OpenQuestion() || (chat && chat->Click_Chat) || (box && box->IsOpen()) || ChapterEndWaits() ||
+           SideStoriesWait();
 }
 
 bool Autoplay::AdvanceChat() {
@@ -575,7 +586,11 @@ void Autoplay::ReadLog() {
             // Without an account there is no server to send the answers to nor to revive with.
             if (!HasAccount()) stopAt(Stop::Ending);
         }
-        if (text.find(kLastBranchMark) != std::string::npos) stopAt(Stop::ChapterEnd);
+        // With a chapter-end panel the driver plays on at it.
+        if (text.find(kLastBranchMark) != std::string::npos) {
+            const GamePlay_Manager* host = GamePlay_Manager::Share();
+            if (!host || !host->chapterendPanel) stopAt(Stop::ChapterEnd);
+        }
         if (text.rfind(kTitleMark, 0) == 0) {
             out_ << "  [title] " << text << "\n";
             // An ending that leads to the title ends the game there.
@@ -649,6 +664,10 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         }
         nextBranchTaken_ = true;
         Press(box.Right_Button.get(), "OK: the next branch");
+        return true;
+    }
+    if (text == Text("SideStoryStartConfirm") && type == MessageBoxType::OKCancel) {
+        Press(box.Right_Button.get(), "OK: start the side story");
         return true;
     }
     if (text == Text("ReviveSelection_Title_Text") && type == MessageBoxType::ThreeButton) {

@@ -38,9 +38,12 @@ class OrganPanel;
 // action. An answer is tapped once the panel's click guard is over; a priced one is paid for with OK
 // in the payment box. With an account a branch end plays on: the next-branch question and the price
 // box take OK and the next branch is played; a game over revives (diamonds when the account has
-// them, else a video) and plays on from the checkpoint. It stops at a chapter end and when the game
-// goes back to the title (an ending's way back is the ending's stop); without an account a branch
-// end and an ending are the stop.
+// them, else a video) and plays on from the checkpoint. At the chapter-end panel it confirms and
+// presses next, and plays on into the next chapter; after the story's last branch the same button
+// leads to the side-story chooser, where side story 1 is started and played to its end. It stops
+// when the game goes back to the title (an ending's way back is the ending's stop), and at a
+// chapter end the scene has no panel for; without an account a branch end and an ending are the
+// stop.
 class Autoplay {
 public:
     enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver, ChapterEnd, Title };
@@ -114,6 +117,15 @@ private:
     // The open shop: buys the smallest key pack that covers the keys short, then back
     // (Autoplay_Shop.cpp).
     bool BuyInOpenShop();
+    // The open chapter-end panel: its confirm button, then its next button (Autoplay_ChapterEnd.cpp);
+    // false when it is not open. `stop` is set when it offers nothing to press.
+    bool PlayChapterEnd(std::optional<Result>& stop);
+    // The chapter-end panel, or the side-story chooser, waits for the player.
+    static bool ChapterEndWaits();
+    static bool SideStoriesWait();
+    // The open side-story chooser: side story 1 pressed, or, once it was, the chooser left
+    // (Autoplay_SideStory.cpp); false when it is not open.
+    bool ChooseSideStory();
     // The branch-end fade or a request of the flow is under way.
     static bool FlowHolds();
     // Plays frames while a request is out, for as long as a reply can take by the clock.
@@ -170,6 +182,10 @@ private:
     // Keys a price box asked for beyond those owned, while the shop is visited for them.
     int keysShort_ = 0;
     int shopVisits_ = 0;
+    // The chapter-end panel's end was confirmed since it opened.
+    bool chapterEndConfirmed_ = false;
+    // Side stories pressed at a chooser in this run.
+    std::set<int> sideStoriesStarted_;
     // Revivals asked for at the open game-over panel.
     int revivalsAsked_ = 0;
     // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.

@@ -67,6 +67,7 @@ std::string_view TitleAutoplay::Name(Stop stop) {
         case Stop::Interrupted: return "interrupted";
         case Stop::Chapter: return "chapter";
         case Stop::NotEnoughKeys: return "not enough keys";
+        case Stop::StoryDone: return "story done";
     }
     return "?";
 }
@@ -160,7 +161,7 @@ TitleAutoplay::Result TitleAutoplay::Run(long maxFrames) {
                 continue;
             }
             if (chapter.stop == Autoplay::Stop::ChapterEnd)
-                return {Stop::Chapter, "the chapter end is not part of the game yet: " + chapter.why, chapter};
+                return {Stop::Chapter, "the scene has no chapter-end panel: " + chapter.why, chapter};
             return {Stop::Chapter, chapter.why, chapter};
         }
         if (auto stop = Act()) return *stop;
@@ -286,6 +287,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             }
             return std::nullopt;
         }
+        if (auto done = OnStoryDone(*title)) return *done;
         if (Usable(title->ContinueButton.get())) {
             Press(title->ContinueButton.get(), "Continue");
             // The wait for the chapter: the request, then the load behind the loading panel.

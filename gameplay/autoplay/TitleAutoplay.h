@@ -21,12 +21,23 @@ class UGUI_Panel_UI_Control;
 // Plays the game from its launch as a patient player would, going by the scene on screen: the
 // splash (its storage box answered OK), the title (the trailer watched, the tap, the main menu's
 // panels named in `menu`, then Continue when it can be pressed, else Start game), and the gameplay
-// scene through the chapter driver. Boxes are read by their text: OK on a connection failure or an
+// scene through the chapter driver. Once the account's story is done the main menu's side stories
+// are looked at: side story 1 still locked is unlocked and played, else the run stops there. Boxes are read by their text: OK on a connection failure or an
 // error message, Cancel on the quit question. Writes each scene, screen, box and tap to the
 // transcript, with the main menu's asset bar.
 class TitleAutoplay {
 public:
-    enum class Stop { MainMenu, ConnectionFailed, Quit, NothingToDo, StepLimit, Interrupted, Chapter, NotEnoughKeys };
+    enum class Stop {
+        MainMenu,
+        ConnectionFailed,
+        Quit,
+        NothingToDo,
+        StepLimit,
+        Interrupted,
+        Chapter,
+        NotEnoughKeys,
+        StoryDone
+    };
 
     struct Result {
         Stop stop = Stop::StepLimit;
@@ -115,6 +126,10 @@ private:
     // The chart's own boxes (voice question, price, not enough keys); true when answered.
     bool AnswerChartBox(MessageBox& box, const std::string& text, std::optional<Result>& stop);
     int TargetBranch() const;
+    // ---- after the story's end (TitleAutoplay_SideStory.cpp)
+    // The main menu of an account whose story is done: side story 1 started from the chooser when it
+    // is locked, else the stop; none while the story goes on.
+    std::optional<std::optional<Result>> OnStoryDone(Title_Manager& title);
 
     std::function<void()> stepFrame_;
     std::ostream& out_;
@@ -130,4 +145,6 @@ private:
     // The branch pressed on the chart in this title visit, and how often.
     int pressedBranch_ = -1;
     int presses_ = 0;
+    // Side story 1 was pressed at the title's chooser in this run.
+    bool sideStoryPressed_ = false;
 };

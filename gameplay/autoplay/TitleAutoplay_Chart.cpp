@@ -51,6 +51,13 @@ std::optional<std::optional<TitleAutoplay::Result>> TitleAutoplay::OnChapterChoi
     const bool chartOpen = chart && chart->gameObject()->activeInHierarchy() && chart->IsOpen();
     if (!chartOpen && !(list->IsOpen() && title.currentUI.get() == list)) return std::nullopt;
     const int target = TargetBranch();
+    const PlayerData* account = PlayerData::Share();
+    if (target < 0 && !branch && account && account->MainStoryEnded()) {
+        // The list has read the story record: the story is done, and the main menu says what then.
+        out_ << "[chapters] the story is done: back to the main menu\n";
+        BackToMainMenu(title);
+        return std::optional<Result>{};
+    }
     if (target < 0) return Result{Stop::NothingToDo, "the story record leads to no further branch", {}};
     const int chapter = target / 10;
     if (!chartOpen) {

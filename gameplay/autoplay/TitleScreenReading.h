@@ -19,6 +19,11 @@ inline std::string Label(const engine::Button* button) {
     return label ? label->text : std::string();
 }
 
+// Active and interactable: a player's press would take.
+inline bool Usable(const engine::Button* button) {
+    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+}
+
 inline bool RequestRunning() {
     const ConnectionManager* runner = ConnectionManager::Share();
     return Common_Valuable::isconnecting || (runner && runner->busy());

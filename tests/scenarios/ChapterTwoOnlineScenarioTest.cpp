@@ -1,6 +1,6 @@
 // The game program plays chapter 2 (branch 21, the final fight) against a real game server, with an
-// account that has unlocked the branch as chapter choice would: every request of the run succeeds
-// and the run reaches the chapter end.
+// account that has unlocked the branch as chapter choice would: every request of the run succeeds,
+// and the run goes on from the story's end through side story 1 to the title.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuccess) {
+TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheStorysEndAndSideStoryOneWithEveryRequestASuccess) {
     // The first run makes the account (in branch 11); branch 21 is then bought with its keys, and the
     // second run starts it afresh.
     const std::string first = play("--steps 1");
@@ -56,6 +56,11 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuc
     const std::string id = accountOf(first);
     ASSERT_FALSE(id.empty()) << first;
     ASSERT_EQ(askAs(std::stoll(id), 901, "1#21#0"), "1$901$");
+    {
+        // Side story 1 needs branch 12.
+        auto lease = server_->database().acquire();
+        lease->exec("INSERT INTO branch_unlocks VALUES (" + id + ", 1, 12, 0, '')");
+    }
 
     const auto held = [this](const std::string& kind) {
         auto lease = server_->database().acquire();
@@ -76,7 +81,8 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheChapterEndWithEveryRequestASuc
     for (const char* mark :
          {"[request] 3000 success", "[request] 3001 success", "[request] 907 success", "[trigger] 2140",
           "[tap] OK: watch the video", "[analytics] event GetSideStoryFragmentAds", "[request] 924 success",
-          "[chapter end]", "[request] 1201 success", "[request] 902 success", "stopped: chapter end"}) {
+          "[chapter end]", "[request] 1201 success", "[request] 902 success", "[tap] the story's end: ",
+          "[request] 920 success", "[title] gameplay: back to the title", "stopped: back to the title"}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;

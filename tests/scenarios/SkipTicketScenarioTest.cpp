@@ -212,15 +212,18 @@ TEST_F(SkipTicketScenario, TheShippedRowMatchesTheRoomSearchedToThePhoto) {
     EXPECT_EQ(Common_Valuable::ply_cur_GPState().location_scene_no, 1) << "view 2 of the row";
 }
 
-// The driver told to skip spends the ticket at the first investigation and plays on to the end.
-TEST_F(SkipTicketScenario, TheDriverToldToSkipSpendsOneTicketAndPlaysOnToTheBranchEnd) {
+// The driver told to skip spends the ticket at the first investigation and plays on to the chapter
+// end.
+TEST_F(SkipTicketScenario, TheDriverToldToSkipSpendsOneTicketAndPlaysOnToTheChapterEnd) {
     Enter(11);
     std::ostringstream transcript;
     Autoplay player([this] { harness.stepFrames(1); }, transcript);
     player.skipInvestigation = true;
-    const Autoplay::Result result = player.Run(300);
+    auto chapterEnd = [this] { return host->chapterendPanel && host->chapterendPanel->IsOpen(); };
+    for (int step = 0; step < 300 && !chapterEnd(); ++step)
+        ASSERT_FALSE(player.Step().has_value()) << transcript.str();
     const std::string text = transcript.str();
-    EXPECT_EQ(result.stop, Autoplay::Stop::ChapterEnd) << result.why << "\n" << text;
+    EXPECT_TRUE(chapterEnd()) << text;
     EXPECT_NE(text.find("[skip] one of 1 skip tickets"), std::string::npos) << text;
     EXPECT_EQ(text.find("[combine]"), std::string::npos) << "the room is not searched\n" << text;
     EXPECT_EQ(sent(1006), 1u);
