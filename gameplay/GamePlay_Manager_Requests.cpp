@@ -117,11 +117,14 @@ void GamePlay_Manager::Connect_UpdateServerDivergenceKey(std::string dKey) {
         Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
 }
 
+// The unlocks and the replay read back the free key the server may have spent, as the title's do: a
+// price asked later in this scene counts the keys there are.
 void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
                                                             std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice), token)};
+            return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice), token),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
         Again([=](GamePlay_Manager& m) {
             m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice, token);
@@ -132,7 +135,8 @@ void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int br
 void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice)};
+            return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
         Again(
             [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
@@ -152,7 +156,8 @@ void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bo
                                                 std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice), token)};
+            return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice), token),
+                            cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
         Again([=](GamePlay_Manager& m) {
             m.Connection_ReplayChapter(story_id, chapter_id, voice, callback, token);
@@ -270,13 +275,8 @@ void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
 
 // ---- account, currencies and voice
 
-// With the free key the server may have spent on the branch just unlocked: a price asked later in
-// this scene counts the keys there are.
 void GamePlay_Manager::Connect_Get_PlayerInformation() {
-    SendBatch([](ConnectionManager& cm) {
-                  return StepList{cm._ConnectServer_Get_PlayerInformation(-1),
-                                  cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
-              },
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; },
               Again([](GamePlay_Manager& m) { m.Connect_Get_PlayerInformation(); }),
               Completion(&GamePlay_Manager::GetPlayerInformation_CallBack));
 }
