@@ -311,10 +311,11 @@ private:
             Log::warning("template " + context_.origin + ": a reference has no \"ref\" path; left empty");
             return {};
         }
-        const std::string path = refIt->get<std::string>();
+        const std::string& path = refIt->get_ref<const std::string&>();
         const auto hash = path.find('#');
-        const std::string objectPath = path.substr(0, hash);
-        const std::string typeName = hash == std::string::npos ? "" : path.substr(hash + 1);
+        const std::string_view objectPath = std::string_view(path).substr(0, hash);
+        const std::string_view typeName =
+            hash == std::string::npos ? std::string_view{} : std::string_view(path).substr(hash + 1);
         GameObject* go = findByPath(objectPath);
         if (!go) {
             Log::warning("template " + context_.origin + ": reference '" + path +
@@ -332,11 +333,11 @@ private:
     }
 
     // Object templates: paths start below the root. Scene files: the first name is a root object.
-    GameObject* findByPath(const std::string& path) const {
+    GameObject* findByPath(std::string_view path) const {
         if (roots_.empty()) return nullptr;
         if (!scene) return roots_.front()->FindChild(path);
         const auto slash = path.find('/');
-        const std::string first = path.substr(0, slash);
+        const std::string_view first = path.substr(0, slash);
         for (GameObject* root : roots_)
             if (root->name == first)
                 return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));

@@ -58,26 +58,38 @@ public:
     bool document(Json& doc) {
         if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
             for (Json& root : *objects)
-                if (!node(root, "", false)) return false;
+                if (!node(root, nullptr, false)) return false;
             return true;
         }
-        return node(doc, "", true);
+        return node(doc, nullptr, true);
     }
 
 private:
+    // Where a node sits, by the names down to it; spelt out only where a template is placed.
+    struct Trail {
+        const Trail* up;
+        std::string_view name;
+        std::string Text() const { return up ? Join(up->Text(), std::string(name)) : std::string(name); }
+    };
+
     static std::string NameOf(const Json& entry) {
         return entry.is_object() ? entry.value("name", std::string("GameObject")) : std::string();
     }
+    static std::string_view NameViewOf(const Json& entry) {
+        const auto name = entry.find("name");
+        return name != entry.end() && name->is_string() ? std::string_view(name->get_ref<const std::string&>())
+                                                         : std::string_view("GameObject");
+    }
 
     // `parent` is where the node's parent sits in the frame of the document being expanded; the
-    // root of an object template is the frame's origin ("").
-    bool node(Json& entry, const std::string& parent, bool root) {
+    // root of an object template is the frame's origin (no trail).
+    bool node(Json& entry, const Trail* parent, bool root) {
         if (!entry.is_object()) return true;  // the builder reports it
-        if (entry.contains(kPlace) && !place(entry, parent, root)) return false;
-        const std::string path = root ? std::string() : Join(parent, NameOf(entry));
+        if (entry.contains(kPlace) && !place(entry, parent ? parent->Text() : std::string(), root)) return false;
+        const Trail here{parent, root ? std::string_view() : NameViewOf(entry)};
         if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
             for (Json& child : *kids)
-                if (!node(child, path, false)) return false;
+                if (!node(child, root ? nullptr : &here, false)) return false;
         return true;
     }
 
@@ -128,7 +140,7 @@ private:
         if (out.contains("objects"))
             return fail("places " + placed + ", a scene file, not an object template");
         chain_.push_back(placed);
-        const bool done = node(out, "", true);
+        const bool done = node(out, nullptr, true);
         chain_.pop_back();
         return done;
     }

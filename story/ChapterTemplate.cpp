@@ -1,5 +1,6 @@
 #include "story/ChapterTemplate.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -348,24 +349,32 @@ private:
 // Each puzzle panel against every key it may be handed: its own, its hotspots' and the story's.
 void CheckPuzzles(const ChapterSceneGroup& group, const engine::GameObject& root, const SceneHandlerTable& triggers,
                   Problems& out) {
-    for (std::size_t i = 0; i < group.organPanels.size(); ++i) {
+    // Each panel's keys from the hotspots and from the triggers, gathered in one walk of each.
+    const std::size_t count = group.organPanels.size();
+    std::vector<std::vector<std::string>> hotspotKeys(count), triggerKeys(count);
+    for (const auto& view : group.Scenes) {
+        if (!view) continue;
+        for (const auto& object : view->sceneObjects) {
+            const auto* organ = dynamic_cast<const GamePlaySceneOrgan*>(object.get());
+            if (!organ || !organ->TheOrganPanel) continue;
+            for (std::size_t i = 0; i < count; ++i)
+                if (organ->TheOrganPanel.get() == group.organPanels[i].get()) hotspotKeys[i].push_back(organ->key);
+        }
+    }
+    for (const auto& [id, record] : triggers) {
+        if (static_cast<StoryTriggerType>(record.GetDatatype()) != StoryTriggerType::SetOrganPanel_Key) continue;
+        const auto fields = textfields::Split(record.GetDataContent(), ';');
+        const auto index = fields.size() > 1 ? textfields::ReadDecimal(fields[0]) : std::nullopt;
+        if (index && *index >= 0 && static_cast<std::size_t>(*index) < count)
+            triggerKeys[static_cast<std::size_t>(*index)].emplace_back(fields[1]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         const OrganPanel* panel = group.organPanels[i].get();
         if (!panel) continue;
         std::vector<std::string> keys;
         if (!panel->theorgan_key.empty()) keys.push_back(panel->theorgan_key);
-        for (const auto& view : group.Scenes) {
-            if (!view) continue;
-            for (const auto& object : view->sceneObjects)
-                if (const auto* organ = dynamic_cast<const GamePlaySceneOrgan*>(object.get());
-                    organ && organ->TheOrganPanel.get() == panel)
-                    keys.push_back(organ->key);
-        }
-        for (const auto& [id, record] : triggers) {
-            if (static_cast<StoryTriggerType>(record.GetDatatype()) != StoryTriggerType::SetOrganPanel_Key) continue;
-            const auto fields = textfields::Split(record.GetDataContent(), ';');
-            if (fields.size() > 1 && textfields::ReadDecimal(fields[0]) == static_cast<int>(i))
-                keys.emplace_back(fields[1]);
-        }
+        keys.insert(keys.end(), hotspotKeys[i].begin(), hotspotKeys[i].end());
+        keys.insert(keys.end(), triggerKeys[i].begin(), triggerKeys[i].end());
         for (const std::string& problem : panel->AuthoringProblems(keys))
             out.push_back("puzzle panel " + Quoted(PathIn(*panel->gameObject(), root)) + ": " + problem);
     }
@@ -415,10 +424,15 @@ const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) 
 }
 
 // Building is deterministic, so what comparing a document with the tree built from it found holds for
-// every later build of that document: a kept template is compared once.
-Problems CompareWithDocument(const engine::Template& source, const engine::GameObject& root) {
+// every later build of that document: a kept template is compared once. A build that logged nothing
+// has nothing to compare: it knew every type, every key was a field its reflect function read (they
+// list the same fields reading and writing), and every reference named something of the kind its
+// field needs, each of which it logs otherwise. Only a build that logged is compared, to name the
+// objects at fault.
+Problems CompareWithDocument(const engine::Template& source, const engine::GameObject& root, bool buildLogged) {
     auto& kept = source.keptVerdict();
     if (kept) return *kept;
+    if (!buildLogged) return *(kept = ::Problems{});
     ::Problems out;
     const Json& document = source.document();
     const Json* name = Member(document, "name");
@@ -435,10 +449,11 @@ ChapterTemplate::Built Refuse(std::string error) {
 
 }  // namespace
 
-std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source,
-                                                   const engine::GameObject& root,
-                                                   const SceneHandlerTable& triggers) {
-    ::Problems out = CompareWithDocument(source, root);
+namespace {
+
+::Problems ProblemsOf(const engine::Template& source, const engine::GameObject& root,
+                      const SceneHandlerTable& triggers, bool buildLogged) {
+    ::Problems out = CompareWithDocument(source, root, buildLogged);
     const auto* group = root.GetComponent<ChapterSceneGroup>();
     if (!group) {
         out.push_back("the root " + Quoted(RootName(root)) + " has no ChapterSceneGroup");
@@ -448,17 +463,26 @@ std::vector<std::string> ChapterTemplate::Problems(const engine::Template& sourc
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> ChapterTemplate::Problems(const engine::Template& source,
+                                                   const engine::GameObject& root,
+                                                   const SceneHandlerTable& triggers) {
+    return ProblemsOf(source, root, triggers, true);
+}
+
 ChapterTemplate::Built ChapterTemplate::Build(const engine::Template& source,
                                               const SceneHandlerTable& triggers, engine::GameObject* parent) {
     // Built under an inactive holder, so nothing in a refused template ever wakes up.
     engine::GameObject* holder = engine::GameObject::Create("ChapterTemplate checks");
     holder->SetActive(false);
+    const std::uint64_t logged = engine::Log::written();
     engine::GameObject* root = engine::Instantiate(source, holder);
     if (!root) {
         engine::Destroy(holder);
         return Refuse("chapter template " + source.origin() + " refused: it builds no object");
     }
-    const auto problems = Problems(source, *root, triggers);
+    const auto problems = ProblemsOf(source, *root, triggers, engine::Log::written() != logged);
     if (!problems.empty()) {
         engine::Destroy(holder);
         std::string error = "chapter template " + source.origin() + " refused:";

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <sstream>
 #include <utility>
 
@@ -11,9 +12,22 @@
 namespace engine {
 namespace {
 
+// Kept assets by resource root, kind and resource path: a repeated load (every sprite field of a
+// template build) finds its asset without making a file name.
 struct Store {
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> kept;
+    using ByPath = std::map<std::string, std::shared_ptr<void>, std::less<>>;
+    struct Root {
+        std::unordered_map<std::type_index, ByPath> kinds;
+    };
+    std::map<std::filesystem::path::string_type, Root, std::less<>> roots;
     std::size_t diskLoads = 0;
+
+    ByPath& kept(std::type_index type) {
+        const auto& root = Application::resourceRoot().native();
+        auto at = roots.find(root);
+        if (at == roots.end()) at = roots.emplace(root, Root{}).first;
+        return at->second.kinds[type];
+    }
 };
 
 Store& store() {
@@ -48,23 +62,22 @@ std::string Resources::lastSegment(std::string_view path) {
 }
 
 std::shared_ptr<void> Resources::load(std::type_index type, std::string_view path, ErasedLoader loader) {
-    const auto base = resolve(path);
-    if (base.empty()) {
+    if (!safeRelative(path)) {
         Log::warning("resource path rejected: " + std::string(path));
         return nullptr;
     }
     auto& s = store();
-    const auto key = std::make_pair(type, base.string());
-    if (auto it = s.kept.find(key); it != s.kept.end()) return it->second;
-    auto asset = loader(base, path);
+    auto& kept = s.kept(type);
+    if (auto it = kept.find(path); it != kept.end()) return it->second;
+    auto asset = loader(resolve(path), path);
     if (asset) {
         ++s.diskLoads;
-        s.kept.emplace(key, asset);
+        kept.emplace(std::string(path), asset);
     }
     return asset;
 }
 
-void Resources::UnloadAll() { store().kept.clear(); }
+void Resources::UnloadAll() { store().roots.clear(); }
 
 std::size_t Resources::diskLoads() { return store().diskLoads; }
 

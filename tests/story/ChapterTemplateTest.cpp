@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -73,6 +75,38 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 8u);
     EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
     EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
+}
+
+// A build that logged nothing spares the check its comparison of document and tree: an unknown key
+// and a reference to nothing or to the wrong kind are logged while reading. That holds while every
+// reflect function lists the same fields reading as writing, which the comparison goes by.
+TEST_F(ChapterTemplateTest, EveryComponentListsTheSameFieldsReadingAndWriting) {
+    engine::GameObject* holder = engine::GameObject::Create("holder");
+    holder->SetActive(false);
+    engine::Reflector::Context context;
+    context.origin = "fields";
+    context.readRef = [](const Json&, std::function<void(engine::RefTarget)>) {};
+    context.writeRef = [](const engine::Object*) { return Json(nullptr); };
+    const Json none = Json::object();
+    const auto types = engine::ComponentRegistry::names();
+    ASSERT_GT(types.size(), 100u);
+    for (const std::string& type : types) {
+        engine::GameObject* object = engine::GameObject::Create(type, holder);
+        engine::Component* component = object->AddComponent(engine::ComponentRegistry::create(type));
+        ASSERT_NE(component, nullptr) << type;
+        // Reading nothing, the recording still names every field the reflect function asks for.
+        engine::detail::FieldScript asked;
+        engine::detail::FieldCursor cursor{&asked, &asked};
+        engine::Reflector reader = engine::Reflector::reader(none, context, &cursor);
+        component->reflect(reader);
+        std::set<std::string> read, written;
+        for (const auto& step : asked.steps) read.insert(step.name);
+        Json fields = Json::object();
+        engine::Reflector writer = engine::Reflector::writer(fields, context);
+        component->reflect(writer);
+        for (auto it = fields.begin(); it != fields.end(); ++it) written.insert(it.key());
+        EXPECT_EQ(read, written) << type;
+    }
 }
 
 TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
