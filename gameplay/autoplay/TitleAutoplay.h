@@ -14,6 +14,7 @@ class Button;
 }
 class API_Vantor2;
 class MessageBox;
+class Season2_ShopPanel;
 class Setting_UI;
 class Title_Manager;
 class UGUI_Panel_UI_Control;
@@ -103,6 +104,8 @@ private:
     void VisitDraw(Title_Manager& title);
     // The shop: its key tab read, the smallest key pack bought, back.
     void VisitShop(Title_Manager& title);
+    // In the open shop: the smallest key pack that holds `keys` bought, then back.
+    void BuyKeysInShop(Season2_ShopPanel& shop, int keys);
     // Frames until `done` holds or the patience runs out; false when it ran out.
     bool WaitUntil(const std::function<bool()>& done, int frames);
     void Frame();
@@ -145,6 +148,8 @@ private:
     // The branch pressed on the chart in this title visit, and how often.
     int pressedBranch_ = -1;
     int presses_ = 0;
+    // Shop visits for a chart price short of keys, in this launch.
+    int chartShopVisits_ = 0;
     // Side story 1 was pressed at the title's chooser in this run.
     bool sideStoryPressed_ = false;
 };

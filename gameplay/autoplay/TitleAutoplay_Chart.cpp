@@ -1,6 +1,7 @@
 // The title driver on the chapter list and the branch chart: the chapter of the wanted branch (a
 // first tap highlights it, a second opens its chart), then the branch; the voice question is
-// answered as told, the price is paid, a key short is cancelled and ends the run.
+// answered as told, the price is paid; keys short are bought in the shop (twice at most), else
+// the price is cancelled and the run ends.
 #include <string>
 
 #include "engine/GameObject.h"
@@ -10,14 +11,19 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
+#include "gameplay/autoplay/ShopBuying.h"
 #include "gameplay/autoplay/TitleAutoplay.h"
 #include "progression/BranchObject.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
+#include "progression/Season2_ShopPanel.h"
 #include "title/Title_Manager.h"
 
 namespace {
+
+// Shop visits for keys a launch makes before it gives up on the branch.
+constexpr int kMostShopVisits = 2;
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -123,6 +129,19 @@ bool TitleAutoplay::AnswerChartBox(MessageBox& box, const std::string& text, std
         return true;
     }
     if (text.rfind(Text("NotEnoughKey") + "\n", 0) == 0) {
+        const PlayerData* account = PlayerData::Share();
+        const int owned = account ? account->Get_All_Available_Key() : 0;
+        Title_Manager* title = Title_Manager::Share();
+        auto* shop = title ? dynamic_cast<Season2_ShopPanel*>(title->S2_ShopPanel.get()) : nullptr;
+        if (const auto price = ShopBuying::KeysAsked(text);
+            shop && price && *price > owned && chartShopVisits_ < kMostShopVisits) {
+            ++chartShopVisits_;
+            Press(box.Right_Button.get(), "Shop: " + std::to_string(*price - owned) + " keys short");
+            BuyKeysInShop(*shop, *price - owned);
+            // Back on the chart: the branch is pressed afresh.
+            presses_ = 0;
+            return true;
+        }
         Press(box.Left_Button.get(), "Cancel: not enough keys");
         stop = Result{Stop::NotEnoughKeys, "not enough keys for the branch", {}};
         return true;

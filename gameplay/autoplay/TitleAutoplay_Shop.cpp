@@ -90,21 +90,24 @@ void TitleAutoplay::VisitShop(Title_Manager& title) {
         return;
     }
     Press(title.ShopButton.get(), "the shop");
-    WaitUntil([shop] { return shop->IsOpen() && !Busy() && !shop->androidrequesting; }, idleFrames * 4);
-    if (!shop->IsOpen()) {
+    // One purchase: the pack of ten.
+    BuyKeysInShop(*shop, 10);
+}
+
+void TitleAutoplay::BuyKeysInShop(Season2_ShopPanel& shop, int keys) {
+    WaitUntil([&shop] { return shop.IsOpen() && !Busy() && !shop.androidrequesting; }, idleFrames * 4);
+    if (!shop.IsOpen()) {
         out_ << "[shop] the shop did not open\n";
         return;
     }
     // Drawn again: the prices the store has answered since the shop opened.
-    Press(shop->LimitItemListButton.get(), "the limited tab");
+    Press(shop.LimitItemListButton.get(), "the limited tab");
     Frame();
-    out_ << "[shop] limited: " << ShopBuying::RowsText(*shop) << "\n";
-    Press(shop->KeyListButton.get(), "the key tab");
+    out_ << "[shop] limited: " << ShopBuying::RowsText(shop) << "\n";
+    Press(shop.KeyListButton.get(), "the key tab");
     Frame();
-    out_ << "[shop] keys: " << ShopBuying::RowsText(*shop) << "\n";
-    const auto packs = ShopBuying::KeyPacks(*shop);
-    // One purchase: the pack of ten.
-    if (const auto pack = ShopBuying::SmallestCovering(packs, 10)) {
+    out_ << "[shop] keys: " << ShopBuying::RowsText(shop) << "\n";
+    if (const auto pack = ShopBuying::SmallestCovering(ShopBuying::KeyPacks(shop), keys)) {
         const int before = Keys();
         Press(pack->row->itembutton.get(), "buy " + ShopBuying::RowText(*pack->row));
         WaitUntil([before] { return Keys() != before && !Busy(); }, idleFrames);
@@ -114,7 +117,9 @@ void TitleAutoplay::VisitShop(Title_Manager& title) {
             Press(box->Middle_Button.get(), "OK");
         }
         out_ << "[shop] keys " << before << " -> " << Keys() << "\n";
+    } else {
+        out_ << "[shop] no pack holds " << keys << " keys\n";
     }
-    Press(shop->ExitButton.get(), "back from the shop");
+    Press(shop.ExitButton.get(), "back from the shop");
     Frame();
 }

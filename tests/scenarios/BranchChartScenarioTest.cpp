@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <sstream>
 
@@ -345,6 +347,51 @@ TEST_F(RichAccount, TwelveReplayedWithoutVoiceShowsItsPriceAndPlaysWithVoiceOff)
                me()),
         1)
         << "the price without voice";
+}
+
+}  // namespace
+
+namespace {
+
+// An account with no keys of its own, and a store whose receipts the server can check.
+class PoorAccountWithAStore : public BranchChart {
+protected:
+    PoorAccountWithAStore() {
+        editRules = [](nlohmann::json& rules) { rules["new_account"]["keys"] = 0; };
+        adjustServer = [](server::Settings& s) {
+            std::ifstream shipped(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
+            s.storeKey = nlohmann::json::parse(shipped).at("store_key").get<std::string>();
+        };
+    }
+};
+
+// The launch driver short of keys on the chart: the box's shop, the smallest pack that covers the
+// price, back to the chart, the branch pressed again and paid.
+TEST_F(PoorAccountWithAStore, TheLaunchDriverShortOfKeysOnTheChartBuysAPackAndStartsTheBranch) {
+    returningDevice();
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
+              std::optional<bool>(true));
+    std::ostringstream transcript;
+    PhoneLaunchOptions phone;
+    phone.stepFrame = [this] {
+        harness.stepFrames(1);
+        if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    phone.playChapter = [] { return Autoplay::Result{Autoplay::Stop::StepLimit, 0, "stopped by the test"}; };
+    bool started = false;
+    const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
+    const std::string out = transcript.str();
+    ASSERT_EQ(result.stop, TitleAutoplay::Stop::Chapter) << result.why << "\n" << out;
+    std::size_t at = 0;
+    for (const char* mark : {"[tap] branch 12", "keys short", "[tap] buy ", "[tap] back from the shop",
+                             "[tap] branch 12", "[scene] Main"}) {
+        const auto found = out.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 12);
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 1);
+    EXPECT_EQ(scalar("SELECT unlock_branch FROM story_records WHERE player_id = " + me()), 12);
 }
 
 }  // namespace
