@@ -32,7 +32,8 @@ inline constexpr std::string_view kRoadEnd =
     "stopped: story done (the story is done: the title offers unlimited replay and side stories; side story 1 "
     "is unlocked)";
 
-// What `scripts/play` adds to a launch through the title when no menu is named.
+// What `scripts/play` adds to a launch through the title when no menu is named, less the card draw:
+// its cards are random, so a killed run's balances could not be held against the unstopped run's.
 inline const std::vector<std::string> kRoadOptions = {"--menu", "seven"};
 
 // Refusals the road asks for on purpose, as "number outcome" (none on the road today).
