@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Time.h"
 #include "tests/scenarios/TitleAccountFixture.h"
@@ -146,10 +147,13 @@ TEST_F(TitleOutsideAccountScenario, ANewDeviceWithTheOutsideAccountMakesABoundPl
     ASSERT_TRUE(waitFor([this] { return idle() && menuShown(); }));
     const int made = Common_Valuable::player().player_id;
     ASSERT_NE(made, -1);
-    // The main menu's free-key widget may ask twice while the replies come in.
-    std::vector<int> sentNow = sentFrom(0);
-    sentNow.erase(std::unique(sentNow.begin(), sentNow.end()), sentNow.end());
-    EXPECT_EQ(sentNow, (std::vector<int>{1503, 3000, 1504, 3000, 1609, 1611}));
+    // The login, the binding, the full login; then only the main menu's own asks (its free-key widget
+    // and the draw check, which may come again and in either order while the replies come in).
+    const std::vector<int> sentNow = sentFrom(0);
+    ASSERT_GE(sentNow.size(), 4u);
+    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 4), (std::vector<int>{1503, 3000, 1504, 3000}));
+    const std::set<int> menuAsks(sentNow.begin() + 4, sentNow.end());
+    EXPECT_EQ(menuAsks, (std::set<int>{1609, 1611}));
     EXPECT_EQ(boundPlayer(), made);
 
     // Bound: the second device takes that player over.
