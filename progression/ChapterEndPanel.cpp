@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextLocalization.h"
@@ -54,16 +55,9 @@ void ChapterEndPanel::reflect(engine::Reflector& r) {
 
 void ChapterEndPanel::Init() {
     if (!anim) anim = gameObject()->GetComponent<engine::Animator>();
-    engine::Ref<ChapterEndPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (ChapterEndPanel::*handler)()) {
-        if (button)
-            button->onClick.AddListener([self, handler] {
-                if (self) (self.get()->*handler)();
-            });
-    };
-    wire(NextChapter_Button, &ChapterEndPanel::NextChapterButton_OnClick);
-    wire(ReturnTitle_Button, &ChapterEndPanel::ReturnTitleButton_OnClick);
-    wire(ConfirmEnd_Button, &ChapterEndPanel::CloseChapterEndBlock);
+    BindClick(NextChapter_Button, this, &ChapterEndPanel::NextChapterButton_OnClick);
+    BindClick(ReturnTitle_Button, this, &ChapterEndPanel::ReturnTitleButton_OnClick);
+    BindClick(ConfirmEnd_Button, this, &ChapterEndPanel::CloseChapterEndBlock);
 }
 
 void ChapterEndPanel::Show() {
