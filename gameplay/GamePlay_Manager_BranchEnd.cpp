@@ -215,23 +215,8 @@ void GamePlay_Manager::LoadNextBranch() {
 }
 
 NextBranchOffer GamePlay_Manager::Offer() {
-    NextBranchOffer offer;
-    offer.branch = nextBranchID;
-    offer.hasVoice = nextHasVoice;
-    offer.unlimitReplayLocked = unlimitReplayLocked;
-    offer.voiceChosenUpTo = kVoiceChosenUpTo;
-    offer.returnPanel = BranchEndTransitionPanel();
-    offer.cancel = Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); });
-    engine::Ref<GamePlay_Manager> self(this);
-    offer.price = [self](bool unlock, bool loadVoice) {
-        if (!self) return;
-        unlock ? self->UnlockBranch(loadVoice) : self->ReplayBranch(loadVoice);
-    };
-    offer.perform = [self](bool unlock, bool loadVoice) {
-        if (!self) return;
-        unlock ? self->UnlockNewChapterBranchEnd(loadVoice) : self->ReplayNextBranchFromBranchEnd(loadVoice);
-    };
-    return offer;
+    return NextBranchOfferOf(*this, kVoiceChosenUpTo, BranchEndTransitionPanel(),
+                             Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); }));
 }
 
 void GamePlay_Manager::UnlockBranch(bool loadVoice) { Offer().ShowPriceBox(true, loadVoice); }

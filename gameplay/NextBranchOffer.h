@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/Object.h"
 
@@ -43,3 +44,28 @@ struct NextBranchOffer {
 private:
     void ChooseVoiceMode(bool unlock) const;
 };
+
+// The offer of an owner's next branch (its nextBranchID, nextHasVoice and unlimitReplayLocked): the
+// price boxes are the owner's UnlockBranch and ReplayBranch, the paid change its
+// UnlockNewChapterBranchEnd and ReplayNextBranchFromBranchEnd, none of them run once it is gone.
+template <class Owner>
+NextBranchOffer NextBranchOfferOf(Owner& owner, int voiceChosenUpTo, UGUI_Panel_UI_Control* returnPanel,
+                                  std::function<void()> cancel) {
+    NextBranchOffer offer;
+    offer.branch = owner.nextBranchID;
+    offer.hasVoice = owner.nextHasVoice;
+    offer.unlimitReplayLocked = owner.unlimitReplayLocked;
+    offer.voiceChosenUpTo = voiceChosenUpTo;
+    offer.returnPanel = returnPanel;
+    offer.cancel = std::move(cancel);
+    engine::Ref<Owner> self(&owner);
+    offer.price = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockBranch(loadVoice) : self->ReplayBranch(loadVoice);
+    };
+    offer.perform = [self](bool unlock, bool loadVoice) {
+        if (!self) return;
+        unlock ? self->UnlockNewChapterBranchEnd(loadVoice) : self->ReplayNextBranchFromBranchEnd(loadVoice);
+    };
+    return offer;
+}

@@ -113,25 +113,10 @@ void ChapterEndPanel::Show() {
 void ChapterEndPanel::FinishButton_OnClick() { ReturnTitleButton_OnClick(); }
 
 NextBranchOffer ChapterEndPanel::Offer() {
-    NextBranchOffer offer;
-    offer.branch = nextBranchID;
-    offer.hasVoice = nextHasVoice;
-    offer.unlimitReplayLocked = unlimitReplayLocked;
-    offer.voiceChosenUpTo = kVoiceChosenUpTo;
-    offer.returnPanel = this;
     engine::Ref<ChapterEndPanel> self(this);
-    offer.cancel = [self] {
+    return NextBranchOfferOf(*this, kVoiceChosenUpTo, this, [self] {
         if (self) self->ReturnChapterEndBox();
-    };
-    offer.price = [self](bool unlock, bool loadVoice) {
-        if (!self) return;
-        unlock ? self->UnlockBranch(loadVoice) : self->ReplayBranch(loadVoice);
-    };
-    offer.perform = [self](bool unlock, bool loadVoice) {
-        if (!self) return;
-        unlock ? self->UnlockNewChapterBranchEnd(loadVoice) : self->ReplayNextBranchFromBranchEnd(loadVoice);
-    };
-    return offer;
+    });
 }
 
 void ChapterEndPanel::NextChapterButton_OnClick() {
