@@ -39,10 +39,7 @@ protected:
         exec("UPDATE story_records SET current_branch = 11, unlock_branch = 12");
         for (int branch : {11, 12}) exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id() + ", 1, " +
                                          std::to_string(branch) + ", 0, '')");
-        Common_Valuable::choose_Lan = Language::en;
-        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
-        engine::Screen::setResolution(1920, 1080);
-        AltDebug::Debug::Enable = true;
+        playInEnglish();
     }
 
     void exec(const std::string& sql) {
@@ -57,12 +54,7 @@ protected:
 
     // What the title does before the gameplay scene, then branch 12 entered and its chapter end run.
     void AtChapterOnesEnd() {
-        ASSERT_EQ(run([this] {
-                      return StepList{runner->_ConnectServer_CheckPlayerStoryState(1),
-                                      runner->_ConnectServer_GetStoryChapterState(1),
-                                      runner->_ConnectServer_GetPlayerState(1, 1)};
-                  }),
-                  std::optional<bool>(true));
+        ASSERT_EQ(run([this] { return storyRecord(); }), std::optional<bool>(true));
         std::string error;
         ASSERT_TRUE(BranchChoice::Choose(12, error)) << error;
         ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));

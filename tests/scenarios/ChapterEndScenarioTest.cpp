@@ -75,24 +75,12 @@ protected:
             ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 21, false)}; }),
                       true);
         }
-        ASSERT_EQ(run([this] {
-                      return StepList{runner->_ConnectServer_CheckPlayerStoryState(1),
-                                      runner->_ConnectServer_GetStoryChapterState(1),
-                                      runner->_ConnectServer_GetPlayerState(1, 1)};
-                  }),
-                  true);
-        engine::Screen::setResolution(1920, 1080);
-        Common_Valuable::choose_Lan = Language::en;
-        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
-        AltDebug::Debug::Enable = true;
+        ASSERT_EQ(run([this] { return storyRecord(); }), true);
+        playInEnglish();
     }
 
     void Enter(int branch) {
-        std::string error;
-        ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
-        harness.stepFrames(1);
-        host = GamePlay_Manager::Share();
+        host = enterBranch(branch);
         ASSERT_NE(host, nullptr);
         story = GamePlay_StorySceneHandler::Share();
         panel = host->ChapterEnd();

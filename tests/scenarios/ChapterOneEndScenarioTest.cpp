@@ -68,12 +68,7 @@ protected:
 
     // What the title fetches before the gameplay scene: the story record and the prices.
     void AtTheTitle() {
-        ASSERT_EQ(run([this] {
-                      return StepList{runner->_ConnectServer_CheckPlayerStoryState(1),
-                                      runner->_ConnectServer_GetStoryChapterState(1),
-                                      runner->_ConnectServer_GetPlayerState(1, 1)};
-                  }),
-                  true);
+        ASSERT_EQ(run([this] { return storyRecord(); }), true);
     }
 
     // A new process on the files: the profile and the saved game come from disk.
@@ -87,11 +82,7 @@ protected:
 
     // Enters `branch` and plays it until `until` holds after a frame (or the driver stops on its own).
     void PlayUntil(int branch, const std::function<bool()>& until) {
-        std::string error;
-        ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
-        harness.stepFrames(1);
-        host = GamePlay_Manager::Share();
+        host = enterBranch(branch);
         ASSERT_NE(host, nullptr);
         review = dynamic_cast<PlayerReview_Panel*>(host->reviewPanel.get());
         offer = dynamic_cast<PostChapterOneAd_Panel*>(host->postChapterOnePanel.get());

@@ -16,12 +16,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "gameplay/autoplay/BranchChoice.h"
 #include "server/Asio.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
@@ -118,7 +123,33 @@ protected:
     }
 
     StepList login() {
-        return {runner->_ConnectServer_Login_NewVersion("TestPhone"), runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
+        return {runner->_ConnectServer_Login_NewVersion("TestPhone"),
+                runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
+    }
+
+    // What the title asks before the gameplay scene: story 1's record, its chapters and the prices.
+    StepList storyRecord() {
+        return {runner->_ConnectServer_CheckPlayerStoryState(1),
+                runner->_ConnectServer_GetStoryChapterState(1), runner->_ConnectServer_GetPlayerState(1, 1)};
+    }
+
+    // The phone the scenarios play on: English, full HD, the debug log on.
+    static void playInEnglish() {
+        engine::Screen::setResolution(1920, 1080);
+        Common_Valuable::choose_Lan = Language::en;
+        Common_Valuable::ply_op_set().ply_set_Language = Language::en;
+        AltDebug::Debug::Enable = true;
+    }
+
+    // `branch` chosen and the gameplay scene one frame in; its host (null after a failure).
+    GamePlay_Manager* enterBranch(int branch) {
+        std::string error;
+        EXPECT_TRUE(BranchChoice::Choose(branch, error)) << error;
+        EXPECT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        GamePlay_Manager* host = GamePlay_Manager::Share();
+        EXPECT_NE(host, nullptr);
+        return host;
     }
 
     // The first column of the first row of a query on the server's database; -1 with no row.

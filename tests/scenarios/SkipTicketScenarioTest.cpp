@@ -46,11 +46,7 @@ protected:
     }
 
     void Enter(int branch) {
-        std::string error;
-        ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
-        harness.stepFrames(1);
-        host = GamePlay_Manager::Share();
+        host = enterBranch(branch);
         ASSERT_NE(host, nullptr);
         panel = host->SkipPanel();
         ASSERT_NE(panel, nullptr);
