@@ -178,16 +178,18 @@ void DiskFlusher::Wait() {
 
 void DiskFlusher::DropSpares() {
     Wait();
-    std::map<std::filesystem::path, std::map<int, UniqueFd>> dropped;
+    std::map<std::filesystem::path, SpareSlots> dropped;
+    std::map<std::filesystem::path, UniqueFd> current;
     {
         std::lock_guard lock(mutex_);
         dropped.swap(spares_);
+        current.swap(current_);
         leftoversCleared_.clear();
     }
     RemoveSpares(dropped);
 }
 
-void DiskFlusher::RemoveSpares(std::map<std::filesystem::path, std::map<int, UniqueFd>>& spares) {
+void DiskFlusher::RemoveSpares(std::map<std::filesystem::path, SpareSlots>& spares) {
     for (auto& [file, slots] : spares)
         for (auto& [slot, spare] : slots) {
             spare.Close();
@@ -275,22 +277,31 @@ void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     std::vector<std::string> failed;
     std::set<std::filesystem::path> folders;
+    std::vector<Written> latest;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         auto& written = batch[i];
+        folders.insert(written.file.parent_path());
         // A file written again later in the batch was replaced by that write: only the last counts.
         const bool replaced = std::any_of(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(),
                                           [&](const Written& later) { return later.file == written.file; });
-        if (!replaced && ::fsync(written.fd.get()) != 0)
+        if (replaced) {
+            written.fd.Close();  // frees the replaced file here rather than in a frame
+            continue;
+        }
+        if (::fsync(written.fd.get()) != 0)
             failed.push_back("cannot flush " + written.file.string() + ": " + std::strerror(errno));
-        if (!written.fd.Close() && !replaced)
-            failed.push_back("cannot close " + written.file.string() + ": " + std::strerror(errno));
-        folders.insert(written.file.parent_path());
+        latest.push_back(std::move(written));
     }
     for (const auto& folder : folders) SyncFolder(folder);
+    std::vector<UniqueFd> released;
     lock.lock();
+    for (auto& written : latest) released.push_back(std::exchange(current_[written.file], std::move(written.fd)));
     failures_.insert(failures_.end(), failed.begin(), failed.end());
     flushedCount_ = covered;
     flushed_.notify_all();
+    lock.unlock();
+    released.clear();  // the files these replaced are freed here
+    lock.lock();
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::filesystem::path& path) {

@@ -69,7 +69,8 @@ struct AtomicFile {
 // later), so the flush does not hold up the next write; repeats of a file in between are flushed once,
 // and a folder once per round. Behind each write it makes spare files for the next writes of that file,
 // empty, with room reserved: a write through one is spared the file's creation and the disk allocation
-// that a rename over an older file forces.
+// that a rename over an older file forces. It holds each file open until it is replaced, so that
+// freeing the replaced file falls to the flusher too (with discards on, that waits for the device).
 // Failures are kept for the owner's thread to report. Destroying the flusher flushes what is queued
 // and removes the spare files.
 class DiskFlusher {
@@ -92,13 +93,14 @@ public:
     void Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size);
     // Returns once every file queued before the call is on disk.
     void Wait();
-    // Waits, then closes and removes the spare files.
+    // Waits, then removes the spare files and lets go of the files held open.
     void DropSpares();
     // The failures since the last call, as texts.
     std::vector<std::string> TakeFailures();
 
 private:
     using Clock = std::chrono::steady_clock;
+    using SpareSlots = std::map<int, UniqueFd>;
     struct Written {
         std::filesystem::path file;
         UniqueFd fd;
@@ -106,17 +108,21 @@ private:
 
     void Run();
     void MakeSpares(std::unique_lock<std::mutex>& lock);
-    static void RemoveSpares(std::map<std::filesystem::path, std::map<int, UniqueFd>>& spares);
+    static void RemoveSpares(std::map<std::filesystem::path, SpareSlots>& spares);
     void FlushQueued(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable flushed_;
     std::vector<Written> queued_;
-    std::map<std::filesystem::path, std::size_t> sparesWanted_;        // file -> size of its last write
-    std::map<std::filesystem::path, std::map<int, UniqueFd>> spares_;  // file -> ready slots
-    std::set<std::filesystem::path> leftoversCleared_;                 // files whose spare names were cleared
-    Clock::time_point firstQueued_;                                    // of the files waiting for a flush
+    // File -> the size of its last write.
+    std::map<std::filesystem::path, std::size_t> sparesWanted_;
+    std::map<std::filesystem::path, SpareSlots> spares_;  // ready, by file
+    // Files whose spare names were cleared of what a killed run left.
+    std::set<std::filesystem::path> leftoversCleared_;
+    // The flushed file under each name, held open.
+    std::map<std::filesystem::path, UniqueFd> current_;
+    Clock::time_point firstQueued_;  // of the files waiting for a flush
     Clock::time_point lastQueued_;
     std::uint64_t queuedCount_ = 0;   // queue calls so far
     std::uint64_t flushedCount_ = 0;  // queue calls whose files are on disk
