@@ -295,7 +295,8 @@ void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
     for (const auto& folder : folders) SyncFolder(folder);
     std::vector<UniqueFd> released;
     lock.lock();
-    for (auto& written : latest) released.push_back(std::exchange(current_[written.file], std::move(written.fd)));
+    for (auto& written : latest)
+        released.push_back(std::exchange(current_[written.file], std::move(written.fd)));
     failures_.insert(failures_.end(), failed.begin(), failed.end());
     flushedCount_ = covered;
     flushed_.notify_all();
