@@ -10,6 +10,7 @@
 #include "foundation/Game.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/SaveArchive.h"
+#include "tests/foundation/DataFolder.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ Game EdgeGame() {
     return game;
 }
 
-TEST(SaveArchive, BytesAreWhatTheJsonLibraryWritesForTheSameContent) {
+// A new game reads the profile, which a first use creates: in a folder of the test's own.
+class SaveArchive : public DataFolderTest {};
+
+TEST_F(SaveArchive, BytesAreWhatTheJsonLibraryWritesForTheSameContent) {
     const Game game = EdgeGame();
     LocalPlayerData profile;
     profile.player.SetPlayerID(31);
