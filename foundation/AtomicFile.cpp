@@ -6,32 +6,94 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <unistd.h>
-#include <utility>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A flush waits for writes to pause this long, and waits no longer than kLongestWait after the first
+// write it covers: a flush under way holds up the next rename in its folder.
+constexpr auto kQuiet = 5ms;
+constexpr auto kLongestWait = 100ms;
+// Room reserved in a spare file: a write that stays within it allocates nothing on the frame.
+constexpr std::size_t kSpareRoom = 16 * 1024;
 
 bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
     return false;
 }
 
-// Makes the rename itself durable.
-void SyncFolderOf(const std::filesystem::path& path) {
-    int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Makes the renames in it durable.
+void SyncFolder(const std::filesystem::path& folder) {
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
 }
 
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const AtomicFile::ChunkWriter& writer) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = writer(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes into the flusher's spare file and renames it in. Nullopt when there is no usable spare (none
+// ready, or it went with its folder's files), so the caller writes through a new temporary file.
+std::optional<bool> WriteThroughSpare(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                      const AtomicFile::ChunkWriter& writer, std::string* error,
+                                      DiskFlusher& flusher) {
+    auto spare = flusher.TakeSpare(path);
+    if (!spare) return std::nullopt;
+    const auto& spareName = spare->name;
+    if (!WriteAll(spare->fd.get(), bytes, writer)) {
+        Fail(error, "cannot write " + spareName.string());
+        ::unlink(spareName.c_str());
+        return false;
+    }
+    if (::rename(spareName.c_str(), path.c_str()) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail(error, "cannot replace " + path.string());
+        ::unlink(spareName.c_str());
+        return false;
+    }
+    flusher.Queue(path, std::move(spare->fd), bytes.size());
+    return true;
+}
+
 }  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+bool UniqueFd::Close() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
 
 std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path) {
     auto temporary = path;
     temporary += ".tmp";
     return temporary;
+}
+
+std::filesystem::path AtomicFile::SparePath(const std::filesystem::path& path, int slot) {
+    auto spare = path;
+    spare += ".next" + std::to_string(slot);
+    return spare;
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
@@ -43,50 +105,31 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
 
 bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            const ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
+    if (flushLater)
+        if (auto written = WriteThroughSpare(path, bytes, writer, error, *flushLater)) return *written;
+
     auto temporary = TemporaryPath(path);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temporary.string());
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) return Fail(error, "cannot create " + temporary.string());
 
     auto abandon = [&](const std::string& what) {
         Fail(error, what);
-        ::close(fd);
+        fd.Close();
         ::unlink(temporary.c_str());
         return false;
     };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = writer(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return abandon("cannot write " + temporary.string());
-        written += static_cast<std::size_t>(n);
+    if (!WriteAll(fd.get(), bytes, writer)) return abandon("cannot write " + temporary.string());
+    if (!flushLater) {
+        if (::fsync(fd.get()) != 0) return abandon("cannot flush " + temporary.string());
+        if (!fd.Close()) return abandon("cannot close " + temporary.string());
     }
-    if (!flushLater && ::fsync(fd) != 0) return abandon("cannot flush " + temporary.string());
-    if (::close(fd) != 0) {
-        Fail(error, "cannot close " + temporary.string());
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        Fail(error, "cannot replace " + path.string());
-        ::unlink(temporary.c_str());
-        return false;
-    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path.string());
     if (flushLater) {
-        flushLater->Queue(path);
+        flushLater->Queue(path, std::move(fd), bytes.size());
     } else {
-        SyncFolderOf(path);
+        SyncFolder(path.parent_path());
     }
     return true;
-}
-
-bool AtomicFile::FlushToDisk(const std::filesystem::path& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || Fail(error, "cannot open " + path.string() + " to flush it");
-    const bool synced = ::fsync(fd) == 0;
-    if (!synced) Fail(error, "cannot flush " + path.string());
-    ::close(fd);
-    SyncFolderOf(path);
-    return synced;
 }
 
 DiskFlusher::~DiskFlusher() {
@@ -96,12 +139,28 @@ DiskFlusher::~DiskFlusher() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    RemoveSpares(spares_);
 }
 
-void DiskFlusher::Queue(const std::filesystem::path& file) {
+std::optional<DiskFlusher::Spare> DiskFlusher::TakeSpare(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    auto ready = spares_.find(file);
+    if (ready == spares_.end() || ready->second.empty()) return std::nullopt;
+    auto slot = ready->second.begin();
+    Spare taken{std::move(slot->second), AtomicFile::SparePath(file, slot->first)};
+    ready->second.erase(slot);
+    return taken;
+}
+
+void DiskFlusher::Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size) {
     {
         std::lock_guard lock(mutex_);
-        if (std::find(queued_.begin(), queued_.end(), file) == queued_.end()) queued_.push_back(file);
+        const auto now = Clock::now();
+        if (queued_.empty()) firstQueued_ = now;
+        lastQueued_ = now;
+        queued_.push_back({file, std::move(written)});
+        auto& wanted = sparesWanted_[file];
+        wanted = std::max(wanted, size);
         ++queuedCount_;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
@@ -111,7 +170,32 @@ void DiskFlusher::Queue(const std::filesystem::path& file) {
 void DiskFlusher::Wait() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = queuedCount_;
+    if (flushedCount_ >= target) return;
+    flushNow_ = true;
+    wake_.notify_one();
     flushed_.wait(lock, [&] { return flushedCount_ >= target; });
+}
+
+void DiskFlusher::DropSpares() {
+    Wait();
+    std::map<std::filesystem::path, SpareSlots> dropped;
+    std::map<std::filesystem::path, UniqueFd> current;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(spares_);
+        current.swap(current_);
+        leftoversCleared_.clear();
+    }
+    RemoveSpares(dropped);
+}
+
+void DiskFlusher::RemoveSpares(std::map<std::filesystem::path, SpareSlots>& spares) {
+    for (auto& [file, slots] : spares)
+        for (auto& [slot, spare] : slots) {
+            spare.Close();
+            ::unlink(AtomicFile::SparePath(file, slot).c_str());
+        }
+    spares.clear();
 }
 
 std::vector<std::string> DiskFlusher::TakeFailures() {
@@ -122,21 +206,103 @@ std::vector<std::string> DiskFlusher::TakeFailures() {
 void DiskFlusher::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
-        if (queued_.empty()) return;  // stopping, and everything is flushed
-        const auto batch = std::exchange(queued_, {});
-        const std::uint64_t covered = queuedCount_;
-        lock.unlock();
-        std::vector<std::string> failed;
-        for (const auto& file : batch) {
-            std::string error;
-            if (!AtomicFile::FlushToDisk(file, &error)) failed.push_back(std::move(error));
+        if (stopping_) sparesWanted_.clear();
+        // Spares first: the next write may come any moment.
+        if (!sparesWanted_.empty()) {
+            MakeSpares(lock);
+            continue;
         }
-        lock.lock();
-        failures_.insert(failures_.end(), failed.begin(), failed.end());
-        flushedCount_ = covered;
-        flushed_.notify_all();
+        if (queued_.empty()) {
+            if (stopping_) return;
+            wake_.wait(lock);
+            continue;
+        }
+        const auto due = std::min(lastQueued_ + kQuiet, firstQueued_ + kLongestWait);
+        if (flushNow_ || stopping_ || Clock::now() >= due) {
+            FlushQueued(lock);
+        } else {
+            wake_.wait_until(lock, due);
+        }
     }
+}
+
+void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
+    struct Wanted {
+        std::filesystem::path file;
+        std::size_t room;
+        std::vector<int> slots;  // not ready
+        bool clearLeftovers;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& [file, size] : std::exchange(sparesWanted_, {})) {
+        Wanted one{file, std::max(kSpareRoom, (2 * size + 4095) / 4096 * 4096), {}, false};
+        const auto& ready = spares_[file];
+        for (int slot = 0; slot < kSpares; ++slot)
+            if (!ready.contains(slot)) one.slots.push_back(slot);
+        one.clearLeftovers = leftoversCleared_.insert(file).second;
+        if (!one.slots.empty()) wanted.push_back(std::move(one));
+    }
+    lock.unlock();
+    struct Made {
+        const std::filesystem::path* file;
+        int slot;
+        UniqueFd fd;
+    };
+    std::vector<Made> made;
+    for (const auto& one : wanted) {
+        // What a killed run left under these names is nobody's: no spare of this file was handed
+        // out yet.
+        if (one.clearLeftovers)
+            for (int slot : one.slots) ::unlink(AtomicFile::SparePath(one.file, slot).c_str());
+        for (int slot : one.slots) {
+            // Exclusive: a spare taken by the writer keeps its name until it is renamed in, and must
+            // not be truncated under it. A name still taken, or a folder gone, makes no spare: the
+            // next write makes its own temporary file.
+            UniqueFd spare(::open(AtomicFile::SparePath(one.file, slot).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            if (!spare) continue;
+            // Without the reservation (a file system that has none) the spare still saves the creation.
+            ::fallocate(spare.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(one.room));
+            made.push_back({&one.file, slot, std::move(spare)});
+        }
+    }
+    lock.lock();
+    for (auto& spare : made) spares_[*spare.file].insert_or_assign(spare.slot, std::move(spare.fd));
+}
+
+void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
+    auto batch = std::exchange(queued_, {});
+    const std::uint64_t covered = queuedCount_;
+    flushNow_ = false;
+    lock.unlock();
+    std::vector<std::string> failed;
+    std::set<std::filesystem::path> folders;
+    std::vector<Written> latest;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        auto& written = batch[i];
+        folders.insert(written.file.parent_path());
+        // A file written again later in the batch was replaced by that write: only the last counts.
+        const bool replaced = std::any_of(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(),
+                                          [&](const Written& later) { return later.file == written.file; });
+        if (replaced) {
+            written.fd.Close();  // frees the replaced file here rather than in a frame
+            continue;
+        }
+        if (::fsync(written.fd.get()) != 0)
+            failed.push_back("cannot flush " + written.file.string() + ": " + std::strerror(errno));
+        latest.push_back(std::move(written));
+    }
+    for (const auto& folder : folders) SyncFolder(folder);
+    std::vector<UniqueFd> released;
+    lock.lock();
+    for (auto& written : latest)
+        released.push_back(std::exchange(current_[written.file], std::move(written.fd)));
+    failures_.insert(failures_.end(), failed.begin(), failed.end());
+    flushedCount_ = covered;
+    flushed_.notify_all();
+    lock.unlock();
+    released.clear();  // the files these replaced are freed here
+    lock.lock();
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::filesystem::path& path) {

@@ -171,6 +171,7 @@ void Common_Valuable::ResetToStartValues() {
     Save_Load::savedGame.clear();
     Save_Load::savedMileStone.clear();
     Save_Load::savedCheckpoint.clear();
+    Save_Load::CloseFiles();
     Debug::Enable = false;
     Common_Resources::ClearCaches();
 

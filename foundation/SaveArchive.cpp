@@ -1,5 +1,8 @@
 #include "foundation/SaveArchive.h"
 
+#include <bit>
+#include <cmath>
+
 namespace save_archive {
 
 namespace {
@@ -40,7 +43,43 @@ private:
     bool tooDeep_ = false;
 };
 
+void Append(std::vector<std::uint8_t>& bytes, std::uint64_t value, int width) {
+    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
 }  // namespace
+
+void CborWriter::Head(std::uint8_t major, std::uint64_t count) {
+    const auto type = static_cast<std::uint8_t>(major << 5);
+    if (count <= 23) {
+        bytes_.push_back(static_cast<std::uint8_t>(type | count));
+    } else if (count <= 0xFF) {
+        bytes_.push_back(type | 24);
+        Append(bytes_, count, 1);
+    } else if (count <= 0xFFFF) {
+        bytes_.push_back(type | 25);
+        Append(bytes_, count, 2);
+    } else if (count <= 0xFFFFFFFF) {
+        bytes_.push_back(type | 26);
+        Append(bytes_, count, 4);
+    } else {
+        bytes_.push_back(type | 27);
+        Append(bytes_, count, 8);
+    }
+}
+
+void CborWriter::Number(float value) {
+    // Not-a-number and the infinities in half precision, as the JSON library writes them.
+    if (std::isnan(value)) {
+        bytes_.insert(bytes_.end(), {0xF9, 0x7E, 0x00});
+    } else if (std::isinf(value)) {
+        bytes_.insert(bytes_.end(), {0xF9, static_cast<std::uint8_t>(value > 0 ? 0x7C : 0xFC), 0x00});
+    } else {
+        bytes_.push_back(0xFA);
+        Append(bytes_, std::bit_cast<std::uint32_t>(value), 4);
+    }
+}
 
 bool NestsWithin(std::span<const std::uint8_t> bytes, std::size_t limit) {
     NestingCheck check(limit);

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,31 +43,109 @@ T MakeBlank() {
 }
 
 template <class T>
-Json ToJson(const T& value);
-template <class T>
 void FromJson(const Json& in, T& out);
 
+// Writes CBOR straight from the records, byte for byte what the JSON library writes for the same
+// tree (maps in key order, floats in single precision), without building the tree.
+class CborWriter {
+public:
+    void Head(std::uint8_t major, std::uint64_t count);
+    void Text(std::string_view text) {
+        Head(3, text.size());
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+    }
+    void Integer(std::int64_t value) {
+        if (value >= 0) {
+            Head(0, static_cast<std::uint64_t>(value));
+        } else {
+            Head(1, static_cast<std::uint64_t>(-1 - value));
+        }
+    }
+    void Flag(bool value) { bytes_.push_back(value ? 0xF5 : 0xF4); }
+    void Number(float value);
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 template <class T>
-Json ToJson(const T& value) {
+void Write(CborWriter& out, const T& value);
+
+// A record's fields in the order they are written (by name, "$class" among them), found once per
+// record type from where each field lies in the record.
+template <class T>
+class RecordPlan {
+public:
+    struct Field {
+        std::string_view name;
+        std::ptrdiff_t offset;
+        void (*write)(CborWriter&, const void*);  // none for the class name
+    };
+    static const std::vector<Field>& Of(const T& sample) {
+        static const std::vector<Field> plan = Make(sample);
+        return plan;
+    }
+
+private:
+    static std::vector<Field> Make(const T& sample) {
+        std::vector<Field> fields{{"$class", 0, nullptr}};
+        const auto* base = reinterpret_cast<const char*>(&sample);
+        auto collect = [&](const char* name, const auto& member) {
+            using Member = std::remove_cvref_t<decltype(member)>;
+            fields.push_back(
+                {name, reinterpret_cast<const char*>(&member) - base,
+                 [](CborWriter& out, const void* at) { Write(out, *static_cast<const Member*>(at)); }});
+        };
+        T::fields(sample, collect);
+        // A name given twice keeps its last field, as a map would.
+        std::stable_sort(fields.begin(), fields.end(),
+                         [](const Field& a, const Field& b) { return a.name < b.name; });
+        std::vector<Field> unique;
+        for (const auto& field : fields) {
+            if (!unique.empty() && unique.back().name == field.name) unique.pop_back();
+            unique.push_back(field);
+        }
+        return unique;
+    }
+};
+
+template <class T>
+void Write(CborWriter& out, const T& value) {
     if constexpr (Record<T>) {
-        Json object = Json::object();
-        object["$class"] = T::kClassName;
-        auto field = [&](const char* name, const auto& member) { object[name] = ToJson(member); };
-        T::fields(value, field);
-        return object;
-    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
-                         std::is_same_v<T, float> || std::is_same_v<T, std::string>) {
-        return Json(value);
+        const auto& plan = RecordPlan<T>::Of(value);
+        out.Head(5, plan.size());
+        const auto* base = reinterpret_cast<const char*>(&value);
+        for (const auto& field : plan) {
+            out.Text(field.name);
+            if (field.write) {
+                field.write(out, base + field.offset);
+            } else {
+                out.Text(T::kClassName);
+            }
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.Flag(value);
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        out.Integer(value);
     } else if constexpr (std::is_enum_v<T>) {
-        return Json(static_cast<std::int32_t>(value));
+        out.Integer(static_cast<std::int32_t>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        out.Number(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out.Text(value);
     } else if constexpr (requires { typename T::key_type; typename T::mapped_type; }) {
-        Json object = Json::object();
-        for (const auto& [key, item] : value) object[key] = ToJson(item);
-        return object;
+        // Written in the map's own order, which is the key order a JSON map keeps.
+        static_assert(std::is_same_v<typename T::key_type, std::string> &&
+                      std::is_same_v<typename T::key_compare, std::less<std::string>>);
+        out.Head(5, value.size());
+        for (const auto& [key, item] : value) {
+            out.Text(key);
+            Write(out, item);
+        }
     } else {
-        Json array = Json::array();
-        for (const auto& item : value) array.push_back(ToJson(item));
-        return array;
+        out.Head(4, value.size());
+        for (const auto& item : value) Write(out, item);
     }
 }
 
@@ -117,7 +199,9 @@ void FromJson(const Json& in, T& out) {
 
 template <class T>
 std::vector<std::uint8_t> Encode(const T& value) {
-    return Json::to_cbor(ToJson(value));
+    CborWriter out;
+    Write(out, value);
+    return out.Take();
 }
 
 // Our records nest a few levels; a file nested deeper is damaged (or crafted), and reading it

@@ -197,6 +197,11 @@ void Save_Load::WaitForDisk() {
     ReportFlushFailures();
 }
 
+void Save_Load::CloseFiles() {
+    Disk().DropSpares();
+    ReportFlushFailures();
+}
+
 bool Save_Load::have_saved_data() { return std::filesystem::exists(PathOf(kSavedGames)); }
 bool Save_Load::have_backupsave_data() { return std::filesystem::exists(PathOf(kBackup)); }
 bool Save_Load::have_milestone_data() { return std::filesystem::exists(PathOf(kMileStone)); }

@@ -66,4 +66,7 @@ struct Save_Load {
 
     // Returns once every file written so far is on disk; a put-away, pause or quit calls it.
     static void WaitForDisk();
+    // Waits for the disk, then removes the empty files kept ready for the next saves (the next saves
+    // make them again); before the data folder is emptied or removed.
+    static void CloseFiles();
 };

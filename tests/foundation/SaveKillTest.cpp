@@ -1,8 +1,10 @@
 // A game saved in a frame is in its file when the process is killed right after that frame, though
-// the flush to disk runs behind the frame.
+// the flush to disk runs behind the frame; what the killed run left beside the file does no harm to
+// the next start.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
 #include "tests/foundation/DataFolder.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -58,6 +61,24 @@ TEST_F(SaveKill, AGameSavedInAFrameSurvivesAKillRightAfterIt) {
     ASSERT_EQ(games->size(), 1u);
     EXPECT_EQ(games->front().walletCash, 4321);
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(file(Save_Load::kSavedGames))));
+
+    // The next start, with half-written files beside the save where a killed run could leave them.
+    const std::string junk(64 * 1024, 'x');
+    std::ofstream(AtomicFile::TemporaryPath(file(Save_Load::kSavedGames)), std::ios::binary) << junk;
+    for (int slot = 0; slot < DiskFlusher::kSpares; ++slot)
+        std::ofstream(AtomicFile::SparePath(file(Save_Load::kSavedGames), slot), std::ios::binary) << junk;
+    support::ResetSharedState();
+    EXPECT_EQ(Common_Valuable::game().walletCash, 4321);
+    for (int cash : {5, 6}) {  // the first through a temporary file, the second through the spare
+        Game::current->walletCash = cash;
+        ASSERT_TRUE(Save_Load::Save());
+        Save_Load::WaitForDisk();
+        const auto saved = AtomicFile::Read(file(Save_Load::kSavedGames));
+        ASSERT_TRUE(saved);
+        const auto reread = save_archive::Decode<std::vector<Game>>(*saved);
+        ASSERT_TRUE(reread) << "nothing of the leftovers shows in the save";
+        EXPECT_EQ(reread->front().walletCash, cash);
+    }
 }
 
 }  // namespace

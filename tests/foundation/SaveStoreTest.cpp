@@ -312,8 +312,16 @@ TEST_F(SaveStore, AWriteFailingHalfWayLeavesTheOldFileReadable) {
 TEST_F(SaveStore, AFailedSaveIsReportedAndTheOldGameStillLoads) {
     Common_Valuable::game().walletCash = 11;
     ASSERT_TRUE(Save_Load::Save());
-    // The temporary file cannot be made: the write fails before touching the save.
-    std::filesystem::create_directory(AtomicFile::TemporaryPath(file(Save_Load::kSavedGames)));
+    // Neither a temporary file nor the spare kept ready can be renamed in: the write fails before
+    // touching the save.
+    Save_Load::WaitForDisk();
+    std::vector<std::filesystem::path> blocked{AtomicFile::TemporaryPath(file(Save_Load::kSavedGames))};
+    for (int slot = 0; slot < DiskFlusher::kSpares; ++slot)
+        blocked.push_back(AtomicFile::SparePath(file(Save_Load::kSavedGames), slot));
+    for (const auto& name : blocked) {
+        std::filesystem::remove(name);
+        std::filesystem::create_directory(name);
+    }
     Game::current->walletCash = 12;
     EXPECT_FALSE(Save_Load::Save());
     EXPECT_TRUE(engine::Log::contains("Save failed"));
