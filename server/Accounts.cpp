@@ -18,6 +18,9 @@ constexpr std::size_t kSessionPasswordLength = 16;
 constexpr std::size_t kDeviceSecretLength = 32;
 
 dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& player);
+dbPlayerInfo loginColumns(std::int64_t playerId, const Statement& player);
+void addBalance(dbPlayerInfo& r, std::string_view kind, std::int64_t free, std::int64_t paid);
+void addTotals(dbPlayerInfo& r);
 
 bool playerExists(Connection& db, std::int64_t playerId) {
     auto query = db.prepare("SELECT 1 FROM players WHERE id = ?");
@@ -119,55 +122,72 @@ APIError Accounts::checkSession(Connection& db, std::int64_t playerId, std::stri
 }
 
 std::optional<dbPlayerInfo> Accounts::row(Connection& db, std::int64_t playerId) const {
+    // One statement, a line per currency: read on every player-row request.
     auto query = db.prepare(
-        "SELECT register_date, last_login_date, total_login_times, total_login_days FROM players WHERE id = ?");
+        "SELECT p.register_date, p.last_login_date, p.total_login_times, p.total_login_days, "
+        "c.kind, c.free, c.paid FROM players p LEFT JOIN currencies c ON c.player_id = p.id WHERE p.id = ?");
     query.bind(1, playerId);
     if (!query.step()) return std::nullopt;
-    return rowFrom(db, playerId, query);
+    dbPlayerInfo r = loginColumns(playerId, query);
+    do addBalance(r, query.text(4), query.integer(5), query.integer(6));
+    while (query.step());
+    addTotals(r);
+    return r;
 }
 
 namespace {
 
-// The player row from the login columns (register date, last login, logins, days) of `player`,
-// with the balances read from the currencies.
-dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& player) {
+// The player's id and login columns (register date, last login, logins, days) of `player`.
+dbPlayerInfo loginColumns(std::int64_t playerId, const Statement& player) {
     dbPlayerInfo r;
     r.PLY_ID = netPlayerId(playerId);
     r.RegisterDate = player.text(0);
     r.LastLoginDate = player.text(1);
     r.TotalLoginTimes = static_cast<int>(player.integer(2));
     r.TotalLoginDays = static_cast<int>(player.integer(3));
+    return r;
+}
 
-    auto money = db.prepare("SELECT kind, free, paid FROM currencies WHERE player_id = ?");
-    money.bind(1, playerId);
+// One currency's balances into the row; an unknown kind (none: a player without currencies) is left out.
+void addBalance(dbPlayerInfo& r, std::string_view kind, std::int64_t storedFree, std::int64_t storedPaid) {
     // A balance stored past what the row carries (written before the cap) shows as the most it
     // can carry, never wrapped; free and paid together then still fit.
     constexpr int kShown = std::numeric_limits<std::int32_t>::max() / 2;
     auto shown = [](std::int64_t stored) {
         return static_cast<int>(stored > std::numeric_limits<std::int32_t>::max() ? kShown : stored);
     };
-    while (money.step()) {
-        const auto currency = currencyNamed(money.text(0));
-        int free = shown(money.integer(1));
-        int paid = shown(money.integer(2));
-        if (static_cast<std::int64_t>(free) + paid > std::numeric_limits<std::int32_t>::max()) {
-            free = std::min(free, kShown);
-            paid = std::min(paid, kShown);
-        }
-        if (currency == Currency::Diamond) {
-            r.Diamond_Free = free;
-            r.Diamond_Pay = paid;
-        } else if (currency == Currency::Key) {
-            r.Key_Free = free;
-            r.Key_Pay = paid;
-        } else if (currency == Currency::SkipTicket) {
-            r.SkipTicket_Free = free;
-            r.SkipTicket_Pay = paid;
-        }
+    const auto currency = currencyNamed(kind);
+    int free = shown(storedFree);
+    int paid = shown(storedPaid);
+    if (static_cast<std::int64_t>(free) + paid > std::numeric_limits<std::int32_t>::max()) {
+        free = std::min(free, kShown);
+        paid = std::min(paid, kShown);
     }
+    if (currency == Currency::Diamond) {
+        r.Diamond_Free = free;
+        r.Diamond_Pay = paid;
+    } else if (currency == Currency::Key) {
+        r.Key_Free = free;
+        r.Key_Pay = paid;
+    } else if (currency == Currency::SkipTicket) {
+        r.SkipTicket_Free = free;
+        r.SkipTicket_Pay = paid;
+    }
+}
+
+void addTotals(dbPlayerInfo& r) {
     r.Diamond_Total = r.Diamond_Free + r.Diamond_Pay;
     r.Key_Total = r.Key_Free + r.Key_Pay;
     r.SkipTicket_Total = r.SkipTicket_Free + r.SkipTicket_Pay;
+}
+
+// The player row from the login columns of `player`, with the balances read from the currencies.
+dbPlayerInfo rowFrom(Connection& db, std::int64_t playerId, const Statement& player) {
+    dbPlayerInfo r = loginColumns(playerId, player);
+    auto money = db.prepare("SELECT kind, free, paid FROM currencies WHERE player_id = ?");
+    money.bind(1, playerId);
+    while (money.step()) addBalance(r, money.text(0), money.integer(1), money.integer(2));
+    addTotals(r);
     return r;
 }
 

@@ -135,13 +135,17 @@ Transaction::Transaction(Connection& connection, Kind kind, std::optional<Deadli
     }
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::rollback() {
     if (!open_) return;
+    open_ = false;
     try {
         connection_.prepare("ROLLBACK").run();
     } catch (const DatabaseError&) {
         // Already rolled back by SQLite after the error that brought us here.
     }
+    if (turn_.owns_lock()) turn_.unlock();
 }
 
 void Transaction::commit() {

@@ -62,6 +62,8 @@ public:
     // How long SQLite waits for a lock another process holds before it reports the file busy.
     void busyTimeout(std::chrono::milliseconds wait);
     std::timed_mutex* writeTurn() const { return writeTurn_; }
+    // A transaction is open and has written.
+    bool writing() const { return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
     // The last failure was another connection's lock.
     bool busy() const { return (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY; }
 
@@ -95,6 +97,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Takes back whatever it wrote now rather than at its end.
+    void rollback();
     Connection& connection() { return connection_; }
 
 private:

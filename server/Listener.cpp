@@ -30,19 +30,39 @@ public:
     Session& operator=(const Session&) = delete;
 
     void start() {
-        arm(std::min(limits_.idle, limits_.timeout), [](Session& s) { s.close(); });
+        arm(connected_ + std::min(limits_.idle, limits_.timeout), OnDeadline::Close);
         read();
     }
 
 private:
-    // One deadline at a time; a newer one makes the older one's handler a no-op.
-    template <class OnExpiry>
-    void arm(std::chrono::milliseconds after, OnExpiry onExpiry) {
-        const unsigned phase = ++timerPhase_;
-        deadline_.expires_after(after);
-        deadline_.async_wait([self = shared_from_this(), phase, onExpiry](const asio::error_code& error) {
-            if (!error && phase == self->timerPhase_) onExpiry(*self);
+    using TimePoint = std::chrono::steady_clock::time_point;
+    enum class OnDeadline { Nothing, Close, Garbage };
+
+    // One wait on the timer at a time, as long as the connection lives: every deadline is later
+    // than the one before, so a new one is only stored, and a wait that ends early goes on to it.
+    // Setting and cancelling the timer at every step would cost a wake-up of another network
+    // thread each time.
+    void arm(TimePoint at, OnDeadline onDeadline) {
+        deadlineAt_ = at;
+        onDeadline_ = onDeadline;
+        if (!waiting_) waitForDeadline();
+    }
+
+    void waitForDeadline() {
+        waiting_ = true;
+        deadline_.expires_at(deadlineAt_);
+        deadline_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+            if (error) return;  // only close() cancels it
+            self->waiting_ = false;
+            self->onExpiry();
         });
+    }
+
+    void onExpiry() {
+        if (onDeadline_ == OnDeadline::Nothing) return;
+        if (std::chrono::steady_clock::now() < deadlineAt_) return waitForDeadline();
+        if (onDeadline_ == OnDeadline::Close) return close();
+        answer(RequestHandler::garbageReply());
     }
 
     void read() {
@@ -68,11 +88,7 @@ private:
             if (error != asio::error::operation_aborted) answer(RequestHandler::garbageReply());
             return;
         }
-        if (received_.empty() && size > 0) {
-            const auto left = limits_.timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                     std::chrono::steady_clock::now() - connected_);
-            arm(std::max(left, std::chrono::milliseconds(1)), [](Session& s) { s.answer(RequestHandler::garbageReply()); });
-        }
+        if (received_.empty() && size > 0) arm(connected_ + limits_.timeout, OnDeadline::Garbage);
         received_.append(buffer_.data(), size);
         std::string decoded;
         switch (frame(received_, limits_.cap, decoded)) {
@@ -86,17 +102,16 @@ private:
     // committed is never replaced by a failure.
     void hand(std::string decoded) {
         handing_ = true;
-        ++timerPhase_;
-        deadline_.cancel();
-        // A read answers at once; a write's reply comes back to this strand from the pool.
-        // The work guard keeps the network threads running until a queued write has its answer,
-        // so a server that is stopping still answers it.
-        const auto reply = queue_.submit(
-            std::move(decoded), kind_,
-            [self = shared_from_this(), work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
-                asio::post(self->socket_.get_executor(), [self, reply = std::move(reply)] { self->answer(reply); });
-            });
-        if (reply) answer(*reply);
+        onDeadline_ = OnDeadline::Nothing;
+        // A read or a lone write answers at once, from within this handler; a queued write's reply
+        // comes back to this strand from the writer. The work guard keeps the network threads
+        // running until a queued write has its answer, so a server that is stopping still answers it.
+        queue_.submit(std::move(decoded), kind_,
+                      [self = shared_from_this(),
+                       work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
+                          asio::dispatch(self->socket_.get_executor(),
+                                         [self, reply = std::move(reply)] { self->answer(reply); });
+                      });
     }
 
     void answer(const std::string& reply) {
@@ -105,7 +120,8 @@ private:
         received_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
-        arm(limits_.timeout, [](Session& s) { s.close(); });  // bounds the write and the drain after it
+        // Bounds the write and the drain after it.
+        arm(std::chrono::steady_clock::now() + limits_.timeout, OnDeadline::Close);
         asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code& error,
                                                                                   std::size_t) {
             if (error) return self->close();
@@ -116,7 +132,7 @@ private:
     }
 
     void close() {
-        ++timerPhase_;
+        onDeadline_ = OnDeadline::Nothing;
         deadline_.cancel();
         asio::error_code ignored;
         socket_.close(ignored);
@@ -137,14 +153,16 @@ private:
     Listener::Limits limits_;
     std::shared_ptr<Listener::Gate> gate_;
     bool released_ = false;
-    std::chrono::steady_clock::time_point connected_ = std::chrono::steady_clock::now();
+    TimePoint connected_ = std::chrono::steady_clock::now();
+    TimePoint deadlineAt_;
+    OnDeadline onDeadline_ = OnDeadline::Nothing;
+    bool waiting_ = false;  // a wait on deadline_ is pending
     std::array<char, 4096> buffer_{};
     std::string received_;
     std::string out_;
     bool answered_ = false;
     bool handing_ = false;
     bool reading_ = false;
-    unsigned timerPhase_ = 0;
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -102,16 +102,26 @@ std::string RequestHandler::failed(const Request& request, const std::exception&
 }
 
 std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
-    const auto started = std::chrono::steady_clock::now();
-    const std::string reply = [&] {
-        try {
-            return dispatch(request, endpoint, deadline);
-        } catch (const std::exception& error) {
-            return failed(request, error);
-        }
-    }();
-    logLine(request, reply, started);
+    std::string reply;
+    handle(request, endpoint, deadline, [&reply](std::string r) { reply = std::move(r); });
     return reply;
+}
+
+void RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline,
+                            const Deliver& deliver) {
+    const auto started = std::chrono::steady_clock::now();
+    bool delivered = false;
+    // The line before the reply: lines stand in the order the replies went out.
+    const Deliver logged = [&](std::string reply) {
+        logLine(request, reply, started);
+        delivered = true;
+        deliver(std::move(reply));
+    };
+    try {
+        dispatch(request, endpoint, deadline, logged);
+    } catch (const std::exception& error) {
+        if (!delivered) logged(failed(request, error));
+    }
 }
 
 std::vector<std::string> RequestHandler::handleGroup(std::span<const Write> writes) {
@@ -174,13 +184,22 @@ std::optional<std::string> RequestHandler::refusal(const Request& request, Endpo
     return std::nullopt;
 }
 
-std::string RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
-    if (auto refused = refusal(request, endpoint)) return *refused;
+void RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline,
+                              const Deliver& deliver) {
+    if (auto refused = refusal(request, endpoint)) return deliver(std::move(*refused));
     auto lease = database_.acquire();
-    Transaction transaction(*lease, writes(request) ? Transaction::Kind::Write : Transaction::Kind::Read, deadline);
+    const bool write = writes(request);
+    Transaction transaction(*lease, write ? Transaction::Kind::Write : Transaction::Kind::Read, deadline);
     Ran ran = run(*lease, request);
-    if (ran.keep) transaction.commit();
-    return ran.reply;
+    // A write is answered once its changes are committed or taken back; a read that wrote nothing
+    // while its transaction still stands: ending it changes nothing the reply says.
+    if (write || lease->writing()) {
+        if (ran.keep)
+            transaction.commit();
+        else
+            transaction.rollback();
+    }
+    deliver(std::move(ran.reply));
 }
 
 RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) {

@@ -47,9 +47,15 @@ public:
                    std::string storeKey = {}, std::string socialKey = {});
 
     using Deadline = Transaction::Deadline;
+    // Takes a request's reply, once.
+    using Deliver = std::function<void(std::string reply)>;
     // A request that cannot start its transaction by `deadline` gets 809 and changes nothing.
     std::string handle(std::string_view decoded, Endpoint endpoint);
     std::string handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline);
+    // The same, handing the reply over as soon as it stands: a write's after its commit, a read's
+    // before its transaction ends (it has nothing to commit), so the reply goes out first.
+    void handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline,
+                const Deliver& deliver);
     // True when the request runs in a write transaction.
     bool writes(const Request& request) const;
 
@@ -96,7 +102,8 @@ private:
     };
     // The failure reply of a request that cannot run at all, checked before any transaction.
     std::optional<std::string> refusal(const Request& request, Endpoint endpoint) const;
-    std::string dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline);
+    void dispatch(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline,
+                  const Deliver& deliver);
     // Runs a request that passed `refusal` inside the caller's transaction.
     Ran run(Connection& db, const Request& request);
     Ran runTokened(Connection& db, const Request& request, const Route& route);

@@ -13,19 +13,29 @@ RequestQueue::~RequestQueue() {
     writer_.join();
 }
 
-std::optional<std::string> RequestQueue::submit(std::string decoded, Endpoint endpoint, Done done) {
+void RequestQueue::submit(std::string decoded, Endpoint endpoint, Done done) {
     auto request = Request::parse(decoded);
-    if (!request) return RequestHandler::garbageReply();
+    if (!request) return done(RequestHandler::garbageReply());
     const auto deadline = std::chrono::steady_clock::now() + timeout_;
-    if (!handler_.writes(*request)) return handler_.handle(*request, endpoint, deadline);
-    std::lock_guard lock(mutex_);
-    waiting_.push_back({std::move(*request), endpoint, deadline});
-    waitingDone_.push_back(std::move(done));
-    if (!draining_) {
+    if (!handler_.writes(*request)) return handler_.handle(*request, endpoint, deadline, done);
+    {
+        std::lock_guard lock(mutex_);
+        if (draining_) {
+            waiting_.push_back({std::move(*request), endpoint, deadline});
+            waitingDone_.push_back(std::move(done));
+            return;
+        }
         draining_ = true;
-        asio::post(writer_, [this] { drain(); });
     }
-    return std::nullopt;
+    // Nothing else is being written: this one runs at once on the calling thread, with no wait
+    // for company and no trip to the writer and back. The writes that come meanwhile queue up
+    // for the writer.
+    handler_.handle(*request, endpoint, deadline, done);
+    std::lock_guard lock(mutex_);
+    if (waiting_.empty())
+        draining_ = false;
+    else
+        asio::post(writer_, [this] { drain(); });
 }
 
 void RequestQueue::drain() {

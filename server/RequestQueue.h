@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,14 @@
 
 namespace server {
 
-// Runs decoded requests. Writers go to a thread of their own, off the network threads, so a slow
-// or locked database never stalls reading and answering other connections; the writes that
-// queue up while one group runs make the next group, committed together (group commit) and
-// each answered only after that commit. A read runs at once on the calling thread: it never
-// takes the write lock, so nothing holds it up. Each request must start its transaction within
-// `timeout` of being handed over, else it is answered 809.
+// Runs decoded requests. A write that finds no other write running runs at once on the calling
+// (network) thread; the writes that come while one runs queue for a thread of their own, so a
+// slow or locked database holds up one network thread at the most, never reading and answering
+// other connections. The writes that queue up while one group runs make the next group,
+// committed together (group commit) and each answered only after that commit. A read runs at
+// once on the calling thread: it never takes the write lock, so nothing holds it up. Each
+// request must start its transaction within `timeout` of being handed over, else it is
+// answered 809.
 class RequestQueue {
 public:
     using Done = std::function<void(std::string reply)>;
@@ -30,9 +31,9 @@ public:
     RequestQueue(const RequestQueue&) = delete;
     RequestQueue& operator=(const RequestQueue&) = delete;
 
-    // The plain reply of a read (or of no request at all) at once; for a write nothing, and `done`
-    // runs later on the writer thread with the reply.
-    std::optional<std::string> submit(std::string decoded, Endpoint endpoint, Done done);
+    // `done` runs once with the plain reply: on the calling thread for a read, a write run at once
+    // or no request at all, later on the writer thread for a queued write.
+    void submit(std::string decoded, Endpoint endpoint, Done done);
 
 private:
     void drain();

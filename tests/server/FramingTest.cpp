@@ -56,6 +56,9 @@ TEST_F(FramingTest, GarbageAndHalfRequestsGetAFailureAndTheServerGoesOn) {
 }
 
 TEST_F(FramingTest, ARequestArrivingInPiecesIsJoined) {
+    // A connection that has spoken is no longer idle: the pause below outlasts the idle time.
+    adjust_ = [](server::Settings& s) { s.idleTimeout = std::chrono::milliseconds(20); };
+    startServer();
     const std::string whole = PubF::EncodeStr(request(-1, "", 3000, "Phone"));
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
