@@ -209,32 +209,34 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
     if (viewObject.parent() != &root || viewObject.name != ViewName(index))
         out.push_back("view " + Quoted(viewPath) + " at Scenes[" + std::to_string(index) +
                       "] must be the root's child " + Quoted(ViewName(index)));
-    std::map<std::string, std::string> ids;
+    // Paths are spelt out only for a message or an object set's item references: most objects have neither.
+    std::map<std::string_view, const engine::GameObject*> ids;
     for (std::size_t i = 0; i < view.sceneObjects.size(); ++i) {
         const auto& object = view.sceneObjects[i];
         if (!object) {
             out.push_back("view " + Quoted(viewPath) + ": sceneObjects[" + std::to_string(i) + "] is empty");
             continue;
         }
-        const std::string path = PathIn(*object->gameObject(), root);
+        const engine::GameObject& objectNode = *object->gameObject();
+        auto path = [&] { return PathIn(objectNode, root); };
         const std::string& id = object->sceneItemID;
-        if (!IsBelow(*object->gameObject(), viewObject))
-            out.push_back("object " + Quoted(path) + " is listed by view " + Quoted(viewPath) +
+        if (!IsBelow(objectNode, viewObject))
+            out.push_back("object " + Quoted(path()) + " is listed by view " + Quoted(viewPath) +
                           " but lies outside it");
         if (id.empty()) {
-            out.push_back("object " + Quoted(path) + " has no sceneItemID");
+            out.push_back("object " + Quoted(path()) + " has no sceneItemID");
             continue;
         }
-        if (auto [at, fresh] = ids.emplace(id, path); !fresh)
-            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
-                          " twice: " + Quoted(at->second) + " and " + Quoted(path));
+        if (auto [at, fresh] = ids.emplace(id, &objectNode); !fresh)
+            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) + " twice: " +
+                          Quoted(PathIn(*at->second, root)) + " and " + Quoted(path()));
         const auto fields = textfields::Split(id, '_');
         const auto viewField = fields.size() > 1 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
-            out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
+            out.push_back("object " + Quoted(path()) + ": id " + Quoted(id) + " does not name its view " +
                           std::to_string(index + 1));
         if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get()))
-            CheckObjectSet(*set, path, items, out);
+            CheckObjectSet(*set, path(), items, out);
     }
 }
 

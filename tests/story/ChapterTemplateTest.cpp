@@ -85,7 +85,7 @@ TEST_F(ChapterTemplateTest, EveryComponentListsTheSameFieldsReadingAndWriting) {
     holder->SetActive(false);
     engine::Reflector::Context context;
     context.origin = "fields";
-    context.readRef = [](const Json&, std::function<void(engine::RefTarget)>) {};
+    context.readRef = [](const Json&, engine::RefAssign) {};
     context.writeRef = [](const engine::Object*) { return Json(nullptr); };
     const Json none = Json::object();
     const auto types = engine::ComponentRegistry::names();
@@ -100,7 +100,7 @@ TEST_F(ChapterTemplateTest, EveryComponentListsTheSameFieldsReadingAndWriting) {
         engine::Reflector reader = engine::Reflector::reader(none, context, &cursor);
         component->reflect(reader);
         std::set<std::string> read, written;
-        for (const auto& step : asked.steps) read.insert(step.name);
+        for (const auto& step : asked.steps) read.insert(std::string(asked.name(step)));
         Json fields = Json::object();
         engine::Reflector writer = engine::Reflector::writer(fields, context);
         component->reflect(writer);
