@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "engine/GameObject.h"
@@ -17,34 +18,48 @@ Reflector Reflector::reader(const Json& source, Context& context, detail::FieldC
     return r;
 }
 
+namespace {
+// A template entry holds a few keys: a scan comparing lengths first costs less than the map's walk
+// of whole comparisons.
+const Json* member(const Json& source, std::string_view name) {
+    if (!source.is_object()) return nullptr;
+    const auto& fields = source.get_ref<const Json::object_t&>();
+    if (fields.size() > 8) {
+        const auto it = fields.find(name);
+        return it == fields.end() ? nullptr : &it->second;
+    }
+    for (const auto& [key, value] : fields)
+        if (key.size() == name.size() && key == name) return &value;
+    return nullptr;
+}
+}  // namespace
+
 const Json* Reflector::find(std::string_view name) {
     if (script_) {
         const Json* value = script_->find(name, *source_);
         // Following a script, the keys nobody asked for were found when it was recorded.
-        if (value && (script_->recording || script_->strayed)) visited_.emplace_back(name);
+        if (value && (script_->recording || script_->strayed)) visited_.push_back(value);
         return value;
     }
-    auto it = source_->find(name);
-    if (it == source_->end()) return nullptr;
-    visited_.emplace_back(name);
-    return &*it;
+    const Json* value = member(*source_, name);
+    if (value) visited_.push_back(value);
+    return value;
 }
 
 namespace detail {
 const Json* FieldCursor::find(std::string_view name, const Json& source) {
     if (!recording && !strayed) {
-        if (at < script->steps.size()) {
+        if (at < end && at < script->steps.size()) {
             const FieldScript::Step& step = script->steps[at];
-            if (step.source == &source && step.name == name) {
+            if (step.source == &source && script->name(step) == name) {
                 ++at;
                 return step.value;
             }
         }
         strayed = true;
     }
-    auto it = source.find(name);
-    const Json* value = it == source.end() ? nullptr : &*it;
-    if (recording) recording->steps.push_back({std::string(name), &source, value});
+    const Json* value = member(source, name);
+    if (recording) recording->add(name, &source, value);
     return value;
 }
 }  // namespace detail
@@ -60,9 +75,9 @@ std::vector<std::string> Reflector::unvisited(std::initializer_list<std::string_
     std::vector<std::string> out;
     if (!source_ || !source_->is_object()) return out;
     for (auto it = source_->begin(); it != source_->end(); ++it) {
+        if (std::find(visited_.begin(), visited_.end(), &*it) != visited_.end()) continue;
         const std::string& key = it.key();
         if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
-        if (std::find(visited_.begin(), visited_.end(), key) != visited_.end()) continue;
         out.push_back(key);
     }
     return out;
@@ -79,9 +94,15 @@ void readFloats(const Json& j, float* out, std::size_t count, std::size_t minCou
     if (!j.is_array() || j.size() < minCount || j.size() > count)
         throw std::invalid_argument("expected a list of " + std::to_string(minCount) +
                                     (minCount == count ? "" : " to " + std::to_string(count)) + " numbers");
-    for (const auto& v : j)
+    // Read whole before any is set, so a bad list leaves the field as it was.
+    float read[4];
+    if (count > std::size(read)) throw std::invalid_argument("too many numbers for one field");
+    std::size_t n = 0;
+    for (const Json& v : j.get_ref<const Json::array_t&>()) {
         if (!v.is_number()) throw std::invalid_argument("expected numbers");
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+        read[n++] = v.get<float>();
+    }
+    std::copy_n(read, n, out);
 }
 
 std::vector<Component*> componentsOf(const GameObject& object) {

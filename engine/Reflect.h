@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,17 +42,36 @@ struct RefTarget {
     Component* component = nullptr;  // null: the reference names the object itself
 };
 
+// Where a reference read from a template goes once the tree is built: the field and how to set it
+// (a plain record, as a build reads hundreds of references).
+struct RefAssign {
+    void* field = nullptr;
+    void (*set)(void* field, RefTarget target, std::string_view origin) = nullptr;
+    // `origin` names the template in the warning about a target of the wrong kind.
+    void operator()(RefTarget target, std::string_view origin) const { set(field, target, origin); }
+};
+
 namespace detail {
-// What one component's reflect function read from its template entry, in the order it asked for
-// the fields: recorded at a kept template's first build, so later builds follow it instead of
-// looking every field up by name.
+// What reflect functions read from their template entries, in the order they asked for the fields:
+// recorded at a kept template's first build (every component's in one script, each a run of its
+// steps), so later builds follow it instead of looking every field up by name.
 struct FieldScript {
     struct Step {
-        std::string name;
-        const Json* source;  // the object the field was looked up in
-        const Json* value;   // null: not there
+        std::uint32_t nameAt, nameSize;  // the field's name in `names`
+        const Json* source;              // the object the field was looked up in
+        const Json* value;               // null: not there
     };
+    std::string names;  // every step's name, one after another
     std::vector<Step> steps;
+
+    std::string_view name(const Step& step) const {
+        return std::string_view(names).substr(step.nameAt, step.nameSize);
+    }
+    void add(std::string_view name, const Json* source, const Json* value) {
+        const auto at = static_cast<std::uint32_t>(names.size());
+        steps.push_back({at, static_cast<std::uint32_t>(name.size()), source, value});
+        names += name;
+    }
 };
 
 // A place in a FieldScript, shared by a reflector and the nested ones it makes.
@@ -60,7 +80,18 @@ struct FieldCursor {
     FieldScript* recording = nullptr;  // written while recording
     std::size_t at = 0;
     bool strayed = false;  // the reflect function asked otherwise than recorded: looked up from here on
+    std::size_t end = static_cast<std::size_t>(-1);  // past the last step followed
     const Json* find(std::string_view name, const Json& source);
+    // Following: the recorded value when the reflect function asks as recorded (most fields, so
+    // it is inline); false sends the field to find(), which notes the straying.
+    bool follows(std::string_view name, const Json& source, const Json*& value) {
+        if (recording || strayed || at >= end || at >= script->steps.size()) return false;
+        const FieldScript::Step& step = script->steps[at];
+        if (step.source != &source || script->name(step) != name) return false;
+        ++at;
+        value = step.value;
+        return true;
+    }
 };
 }  // namespace detail
 
@@ -78,8 +109,8 @@ public:
     // Hooks the template loader and writer provide for references and diagnostics.
     struct Context {
         std::string origin;  // where the template came from, for messages
-        // Reading: called once the whole tree is built, with what `value` names (or nothing).
-        std::function<void(const Json& value, std::function<void(RefTarget)> assign)> readRef;
+        // Reading: `assign` is called once the whole tree is built, with what `value` names (or nothing).
+        std::function<void(const Json& value, RefAssign assign)> readRef;
         // Writing: how to name `target` (null for none).
         std::function<Json(const Object* target)> writeRef;
     };
@@ -94,7 +125,8 @@ public:
     template <class T>
     void operator()(std::string_view name, T& field) {
         if (mode_ == Mode::Read) {
-            const Json* value = find(name);
+            const Json* value = nullptr;
+            if (!script_ || !script_->follows(name, *source_, value)) value = find(name);
             if (!value) return;
             try {
                 FieldCodec<T>::read(*value, field, *this);
@@ -123,7 +155,7 @@ private:
     Context* context_;
     const Json* source_ = nullptr;
     Json* target_ = nullptr;
-    std::vector<std::string> visited_;
+    std::vector<const Json*> visited_;  // the source's values a reflect call asked for
     detail::FieldCursor* script_ = nullptr;
 };
 
@@ -264,17 +296,17 @@ struct FieldCodec<Ref<T>> {
             v = nullptr;
             return;
         }
-        Ref<T>* field = &v;
-        r.context().readRef(j, [field, origin = r.context().origin](RefTarget target) {
-            T* found = cast(target);
-            if (!found && (target.object || target.component)) detail::warnRefType(origin, typeid(T).name());
-            *field = found;
-        });
+        r.context().readRef(j, RefAssign{&v, &assign});
     }
     static Json write(const Ref<T>& v, Reflector& r) { return r.context().writeRef(v.get()); }
 
 private:
     static T* cast(RefTarget target);
+    static void assign(void* field, RefTarget target, std::string_view origin) {
+        T* found = cast(target);
+        if (!found && (target.object || target.component)) detail::warnRefType(origin, typeid(T).name());
+        *static_cast<Ref<T>*>(field) = found;
+    }
 };
 
 template <class T>

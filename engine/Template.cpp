@@ -59,8 +59,8 @@ class TemplateBuilder {
 public:
     explicit TemplateBuilder(std::string origin) {
         context_.origin = std::move(origin);
-        context_.readRef = [this](const Json& value, std::function<void(RefTarget)> assign) {
-            pending_.push_back({&value, std::move(assign)});
+        context_.readRef = [this](const Json& value, RefAssign assign) {
+            pending_.push_back({&value, assign});
         };
     }
 
@@ -142,7 +142,7 @@ public:
             for (auto& p : pending_) {
                 const RefTarget target = resolve(*p.value);
                 if (compiling_) recordReference(*p.value, target);
-                p.assign(target);
+                p.assign(target, context_.origin);
             }
         }
         pending_.clear();
@@ -163,7 +163,7 @@ public:
 private:
     struct Pending {
         const Json* value;  // in the document, which outlives the build
-        std::function<void(RefTarget)> assign;
+        RefAssign assign;
     };
 
     GameObject* make(std::string name, GameObject* parent) {
@@ -187,6 +187,8 @@ private:
     // The plan's objects in tree order, each made as the compiling build made it.
     void follow(const TemplatePlan& plan, GameObject* parent) {
         following_ = &plan;
+        nodes_.reserve(nodes_.size() + plan.nodes.size());
+        pending_.reserve(plan.refs.size());
         for (const TemplatePlan::NodeStep& node : plan.nodes) {
             const bool root = node.parent == TemplatePlan::kNone;
             depth_ = root ? 0 : 1;
@@ -200,7 +202,8 @@ private:
                                     : step.kind == Kind::RectTransform ? go->UseRectTransform()
                                                                        : go->AddComponent((*step.make)());
                 if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
-                detail::FieldCursor cursor{&step.fields};
+                detail::FieldCursor cursor{&plan.fields, nullptr, step.firstField, false,
+                                           step.firstField + step.fieldCount};
                 Reflector r = Reflector::reader(*step.entry, context_, &cursor);
                 target->reflect(r);
             }
@@ -213,17 +216,17 @@ private:
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             Pending& p = pending_[i];
             if (i >= plan.refs.size() || plan.refs[i].value != p.value) {
-                p.assign(resolve(*p.value));
+                p.assign(resolve(*p.value), context_.origin);
                 continue;
             }
             const TemplatePlan::RefStep& ref = plan.refs[i];
             if (ref.node == TemplatePlan::kNone) {
-                p.assign({});
+                p.assign({}, context_.origin);
                 continue;
             }
             GameObject* go = nodes_[ref.node];
             Component* component = ref.component == TemplatePlan::kNone ? nullptr : go->components()[ref.component].get();
-            p.assign({go, component});
+            p.assign({go, component}, context_.origin);
         }
     }
 
@@ -249,7 +252,7 @@ private:
                        "' has no type; skipped");
             return;
         }
-        const std::string type = typeIt->get<std::string>();
+        const std::string& type = typeIt->get_ref<const std::string&>();
         TemplatePlan::ComponentStep step;
         step.entry = &entry;
         Component* target = nullptr;
@@ -276,10 +279,17 @@ private:
                 b->setEnabled(step.enabled);
             }
         }
-        detail::FieldCursor cursor{&step.fields, &step.fields};
+        detail::FieldCursor cursor{nullptr};
+        if (compiling_) {
+            cursor.script = cursor.recording = &compiling_->fields;
+            step.firstField = compiling_->fields.steps.size();
+        }
         Reflector r = Reflector::reader(entry, context_, compiling_ ? &cursor : nullptr);
         target->reflect(r);
-        if (compiling_) compiling_->components.push_back(std::move(step));
+        if (compiling_) {
+            step.fieldCount = compiling_->fields.steps.size() - step.firstField;
+            compiling_->components.push_back(step);
+        }
         for (const auto& key : r.unvisited({"type", "enabled"}))
             Log::warning("template " + context_.origin + ": " + type + " on '" + go.path() +
                          "' has no field '" + key + "'");

@@ -58,10 +58,10 @@ public:
     bool document(Json& doc) {
         if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
             for (Json& root : *objects)
-                if (!node(root, nullptr, false)) return false;
+                if (!node(root, nullptr, false, {})) return false;
             return true;
         }
-        return node(doc, nullptr, true);
+        return node(doc, nullptr, true, {});
     }
 
 private:
@@ -82,14 +82,22 @@ private:
     }
 
     // `parent` is where the node's parent sits in the frame of the document being expanded; the
-    // root of an object template is the frame's origin (no trail).
-    bool node(Json& entry, const Trail* parent, bool root) {
-        if (!entry.is_object()) return true;  // the builder reports it
+    // root of an object template is the frame's origin (no trail). The walk also rebases the
+    // references of the tree it expands by `rebase` (see Rebase), once the node's own placement
+    // is expanded, so a placed tree is not walked again for it.
+    bool node(Json& entry, const Trail* parent, bool root, const std::string& rebase) {
+        if (!entry.is_object()) {
+            Rebase(entry, rebase);
+            return true;  // the builder reports it
+        }
         if (entry.contains(kPlace) && !place(entry, parent ? parent->Text() : std::string(), root)) return false;
+        if (!rebase.empty())
+            for (auto it = entry.begin(); it != entry.end(); ++it)
+                if (it.key() != "children" || !it->is_array()) Rebase(*it, rebase);
         const Trail here{parent, root ? std::string_view() : NameViewOf(entry)};
         if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
             for (Json& child : *kids)
-                if (!node(child, root ? nullptr : &here, false)) return false;
+                if (!node(child, root ? nullptr : &here, false, rebase)) return false;
         return true;
     }
 
@@ -103,12 +111,10 @@ private:
             return fail("places " + placed + ", which places it again (" + cycle + placed + ")");
         }
         Json tree;
-        if (!expanded(placed, tree)) return false;
+        if (!expanded(placed, tree, entry, root ? nullptr : &parent)) return false;
 
         for (const auto& [key, value] : entry.items())
             if (key == "name" || key == "tag" || key == "active") tree[key] = value;
-        // The placed tree's references start below its root; here they start where it sits.
-        Rebase(tree, root ? std::string() : Join(parent, NameOf(tree)));
         if (auto overrides = entry.find(kOverrides); overrides != entry.end()) {
             if (!overrides->is_array()) return fail("the \"overrides\" of " + placed + " are not a list");
             for (const Json& change : *overrides)
@@ -121,8 +127,9 @@ private:
         return true;
     }
 
-    // The placed template with its own placements expanded.
-    bool expanded(const std::string& placed, Json& out) {
+    // The placed template with its own placements expanded. Its references start below its root;
+    // placed by `entry` below `parent` (null: as the document's root) they start where it sits.
+    bool expanded(const std::string& placed, Json& out, const Json& entry, const std::string* parent) {
         const auto file = Application::resourceRoot() / (placed + ".json");
         std::ifstream in(file, std::ios::binary);
         if (!in) return fail("places " + placed + ", which does not exist (" + file.string() + ")");
@@ -139,8 +146,11 @@ private:
         }
         if (out.contains("objects"))
             return fail("places " + placed + ", a scene file, not an object template");
+        // The placed root's name, as the placement leaves it.
+        const std::string rebase =
+            parent ? Join(*parent, NameOf(entry.contains("name") ? entry : out)) : std::string();
         chain_.push_back(placed);
-        const bool done = node(out, nullptr, true);
+        const bool done = node(out, nullptr, true, rebase);
         chain_.pop_back();
         return done;
     }
@@ -208,12 +218,14 @@ private:
             return;
         }
         if (!value.is_object()) return;
-        if (auto ref = value.find("ref"); ref != value.end() && ref->is_string() && value.size() == 1) {
-            const std::string path = ref->get<std::string>();
-            *ref = path.empty() || path.front() == '#' ? prefix + path : prefix + "/" + path;
-            return;
+        if (value.size() == 1) {
+            if (auto ref = value.find("ref"); ref != value.end() && ref->is_string()) {
+                std::string& path = ref->get_ref<std::string&>();
+                path.insert(0, path.empty() || path.front() == '#' ? prefix : prefix + "/");
+                return;
+            }
         }
-        for (auto& [key, item] : value.items()) Rebase(item, prefix);
+        for (Json& item : value) Rebase(item, prefix);
     }
 
     bool fail(const std::string& what) {

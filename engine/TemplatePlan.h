@@ -22,7 +22,7 @@ struct TemplatePlan {
         const Json* entry = nullptr;
         bool setsEnabled = false;  // a behaviour whose entry says "enabled"
         bool enabled = true;
-        detail::FieldScript fields;
+        std::size_t firstField = 0, fieldCount = 0;  // its run of `fields`
     };
     struct NodeStep {
         std::size_t parent;  // index of an earlier node; kNone for a root of the build
@@ -42,6 +42,7 @@ struct TemplatePlan {
 
     std::vector<NodeStep> nodes;
     std::vector<ComponentStep> components;
+    detail::FieldScript fields;
     std::vector<RefStep> refs;
 };
 

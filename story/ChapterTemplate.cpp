@@ -32,6 +32,20 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// The n-th field of `text` split at `separator`, as textfields::Split would give it, without making
+// the list (every trigger is checked at every build); none when there are fewer fields.
+std::optional<std::string_view> FieldAt(std::string_view text, char separator, std::size_t n) {
+    for (; n > 0; --n) {
+        const auto at = text.find(separator);
+        if (at == std::string_view::npos) return std::nullopt;
+        text.remove_prefix(at + 1);
+    }
+    return text.substr(0, text.find(separator));
+}
+std::string_view FirstField(std::string_view text, char separator) {
+    return *FieldAt(text, separator, 0);
+}
+
 // ---- references: every {"ref": path} of the template must have come out as something
 
 void CompareValue(const Json& authored, const Json& built, const std::string& field, const std::string& path,
@@ -209,32 +223,34 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
     if (viewObject.parent() != &root || viewObject.name != ViewName(index))
         out.push_back("view " + Quoted(viewPath) + " at Scenes[" + std::to_string(index) +
                       "] must be the root's child " + Quoted(ViewName(index)));
-    std::map<std::string, std::string> ids;
+    // Paths are spelt out only for a message or an object set's item references: most objects have neither.
+    std::map<std::string_view, const engine::GameObject*> ids;
     for (std::size_t i = 0; i < view.sceneObjects.size(); ++i) {
         const auto& object = view.sceneObjects[i];
         if (!object) {
             out.push_back("view " + Quoted(viewPath) + ": sceneObjects[" + std::to_string(i) + "] is empty");
             continue;
         }
-        const std::string path = PathIn(*object->gameObject(), root);
+        const engine::GameObject& objectNode = *object->gameObject();
+        auto path = [&] { return PathIn(objectNode, root); };
         const std::string& id = object->sceneItemID;
-        if (!IsBelow(*object->gameObject(), viewObject))
-            out.push_back("object " + Quoted(path) + " is listed by view " + Quoted(viewPath) +
+        if (!IsBelow(objectNode, viewObject))
+            out.push_back("object " + Quoted(path()) + " is listed by view " + Quoted(viewPath) +
                           " but lies outside it");
         if (id.empty()) {
-            out.push_back("object " + Quoted(path) + " has no sceneItemID");
+            out.push_back("object " + Quoted(path()) + " has no sceneItemID");
             continue;
         }
-        if (auto [at, fresh] = ids.emplace(id, path); !fresh)
-            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
-                          " twice: " + Quoted(at->second) + " and " + Quoted(path));
-        const auto fields = textfields::Split(id, '_');
-        const auto viewField = fields.size() > 1 ? textfields::ReadDecimal(fields[1]) : std::nullopt;
+        if (auto [at, fresh] = ids.emplace(id, &objectNode); !fresh)
+            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) + " twice: " +
+                          Quoted(PathIn(*at->second, root)) + " and " + Quoted(path()));
+        const auto viewText = FieldAt(id, '_', 1);
+        const auto viewField = viewText ? textfields::ReadDecimal(*viewText) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
-            out.push_back("object " + Quoted(path) + ": id " + Quoted(id) + " does not name its view " +
+            out.push_back("object " + Quoted(path()) + ": id " + Quoted(id) + " does not name its view " +
                           std::to_string(index + 1));
         if (const auto* set = dynamic_cast<const GamePlayScene_ObjectSet*>(object.get()))
-            CheckObjectSet(*set, path, items, out);
+            CheckObjectSet(*set, path(), items, out);
     }
 }
 
@@ -251,21 +267,21 @@ public:
         switch (static_cast<StoryTriggerType>(record.GetDatatype())) {
             case StoryTriggerType::AnimationPanelSwitch:
             case StoryTriggerType::AnimationPanelPlay:
-                Panel(textfields::Split(content, ';')[0], group_.animationPanels.size(), "cut-scene");
+                Panel(FirstField(content, ';'), group_.animationPanels.size(), "cut-scene");
                 break;
             case StoryTriggerType::OrganPanelOnOffSwitch02:
             case StoryTriggerType::SetOrganPanel_Key:
             case StoryTriggerType::OrganPanel_MakeAction:
-                Panel(textfields::Split(content, ';')[0], group_.organPanels.size(), "puzzle");
+                Panel(FirstField(content, ';'), group_.organPanels.size(), "puzzle");
                 break;
             case StoryTriggerType::SwitchToOtherScene:
                 View(content);
                 break;
             case StoryTriggerType::SwitchToOtherSceneWithChat:
-                View(textfields::Split(content, ';')[0]);
+                View(FirstField(content, ';'));
                 break;
             case StoryTriggerType::ChangeSceneBackGround:
-                if (const auto fields = textfields::Split(content, '$'); fields.size() > 1) View(fields[1]);
+                if (const auto view = FieldAt(content, '$', 1)) View(*view);
                 break;
             case StoryTriggerType::ChangeGamePlaySceneObject:
                 if (content.empty()) break;
@@ -276,11 +292,11 @@ public:
             case StoryTriggerType::ObjectStateForward:
             case StoryTriggerType::ObjectStateBack:
                 if (content.empty()) break;
-                for (std::string_view item : textfields::Split(content, ';')) Object(textfields::Split(item, ':')[0], true);
+                for (std::string_view item : textfields::Split(content, ';')) Object(FirstField(item, ':'), true);
                 break;
             case StoryTriggerType::StateToTrigger:
             case StoryTriggerType::StateLargerToTrigger:
-                Object(textfields::Split(content, ':')[0], true);
+                Object(FirstField(content, ':'), true);
                 break;
             case StoryTriggerType::AddBagItem:
             case StoryTriggerType::RemoveBagItem:
@@ -327,9 +343,9 @@ private:
     }
 
     void Object(std::string_view id, bool mustBeObjectSet) {
-        const auto fields = textfields::Split(id, '_');
-        const GamePlayScene* view = fields.size() > 1 ? View(fields[1]) : nullptr;
-        if (fields.size() < 2) Fail("object id " + Quoted(id) + " names no view");
+        const auto viewText = FieldAt(id, '_', 1);
+        const GamePlayScene* view = viewText ? View(*viewText) : nullptr;
+        if (!viewText) Fail("object id " + Quoted(id) + " names no view");
         if (!view) return;
         for (const auto& object : view->sceneObjects) {
             if (!object || object->sceneItemID != id) continue;
@@ -337,7 +353,7 @@ private:
                 Fail("object " + Quoted(id) + " is not an object set");
             return;
         }
-        Fail("object " + Quoted(id) + " is not in view " + std::string(fields[1]));
+        Fail("object " + Quoted(id) + " is not in view " + std::string(*viewText));
     }
 
     const ChapterSceneGroup& group_;

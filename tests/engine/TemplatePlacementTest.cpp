@@ -74,6 +74,43 @@ TEST_F(TemplatePlacement, BuildsThePlacedTreeInPlaceWithItsOverridesAndReference
     EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
 }
 
+// A street places the house, which places the shade: each level's references start where its tree
+// ends up, and an override from the street reaches into the house's copy and back out.
+TEST_F(TemplatePlacement, NestedPlacementsResolveEveryLevelsReferencesInTheirCopy) {
+    write("Street", R"({ "name": "Street",
+        "components": [ { "type": "Door", "target": { "ref": "Home/Hall/Right/Bulb" } } ],
+        "children": [ { "template": "templates/House", "name": "Home",
+                        "overrides": [ { "path": "Hall/Right", "type": "Door", "partner": { "ref": "#Door" },
+                                         "target": { "ref": "Home/Hall" } } ] } ] })");
+    const auto street = engine::Template::Load("templates/Street");
+    ASSERT_NE(street, nullptr);
+    // The expanded document spells every reference from the street's root.
+    const engine::Json& home = street->document()["children"][0];
+    EXPECT_EQ(home["components"][0]["target"]["ref"], "Home/Hall/Left/Bulb");
+    const engine::Json& left = home["children"][0]["children"][0];
+    EXPECT_EQ(left["components"][0]["stops"][0]["ref"], "Home/Hall/Left");
+    EXPECT_EQ(left["components"][0]["partner"]["ref"], "Home#Door");
+
+    GameObject* built = engine::Instantiate(*street);
+    ASSERT_NE(built, nullptr);
+    GameObject* house = built->FindChild("Home");
+    GameObject* leftShade = built->FindChild("Home/Hall/Left");
+    GameObject* rightShade = built->FindChild("Home/Hall/Right");
+    ASSERT_TRUE(house && leftShade && rightShade);
+    EXPECT_EQ(built->GetComponent<Door>()->target.get(), rightShade->FindChild("Bulb"));
+    EXPECT_EQ(house->GetComponent<Door>()->target.get(), leftShade->FindChild("Bulb"));
+    auto* leftDoor = leftShade->GetComponent<Door>();
+    EXPECT_EQ(leftDoor->partner.get(), house->GetComponent<Door>());
+    ASSERT_EQ(leftDoor->stops.size(), 2u);
+    EXPECT_EQ(leftDoor->stops[0].get(), leftShade);
+    EXPECT_EQ(leftDoor->stops[1].get(), leftShade->FindChild("Bulb"));
+    auto* rightDoor = rightShade->GetComponent<Door>();
+    EXPECT_EQ(rightDoor->partner.get(), built->GetComponent<Door>());
+    EXPECT_EQ(rightDoor->target.get(), house->FindChild("Hall"));
+    EXPECT_EQ(rightDoor->stops[1].get(), rightShade->FindChild("Bulb"));
+    EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
 TEST_F(TemplatePlacement, APlacedTemplateReadBeforeServesUnchangedUntilItsFileChanges) {
     auto codes = [&] {
         const auto house = engine::Template::Load("templates/House");

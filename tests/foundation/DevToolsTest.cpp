@@ -92,8 +92,8 @@ TEST_F(DevToolsScene, InspectionReadsBackIntoAnEqualSample) {
     const auto shown = lines(out.str());
     ASSERT_EQ(shown.size(), 5u) << "the transform and four samples";
     engine::Reflector::Context context;
-    context.readRef = [](const engine::Json& value, std::function<void(engine::RefTarget)> assign) {
-        assign({engine::GameObject::Find(value.at("ref").get<std::string>()), nullptr});
+    context.readRef = [](const engine::Json& value, engine::RefAssign assign) {
+        assign({engine::GameObject::Find(value.at("ref").get<std::string>()), nullptr}, "inspection");
     };
     for (const std::string& line : shown) {
         const engine::Json fields = engine::Json::parse(line);

@@ -19,6 +19,7 @@
 #include "panels/puzzles/DragPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
+#include "story/StoryTriggerType.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ChapterTemplateTest, EveryComponentListsTheSameFieldsReadingAndWriting) {
     holder->SetActive(false);
     engine::Reflector::Context context;
     context.origin = "fields";
-    context.readRef = [](const Json&, std::function<void(engine::RefTarget)>) {};
+    context.readRef = [](const Json&, engine::RefAssign) {};
     context.writeRef = [](const engine::Object*) { return Json(nullptr); };
     const Json none = Json::object();
     const auto types = engine::ComponentRegistry::names();
@@ -100,7 +101,7 @@ TEST_F(ChapterTemplateTest, EveryComponentListsTheSameFieldsReadingAndWriting) {
         engine::Reflector reader = engine::Reflector::reader(none, context, &cursor);
         component->reflect(reader);
         std::set<std::string> read, written;
-        for (const auto& step : asked.steps) read.insert(step.name);
+        for (const auto& step : asked.steps) read.insert(std::string(asked.name(step)));
         Json fields = Json::object();
         engine::Reflector writer = engine::Reflector::writer(fields, context);
         component->reflect(writer);
@@ -456,6 +457,35 @@ TEST_F(ChapterTemplateTest, BagItemsMissingFromTheItemTableAreRefusedNamingTheOb
         EXPECT_FALSE(built) << c.what;
         for (const std::string& fragment : c.named)
             EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+    }
+}
+
+// Each way a trigger's content names a view, panel or object, pointing at what the chapter lacks.
+TEST_F(ChapterTemplateTest, TriggersNamingWhatTheChapterLacksAreRefusedNamingTheTrigger) {
+    struct Case {
+        StoryTriggerType kind;
+        const char* content;
+        const char* named;
+    };
+    const Case cases[] = {
+        {StoryTriggerType::AnimationPanelSwitch, "99;1", "(kind 17): cut-scene panel '99' is not one of"},
+        {StoryTriggerType::OrganPanelOnOffSwitch02, "x", "(kind 31): puzzle panel 'x' is not one of"},
+        {StoryTriggerType::SwitchToOtherScene, "9", "(kind 3): view '9' is not one of the chapter's"},
+        {StoryTriggerType::SwitchToOtherSceneWithChat, "9;4", "(kind 16): view '9' is not one of"},
+        {StoryTriggerType::ChangeSceneBackGround, "Chat_BackGround/0001$9", "(kind 7): view '9' is not one of"},
+        {StoryTriggerType::ChangeGamePlaySceneObject, "1_2_0101;1_2_9701", "(kind 2): object '1_2_97' is not in view 2"},
+        {StoryTriggerType::SceneObjectStateUpdate, "1_2_98:0", "(kind 22): object '1_2_98' is not in view 2"},
+        {StoryTriggerType::StateToTrigger, "nounderscore:1", "(kind 23): object id 'nounderscore' names no view"},
+    };
+    const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
+    ASSERT_TRUE(demo);
+    for (const Case& c : cases) {
+        SceneHandlerTable triggers = Triggers(1);
+        triggers.insert_or_assign(1990, SceneHandlerData(1, 1, 1990, static_cast<int>(c.kind), c.content));
+        const auto built = ChapterTemplate::Build(*demo, triggers, nullptr);
+        EXPECT_FALSE(built) << c.content;
+        EXPECT_NE(built.error.find(std::string("trigger 1990 ") + c.named), std::string::npos)
+            << c.content << ": " << built.error;
     }
 }
 
