@@ -10,13 +10,9 @@ void Routine::promise_type::unhandled_exception() {
     failed = true;
 }
 
-std::exception_ptr Routine::promise_type::storedError() const {
-    return scheduler->heldError(this);
-}
+std::exception_ptr Routine::promise_type::storedError() const { return scheduler->heldError(this); }
 
-void Routine::promise_type::forgetError() noexcept {
-    scheduler->dropError(this);
-}
+void Routine::promise_type::forgetError() noexcept { scheduler->dropError(this); }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
     auto& promise = h.promise();

@@ -124,7 +124,8 @@ std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
 // Inline in every drain (all its callers are in this file): it is the whole per-resume cost.
 // Only the slot's few hot bytes are touched, indexed afresh after the step: a routine started inside
 // it may grow the array.
-[[gnu::always_inline]] inline void RoutineScheduler::resume(std::uint32_t slot, std::coroutine_handle<> leaf) {
+[[gnu::always_inline]] inline void RoutineScheduler::resume(std::uint32_t slot,
+                                                            std::coroutine_handle<> leaf) {
     {
         detail::RoutineHot& h = hot_[slot];
         h.running = true;
@@ -190,7 +191,8 @@ std::exception_ptr RoutineScheduler::heldError(const void* frame) const {
     return it == errors_.end() ? nullptr : it->second;
 }
 
-void RoutineScheduler::suspendOn(std::uint32_t slot, std::coroutine_handle<> leaf, std::function<bool()> predicate) {
+void RoutineScheduler::suspendOn(std::uint32_t slot, std::coroutine_handle<> leaf,
+                                 std::function<bool()> predicate) {
     queuedAt(slot).predicate = std::move(predicate);
     predicates_.push_back(enqueue(slot, leaf, detail::WaitKind::Predicate));
 }
@@ -204,7 +206,8 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
         keep.clear();
         ready.swap(list);
         // Next-frame waits queued this frame are the tail past the mark.
-        const std::size_t due = of == detail::WaitKind::NextFrame ? std::min(nextFrameDue_, ready.size()) : ready.size();
+        const std::size_t due =
+            of == detail::WaitKind::NextFrame ? std::min(nextFrameDue_, ready.size()) : ready.size();
         for (std::size_t i = 0; i < due; ++i) {
             prefetchAhead(ready, i);
             const Waiting& w = ready[i];

@@ -185,7 +185,7 @@ private:
     const FrameClock& clock_;
     static constexpr std::size_t kChunk = 256;
     std::vector<std::unique_ptr<detail::RoutineTask[]>> pool_;  // chunks of kChunk, addresses stable
-    std::vector<detail::RoutineHot> hot_;                        // by slot; indexed afresh after a resume
+    std::vector<detail::RoutineHot> hot_;                       // by slot; indexed afresh after a resume
     std::vector<detail::RoutineTask*> free_;
     std::size_t live_ = 0;
     std::unordered_map<const Behaviour*, std::vector<detail::RoutineTask*>> byOwner_;
