@@ -293,6 +293,7 @@ void Engine::step(float dt) {
     inFrame_ = true;
     auto& c = clock_;
     ++c.frameCount;
+    routines_.beginFrame();
     c.unscaledDeltaTime = dt;
     c.deltaTime = static_cast<double>(dt) * c.timeScale;
     c.time += c.deltaTime;

@@ -5,26 +5,33 @@
 
 namespace engine {
 
-using detail::taskOf;
+void Routine::promise_type::unhandled_exception() {
+    scheduler->holdError(this, std::current_exception());
+    failed = true;
+}
+
+std::exception_ptr Routine::promise_type::storedError() const { return scheduler->heldError(this); }
+
+void Routine::promise_type::forgetError() noexcept { scheduler->dropError(this); }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
-    auto& t = taskOf(h);
-    t.scheduler->suspendOn(t, h, std::move(predicate));
+    auto& promise = h.promise();
+    promise.scheduler->suspendOn(promise.slot, h, std::move(predicate));
 }
 
 void WaitWhile::await_suspend(Routine::Handle h) {
-    auto& t = taskOf(h);
-    t.scheduler->suspendOn(t, h, [p = std::move(predicate)] { return !p(); });
+    auto& promise = h.promise();
+    promise.scheduler->suspendOn(promise.slot, h, [p = std::move(predicate)] { return !p(); });
 }
 
 void Coroutine::await_suspend(Routine::Handle h) {
-    auto& t = taskOf(h);
-    t.scheduler->suspendOn(t, h, [s = state_] { return s->done; });
+    auto& promise = h.promise();
+    promise.scheduler->suspendOn(promise.slot, h, [s = state_] { return s->done; });
 }
 
 void AsyncOperation::await_suspend(Routine::Handle h) const {
-    auto& t = taskOf(h);
-    t.scheduler->suspendOn(t, h, [s = state_] { return s->done; });
+    auto& promise = h.promise();
+    promise.scheduler->suspendOn(promise.slot, h, [s = state_] { return s->done; });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "engine/SizedPool.h"
 
 namespace engine {
+
+class RoutineScheduler;
 
 namespace detail {
 struct RoutineTask;
@@ -34,9 +37,22 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        detail::RoutineTask* task = nullptr;  // the started routine this frame runs in
-        std::coroutine_handle<> parent;       // the routine awaiting this one, if any
-        std::exception_ptr error;
+        // The started routine this frame runs in. Named by slot, so a suspend reaches its
+        // bookkeeping without reading the task.
+        RoutineScheduler* scheduler = nullptr;
+        std::uint32_t slot = 0;
+        // The exception it ended by is held by the scheduler: a frame a resume reads stays one cache
+        // line.
+        bool failed = false;
+        std::coroutine_handle<> parent;  // the routine awaiting this one, if any
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        ~promise_type() {
+            if (failed) forgetError();
+        }
+        std::exception_ptr error() const { return failed ? storedError() : nullptr; }
 
         // Frames started one after another lie side by side, so resuming them reads memory in order.
         static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
@@ -54,7 +70,11 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception();
+
+    private:
+        std::exception_ptr storedError() const;
+        void forgetError() noexcept;
     };
 
     Routine() = default;
@@ -75,12 +95,13 @@ public:
     // Awaiting a routine from inside another one runs it as a nested step.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-        handle_.promise().task = awaiting.promise().task;
+        handle_.promise().scheduler = awaiting.promise().scheduler;
+        handle_.promise().slot = awaiting.promise().slot;
         handle_.promise().parent = awaiting;
         return handle_;
     }
     void await_resume() const {
-        if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+        if (handle_ && handle_.promise().failed) std::rethrow_exception(handle_.promise().error());
     }
 
 private:

@@ -16,10 +16,9 @@ namespace {
 constexpr double kEpsilon = 1e-5;
 }  // namespace
 
-// Tasks and routine frames lie apart on the heap: fetching the next ones early hides the latency.
+// Routine frames lie apart from the queues: fetching the next ones early hides the latency.
 void RoutineScheduler::prefetchAhead(const std::vector<Waiting>& list, std::size_t i) {
-    constexpr std::size_t kTaskAhead = 8, kFrameAhead = 4;
-    if (i + kTaskAhead < list.size()) __builtin_prefetch(list[i + kTaskAhead].task);
+    constexpr std::size_t kFrameAhead = 4;
     if (i + kFrameAhead < list.size()) __builtin_prefetch(list[i + kFrameAhead].leaf.address());
 }
 
@@ -39,7 +38,7 @@ void TimedWaits::push(double wakeAt, Waiting w) {
         free_.pop_back();
     }
     batches_[index].push_back(w);
-    heap_.push({wakeAt, w.ticket, index});
+    heap_.push({wakeAt, batchesBegun_++, index});
     open_ = index;
     openWakeAt_ = wakeAt;
 }
@@ -68,10 +67,11 @@ RoutineScheduler::~RoutineScheduler() {
 
 Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     if (free_.empty()) {
+        const auto first = static_cast<std::uint32_t>(pool_.size() * kChunk);
         pool_.push_back(std::make_unique<detail::RoutineTask[]>(kChunk));
-        coldPool_.push_back(std::make_unique<detail::RoutineTaskCold[]>(kChunk));
+        hot_.resize(hot_.size() + kChunk);
         for (std::size_t i = kChunk; i-- > 0;) {
-            pool_.back()[i].cold = &coldPool_.back()[i];
+            pool_.back()[i].slot = first + static_cast<std::uint32_t>(i);
             free_.push_back(&pool_.back()[i]);
         }
     }
@@ -79,27 +79,27 @@ Coroutine RoutineScheduler::start(Behaviour& owner, Routine routine) {
     free_.pop_back();
     ++live_;
     t.inUse = true;
-    t.cold->owner = &owner;
-    t.cold->ownerRef = &owner;
-    t.scheduler = this;
-    t.cold->state = std::make_shared<Coroutine::State>();
-    t.cold->state->task = &t;
+    t.owner = &owner;
+    t.ownerRef = &owner;
+    t.state = std::make_shared<Coroutine::State>();
+    t.state->task = &t;
     t.root = std::move(routine);
-    t.root.handle().promise().task = &t;
-    t.leaf = t.root.handle();
-    Coroutine handle(t.cold->state);
+    auto& promise = t.root.handle().promise();
+    promise.scheduler = this;
+    promise.slot = t.slot;
+    Coroutine handle(t.state);
     byOwner_[&owner].push_back(&t);
-    resume(t);
+    resume(t.slot, t.root.handle());
     return handle;
 }
 
 void RoutineScheduler::stop(const Coroutine& c) {
-    if (detail::RoutineTask* t = c.task(); t && t->scheduler == this) stopTask(*t);
+    if (detail::RoutineTask* t = c.task(); t && owns(*t)) stopTask(*t);
 }
 
 void RoutineScheduler::stopTask(detail::RoutineTask& t) {
-    if (t.running)
-        t.stopRequested = true;  // its frame is on the stack; it ends when it next suspends
+    if (detail::RoutineHot& h = hot_[t.slot]; h.running)
+        h.stopRequested = true;  // its frame is on the stack; it ends when it next suspends
     else
         finish(t);
 }
@@ -111,7 +111,7 @@ void RoutineScheduler::stopAllOf(const Behaviour& owner) {
     const std::vector<detail::RoutineTask*> tasks = it->second;
     std::vector<std::shared_ptr<Coroutine::State>> states;
     states.reserve(tasks.size());
-    for (detail::RoutineTask* t : tasks) states.push_back(t->cold->state);
+    for (detail::RoutineTask* t : tasks) states.push_back(t->state);
     for (const auto& s : states)
         if (!s->done) stopTask(*s->task);
 }
@@ -122,27 +122,31 @@ std::size_t RoutineScheduler::countOf(const Behaviour& owner) const {
 }
 
 // Inline in every drain (all its callers are in this file): it is the whole per-resume cost.
-[[gnu::always_inline]] inline void RoutineScheduler::resume(detail::RoutineTask& task) {
-    task.running = true;
-    if (task.wait == detail::WaitKind::Predicate) [[unlikely]]
-        task.cold->predicate = nullptr;
-    task.wait = detail::WaitKind::None;
-    task.ticket = 0;
+// Only the slot's few hot bytes are touched, indexed afresh after the step: a routine started inside
+// it may grow the array.
+[[gnu::always_inline]] inline void RoutineScheduler::resume(std::uint32_t slot,
+                                                            std::coroutine_handle<> leaf) {
+    {
+        detail::RoutineHot& h = hot_[slot];
+        h.running = true;
+        h.wait = detail::WaitKind::None;
+    }
     ++runningDepth_;
-    task.leaf.resume();
+    leaf.resume();
     --runningDepth_;
-    task.running = false;
+    detail::RoutineHot& h = hot_[slot];
+    h.running = false;
     // A routine that returned, threw or awaited nothing it knows left no wait behind.
-    if (task.wait == detail::WaitKind::None || task.stopRequested) [[unlikely]]
-        ended(task);
+    if (h.wait == detail::WaitKind::None || h.stopRequested) [[unlikely]]
+        ended(task(slot));
 }
 
 // Out of the resume path: the routine returned, threw, was stopped or awaited nothing it knows.
 void RoutineScheduler::ended(detail::RoutineTask& task) {
     if (task.root.done()) {
-        if (auto error = task.root.handle().promise().error) {
+        if (auto error = task.root.handle().promise().error()) {
             std::string owner =
-                task.cold->ownerRef ? detail::describe(*task.cold->owner) : std::string("a destroyed behaviour");
+                task.ownerRef ? detail::describe(*task.owner) : std::string("a destroyed behaviour");
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -151,7 +155,7 @@ void RoutineScheduler::ended(detail::RoutineTask& task) {
                 Log::error("routine of " + owner + " ended by an exception");
             }
         } else {
-            task.cold->state->finished = true;
+            task.state->finished = true;
         }
     }
     finish(task);
@@ -162,12 +166,11 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
     // The frames are destroyed last, with the task already back in the pool, so destructors
     // running inside them see a consistent state.
     Routine frames = std::move(task.root);
-    detail::RoutineTaskCold& cold = *task.cold;
-    std::function<bool()> predicate = std::move(cold.predicate);
-    cold.state->done = true;
-    cold.state->task = nullptr;
-    cold.state.reset();
-    if (auto owned = byOwner_.find(cold.owner); owned != byOwner_.end()) {
+    std::function<bool()> predicate = std::move(task.predicate);
+    task.state->done = true;
+    task.state->task = nullptr;
+    task.state.reset();
+    if (auto owned = byOwner_.find(task.owner); owned != byOwner_.end()) {
         auto& tasks = owned->second;
         if (auto pos = std::find(tasks.begin(), tasks.end(), &task); pos != tasks.end()) {
             *pos = tasks.back();
@@ -176,21 +179,22 @@ void RoutineScheduler::finish(detail::RoutineTask& task) {
         if (tasks.empty()) byOwner_.erase(owned);
     }
     task.inUse = false;
-    cold.owner = nullptr;
-    cold.ownerRef = nullptr;
-    task.leaf = {};
-    task.wait = detail::WaitKind::None;
-    task.ticket = 0;
-    task.running = false;
-    task.stopRequested = false;
+    task.owner = nullptr;
+    task.ownerRef = nullptr;
+    hot_[task.slot] = {.ticket = hot_[task.slot].ticket};
     --live_;
     free_.push_back(&task);
 }
 
-void RoutineScheduler::suspendOn(detail::RoutineTask& task, std::coroutine_handle<> leaf,
+std::exception_ptr RoutineScheduler::heldError(const void* frame) const {
+    auto it = errors_.find(frame);
+    return it == errors_.end() ? nullptr : it->second;
+}
+
+void RoutineScheduler::suspendOn(std::uint32_t slot, std::coroutine_handle<> leaf,
                                  std::function<bool()> predicate) {
-    task.cold->predicate = std::move(predicate);
-    predicates_.push_back(enqueue(task, leaf, detail::WaitKind::Predicate));
+    queuedAt(slot).predicate = std::move(predicate);
+    predicates_.push_back(enqueue(slot, leaf, detail::WaitKind::Predicate));
 }
 
 void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind kind) {
@@ -201,21 +205,24 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
         ready.clear();
         keep.clear();
         ready.swap(list);
-        for (std::size_t i = 0; i < ready.size(); ++i) {
+        // Next-frame waits queued this frame are the tail past the mark.
+        const std::size_t due =
+            of == detail::WaitKind::NextFrame ? std::min(nextFrameDue_, ready.size()) : ready.size();
+        for (std::size_t i = 0; i < due; ++i) {
             prefetchAhead(ready, i);
             const Waiting& w = ready[i];
-            if (!w.current()) continue;
-            detail::RoutineTask& t = *w.task;
-            bool due = true;
-            if constexpr (of == detail::WaitKind::NextFrame) due = t.queuedFrame < clock_.frameCount;
-            if constexpr (of == detail::WaitKind::FixedStep)
-                due = t.cold->queuedFixedStep < clock_.fixedStepCount;
-            if (due) [[likely]]
-                resume(t);
-            else
-                keep.push_back(w);
+            if (!current(w)) continue;
+            if constexpr (of == detail::WaitKind::FixedStep) {
+                if (task(w.slot).queuedFixedStep >= clock_.fixedStepCount) {
+                    keep.push_back(w);
+                    continue;
+                }
+            }
+            resume(w.slot, w.leaf);
         }
+        keep.insert(keep.end(), ready.begin() + static_cast<std::ptrdiff_t>(due), ready.end());
         if (!keep.empty()) list.insert(list.begin(), keep.begin(), keep.end());
+        if constexpr (of == detail::WaitKind::NextFrame) nextFrameDue_ = 0;
         draining_ = std::move(ready);
         keep_ = std::move(keep);
     };
@@ -239,18 +246,18 @@ void RoutineScheduler::drainTimed(TimedQueue& queue, double now) {
         for (std::size_t i = 0; i < batch.size(); ++i) {
             prefetchAhead(batch, i);
             const Waiting& w = batch[i];
-            if (!w.current()) continue;
-            if (w.task->queuedFrame >= frame) {
+            if (!current(w)) continue;
+            if (task(w.slot).queuedFrame >= frame) {
                 later.push_back(w);  // began this frame: resumes on a later one
                 continue;
             }
-            resume(*w.task);
+            resume(w.slot, w.leaf);
         }
     }
     // Back in the order they came out, as batches of their own: no wait still queued shares their
     // wake time, so the order against everything else holds.
     queue.close();
-    for (const Waiting& w : later) queue.push(w.task->cold->wakeAt, w);
+    for (const Waiting& w : later) queue.push(task(w.slot).wakeAt, w);
     queue.close();
     batch_ = std::move(batch);
     later_ = std::move(later);
@@ -263,23 +270,24 @@ void RoutineScheduler::pollPredicates() {
     keep.clear();
     polled.swap(predicates_);
     for (const Waiting& w : polled) {
-        if (!w.current()) continue;
-        detail::RoutineTask& t = *w.task;
+        if (!current(w)) continue;
+        detail::RoutineTask& t = task(w.slot);
         if (t.queuedFrame >= clock_.frameCount) {
             keep.push_back(w);
             continue;
         }
         bool holds = false;
         try {
-            holds = t.cold->predicate();
+            holds = t.predicate();
         } catch (const std::exception& e) {
             Log::error(std::string("routine wait condition threw: ") + e.what());
             finish(t);
             continue;
         }
-        if (holds)
-            resume(t);
-        else
+        if (holds) {
+            t.predicate = nullptr;
+            resume(w.slot, w.leaf);
+        } else
             keep.push_back(w);
     }
     if (!keep.empty()) predicates_.insert(predicates_.begin(), keep.begin(), keep.end());

@@ -106,6 +106,35 @@ TEST_F(Routines, NextFrameResumesAfterUpdateAndEndOfFrameAfterLateUpdate) {
     EXPECT_EQ(trace, (std::vector<std::string>{"Update", "next frame", "LateUpdate", "end of frame"}));
 }
 
+// A next-frame wait begun inside a frame, before the routines' turn, still waits for the next frame.
+TEST_F(Routines, NextFrameBegunEarlyInAFrameWaitsForTheNextOne) {
+    struct Starter : engine::Behaviour {
+        bool fromFixedStep = false;
+        std::vector<std::int64_t> frames;  // begun, resumed
+        void Update() override {
+            if (!fromFixedStep) begin();
+        }
+        void FixedUpdate() override {
+            if (fromFixedStep) begin();
+        }
+        void begin() {
+            if (!frames.empty()) return;
+            frames.push_back(engine::Time::frameCount());
+            StartCoroutine([](std::vector<std::int64_t>& f) -> engine::Routine {
+                co_await engine::NextFrame{};
+                f.push_back(engine::Time::frameCount());
+            }(frames));
+        }
+    };
+    for (bool fromFixedStep : {false, true}) {
+        auto* starter = engine::GameObject::Create("Starter")->AddComponent<Starter>();
+        starter->fromFixedStep = fromFixedStep;
+        stepFrames(3);
+        ASSERT_EQ(starter->frames.size(), 2u) << "from fixed step: " << fromFixedStep;
+        EXPECT_EQ(starter->frames[1], starter->frames[0] + 1) << "from fixed step: " << fromFixedStep;
+    }
+}
+
 TEST_F(Routines, WaitUntilChecksOncePerFrameAndPassesAtOnceWhenTrue) {
     int checks = 0;
     bool open = false;
