@@ -157,7 +157,9 @@ private:
 
     bool parse(const std::string& placed, const std::filesystem::path& file, const std::string& content,
                Json& out) {
-        out = Json::parse(content.begin(), content.end(), nullptr, false);
+        // Read through plain pointers: the reader's string-iterator input is slower.
+        const std::string_view text(content);
+        out = Json::parse(text.begin(), text.end(), nullptr, false);
         if (out.is_discarded() || !out.is_object())
             return fail("places " + placed + ", which is not a valid template (" + file.string() + ")");
         return true;

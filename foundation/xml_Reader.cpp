@@ -15,6 +15,11 @@ void Parse(pugi::xml_document& document, std::string_view text) {
 }
 
 std::string InnerText(pugi::xml_node element) {
+    // Most elements hold one text node or none: no walk needed for them.
+    const pugi::xml_node first = element.first_child();
+    if (!first) return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
     std::string text;
     struct Collect : pugi::xml_tree_walker {
         std::string* out;

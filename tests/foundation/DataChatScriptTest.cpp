@@ -63,6 +63,22 @@ TEST_F(ChatScripts, LinePartsFillEveryFieldByItsAttributeAndKeepDefaultsElsewher
     EXPECT_EQ(parts.at(6).at(1)->chat_type, 3);
 }
 
+TEST_F(ChatScripts, ALineTextIsEveryTextBelowTheLineInOrder) {
+    chapter("zh_tw", 4,
+            R"(<Part part_ID="1" chat_type="1">
+                 <L chat_ID="1"><![CDATA[a<b]]></L>
+                 <L chat_ID="2">x<![CDATA[y]]>z</L>
+                 <L chat_ID="3">one<i>two<b>three</b></i>four</L>
+                 <L chat_ID="4"><i>inner</i></L>
+                 <L chat_ID="5"/>
+               </Part>)");
+    const auto& lines = Load(4).at(4).at(1);
+    const std::pair<int, std::string> expected[] = {
+        {1, "a<b"}, {2, "xyz"}, {3, "onetwothreefour"}, {4, "inner"}, {5, ""},
+    };
+    for (const auto& [id, text] : expected) EXPECT_EQ(lines.at(id)->chat_text, text) << "line " << id;
+}
+
 TEST_F(ChatScripts, PartsOfOtherKindsAreLeftOutAndTheirNeighboursKept) {
     chapter("zh_tw", 1,
             R"(<Part part_ID="1" chat_type="1"><L chat_ID="1">a</L></Part>
