@@ -41,6 +41,19 @@ protected:
             sent.erase(last + 1, sent.end());
         return sent;
     }
+
+    // The launch driver's phone on this fixture, stopped as soon as the gameplay scene begins.
+    PhoneLaunchOptions phoneUpToTheGameplay() {
+        PhoneLaunchOptions phone;
+        phone.stepFrame = [this] {
+            harness.stepFrames(1);
+            if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        phone.playChapter = [] {
+            return Autoplay::Result{Autoplay::Stop::StepLimit, 0, "stopped by the test"};
+        };
+        return phone;
+    }
 };
 
 TEST_F(BranchChart, ANewAccountsListThenElevenStartsFreeAfterTheVoiceQuestion) {
@@ -203,12 +216,7 @@ TEST_F(BranchChart, AKeptUnlockOlderThanADayIsDropped) {
 TEST_F(BranchChart, TheLaunchDriverTakesTheNextBranchOnTheChart) {
     returningDevice();
     std::ostringstream transcript;
-    PhoneLaunchOptions phone;
-    phone.stepFrame = [this] {
-        harness.stepFrames(1);
-        if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    phone.playChapter = [] { return Autoplay::Result{Autoplay::Stop::StepLimit, 0, "stopped by the test"}; };
+    PhoneLaunchOptions phone = phoneUpToTheGameplay();
     phone.voice = false;
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
@@ -372,12 +380,7 @@ TEST_F(PoorAccountWithAStore, TheLaunchDriverShortOfKeysOnTheChartBuysAPackAndSt
     ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
               std::optional<bool>(true));
     std::ostringstream transcript;
-    PhoneLaunchOptions phone;
-    phone.stepFrame = [this] {
-        harness.stepFrames(1);
-        if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    phone.playChapter = [] { return Autoplay::Result{Autoplay::Stop::StepLimit, 0, "stopped by the test"}; };
+    PhoneLaunchOptions phone = phoneUpToTheGameplay();
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
     const std::string out = transcript.str();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,19 +124,7 @@ std::string LastLine(const std::string& transcript) {
     return transcript.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-class KilledRoad : public ::testing::TestWithParam<Shard> {
-protected:
-    void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("killed-road-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::filesystem::path folder_;
-};
+using KilledRoad = road::RoadTest<Shard>;
 
 TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
     const Shard& shard = GetParam();

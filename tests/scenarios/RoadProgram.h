@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -143,6 +144,22 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int noticePort_ = 0;
+};
+
+// A test of the road in a temporary folder of its own, removed after it.
+template <class Param>
+class RoadTest : public ::testing::TestWithParam<Param> {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("road-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path folder_;
 };
 
 struct Played {

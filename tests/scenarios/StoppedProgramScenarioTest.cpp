@@ -2,10 +2,8 @@
 // unstopped run reaches: stopped by its step limit after each of its actions, killed outright (SIGKILL,
 // no save) at seeded moments, and told to stop (SIGTERM) at a few; without an account, and with one on
 // a real game server.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "server/GameServer.h"
+#include "tests/scenarios/RoadProgram.h"
 
 extern char** environ;
 
@@ -137,21 +136,11 @@ protected:
             args.push_back("--server");
             args.push_back("127.0.0.1:" + std::to_string(server_->port()));
         }
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        const std::string output = (data / "transcript.txt").string();
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        pid_t child = -1;
-        const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
+        const auto output = data / "transcript.txt";
+        const pid_t child = road::Spawn(std::move(args), output);
         Played run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "the game program did not start: " << spawned;
+        if (child < 0) {
+            ADD_FAILURE() << "the game program did not start";
             return run;
         }
         const auto deadline = Clock::now() + kRunLimit;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,19 +38,7 @@ std::string ChineseLines(const std::string& transcript) {
     return out;
 }
 
-class WholeRoad : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("whole-road-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::filesystem::path folder_;
-};
+using WholeRoad = road::RoadTest<const char*>;
 
 TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables) {
     const std::string language = GetParam();
