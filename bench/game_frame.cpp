@@ -18,8 +18,8 @@
 #include "engine/render/Screen.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/autoplay/Autoplay.h"
-#include "gameplay/autoplay/BranchChoice.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 
 namespace {
 

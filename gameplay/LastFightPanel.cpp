@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "foundation/AltDebug.h"
-#include "gameplay/autoplay/CutsceneTaps.h"
+#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/CutsceneSound.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/autoplay/CutsceneTaps.h"
+#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/CutsceneCounter.h"
 #include "panels/cutscenes/CutsceneSound.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/autoplay/CutsceneTaps.h"
+#include "autoplay/CutsceneTaps.h"
 #include "panels/effects/BlinkEffect.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/autoplay/CutsceneTaps.h"
+#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/AuthoringChecks.h"
 #include "panels/cutscenes/CutsceneSound.h"
 

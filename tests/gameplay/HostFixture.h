@@ -15,7 +15,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
-#include "gameplay/autoplay/BranchChoice.h"
+#include "autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "tests/support/EngineFixture.h"

@@ -13,7 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "foundation/PlayerData.h"
-#include "gameplay/autoplay/PhoneLaunch.h"
+#include "autoplay/PhoneLaunch.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/BranchObject.h"
 #include "progression/BranchPriceText.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "gameplay/autoplay/PuzzleSolvers.h"
+#include "autoplay/PuzzleSolvers.h"
 #include "panels/puzzles/AllPassCodeOrganPanel.h"
 #include "panels/puzzles/ClipMillion_OrganPanel.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"

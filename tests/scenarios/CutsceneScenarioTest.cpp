@@ -14,7 +14,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/BloodAnimation.h"
 #include "panels/cutscenes/S1C0BoxAnimationPanel.h"

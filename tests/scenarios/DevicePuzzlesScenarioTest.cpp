@@ -15,7 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/autoplay/PuzzleSolvers.h"
+#include "autoplay/PuzzleSolvers.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/Selectable.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"

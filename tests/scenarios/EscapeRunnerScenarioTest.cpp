@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/autoplay/MediaWatch.h"
+#include "autoplay/MediaWatch.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/LastFightPanel.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "engine/ui/Selectable.h"

@@ -15,7 +15,7 @@
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/autoplay/RewardPanelsHand.h"
+#include "autoplay/RewardPanelsHand.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "gameplay/notebook/ClueItem.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/InvestigationPage.h"

@@ -14,7 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/autoplay/BranchChoice.h"
+#include "autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"

@@ -17,7 +17,7 @@
 #include "engine/services/Vibration.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/autoplay/MediaWatch.h"
+#include "autoplay/MediaWatch.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"

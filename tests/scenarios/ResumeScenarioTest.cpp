@@ -20,7 +20,7 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/LastFightPanel.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"

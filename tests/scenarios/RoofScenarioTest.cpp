@@ -8,7 +8,7 @@
 
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Text.h"
-#include "gameplay/autoplay/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"

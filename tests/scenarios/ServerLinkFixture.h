@@ -26,7 +26,7 @@
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/autoplay/BranchChoice.h"
+#include "autoplay/BranchChoice.h"
 #include "server/Asio.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"

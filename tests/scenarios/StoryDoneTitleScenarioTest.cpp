@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/Common_Valuable.h"
-#include "gameplay/autoplay/PhoneLaunch.h"
+#include "autoplay/PhoneLaunch.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/PlayerData.h"
-#include "gameplay/autoplay/PhoneLaunch.h"
+#include "autoplay/PhoneLaunch.h"
 #include "tests/scenarios/TitleFixture.h"
 #include "title/SplashPlay.h"
 

@@ -1,0 +1,44 @@
+// The driver's way through the notebook: the HUD button, the map tab, a place.
+#include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GamePlay_Manager.h"
+#include "autoplay/Autoplay.h"
+#include "gameplay/notebook/NewMap_Location.h"
+#include "gameplay/notebook/NewMap_Panel.h"
+#include "gameplay/notebook/NoteBookPanel.h"
+#include "story/ChapterPlayLinks.h"
+
+bool Autoplay::ChooseMapPlace(int index) try {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
+    if (!notebook || !host->Notebook_DirectButton) return false;
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); }, patienceFrames);
+    if (!notebook->IsOpen()) host->Notebook_DirectButton->Press();
+    if (!notebook->IsOpen()) return false;
+    if (notebook->mapButton)
+        notebook->mapButton->Press();
+    else
+        notebook->DirectCallMapPanel();
+    stepFrame_();  // the tab's labels take their texts as they wake
+    NewMap_Location* place = notebook->map ? notebook->map->Location(index) : nullptr;
+    if (!place || !place->mapButton || !place->gameObject()->activeInHierarchy()) {
+        notebook->FinishButton_OnClick();
+        return false;
+    }
+    const auto* label = place->gameObject()->GetComponentInChildren<engine::Text>(true);
+    out_ << "  [map] " << (label ? label->text : "place " + std::to_string(index)) << "\n";
+    ++steps_;
+    place->mapButton->Press();
+    if (notebook->IsOpen()) {
+        out_ << "  [notice] " << (notebook->blockText ? notebook->blockText->text : std::string()) << "\n";
+        notebook->FinishButton_OnClick();
+        return false;
+    }
+    stepFrame_();
+    WaitUntil([] { return !ChapterPlayLinks::SceneChanging(); }, patienceFrames);
+    Observe();
+    return true;
+} catch (const StopNow&) {
+    return false;  // told to stop on the way
+}

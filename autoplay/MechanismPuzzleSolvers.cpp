@@ -1,0 +1,138 @@
+// The autoplay driver's solvers for the dial and mechanism puzzles: drags as a player's finger makes
+// them (round the dial, each hand to its place), and taps for the rest; the answers read off the panel.
+#include <cmath>
+
+#include "engine/Angles.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/PointerGesture.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
+#include "panels/puzzles/ClipOrganPanel.h"
+#include "panels/puzzles/EavesdropperOrganPanel.h"
+#include "panels/puzzles/LibraOrganPanel.h"
+#include "panels/puzzles/WallClockOrganPanel.h"
+
+namespace {
+
+// The finger's circle about the dial: close to its centre, so each frame turns it by one degree when
+// the dial stands at the world's origin.
+constexpr float kDialRadius = 60;
+constexpr float kDegreesPerMove = 12;
+constexpr int kMaxMoves = 2 * 360 * 3;  // three full turns of the dial at one degree a frame
+constexpr int kBalanceCheckFrames = 10;
+
+// Turns the dial round, counter-clockwise or clockwise, until it reads `number`, then lets go there.
+bool TurnDialTo(ClipOrgan_RotateObject& dial, int number, engine::PointerGesture& finger) {
+    const engine::Vector2 centre = engine::PointerGesture::CentreOf(*dial.gameObject());
+    const int from = dial.Reading();
+    const int ahead = ((number - from) % 360 + 360) % 360;
+    const float sense = ahead <= 180 ? 1.0f : -1.0f;  // counter-clockwise for the shorter way
+    float at = 0;
+    if (!finger.Press(centre + engine::math::rotate({kDialRadius, 0}, at), dial.gameObject())) {
+        finger.Release();
+        return false;
+    }
+    for (int move = 0; move < kMaxMoves && dial.Reading() % 360 != number % 360; ++move) {
+        at += sense * kDegreesPerMove;
+        finger.Move(centre + engine::math::rotate({kDialRadius, 0}, at));
+    }
+    finger.Release();
+    return dial.Get_RotateValue() == number || (number == 0 && dial.Get_RotateValue() == 360);
+}
+
+bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
+    auto& lock = static_cast<ClipOrganPanel&>(panel);
+    if (!lock.CORO) return false;
+    const std::vector<int> numbers = lock.Combination();
+    for (std::size_t next = static_cast<std::size_t>(std::max(lock.whichkeycheck, 0)); next < numbers.size(); ++next) {
+        const int before = lock.whichkeycheck;
+        if (numbers[next] < 0 || !TurnDialTo(*lock.CORO, numbers[next], finger) || lock.whichkeycheck == before)
+            return false;
+    }
+    return true;  // the pass box shows; the driver reads it until it closes the lock
+}
+
+// Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve.
+bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip, float reading,
+             engine::PointerGesture& finger) {
+    if (!hand || !grip) return false;
+    const engine::Vector2 pivot = engine::PointerGesture::CentreOf(*hand);
+    const engine::Vector2 start = engine::PointerGesture::CentreOf(*grip->gameObject());
+    const float reach = engine::Vector2::Distance(pivot, start);
+    if (!finger.Press(start, grip->gameObject())) {
+        finger.Release();
+        return false;
+    }
+    finger.MoveTo(pivot + engine::math::rotate({0, reach}, reading), 8);
+    finger.Release();
+    return true;
+}
+
+bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {
+    auto& clock = static_cast<WallClockOrganPanel&>(panel);
+    if (clock.isFinished) return SolverTaps::Tap(clock.exitButton, finger);
+    constexpr float hour = (WallClockOrganPanel::kHourFrom + WallClockOrganPanel::kHourTo) / 2;
+    constexpr float minute = (WallClockOrganPanel::kMinuteFrom + WallClockOrganPanel::kMinuteTo) / 2;
+    return SetHand(clock.hPin, clock.hBtn, hour, finger) && SetHand(clock.mPin, clock.mBtn, minute, finger) &&
+           clock.isFinished;
+}
+
+// The loads are the story's: the player taps a plate and watches the beam come to rest.
+bool SolveBalance(OrganPanel& panel, engine::PointerGesture& finger) {
+    auto& balance = static_cast<LibraOrganPanel&>(panel);
+    const int frames = static_cast<int>(1 / balance.speed) * 4 + 20;
+    auto restful = [&] {
+        for (int frame = 0; frame < frames && balance.onChange; ++frame) finger.Hold(1);
+        return !balance.onChange;
+    };
+    if (!restful() || !SolverTaps::Tap(balance.leftPlateButton, finger)) return false;
+    finger.Hold(kBalanceCheckFrames);  // the plate's check follows a tenth of a second later
+    return restful();
+}
+
+bool TapPart(const engine::Ref<OrganPanel_Object>& part, engine::PointerGesture& finger) {
+    return part && SolverTaps::Tap(part->OrganPanelObject_Button, finger);
+}
+
+// Each wire from its plug to the place that wants it, then the manual and the card with their items.
+bool SolveBuggingDevice(OrganPanel& panel, engine::PointerGesture& finger) {
+    auto& device = static_cast<EavesdropperOrganPanel&>(panel);
+    for (std::size_t wire = 0; wire < device.Wire_OPO.size(); ++wire) {
+        if (!device.Wire_OPO[wire] || device.Wire_OPO[wire]->pass) continue;
+        const EavesdropperOrganPanel_Object* plug = nullptr;
+        const EavesdropperOrganPanel_Object* place = nullptr;
+        for (const auto& ref : device.Wire_OPO) {
+            const auto* part = dynamic_cast<const EavesdropperOrganPanel_Object*>(ref.get());
+            if (!part) continue;
+            if (part->define_id == static_cast<int>(wire) && !part->pass) plug = part;
+            if (part->correct_id == static_cast<int>(wire)) place = part;
+        }
+        if (!plug || !place || !SolverTaps::Tap(plug->OrganPanelObject_Button, finger) ||
+            !SolverTaps::Tap(place->OrganPanelObject_Button, finger))
+            return false;
+    }
+    if (!device.stage2) return false;
+    const engine::Ref<OrganPanel_Object>& manual = device.Open_InstuctionManual_OPO;
+    const engine::Ref<UGUI_Panel_UI_Control>& manualText = device.InstuctionManualMessageBox_Panel;
+    for (const auto& part : {manual, device.SimCard_OPO}) {
+        if (!part || part->pass) continue;
+        if (!SolverTaps::HoldBagItem(part->useitem_id) || !TapPart(part, finger) || !part->pass) return false;
+        // The manual opened, it is read (a tap on it shows its text) and put away.
+        if (part == manual && manualText &&
+            (!TapPart(manual, finger) ||
+             !PlainPanelSolvers::PutAway(*manualText, device.InstuctionManualMessageBox_Button.get(), finger)))
+            return false;
+    }
+    return SolverTaps::Tap(device.btnExit, finger);
+}
+
+}  // namespace
+
+AUTOPLAY_REGISTER_SOLVER(ClipOrganPanel, SolveDial);
+AUTOPLAY_REGISTER_SOLVER(WallClockOrganPanel, SolveClock);
+AUTOPLAY_REGISTER_SOLVER(LibraOrganPanel, SolveBalance);
+AUTOPLAY_REGISTER_SOLVER(EavesdropperOrganPanel, SolveBuggingDevice);
