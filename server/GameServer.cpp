@@ -76,7 +76,7 @@ void GameServer::start() {
     if (!threads_.empty()) return;
     const auto address = asio::ip::make_address(settings_.address);
     const Listener::Limits limits{settings_.requestTimeout, settings_.idleTimeout, settings_.requestCap,
-                                  settings_.connectionCap};
+                                  settings_.connectionCap, settings_.slowRequest, settings_.listenBacklog};
     ordinary_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.port), Endpoint::Ordinary,
                                            queue_, limits);
     notice_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.noticePort), Endpoint::Notice,
@@ -95,8 +95,11 @@ void GameServer::start() {
             --threadsRunning_;
             threadsDone_.notify_all();
         });
-    serverlog::info("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
-                      ", notices on " + std::to_string(notice_->port()));
+    // Heads every log file, so each one says what the server ran with (secrets left out).
+    serverlog::header("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
+                      ", notices on " + std::to_string(notice_->port()) + "; settings from " +
+                      (settings_.source.empty() ? std::string("the defaults") : settings_.source.string()) + ": " +
+                      settings_.describe());
 }
 
 void GameServer::stop() {

@@ -102,6 +102,8 @@ private:
     // committed is never replaced by a failure.
     void hand(std::string decoded) {
         handing_ = true;
+        handedAt_ = std::chrono::steady_clock::now();
+        named_ = whatItIs(decoded);
         onDeadline_ = OnDeadline::Nothing;
         // A read or a lone write answers at once, from within this handler; a queued write's reply
         // comes back to this strand from the writer. The work guard keeps the network threads
@@ -117,6 +119,7 @@ private:
     void answer(const std::string& reply) {
         if (answered_) return;
         answered_ = true;
+        if (handing_) noteIfSlow(reply);
         received_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
@@ -129,6 +132,38 @@ private:
             self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
             if (!self->reading_) self->read();
         });
+    }
+
+    // "request <number> player <id>", read from a request's plain text without its secrets.
+    static std::string whatItIs(std::string_view decoded) {
+        const auto player = decoded.find('#');
+        const auto playerEnd = decoded.find('#', player + 1);
+        const auto number = decoded.find('$');
+        const auto numberEnd = decoded.find('$', number + 1);
+        if (player == std::string_view::npos || number == std::string_view::npos || playerEnd > number ||
+            numberEnd == std::string_view::npos)
+            return "request";
+        const auto numberText = decoded.substr(number + 1, numberEnd - number - 1);
+        const auto playerText = decoded.substr(player + 1, playerEnd - player - 1);
+        // Only numbers go into the line, whatever the client sent.
+        for (auto field : {numberText, playerText})
+            if (field.empty() || field.size() > 20 || field.find_first_not_of("-0123456789") != std::string_view::npos)
+                return "request";
+        return "request " + std::string(numberText) + " player " + std::string(playerText);
+    }
+
+    // Successes are logged at debug level only; a slow one is worth the operator's eye, with the
+    // client it kept waiting.
+    void noteIfSlow(const std::string& reply) {
+        const auto took = std::chrono::steady_clock::now() - handedAt_;
+        if (took < limits_.slow) return;
+        asio::error_code error;
+        const auto peer = socket_.remote_endpoint(error);
+        const std::string from = error ? std::string("a closed connection") : peer.address().to_string() + ":" +
+                                                                                std::to_string(peer.port());
+        serverlog::info("gameserver: slow " + named_ + " from " + from + ": " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+                        " ms, " + (reply.starts_with("1$") ? "success" : "failure"));
     }
 
     void close() {
@@ -162,6 +197,8 @@ private:
     std::string out_;
     bool answered_ = false;
     bool handing_ = false;
+    TimePoint handedAt_;
+    std::string named_;
     bool reading_ = false;
 };
 

@@ -31,6 +31,8 @@ public:
         std::chrono::milliseconds idle{1000};
         std::size_t cap = 64 * 1024;
         std::size_t connections = 1024;
+        std::chrono::milliseconds slow{500};  // a request answered later than this is logged at info
+        int backlog = 4096;                   // the listen queue's length
     };
 
     Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestQueue& queue,

@@ -78,8 +78,14 @@ int main(int argc, char** argv) {
         "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
 
     CLI11_PARSE(app, argc, argv);
-    engine::Log::setEcho(true);
+    // Until the settings say otherwise, what goes wrong on the way is shown.
+    server::serverlog::useStderr(engine::LogLevel::Info);
 
+    std::optional<server::LogFile> file;
+    // Stops the lines going to the file before it closes, however main ends.
+    struct FileInUse {
+        ~FileInUse() { server::serverlog::useFile(nullptr); }
+    } inUse;
     try {
         server::Settings settings;
         settings.resourceRoot = resources;
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
         if (keys) settings.protocolKeys = *keys;
         if (threads) settings.threads = *threads;
         if (logFile) settings.logFile = *logFile;
+        const auto lowest = *server::logLevelNamed(settings.logLevel);
+        server::serverlog::useStderr(settings.logStderr ? std::optional(lowest) : std::nullopt);
 
         if (admin->parsed()) {
             const server::Rules ruleSet = server::loadRules(settings);
@@ -138,13 +146,8 @@ int main(int argc, char** argv) {
             return 0;
         }
 
-        std::optional<server::LogFile> file;
-        // Stops the lines going to the file before it closes, however this block ends.
-        struct FileInUse {
-            ~FileInUse() { server::serverlog::useFile(nullptr); }
-        } inUse;
         if (!settings.logFile.empty()) {
-            file.emplace(settings.logFile, settings.logRotateBytes, *server::logLevelNamed(settings.logLevel));
+            file.emplace(settings.logFile, settings.logRotateBytes, settings.logKeep, lowest);
             server::serverlog::useFile(&*file);
         }
         StopSignal stopSignal;
@@ -157,7 +160,8 @@ int main(int argc, char** argv) {
         }
         server::serverlog::info("gameserver: database closed");
     } catch (const std::exception& error) {
-        engine::Log::error(std::string("gameserver: ") + error.what());
+        server::serverlog::useStderr(engine::LogLevel::Error);  // the reason it ended is always shown
+        server::serverlog::error(std::string("gameserver: ") + error.what());
         return 1;
     }
     return 0;

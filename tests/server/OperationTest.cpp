@@ -3,6 +3,10 @@
 
 #include "server/Asio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -49,49 +53,104 @@ TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
-// The log file keeps whole lines from its level up; past its size it moves to "<name>.1" and a new
-// one starts with the line that did not fit.
-TEST_F(OperationTest, TheLogFileRotatesAtItsSizeAndKeepsWholeLines) {
+std::vector<std::string> readLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The log file keeps whole lines from its level up; past its size the older copies move one up,
+// the oldest beyond the kept number is dropped, and each new file starts with the start-up line.
+TEST_F(OperationTest, TheLogFileRotatesThroughItsCopiesEachHeadedByTheStartUpLine) {
     const auto path = folder_ / "gameserver.log";
+    const std::string startUp = "gameserver: serving on test";
     {
-        server::LogFile file(path, 1024, engine::LogLevel::Info);
+        server::LogFile file(path, 1024, 3, engine::LogLevel::Info);
         server::serverlog::useFile(&file);
+        server::serverlog::debug("left out below the file's level");
+        server::serverlog::header(startUp);
         std::vector<std::thread> writers;
         for (int t = 0; t < 4; ++t)
             writers.emplace_back([t] {
-                for (int i = 0; i < 10; ++i)
+                for (int i = 0; i < 40; ++i)
                     server::serverlog::info("writer " + std::to_string(t) + " line " + std::to_string(i) + " " +
                                             std::string(20, 'x'));
             });
         for (auto& w : writers) w.join();
         server::serverlog::info("writer 9 line 9 " + std::string(20, 'x'));
-        server::serverlog::debug("left out below the file's level");
         server::serverlog::useFile(nullptr);
         server::serverlog::info("after the file is put away");
     }
-    auto read = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    };
-    const auto older = read(path.string() + ".1");
-    const auto newer = read(path);
-    EXPECT_FALSE(older.empty());
-    EXPECT_FALSE(newer.empty());
-    EXPECT_LE(std::filesystem::file_size(path), 1024u);
-    EXPECT_LE(std::filesystem::file_size(path.string() + ".1"), 1024u);
-    for (const auto& lines : {older, newer})
-        for (const auto& line : lines) {
-            EXPECT_TRUE(line.starts_with("[info] writer ")) << line;
-            EXPECT_TRUE(line.ends_with(std::string(20, 'x'))) << line;
+    std::vector<std::vector<std::string>> files{readLines(path)};
+    for (int n = 1; n <= 3; ++n) files.push_back(readLines(path.string() + "." + std::to_string(n)));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".4")) << "three old copies kept";
+    for (const auto& lines : files) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front(), "[info] " + startUp);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].starts_with("[info] writer ")) << lines[i];
+            EXPECT_TRUE(lines[i].ends_with(std::string(20, 'x'))) << lines[i];
         }
-    std::string both;
-    for (const auto& lines : {older, newer})
-        for (const auto& line : lines) both += line + "\n";
-    EXPECT_EQ(newer.back(), "[info] writer 9 line 9 " + std::string(20, 'x')) << "the newest line is kept";
-    EXPECT_EQ(both.find("left out"), std::string::npos);
-    EXPECT_EQ(both.find("put away"), std::string::npos);
+    }
+    for (int n = 0; n <= 3; ++n)
+        EXPECT_LE(std::filesystem::file_size(n == 0 ? path : std::filesystem::path(path.string() + "." + std::to_string(n))),
+                  1024u);
+    EXPECT_EQ(files[0].back(), "[info] writer 9 line 9 " + std::string(20, 'x')) << "the newest line is kept";
+}
+
+// Standard error keeps its level, like the file, and can be turned off.
+TEST_F(OperationTest, StandardErrorKeepsItsLevelAndCanBeTurnedOff) {
+    const auto path = folder_ / "stderr.txt";
+    const int saved = ::dup(STDERR_FILENO);
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDERR_FILENO);
+    server::serverlog::useStderr(engine::LogLevel::Warning);
+    server::serverlog::info("an info line");
+    server::serverlog::warning("a warning line");
+    server::serverlog::useStderr(std::nullopt);
+    server::serverlog::error("an error while off");
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(out);
+    EXPECT_EQ(readLines(path), std::vector<std::string>{"[warning] a warning line"});
+}
+
+// A request slower than the setting leaves a line at info with the client's address; others do not.
+TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
+    for (const auto slow : {std::chrono::milliseconds(0), std::chrono::milliseconds(3'600'000)}) {
+        adjust_ = [slow](server::Settings& s) { s.slowRequest = slow; };
+        engine::Log::clear();
+        startServer();
+        // The start-up line shows the settings in force, secrets only as set.
+        const auto lines0 = engine::Log::lines();
+        const auto startUp = std::find_if(lines0.begin(), lines0.end(), [](const engine::LogLine& l) {
+            return l.text.starts_with("gameserver: serving on 127.0.0.1:");
+        });
+        ASSERT_NE(startUp, lines0.end());
+        EXPECT_NE(startUp->text.find("slow_request_ms=" + std::to_string(slow.count())), std::string::npos);
+        EXPECT_NE(startUp->text.find("store_key=(set)"), std::string::npos) << startUp->text;
+        EXPECT_EQ(startUp->text.find(settings().storeKey), std::string::npos) << startUp->text;
+        engine::Log::clear();
+        const LoginReply account = login();
+        send(request(std::stoll(account.row[0]), account.password, 707, account.row[0]));
+        std::vector<std::string> lines;
+        for (const auto& line : engine::Log::lines())
+            if (line.text.starts_with("gameserver: slow ")) {
+                EXPECT_EQ(line.level, engine::LogLevel::Info);
+                lines.push_back(line.text);
+            }
+        if (slow.count() > 0) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].starts_with("gameserver: slow request 3000 player -1 from 127.0.0.1:")) << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("gameserver: slow request 707 player " + account.row[0] + " from 127.0.0.1:"))
+            << lines[1];
+        EXPECT_TRUE(lines[1].ends_with(" ms, success")) << lines[1];
+        EXPECT_EQ(lines[1].find(account.password), std::string::npos);
+    }
 }
 
 // A request whose connection was taken before the stop is answered; then the database file is
