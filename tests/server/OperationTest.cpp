@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/Log.h"
@@ -19,6 +21,88 @@ namespace servertest {
 namespace {
 
 class OperationTest : public ServerFixture {};
+
+// One connection holds the server's only place with half a request; three clients sent whole
+// requests behind it and wait in the listen queue.
+class AtTheCap : public ServerFixture {
+protected:
+    void SetUp() override {
+        adjust_ = [](server::Settings& s) {
+            s.connectionCap = 1;
+            s.requestTimeout = std::chrono::seconds(10);
+            s.shutdownGrace = std::chrono::seconds(10);
+        };
+        engine::Log::clear();
+        ServerFixture::SetUp();
+        whole_ = PubF::EncodeStr(request(-1, "", 3000, "Phone"));
+        held_.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+        asio::write(held_, asio::buffer(whole_.data(), 10));
+        for (auto& client : queued_) {
+            client.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+            asio::write(client, asio::buffer(whole_));
+        }
+    }
+
+    // Bounded poll for a line of the server's log.
+    std::size_t waitForLine(std::string_view fragment) {
+        for (int i = 0; i < 2000 && !engine::Log::contains(fragment); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return engine::Log::count(fragment);
+    }
+
+    // The held request finished; every client's reply. Each client closes once it has its reply,
+    // as the game's does, which frees the place for the next.
+    std::vector<std::string> replies() {
+        asio::write(held_, asio::buffer(whole_.data() + 10, whole_.size() - 10));
+        std::vector<std::string> out{readReply(held_)};
+        held_.close();
+        for (auto& client : queued_) {
+            out.push_back(readReply(client));
+            client.close();
+        }
+        return out;
+    }
+
+    asio::io_context io_;
+    std::string whole_;
+    asio::ip::tcp::socket held_{io_};
+    std::array<asio::ip::tcp::socket, 3> queued_{asio::ip::tcp::socket(io_), asio::ip::tcp::socket(io_),
+                                                 asio::ip::tcp::socket(io_)};
+};
+
+// Reaching the cap is logged once, when a client first has to wait, with how many wait; the
+// clients are answered in turn.
+TEST_F(AtTheCap, TheEpisodeIsLoggedOnceWithTheClientsWaitingAndEveryOneIsAnswered) {
+    ASSERT_EQ(waitForLine("at its connection cap of 1; new connections wait in the listen queue ("), 1u);
+    std::string line;
+    for (const auto& l : engine::Log::lines())
+        if (l.text.find("at its connection cap") != std::string::npos) {
+            line = l.text;
+            EXPECT_EQ(l.level, engine::LogLevel::Warning);
+        }
+    const auto count = line.substr(line.rfind('(') + 1);
+    EXPECT_TRUE(count == "1 waiting)" || count == "2 waiting)" || count == "3 waiting)") << line;
+    for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
+    EXPECT_EQ(engine::Log::count("at its connection cap"), 1u) << "once per episode";
+}
+
+// A stop takes the clients already queued and answers them (within the grace), refuses later
+// ones, then closes.
+TEST_F(AtTheCap, AStopAnswersTheClientsQueuedBeforeItAndRefusesLaterOnes) {
+    ASSERT_EQ(waitForLine("at its connection cap of 1"), 1u);
+    std::thread stopper([this] { server_->stop(); });
+    ASSERT_EQ(waitForLine("taking the 3 connections queued"), 1u);
+    // Queued behind the three but after the stop: the port closes before it is taken.
+    asio::ip::tcp::socket late(io_);
+    asio::error_code error;
+    late.connect({asio::ip::make_address("127.0.0.1"), server_->port()}, error);
+    if (!error) asio::write(late, asio::buffer(whole_), error);
+
+    for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
+    stopper.join();
+    EXPECT_EQ(error ? "<no end byte>" : readReply(late), "<no end byte>");
+    EXPECT_FALSE(engine::Log::contains("still queued")) << "all taken within the grace";
+}
 
 // `line` is `head`, a number of microseconds and " us".
 bool timedLine(std::string_view line, std::string_view head) {
@@ -150,6 +234,33 @@ TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
             << lines[1];
         EXPECT_TRUE(lines[1].ends_with(" ms, success")) << lines[1];
         EXPECT_EQ(lines[1].find(account.password), std::string::npos);
+    }
+}
+
+// Each start-up error names what failed: the setting, its value, the port or the path.
+TEST_F(OperationTest, StartUpErrorsNameWhatFailed) {
+    const auto garbage = folder_ / "not-a-database.sqlite";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    const std::uint16_t taken = server_->port();
+    const std::vector<std::pair<std::function<void(server::Settings&)>, std::string>> cases{
+        {[](server::Settings& s) { s.address = "localhost:1"; }, "address \"localhost:1\" is not an IP address"},
+        {[taken](server::Settings& s) { s.port = taken; },
+         "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: port): "},
+        {[taken](server::Settings& s) { s.noticePort = taken; },
+         "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: notice_port): "},
+        {[garbage](server::Settings& s) { s.database = garbage; }, "database " + garbage.string() + ": "},
+        {[this](server::Settings& s) { s.rules = folder_ / "missing.json"; }, (folder_ / "missing.json").string()},
+    };
+    for (const auto& [change, message] : cases) {
+        server::Settings s = settings();
+        change(s);
+        try {
+            server::GameServer other(s, &clock_);
+            other.start();
+            ADD_FAILURE() << "started: " << message;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
     }
 }
 
