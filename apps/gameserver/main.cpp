@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
     std::string device = "admin";
     create->add_option("--device", device, "Device name to record");
 
+    auto* backup = admin->add_subcommand(
+        "backup", "Copy the database, live, to a new file and check the copy (restore: stop, put it in place)");
+    std::string backupFile;
+    backup->add_option("file", backupFile, "The copy to write; must not exist yet")->required();
+
     auto* ledger = admin->add_subcommand(
         "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
 
@@ -105,6 +110,11 @@ int main(int argc, char** argv) {
         server::serverlog::useStderr(settings.logStderr ? std::optional(lowest) : std::nullopt);
 
         if (admin->parsed()) {
+            // Opening a database that is not there would make an empty one, and back that up.
+            if (backup->parsed() && !std::filesystem::exists(settings.database)) {
+                std::cerr << "backup refused: no database at " << settings.database.string() << "\n";
+                return 1;
+            }
             const server::Rules ruleSet = server::loadRules(settings);
             server::Database db(settings.database.string(), 1);
             server::prepareDatabase(db);
@@ -133,6 +143,13 @@ int main(int argc, char** argv) {
             } else if (create->parsed()) {
                 const auto created = tool.create(device);
                 std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";
+            } else if (backup->parsed()) {
+                if (const auto fault = tool.backup(backupFile)) {
+                    std::cerr << "backup refused: " << *fault << "\n";
+                    return 1;
+                }
+                std::cout << "database " << settings.database.string() << " copied to " << backupFile
+                          << "; integrity check ok\n";
             } else if (ledger->parsed()) {
                 const auto differences = tool.checkLedger();
                 for (const auto& difference : differences) std::cout << server::describe(difference) << "\n";
