@@ -129,8 +129,12 @@ TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
     const std::string described = " " + shipped.describe();
     std::size_t keys = 0;
     const auto file = nlohmann::json::parse(in);
+    // The operator's guide explains each of them.
+    std::ifstream guideFile(std::filesystem::path(GAME_SOURCE_DIR) / "docs/OPERATING.md");
+    const std::string guide((std::istreambuf_iterator<char>(guideFile)), std::istreambuf_iterator<char>());
     for (const auto& item : file.items()) {
         EXPECT_NE(described.find(" " + item.key() + "="), std::string::npos) << item.key();
+        EXPECT_NE(guide.find("| `" + item.key() + "` |"), std::string::npos) << item.key() << " is not in the guide";
         ++keys;
     }
     EXPECT_EQ(keys, static_cast<std::size_t>(std::count(described.begin(), described.end(), '=')));
