@@ -10,7 +10,7 @@
 
 namespace server {
 
-LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, engine::LogLevel lowest)
+LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, base::LogLevel lowest)
     : path_(std::move(path)), rotateBytes_(rotateBytes), lowest_(lowest) {
     open();
 }
@@ -27,9 +27,9 @@ void LogFile::open() {
     size_ = error ? 0 : size;
 }
 
-void LogFile::write(engine::LogLevel level, std::string_view text) {
+void LogFile::write(base::LogLevel level, std::string_view text) {
     if (level < lowest_) return;
-    std::string line = "[" + std::string(engine::toString(level)) + "] ";
+    std::string line = "[" + std::string(base::toString(level)) + "] ";
     line.append(text);
     line += '\n';
     std::lock_guard lock(mutex_);
@@ -49,10 +49,10 @@ void LogFile::write(engine::LogLevel level, std::string_view text) {
     if (written > 0) size_ += static_cast<std::uintmax_t>(written);
 }
 
-std::optional<engine::LogLevel> logLevelNamed(std::string_view name) {
-    for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning,
-                       engine::LogLevel::Error})
-        if (engine::toString(level) == name) return level;
+std::optional<base::LogLevel> logLevelNamed(std::string_view name) {
+    for (auto level : {base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Warning,
+                       base::LogLevel::Error})
+        if (base::toString(level) == name) return level;
     return std::nullopt;
 }
 
@@ -63,8 +63,8 @@ std::mutex fileMutex;
 LogFile* file = nullptr;
 }  // namespace
 
-void write(engine::LogLevel level, std::string_view text) {
-    engine::Log::write(level, text);
+void write(base::LogLevel level, std::string_view text) {
+    base::Log::write(level, text);
     std::lock_guard lock(fileMutex);
     if (file) file->write(level, text);
 }

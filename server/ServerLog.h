@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace server {
 
@@ -15,36 +15,36 @@ namespace server {
 // the older one) and starts a new file. Lines below `lowest` are left out.
 class LogFile {
 public:
-    LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, engine::LogLevel lowest);  // throws std::runtime_error
+    LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, base::LogLevel lowest);  // throws std::runtime_error
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    void write(engine::LogLevel level, std::string_view text);
+    void write(base::LogLevel level, std::string_view text);
 
 private:
     void open();
 
     std::filesystem::path path_;
     std::uintmax_t rotateBytes_;
-    engine::LogLevel lowest_;
+    base::LogLevel lowest_;
     std::mutex mutex_;
     int fd_ = -1;
     std::uintmax_t size_ = 0;
 };
 
 // "debug", "info", "warning" or "error".
-std::optional<engine::LogLevel> logLevelNamed(std::string_view name);
+std::optional<base::LogLevel> logLevelNamed(std::string_view name);
 
 // Where the server's lines go: the engine log always (tests read it; the program echoes it to
 // standard error), and the log file in use, if any.
 namespace serverlog {
 
-void write(engine::LogLevel level, std::string_view text);
-inline void debug(std::string_view text) { write(engine::LogLevel::Debug, text); }
-inline void info(std::string_view text) { write(engine::LogLevel::Info, text); }
-inline void warning(std::string_view text) { write(engine::LogLevel::Warning, text); }
-inline void error(std::string_view text) { write(engine::LogLevel::Error, text); }
+void write(base::LogLevel level, std::string_view text);
+inline void debug(std::string_view text) { write(base::LogLevel::Debug, text); }
+inline void info(std::string_view text) { write(base::LogLevel::Info, text); }
+inline void warning(std::string_view text) { write(base::LogLevel::Warning, text); }
+inline void error(std::string_view text) { write(base::LogLevel::Error, text); }
 
 // Lines also go to `file` from now on (nullptr: to none); the caller keeps it until it is replaced.
 void useFile(LogFile* file);

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
 #include "server/ServerLog.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
 
     CLI11_PARSE(app, argc, argv);
-    engine::Log::setEcho(true);
+    base::Log::setEcho(true);
 
     try {
         server::Settings settings;
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         }
         server::serverlog::info("gameserver: database closed");
     } catch (const std::exception& error) {
-        engine::Log::error(std::string("gameserver: ") + error.what());
+        base::Log::error(std::string("gameserver: ") + error.what());
         return 1;
     }
     return 0;
