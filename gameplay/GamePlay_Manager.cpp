@@ -215,10 +215,12 @@ void GamePlay_Manager::LoadSavedData() {
         Save_Load::Save();
     }
     const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id &&
-        !state.paidBranchChange.empty())
+    const bool thisBranch = state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id;
+    if (thisBranch && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart)
+        StartBranchAfresh();
+    else if (thisBranch && !state.paidBranchChange.empty())
         ResumeBranchChange();
-    else if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+    else if (thisBranch)
         RestoreSavedBranch();
     else
         StartBranchAfresh();
@@ -311,6 +313,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     AltDebug::Debug::Log("LOAD NEW GAME");
     auto& state = Common_Valuable::ply_cur_GPState();
     state.isplaying = true;
+    state.paidBranchChange.clear();  // a paid branch starting
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's

@@ -10,6 +10,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
 #include "net/protocol/PubF.h"
@@ -38,6 +39,7 @@ void ResetSharedState() {
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();
+    Save_Load::afterSave = nullptr;
     engine::Services::resetAll();
     engine::Shader::ResetAll();
     engine::GL::ResetRecord();
