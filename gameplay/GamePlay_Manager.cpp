@@ -23,6 +23,7 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
+#include "gameplay/PendingRewards.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -196,6 +197,8 @@ void GamePlay_Manager::StartNewChapter() {
             "gameplay",
             [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
             true);
+    // Rewards an earlier run could not have confirmed go again.
+    PendingRewards::SendKept();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();

@@ -13,6 +13,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
+#include "gameplay/PendingRewards.h"
 #include "net/protocol/PubF.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
@@ -40,6 +41,7 @@ void ResetSharedState() {
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();
     Save_Load::afterSave = nullptr;
+    PendingRewards::Reset();
     engine::Services::resetAll();
     engine::Shader::ResetAll();
     engine::GL::ResetRecord();
