@@ -10,7 +10,7 @@
 
 namespace server {
 
-LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep, engine::LogLevel lowest)
+LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep, base::LogLevel lowest)
     : path_(std::move(path)), rotateBytes_(rotateBytes), keep_(keep), lowest_(lowest) {
     open();
 }
@@ -27,8 +27,8 @@ void LogFile::open() {
     size_ = error ? 0 : size;
 }
 
-std::string LogFile::format(engine::LogLevel level, std::string_view text) {
-    std::string line = "[" + std::string(engine::toString(level)) + "] ";
+std::string LogFile::format(base::LogLevel level, std::string_view text) {
+    std::string line = "[" + std::string(base::toString(level)) + "] ";
     line.append(text);
     line += '\n';
     return line;
@@ -60,7 +60,7 @@ void LogFile::append(const std::string& line) {
     if (written > 0) size_ += static_cast<std::uintmax_t>(written);
 }
 
-void LogFile::write(engine::LogLevel level, std::string_view text) {
+void LogFile::write(base::LogLevel level, std::string_view text) {
     if (level < lowest_) return;
     const std::string line = format(level, text);
     std::lock_guard lock(mutex_);
@@ -69,7 +69,7 @@ void LogFile::write(engine::LogLevel level, std::string_view text) {
     append(line);
 }
 
-void LogFile::header(engine::LogLevel level, std::string_view text) {
+void LogFile::header(base::LogLevel level, std::string_view text) {
     std::string line = format(level, text);
     std::lock_guard lock(mutex_);
     if (size_ > 0 && size_ + line.size() > rotateBytes_) {
@@ -80,10 +80,10 @@ void LogFile::header(engine::LogLevel level, std::string_view text) {
     header_ = std::move(line);
 }
 
-std::optional<engine::LogLevel> logLevelNamed(std::string_view name) {
-    for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning,
-                       engine::LogLevel::Error})
-        if (engine::toString(level) == name) return level;
+std::optional<base::LogLevel> logLevelNamed(std::string_view name) {
+    for (auto level : {base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Warning,
+                       base::LogLevel::Error})
+        if (base::toString(level) == name) return level;
     return std::nullopt;
 }
 
@@ -92,11 +92,11 @@ namespace serverlog {
 namespace {
 std::mutex fileMutex;
 LogFile* file = nullptr;
-std::optional<engine::LogLevel> stderrLowest;
+std::optional<base::LogLevel> stderrLowest;
 
-void echo(engine::LogLevel level, std::string_view text) {
+void echo(base::LogLevel level, std::string_view text) {
     if (!stderrLowest || level < *stderrLowest) return;
-    std::string line = "[" + std::string(engine::toString(level)) + "] ";
+    std::string line = "[" + std::string(base::toString(level)) + "] ";
     line.append(text);
     line += '\n';
     // One write a line, so lines of several threads never mix.
@@ -104,18 +104,18 @@ void echo(engine::LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void write(engine::LogLevel level, std::string_view text) {
-    engine::Log::write(level, text);
+void write(base::LogLevel level, std::string_view text) {
+    base::Log::write(level, text);
     std::lock_guard lock(fileMutex);
     echo(level, text);
     if (file) file->write(level, text);
 }
 
 void header(std::string_view text) {
-    engine::Log::write(engine::LogLevel::Info, text);
+    base::Log::write(base::LogLevel::Info, text);
     std::lock_guard lock(fileMutex);
-    echo(engine::LogLevel::Info, text);
-    if (file) file->header(engine::LogLevel::Info, text);
+    echo(base::LogLevel::Info, text);
+    if (file) file->header(base::LogLevel::Info, text);
 }
 
 void useFile(LogFile* next) {
@@ -123,7 +123,7 @@ void useFile(LogFile* next) {
     file = next;
 }
 
-void useStderr(std::optional<engine::LogLevel> lowest) {
+void useStderr(std::optional<base::LogLevel> lowest) {
     std::lock_guard lock(fileMutex);
     stderrLowest = lowest;
 }

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
 #include "server/ServerLog.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     // Until the settings say otherwise, what goes wrong on the way is shown.
-    server::serverlog::useStderr(engine::LogLevel::Info);
+    server::serverlog::useStderr(base::LogLevel::Info);
 
     std::optional<server::LogFile> file;
     // Stops the lines going to the file before it closes, however main ends.
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         }
         server::serverlog::info("gameserver: database closed");
     } catch (const std::exception& error) {
-        server::serverlog::useStderr(engine::LogLevel::Error);  // the reason it ended is always shown
+        server::serverlog::useStderr(base::LogLevel::Error);  // the reason it ended is always shown
         server::serverlog::error(std::string("gameserver: ") + error.what());
         return 1;
     }

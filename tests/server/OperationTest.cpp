@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "net/protocol/PubF.h"
 #include "server/ServerLog.h"
 
@@ -32,7 +32,7 @@ protected:
             s.requestTimeout = std::chrono::seconds(10);
             s.shutdownGrace = std::chrono::seconds(10);
         };
-        engine::Log::clear();
+        base::Log::clear();
         ServerFixture::SetUp();
         whole_ = PubF::EncodeStr(request(-1, "", 3000, "Phone"));
         held_.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
@@ -45,9 +45,9 @@ protected:
 
     // Bounded poll for a line of the server's log.
     std::size_t waitForLine(std::string_view fragment) {
-        for (int i = 0; i < 2000 && !engine::Log::contains(fragment); ++i)
+        for (int i = 0; i < 2000 && !base::Log::contains(fragment); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return engine::Log::count(fragment);
+        return base::Log::count(fragment);
     }
 
     // The held request finished; every client's reply. Each client closes once it has its reply,
@@ -75,15 +75,15 @@ protected:
 TEST_F(AtTheCap, TheEpisodeIsLoggedOnceWithTheClientsWaitingAndEveryOneIsAnswered) {
     ASSERT_EQ(waitForLine("at its connection cap of 1; new connections wait in the listen queue ("), 1u);
     std::string line;
-    for (const auto& l : engine::Log::lines())
+    for (const auto& l : base::Log::lines())
         if (l.text.find("at its connection cap") != std::string::npos) {
             line = l.text;
-            EXPECT_EQ(l.level, engine::LogLevel::Warning);
+            EXPECT_EQ(l.level, base::LogLevel::Warning);
         }
     const auto count = line.substr(line.rfind('(') + 1);
     EXPECT_TRUE(count == "1 waiting)" || count == "2 waiting)" || count == "3 waiting)") << line;
     for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
-    EXPECT_EQ(engine::Log::count("at its connection cap"), 1u) << "once per episode";
+    EXPECT_EQ(base::Log::count("at its connection cap"), 1u) << "once per episode";
 }
 
 // A stop takes the clients already queued and answers them (within the grace), refuses later
@@ -101,7 +101,7 @@ TEST_F(AtTheCap, AStopAnswersTheClientsQueuedBeforeItAndRefusesLaterOnes) {
     for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
     stopper.join();
     EXPECT_EQ(error ? "<no end byte>" : readReply(late), "<no end byte>");
-    EXPECT_FALSE(engine::Log::contains("still queued")) << "all taken within the grace";
+    EXPECT_FALSE(base::Log::contains("still queued")) << "all taken within the grace";
 }
 
 // `line` is `head`, a number of microseconds and " us".
@@ -112,27 +112,27 @@ bool timedLine(std::string_view line, std::string_view head) {
 }
 
 TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime) {
-    engine::Log::clear();
+    base::Log::clear();
     const LoginReply account = login();
     const std::int64_t id = std::stoll(account.row[0]);
     send(request(id, "not the session", 707, account.row[0]));
     send(request(id, account.password, 707, account.row[0]));
 
     std::vector<std::string> lines;
-    std::vector<engine::LogLevel> levels;
-    for (const auto& line : engine::Log::lines())
+    std::vector<base::LogLevel> levels;
+    for (const auto& line : base::Log::lines())
         if (line.text.starts_with("gameserver: request ")) {
             lines.push_back(line.text);
             levels.push_back(line.level);
         }
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(levels, (std::vector{engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Debug}))
+    EXPECT_EQ(levels, (std::vector{base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Debug}))
         << "successes at debug level";
     const std::string player = std::to_string(id);
     EXPECT_TRUE(timedLine(lines[0], "gameserver: request 3000 player -1 success ")) << lines[0];
     EXPECT_TRUE(timedLine(lines[1], "gameserver: request 707 player " + player + " error 1101 ")) << lines[1];
     EXPECT_TRUE(timedLine(lines[2], "gameserver: request 707 player " + player + " success ")) << lines[2];
-    for (const auto& line : engine::Log::lines())
+    for (const auto& line : base::Log::lines())
         for (const std::string& secret : {account.password, account.deviceSecret, std::string("TestPhone")})
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
@@ -150,7 +150,7 @@ TEST_F(OperationTest, TheLogFileRotatesThroughItsCopiesEachHeadedByTheStartUpLin
     const auto path = folder_ / "gameserver.log";
     const std::string startUp = "gameserver: serving on test";
     {
-        server::LogFile file(path, 1024, 3, engine::LogLevel::Info);
+        server::LogFile file(path, 1024, 3, base::LogLevel::Info);
         server::serverlog::useFile(&file);
         server::serverlog::debug("left out below the file's level");
         server::serverlog::header(startUp);
@@ -189,7 +189,7 @@ TEST_F(OperationTest, StandardErrorKeepsItsLevelAndCanBeTurnedOff) {
     const int saved = ::dup(STDERR_FILENO);
     const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, STDERR_FILENO);
-    server::serverlog::useStderr(engine::LogLevel::Warning);
+    server::serverlog::useStderr(base::LogLevel::Warning);
     server::serverlog::info("an info line");
     server::serverlog::warning("a warning line");
     server::serverlog::useStderr(std::nullopt);
@@ -204,24 +204,24 @@ TEST_F(OperationTest, StandardErrorKeepsItsLevelAndCanBeTurnedOff) {
 TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
     for (const auto slow : {std::chrono::milliseconds(0), std::chrono::milliseconds(3'600'000)}) {
         adjust_ = [slow](server::Settings& s) { s.slowRequest = slow; };
-        engine::Log::clear();
+        base::Log::clear();
         startServer();
         // The start-up line shows the settings in force, secrets only as set.
-        const auto lines0 = engine::Log::lines();
-        const auto startUp = std::find_if(lines0.begin(), lines0.end(), [](const engine::LogLine& l) {
+        const auto lines0 = base::Log::lines();
+        const auto startUp = std::find_if(lines0.begin(), lines0.end(), [](const base::LogLine& l) {
             return l.text.starts_with("gameserver: serving on 127.0.0.1:");
         });
         ASSERT_NE(startUp, lines0.end());
         EXPECT_NE(startUp->text.find("slow_request_ms=" + std::to_string(slow.count())), std::string::npos);
         EXPECT_NE(startUp->text.find("store_key=(set)"), std::string::npos) << startUp->text;
         EXPECT_EQ(startUp->text.find(settings().storeKey), std::string::npos) << startUp->text;
-        engine::Log::clear();
+        base::Log::clear();
         const LoginReply account = login();
         send(request(std::stoll(account.row[0]), account.password, 707, account.row[0]));
         std::vector<std::string> lines;
-        for (const auto& line : engine::Log::lines())
+        for (const auto& line : base::Log::lines())
             if (line.text.starts_with("gameserver: slow ")) {
-                EXPECT_EQ(line.level, engine::LogLevel::Info);
+                EXPECT_EQ(line.level, base::LogLevel::Info);
                 lines.push_back(line.text);
             }
         if (slow.count() > 0) {
