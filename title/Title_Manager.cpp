@@ -170,6 +170,9 @@ void Title_Manager::Start() {
             Title_Manager* title = Title_Manager::Share();
             return title ? title->LoadingToSplashScene() : LoadRoutine(nullptr, "Splash_Screen", false);
         });
+        runner->SetAccountMoved([] {
+            if (Title_Manager* title = Title_Manager::Share()) title->ShowAccountMovedChoices();
+        });
     }
     BeforeLogin();
     Player& profile = Common_Valuable::player();

@@ -130,6 +130,15 @@ public:
     void ResetPlayeridPanelButton_OnClick();
     // The choose-login panel with its outside-account button shown.
     void ChooseLoginPanelButton_OnClick();
+    // The login refused this device's secret: its account moved to another device. The ways in of a
+    // device without an account show (early transfer, choose login) and the choose-login panel opens;
+    // the tap stays off, as another login would only be refused again.
+    void ShowAccountMovedChoices();
+    // In this visit the login found the account moved away.
+    bool AccountMoved() const { return accountMoved_; }
+    // Before a login as a new player: a moved account is let go (the switch's fresh saved game,
+    // no player id, no secret), so the login makes a new account instead of being refused.
+    void ForgetMovedAccount();
 
     // ---- media
     void Play_Video(int video_id, std::string_view trigger_content);
@@ -243,6 +252,8 @@ protected:
 private:
     void WireControls();
     void WireAccountControls();
+    // The early-transfer and choose-login buttons, shown and wired once a visit.
+    void WireWaysIn();
     void WireOptionalControls();
     void SetContinueButton();
     // A button of a screen that is not part of the game yet: says so in the log.
@@ -262,6 +273,8 @@ private:
 
     bool linked_ = false;
     bool startedUp_ = false;
+    bool accountMoved_ = false;
+    bool waysInWired_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(Title_Manager);

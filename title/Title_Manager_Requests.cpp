@@ -229,6 +229,7 @@ void Title_Manager::Connection_PlayerUnlockSideStory(int ssid) {
 
 void Title_Manager::Login_Callback(bool success) {
     if (!success) return;
+    accountMoved_ = false;  // the device logged in as an account of its own again
     if (splashPlayBackground) splashPlayBackground->TransitToNext();
     StartCoroutine(LoginCallbackTransition());
 }
