@@ -25,9 +25,11 @@
 #include "foundation/TextLocalization.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
+#include "panels/helpers/BackGround_Scale_Tool.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/IOSLocalNotification.h"
 #include "progression/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
@@ -125,6 +127,7 @@ void Title_Manager::reflect(engine::Reflector& r) {
     r("FastStartChapterPanel", FastStartChapterPanel);
     r("Notice_Panel", Notice_Panel);
     r("Reward_Panel", Reward_Panel);
+    r("BackGround", BackGround);
     r("Sound_AudioSource", Sound_AudioSource);
     r("Music_AudioSource", Music_AudioSource);
     r("Voice_AudioSource", Voice_AudioSource);
@@ -498,15 +501,15 @@ void Title_Manager::OnClickKeyBoard() {
 // ---- notifications
 
 void Title_Manager::CleanNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) notifications->CleanNotification();
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) notifications->CleanNotification();
 }
 
 void Title_Manager::SetNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) notifications->ScheduleNotification();
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) notifications->ScheduleNotification();
 }
 
 void Title_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
-    if (auto* notifications = AndroidLocalNotification::Share())
+    if (auto* notifications = LocalNotificationPlatform::Scheduler())
         notifications->ScheduleNotification(delaytime, contentkey, type);
 }
 
@@ -516,6 +519,15 @@ std::string Title_Manager::GetPlayerDeviceModel() {
     const std::string model = engine::Application::deviceModel();
     AltDebug::Debug::Log("Device:" + model);
     return model;
+}
+
+void Title_Manager::SetLoading_Panel() { StartCoroutine(ShowLoading_Panel()); }
+
+engine::Routine Title_Manager::ShowLoading_Panel() {
+    if (Loading_Panel) Loading_Panel->Open();
+    co_await engine::WaitForSeconds(kLoadingPanelSeconds);
+    if (BackGround) BackGround->Scale_Content();
+    if (Loading_Panel) Loading_Panel->Close();
 }
 
 engine::Routine Title_Manager::LoadingScene() { return LoadRoutine(engine::Ref<Title_Manager>(this), "Main", true); }

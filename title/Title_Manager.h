@@ -22,6 +22,7 @@ class RawImage;
 class Text;
 class VideoPlayer;
 }  // namespace engine
+class BackGround_Scale_Tool;
 class ChapterChoose_UI;
 class ConnectionManager;
 class SplashPlay;
@@ -71,6 +72,7 @@ public:
     engine::Ref<ChapterChoose_UI> choose_chapter_panel;
     engine::Ref<UGUI_Panel_UI_Control> MainTitle_Panel;
     engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
+    engine::Ref<BackGround_Scale_Tool> BackGround;
     // ---- media
     engine::Ref<engine::AudioSource> Sound_AudioSource, Music_AudioSource, Voice_AudioSource;
     engine::Ref<engine::VideoPlayer> videoPlayer;
@@ -100,6 +102,10 @@ public:
     void CleanNotification();
     void SetNotification();
     void SetNotification(double delaytime, std::string_view contentkey, int type);
+    // The loading panel for 5 s, then the background refitted and the panel closed.
+    void SetLoading_Panel();
+    engine::Routine ShowLoading_Panel();
+    static constexpr float kLoadingPanelSeconds = 5;
     // Each only makes the routine; the caller starts it on an object of its choice. A load asked for
     // while one of this title runs is logged and ignored.
     engine::Routine LoadingScene();

@@ -207,7 +207,7 @@ bool ConnectionManager::ShowListedError() {
     switch (message->onOk) {
         case ServerErrorOkAction::Nothing: break;
         case ServerErrorOkAction::OpenStorePage:
-            onOk = [] { engine::Application::OpenURL(ServerLinkSettings::Current().storePageLink); };
+            onOk = [] { engine::Application::OpenURL(ServerLinkSettings::Current().StorePage()); };
             break;
         case ServerErrorOkAction::Quit: onOk = [] { engine::Application::Quit(); }; break;
         case ServerErrorOkAction::AccountMoved:
