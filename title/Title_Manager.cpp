@@ -188,6 +188,7 @@ void Title_Manager::Start() {
     Play_Music(kTitleMusic, true);
     WireAccountControls();
     if (engine::Text* label = LabelOf(LoginButton.get())) {
+        // The tap logs in whenever the device has an account, so only one without offers the prologue.
         if (profile.player_id == -1 && !profile.prologuePlayed) {
             // The label's own localisation would put the tap text back.
             if (auto* local = label->gameObject()->GetComponent<TextLocalization>()) local->setEnabled(false);
