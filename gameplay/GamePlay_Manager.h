@@ -262,6 +262,9 @@ public:
     void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
     void Connection_GetSideStoryState();
     void Connection_SetSideStoryEmtryRecord(int storyid);
+    // Wrappers no screen calls: a paid unlock's record, an event item's check.
+    void UnlockStoryByPay(int storyid, int chapterid);
+    void CheckEvtitemvalid(int EvtID);
     void Connection_GetPlayerSkinRecord();
     void Connection_CheckDailyDrawFirstAd(std::function<void(bool)> callback);
     void Connection_PlayerGetDailyDrawReward();
