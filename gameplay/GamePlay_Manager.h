@@ -143,6 +143,9 @@ public:
     // (as its end mode asks) and return them.
     std::string UpdateServerFavorability_data();
     std::string UpdateServerWallet_data();
+    // Nothing calls these: the divergence text a branch end sends, and the memo's tips id.
+    std::string UpdateServerDivergenceData();
+    void SetTipsText(int memoID);
 
     // ---- bag
     // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.
