@@ -17,6 +17,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -31,19 +32,19 @@
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
+#include "panels/effects/EffectPosition.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/PendingBranchStart.h"
-#include "progression/SkipConfirm_Panel.h"
 #include "progression/Season2TipsPanel.h"
-#include "panels/effects/EffectPosition.h"
+#include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "story/Chat.h"
 #include "story/ChatLog_UI.h"
-#include "story/Chat_Choose_UI.h"
 #include "story/ChatPosition.h"
+#include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -407,6 +408,7 @@ void GamePlay_Manager::CleanCurrentGamePlayState() {
 
 void GamePlay_Manager::LoadTitleScene(bool isLoadBranchChart) {
     engine::Log::info(std::string("gameplay: back to the title") + (isLoadBranchChart ? " (branch chart)" : ""));
+    PlayEvents::Raise(PlayEventKind::BackToTitle, isLoadBranchChart ? "branch chart" : "");
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
     if (isLoadBranchChart) {
         Common_Valuable::loadCurrentBranchChart = true;

@@ -12,6 +12,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
@@ -131,6 +132,7 @@ void GamePlay_Manager::PostCheckPlayerStoryState_CallBack(bool success) {
 void GamePlay_Manager::AfterStoryStateCheck() {
     if (Common_Valuable::currentBranchData.isChapterLastBranch) {
         Debug::Log("IS LAST BRANCH OF CHAPTER");
+        PlayEvents::Raise(PlayEventKind::LastBranchOfChapter);
         if (ChapterEndPanel* chapterEnd = ChapterEnd()) {
             ShowChapterEndBackground(*chapterEnd);
             chapterEnd->Open();

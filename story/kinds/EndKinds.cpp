@@ -9,6 +9,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -130,6 +131,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
     // On file before its requests: a restore after any of them failed runs the chapter end again.
     SaveEndState(kChapterEndMark, content);
     Debug::Log("CHAPTER END : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::ChapterEnd, std::string(content));
     if (!content.empty()) story.isLastBranchOfStory = true;
     GamePlay_Manager* host = Host("ChapterEnd");
     if (!host) return true;
@@ -145,6 +147,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
 bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view content) {
     SaveEndState(kEndingMark, content);
     Debug::Log("ENDING : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::Ending, std::string(content));
     const int endingKind = content.empty() ? 0 : textfields::ReadInt(content).value_or(0);
     if (TimerHandler* timer = TimerHandler::Share()) {
         timer->stop_timer();
@@ -228,6 +231,7 @@ void EndKinds::Ending_CallBackSecondPart() {
 bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
     SaveEndState(kBranchEndMark, content);
     Debug::Log("BRANCH END : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::BranchEnd, std::string(content));
     GamePlay_Manager* host = Host("BranchEnd");
     if (!host) return true;
     if (content == "0")
