@@ -402,8 +402,10 @@ TEST_P(KilledAtRandom, EveryRoadEndsAsTheUnstoppedOne) {
             const road::Played killed = road::PlayRoad(*server, data, kLogged, killAt);
             what += "\nkill " + std::to_string(k) + " after \"" + LastLine(killed.transcript) + "\"";
             if (!killed.killed) {
-                again = killed;  // it ended between the poll's looks
-                ended = true;
+                // It stopped before the moment: at the end, or short of it (a clean stop the next
+                // launch goes on from).
+                again = killed;
+                ended = road::EndOf(killed.transcript) == road::kRoadEnd;
                 break;
             }
             ++kills;
