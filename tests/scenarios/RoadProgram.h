@@ -133,7 +133,16 @@ public:
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // SIGKILL: as a machine that stops, nothing answered or closed.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
