@@ -109,7 +109,8 @@ bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const st
         if (auto written = WriteThroughSpare(path, bytes, writer, error, *flushLater)) return *written;
 
     auto temporary = TemporaryPath(path);
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Owner-only: the saved profile holds the device secret, the account's long-term credential.
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!fd) return Fail(error, "cannot create " + temporary.string());
 
     auto abandon = [&](const std::string& what) {
@@ -259,7 +260,7 @@ void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
             // not be truncated under it. A name still taken, or a folder gone, makes no spare: the
             // next write makes its own temporary file.
             UniqueFd spare(::open(AtomicFile::SparePath(one.file, slot).c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!spare) continue;
             // Without the reservation (a file system that has none) the spare still saves the creation.
             ::fallocate(spare.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(one.room));

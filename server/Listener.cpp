@@ -35,6 +35,11 @@ public:
     }
 
 private:
+    std::string peer() const {
+        asio::error_code error;
+        const auto at = socket_.remote_endpoint(error);
+        return error ? std::string() : at.address().to_string();
+    }
     using TimePoint = std::chrono::steady_clock::time_point;
     enum class OnDeadline { Nothing, Close, Garbage };
 
@@ -111,7 +116,8 @@ private:
                        work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
                           asio::dispatch(self->socket_.get_executor(),
                                          [self, reply = std::move(reply)] { self->answer(reply); });
-                      });
+                      },
+                      peer());
     }
 
     void answer(const std::string& reply) {

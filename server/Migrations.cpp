@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/Migrations_Economy.h"
+#include "server/Migrations_Security.h"
 #include "server/Migrations_StoryRecords.h"
 
 namespace server {
@@ -11,7 +12,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 8> kSteps{
+constexpr std::array<std::string_view, 9> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -132,6 +133,7 @@ ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
     kLedgerReasonsSchemaStep,
     kOwedForksSchemaStep,
     kPurchasesSchemaStep,
+    kSecuritySchemaStep,
 };
 
 }  // namespace

@@ -61,8 +61,9 @@ Settings Settings::parse(std::string_view source, Settings s) {
     if (root.contains("transfer_code_lifetime_s"))
         s.transferCodeLifetime = wholeNumber(root, "transfer_code_lifetime_s", 1, 365 * 24 * 3600);
     if (root.contains("version_text")) s.versionText = text(root, "version_text");
-    if (root.contains("store_key")) s.storeKey = text(root, "store_key");
-    if (root.contains("social_login_key")) s.socialLoginKey = text(root, "social_login_key");
+    if (root.contains("store_public_key")) s.storePublicKey = text(root, "store_public_key");
+    if (root.contains("outside_login_public_key")) s.outsideLoginPublicKey = text(root, "outside_login_public_key");
+    if (root.contains("outside_login_audience")) s.outsideLoginAudience = text(root, "outside_login_audience");
     if (root.contains("protocol_keys")) s.protocolKeys = text(root, "protocol_keys");
     if (root.contains("branch_settings")) s.branchSettings = text(root, "branch_settings");
     if (root.contains("log_file")) s.logFile = text(root, "log_file");
