@@ -24,7 +24,11 @@ std::string Transfer::issueCode(Connection& db, std::int64_t playerId) const {
 
 std::string Transfer::issueClaim(Connection& db, std::int64_t playerId) const {
     std::string code = randomToken(kCodeLength);
-    db.prepare("DELETE FROM transfer_claims WHERE issued_at <= ?").bind(1, gameDateTime(clock_.now() - lifetime_)).run();
+    // The account's stale claims go; each account's few claims are read by player.
+    db.prepare("DELETE FROM transfer_claims WHERE player_id = ? AND issued_at <= ?")
+        .bind(1, playerId)
+        .bind(2, gameDateTime(clock_.now() - lifetime_))
+        .run();
     db.prepare("INSERT INTO transfer_claims (player_id, code, issued_at) VALUES (?, ?, ?)")
         .bind(1, playerId)
         .bind(2, sha256Hex(code))

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/scenarios/CommandOutput.h"
 
 extern char** environ;
@@ -134,8 +136,16 @@ class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder)
         : database_(folder / "gameserver.sqlite"), log_(folder / "gameserver.log"), outside_(folder) {
-        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--address", "127.0.0.1", "--port",
-                      "0", "--notice-port", "0", "--database", database_.string()},
+        // The shipped settings with every request's line kept: the road reads the answers from them.
+        const auto settings = folder / "gameserver-settings.json";
+        {
+            std::ifstream shipped(Resources() / "server" / "settings.json");
+            auto json = nlohmann::json::parse(shipped);
+            json["log_level"] = "debug";
+            std::ofstream(settings) << json.dump();
+        }
+        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--settings", settings.string(),
+                      "--address", "127.0.0.1", "--port", "0", "--notice-port", "0", "--database", database_.string()},
                      log_);
         // A bounded poll for the line that names its ports.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

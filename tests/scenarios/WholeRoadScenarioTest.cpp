@@ -80,27 +80,6 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     EXPECT_TRUE(run.exitedCleanly) << transcript;
     EXPECT_EQ(road::EndOf(transcript), road::kRoadEnd) << transcript;
 
-    // Every request answered as the road means it, and the server's log shows each answer the game
-    // saw, in the same order: nothing sent twice, nothing lost on the way, nothing given up.
-    const auto sent = road::RequestsSent(transcript);
-    EXPECT_GT(sent.size(), 20u) << transcript;
-    EXPECT_THAT(road::NotAnswered(sent), ::testing::IsEmpty()) << transcript;
-    // A request still out when the road stops is answered after the game has gone: only at the end.
-    auto answered = road::RequestsAnswered(server.log());
-    ASSERT_GE(answered.size(), sent.size()) << server.log();
-    EXPECT_THAT(std::vector<std::string>(answered.begin() + static_cast<std::ptrdiff_t>(sent.size()), answered.end()),
-                ::testing::Each(::testing::EndsWith(" success")))
-        << server.log();
-    EXPECT_LE(answered.size(), sent.size() + 1) << server.log();
-    answered.resize(sent.size());
-    EXPECT_EQ(answered, sent) << server.log();
-    EXPECT_EQ(transcript.find("given up"), std::string::npos) << transcript;
-
-    int status = -1;
-    const std::string ledger = server.admin("ledger", status);
-    EXPECT_EQ(status, 0) << ledger;
-    EXPECT_NE(ledger.find("the ledger explains every balance"), std::string::npos) << ledger;
-
     // What holds the account's credential is the owner's alone, and even the verbose log holds no
     // secret.
     namespace fs = std::filesystem;
@@ -124,6 +103,28 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     ASSERT_EQ(secrets.size(), 1u) << "the account's long-term credential is saved";
     EXPECT_GE(secrets[0].size(), 16u);
     EXPECT_EQ(transcript.find(secrets[0]), std::string::npos) << "the device secret is never shown";
+
+
+    // Every request answered as the road means it, and the server's log shows each answer the game
+    // saw, in the same order: nothing sent twice, nothing lost on the way, nothing given up.
+    const auto sent = road::RequestsSent(transcript);
+    EXPECT_GT(sent.size(), 20u) << transcript;
+    EXPECT_THAT(road::NotAnswered(sent), ::testing::IsEmpty()) << transcript;
+    // A request still out when the road stops is answered after the game has gone: only at the end.
+    auto answered = road::RequestsAnswered(server.log());
+    ASSERT_GE(answered.size(), sent.size()) << server.log();
+    EXPECT_THAT(std::vector<std::string>(answered.begin() + static_cast<std::ptrdiff_t>(sent.size()), answered.end()),
+                ::testing::Each(::testing::EndsWith(" success")))
+        << server.log();
+    EXPECT_LE(answered.size(), sent.size() + 1) << server.log();
+    answered.resize(sent.size());
+    EXPECT_EQ(answered, sent) << server.log();
+    EXPECT_EQ(transcript.find("given up"), std::string::npos) << transcript;
+
+    int status = -1;
+    const std::string ledger = server.admin("ledger", status);
+    EXPECT_EQ(status, 0) << ledger;
+    EXPECT_NE(ledger.find("the ledger explains every balance"), std::string::npos) << ledger;
 
     // A missing key or tip shows as the key itself, and the game's log says which.
     EXPECT_EQ(transcript.find("Missing key text"), std::string::npos) << transcript;
