@@ -893,7 +893,7 @@ const std::vector<ServiceCase> kServiceCases = {
          EXPECT_EQ(f.messageBox->Right_Label->text, "寫感想");
          EXPECT_EQ(f.messageBox->Left_Label->text, "不用了");
          f.press(f.messageBox->Right_Button);
-         EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=game.story"});
+         EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=com.Ostrelin.Duskcleaver"});
          EXPECT_EQ(f.Fired(), Ids{"9901"});
          engine::Application::setPlatform(std::make_shared<engine::LocalApplicationPlatform>());
      }},

@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -21,8 +23,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/scenarios/CommandOutput.h"
 
@@ -131,7 +131,8 @@ private:
 };
 
 // The game server program on a free port, its database and log in `folder`, and the outside
-// services beside it; stopped with SIGTERM.
+// services beside it; stopped with SIGTERM. Its standard error keeps every request's line (debug
+// level), which the tests read.
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder)
