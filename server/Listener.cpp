@@ -40,6 +40,11 @@ public:
     }
 
 private:
+    std::string peer() const {
+        asio::error_code error;
+        const auto at = socket_.remote_endpoint(error);
+        return error ? std::string() : at.address().to_string();
+    }
     using TimePoint = std::chrono::steady_clock::time_point;
     enum class OnDeadline { Nothing, Close, Garbage };
 
@@ -118,7 +123,8 @@ private:
                        work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
                           asio::dispatch(self->socket_.get_executor(),
                                          [self, reply = std::move(reply)] { self->answer(reply); });
-                      });
+                      },
+                      peer());
     }
 
     void answer(const std::string& reply) {

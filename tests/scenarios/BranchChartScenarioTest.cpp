@@ -21,6 +21,7 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/ChartFixture.h"
 
 namespace {
@@ -381,11 +382,9 @@ class PoorAccountWithAStore : public BranchChart {
 protected:
     PoorAccountWithAStore() {
         editRules = [](nlohmann::json& rules) { rules["new_account"]["keys"] = 0; };
-        adjustServer = [](server::Settings& s) {
-            std::ifstream shipped(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-            s.storeKey = nlohmann::json::parse(shipped).at("store_key").get<std::string>();
-        };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
     }
+    support::OutsideStandIn outside;  // the store the shop buys from
 };
 
 // The launch driver short of keys on the chart: the box's shop, the smallest pack that covers the

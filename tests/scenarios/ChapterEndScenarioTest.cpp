@@ -38,6 +38,7 @@
 #include "progression/Season2_ShopPanel.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
 #include "title/VideoPlayer_Texture.h"
@@ -45,11 +46,6 @@
 namespace {
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
-
-std::string ShippedStoreKey() {
-    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-    return nlohmann::json::parse(in).at("store_key").get<std::string>();
-}
 
 class ChapterEndScenario : public scenario::ServerLinkFixture {
 protected:
@@ -61,10 +57,10 @@ protected:
             for (auto& branch : rules["stories"][0]["branches"])
                 if (branch["id"] == 12) branch["unlock_keys"] = 0;
         };
-        adjustServer = [](server::Settings& s) { s.storeKey = ShippedStoreKey(); };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         start(false);
         store = engine::Services::installDouble<engine::ScriptedStoreProducts>();
-        store->key = ShippedStoreKey();
+        store->key = support::ShippedStoreSecretKey();
         analytics = std::make_shared<engine::ScriptedAnalytics>();
         engine::Services::setAnalytics(analytics);
         Common_Valuable::player() = Player{};

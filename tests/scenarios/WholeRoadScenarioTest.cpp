@@ -1,14 +1,18 @@
 // The whole road as a phone plays it, once per text language: the game program and the game server
 // program, each its own process, on a fresh data folder and a fresh database. The road reaches its end,
 // the server answers every request the game sends as the game saw it, the ledger explains every balance,
-// and every text the road shows comes from the language's tables.
+// every text the road shows comes from the language's tables, and the data folder keeps its secrets.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/scenarios/RoadProgram.h"
 
@@ -38,6 +42,32 @@ std::string ChineseLines(const std::string& transcript) {
     return out;
 }
 
+// Runs of 64 hex digits or more: signatures, keys, digests.
+std::vector<std::string> LongHexRuns(const std::string& text) {
+    std::vector<std::string> found;
+    std::string run;
+    for (char c : text + " ") {
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
+            run.push_back(c);
+            continue;
+        }
+        if (run.size() >= 64) found.push_back(run);
+        run.clear();
+    }
+    return found;
+}
+
+// Every text stored under `key` anywhere in a saved record.
+void TextsUnder(const nlohmann::json& value, const std::string& key, std::vector<std::string>& out) {
+    if (value.is_object())
+        for (const auto& [name, item] : value.items()) {
+            if (name == key && item.is_string()) out.push_back(item.get<std::string>());
+            TextsUnder(item, key, out);
+        }
+    else if (value.is_array())
+        for (const auto& item : value) TextsUnder(item, key, out);
+}
+
 using WholeRoad = road::RoadTest<const char*>;
 
 TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables) {
@@ -49,6 +79,31 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     const std::string& transcript = run.transcript;
     EXPECT_TRUE(run.exitedCleanly) << transcript;
     EXPECT_EQ(road::EndOf(transcript), road::kRoadEnd) << transcript;
+
+    // What holds the account's credential is the owner's alone, and even the verbose log holds no
+    // secret.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder_ / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const char* file : {"savedPdOB.pd", "savedPdOBbackup.pd", "savedGamesOB.gd", "savedGamesbackup.gd",
+                             "store_orders.json"}) {
+        const fs::path path = folder_ / "data" / file;
+        if (std::string_view(file).starts_with("savedPdOB")) {
+            EXPECT_TRUE(fs::exists(path)) << path;
+        }
+        if (fs::exists(path)) {
+            EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << path;
+        }
+    }
+    EXPECT_THAT(LongHexRuns(transcript), ::testing::IsEmpty());
+    std::ifstream profile(folder_ / "data" / "savedPdOB.pd", std::ios::binary);
+    const auto saved = nlohmann::json::from_cbor(profile, true, false);
+    std::vector<std::string> secrets;
+    TextsUnder(saved, "deviceSecret", secrets);
+    ASSERT_EQ(secrets.size(), 1u) << "the account's long-term credential is saved";
+    EXPECT_GE(secrets[0].size(), 16u);
+    EXPECT_EQ(transcript.find(secrets[0]), std::string::npos) << "the device secret is never shown";
+
 
     // Every request answered as the road means it, and the server's log shows each answer the game
     // saw, in the same order: nothing sent twice, nothing lost on the way, nothing given up.
