@@ -10,7 +10,6 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
 #include "net/protocol/PubF.h"
 #include "progression/Customer_Ads_Manager.h"
@@ -33,7 +32,6 @@ void ResetSharedState() {
     DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
-    GamePlaySeams::Reset();
     SceneViewHost::Set(nullptr);
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
