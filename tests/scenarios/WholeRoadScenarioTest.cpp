@@ -93,6 +93,11 @@ struct Row {
     std::vector<std::string> options;
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.language;
+    for (const std::string& option : row.options) *out << " " << option;
+}
+
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     std::string name = info.param.language;
     for (const std::string& option : info.param.options)
@@ -114,6 +119,25 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     const std::string& transcript = run.transcript;
     EXPECT_TRUE(run.exitedCleanly) << transcript;
     EXPECT_EQ(road::EndOf(transcript), road::kRoadEnd) << transcript;
+
+    if (language == "en") {
+        EXPECT_EQ(ChineseLines(transcript), "") << "texts that are not from the English tables";
+        // The keypad's pass message once, and the door opens after it with no time-out in between.
+        const auto pass = transcript.find("  [message] The lock opens.\n");
+        const auto door =
+            transcript.find("  (narration): The lock opens. The stairs outside lead up to the roof.");
+        ASSERT_NE(pass, std::string::npos) << transcript;
+        ASSERT_NE(door, std::string::npos) << transcript;
+        EXPECT_LT(pass, door) << transcript;
+        EXPECT_EQ(transcript.find("  [message] The lock opens.\n", pass + 1), std::string::npos)
+            << transcript;
+        EXPECT_EQ(transcript.substr(pass, door - pass).find("[trigger] 1227"), std::string::npos)
+            << "the countdown ran out over the solved keypad\n"
+            << transcript.substr(pass, door - pass);
+    }
+
+    // The story reads right however it is played.
+    EXPECT_THAT(ReadingFaults(transcript), ::testing::IsEmpty());
 
     // Every request answered as the road means it, and the server's log shows each answer the game
     // saw, in the same order: nothing sent twice, nothing lost on the way, nothing given up.
@@ -140,24 +164,6 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     EXPECT_EQ(transcript.find("Missing key text"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("Missing tip"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("Is null"), std::string::npos) << "a chapter without its texts\n" << transcript;
-    if (language == "en") {
-        EXPECT_EQ(ChineseLines(transcript), "") << "texts that are not from the English tables";
-        // The keypad's pass message once, and the door opens after it with no time-out in between.
-        const auto pass = transcript.find("  [message] The lock opens.\n");
-        const auto door =
-            transcript.find("  (narration): The lock opens. The stairs outside lead up to the roof.");
-        ASSERT_NE(pass, std::string::npos) << transcript;
-        ASSERT_NE(door, std::string::npos) << transcript;
-        EXPECT_LT(pass, door) << transcript;
-        EXPECT_EQ(transcript.find("  [message] The lock opens.\n", pass + 1), std::string::npos)
-            << transcript;
-        EXPECT_EQ(transcript.substr(pass, door - pass).find("[trigger] 1227"), std::string::npos)
-            << "the countdown ran out over the solved keypad\n"
-            << transcript.substr(pass, door - pass);
-    }
-
-    // The story reads right however it is played.
-    EXPECT_THAT(ReadingFaults(transcript), ::testing::IsEmpty());
 }
 
 // Each language once as the road plays it, and the roads of losing and of letting questions time out.
