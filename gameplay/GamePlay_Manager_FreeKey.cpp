@@ -13,6 +13,7 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/IOSLocalNotification.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
@@ -146,7 +147,7 @@ void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
 }
 
 void GamePlay_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
-    if (auto* notifications = AndroidLocalNotification::Share())
+    if (auto* notifications = LocalNotificationPlatform::Scheduler())
         notifications->ScheduleNotification(delaytime, contentkey, type);
     else
         engine::Log::warning("gameplay: no notification service in the scene; '" + std::string(contentkey) +
@@ -154,7 +155,7 @@ void GamePlay_Manager::SetNotification(double delaytime, std::string_view conten
 }
 
 void GamePlay_Manager::SetNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) {
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) {
         notifications->CleanNotification();
         notifications->ScheduleNotification();
     }

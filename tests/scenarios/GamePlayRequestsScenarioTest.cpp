@@ -235,6 +235,8 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
          {912},
          {912},
          {}},
+        {"UnlockStoryByPay", [](auto& h, auto&) { h.UnlockStoryByPay(1, 1); }, {913}, {913}, {}},
+        {"CheckEvtitemvalid", [](auto& h, auto&) { h.CheckEvtitemvalid(1); }, {1404}, {1404}, {}},
         {"Connection_GetPlayerSideStoryRecord",
          [](auto& h, auto&) { h.Connection_GetPlayerSideStoryRecord(); },
          {905, 1007, 900},
@@ -902,7 +904,7 @@ const std::vector<ServiceCase> kServiceCases = {
          EXPECT_EQ(f.messageBox->Right_Label->text, "寫感想");
          EXPECT_EQ(f.messageBox->Left_Label->text, "不用了");
          f.press(f.messageBox->Right_Button);
-         EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=game.story"});
+         EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=com.Ostrelin.Duskcleaver"});
          EXPECT_EQ(f.Fired(), Ids{"9901"});
          engine::Application::setPlatform(std::make_shared<engine::LocalApplicationPlatform>());
      }},
