@@ -1,7 +1,7 @@
 #include "gameplay/ItemComposite.h"
 
 #include "engine/Log.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "net/protocol/TextFields.h"
 
 std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item, const Item& B_item) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "story/SceneHandlerData.h"
+#include "foundation/SceneHandlerData.h"
 
 namespace engine {
 class GameObject;
