@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "foundation/Item.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item, const Item& B_item) {
     if (story != Story::StoryOne) return std::nullopt;

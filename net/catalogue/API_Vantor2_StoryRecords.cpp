@@ -12,7 +12,7 @@
 #include "title/Title_Manager.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/ProgressionPanelOps.h"
 
 namespace {

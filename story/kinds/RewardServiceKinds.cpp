@@ -13,7 +13,7 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/Customer_Ads_Manager.h"
