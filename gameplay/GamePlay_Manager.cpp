@@ -24,6 +24,7 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
+#include "gameplay/PendingRewards.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -197,6 +198,8 @@ void GamePlay_Manager::StartNewChapter() {
             "gameplay",
             [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
             true);
+    // Rewards an earlier run could not have confirmed go again.
+    PendingRewards::SendKept();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
@@ -216,10 +219,12 @@ void GamePlay_Manager::LoadSavedData() {
         Save_Load::Save();
     }
     const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id &&
-        !state.paidBranchChange.empty())
+    const bool thisBranch = state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id;
+    if (thisBranch && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart)
+        StartBranchAfresh();
+    else if (thisBranch && !state.paidBranchChange.empty())
         ResumeBranchChange();
-    else if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+    else if (thisBranch)
         RestoreSavedBranch();
     else
         StartBranchAfresh();
@@ -312,6 +317,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     AltDebug::Debug::Log("LOAD NEW GAME");
     auto& state = Common_Valuable::ply_cur_GPState();
     state.isplaying = true;
+    state.paidBranchChange.clear();  // a paid branch starting
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's

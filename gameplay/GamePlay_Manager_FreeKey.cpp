@@ -8,9 +8,12 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/IOSLocalNotification.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
@@ -40,16 +43,12 @@ void GamePlay_Manager::Connection_GetPlayerFreeChapterKeyRecord(int storyid, int
 
 void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
                                                           std::string afterkeytriggerid) {
+    // Kept before it is sent: a key whose grant is cut off is granted at the next start instead.
+    (void)afterkeytriggerid;  // the follow-up is the host's, kept in freeafterkeytriggerid
     const int keys = keytype == 1 ? 2 : 1;
-    SendBatch(
-        [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetFreeChapterKey(storyid, chapterid, keyid),
-                            cm._ConnectServer_AddKey(keys)};
-        },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_PlayerGetFreeChapterKey(storyid, chapterid, keyid, keytype, afterkeytriggerid);
-        }),
-        Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
+    const std::string token = PendingRewards::Keep(
+        static_cast<int>(APIRequestFunc::PlayerGetChapterFreeKey), {storyid, chapterid, keyid, keys});
+    PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
 }
 
 void GamePlay_Manager::GrantFreeKey(int keytype) {
@@ -146,7 +145,7 @@ void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
 }
 
 void GamePlay_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
-    if (auto* notifications = AndroidLocalNotification::Share())
+    if (auto* notifications = LocalNotificationPlatform::Scheduler())
         notifications->ScheduleNotification(delaytime, contentkey, type);
     else
         engine::Log::warning("gameplay: no notification service in the scene; '" + std::string(contentkey) +
@@ -154,7 +153,7 @@ void GamePlay_Manager::SetNotification(double delaytime, std::string_view conten
 }
 
 void GamePlay_Manager::SetNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) {
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) {
         notifications->CleanNotification();
         notifications->ScheduleNotification();
     }

@@ -178,7 +178,20 @@ void EndKinds::Ending_CallBack(bool success) {
     if (!success) return;  // the runner has told the player; the end state stays on file
     GamePlay_Manager* host = Host("Ending_CallBack");
     if (!host) return;
-    host->CleanCurrentGamePlayState();
+    // With a checkpoint to revive to, the game over stays on file (the play state with its end state)
+    // until the player revives or gives up: a game stopped at the game over shows it again, and the
+    // revival is paid as before.
+    bool revivable = false;
+    if (Save_Load::have_checkpoint_data()) {
+        Save_Load::LoadCheckpoint();
+        revivable = !Save_Load::savedCheckpoint.empty();
+    }
+    const Player_Current_GameplayState kept = Common_Valuable::ply_cur_GPState();
+    {
+        const Save_Load::Hold oneSave;
+        host->CleanCurrentGamePlayState();
+        if (revivable) Common_Valuable::ply_cur_GPState() = kept;
+    }
     host->PlayEnding_Video(kEndingVideo, &EndKinds::Ending_CallBackSecondPart);
 }
 

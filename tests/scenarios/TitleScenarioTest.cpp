@@ -245,6 +245,22 @@ TEST_F(TitleScenario, AGuestContinuesThePrologueWithVoiceAndNoRequest) {
     EXPECT_EQ(sentCount(), 0u);
 }
 
+// A device with an account whose prologue is not marked played (an account taken over before the
+// prologue's end): the tap logs in, so the label says so rather than offering the prologue.
+TEST_F(TitleScenario, AnAccountWithoutThePrologueReadsTheTapTextAndLogsIn) {
+    ASSERT_EQ(run([this] { return login(); }), std::optional<bool>(true));
+    Player& profile = Common_Valuable::player();
+    profile.trailerPlayed = 1;
+    ASSERT_FALSE(profile.prologuePlayed);
+    Common_Valuable::logined = false;
+    openTitle();
+    EXPECT_EQ(label(title->LoginButton.get()), text("StartTap"));
+    const std::size_t logins = sent(3000);
+    tap("Canvas/LoginButton");
+    WAIT_FOR(menuShown() && !runner->busy());
+    EXPECT_EQ(sent(3000), logins + 1);
+}
+
 TEST_F(TitleScenario, AGuestWithoutASavedGameIsToldSoAndStartsAFreshPrologue) {
     Common_Valuable::player().trailerPlayed = 1;
     openTitle();
