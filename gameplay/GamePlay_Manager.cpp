@@ -188,6 +188,9 @@ void GamePlay_Manager::StartNewChapter() {
     if (Notebook_DirectButton)
         if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
             picture->setEnabled(Common_Valuable::choose_branch_id != 0);
+    // Rewards an earlier run could not have confirmed go again, before the restored story asks the
+    // server about them (a hidden key's record then says it was taken).
+    PendingRewards::SendKept();
     LoadSavedData();
     // A fragment offer needs its side story's fragment count, which the server keeps. Asked quietly:
     // without it an offer is only skipped, and the next chapter start asks again.
@@ -198,8 +201,6 @@ void GamePlay_Manager::StartNewChapter() {
             "gameplay",
             [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
             true);
-    // Rewards an earlier run could not have confirmed go again.
-    PendingRewards::SendKept();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();

@@ -404,6 +404,16 @@ void GamePlay_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
         Empty_CallBack);
 }
 
+void GamePlay_Manager::UnlockStoryByPay(int storyid, int chapterid) {
+    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
+              Again([=](GamePlay_Manager& m) { m.UnlockStoryByPay(storyid, chapterid); }), Empty_CallBack);
+}
+
+void GamePlay_Manager::CheckEvtitemvalid(int EvtID) {
+    SendBatch([EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
+              Again([EvtID](GamePlay_Manager& m) { m.CheckEvtitemvalid(EvtID); }), Empty_CallBack);
+}
+
 // ---- card draws and ad rewards
 
 void GamePlay_Manager::Connection_GetPlayerSkinRecord() {

@@ -217,6 +217,8 @@ public:
     void Connection_UpdateAdsCount(int ads_id);
     void Connection_GetServerFavorability(CallBack callback);
     void Connection_SetSideStoryEmtryRecord(int storyid);
+    void UnlockStoryByPay(int storyid, int chapterid);
+    void CheckEvtitemvalid(int EvtID);
 
     // ---- completion handlers
     void Login_Callback(bool success);

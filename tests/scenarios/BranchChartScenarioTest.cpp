@@ -85,6 +85,21 @@ TEST_F(BranchChart, ANewAccountsListThenElevenStartsFreeAfterTheVoiceQuestion) {
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
 }
 
+TEST_F(BranchChart, TheUncalledFreeUnlockStartsTheBranchWithoutAPrice) {
+    atTheMenu();
+    tap("Canvas/MainTitle_Panel/StartGameButton");
+    WAIT_FOR(title->currentUI.get() == chapters() && chapters()->IsOpen() && !runner->busy());
+    tap(kCell1);
+    tap(kCell1);
+    WAIT_FOR(chartOpen() && !runner->busy());
+    auto* branch = engine::GameObject::Find(kBranch11)->GetComponent<BranchObject>();
+    ASSERT_NE(branch, nullptr);
+    const std::size_t before = sentCount();
+    branch->UnlockHandle_NoKeyRequired();
+    EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{3001, 918}));
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 11);
+}
+
 // After 11, branch 12 (2 keys) is unlocked at forced voice: 4 of the account's 3 keys and free key.
 TEST_F(BranchChart, TwelveAtForcedVoiceTakesEveryKeyAndAKeyShortSendsNothing) {
     atTheMenu({11});

@@ -229,6 +229,8 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
          {912},
          {912},
          {}},
+        {"UnlockStoryByPay", [](auto& h, auto&) { h.UnlockStoryByPay(1, 1); }, {913}, {913}, {}},
+        {"CheckEvtitemvalid", [](auto& h, auto&) { h.CheckEvtitemvalid(1); }, {1404}, {1404}, {}},
         {"Connection_GetPlayerSideStoryRecord",
          [](auto& h, auto&) { h.Connection_GetPlayerSideStoryRecord(); },
          {905, 1007, 900},

@@ -9,6 +9,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -93,12 +95,18 @@ inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& o
 }
 
 // The game server program on a free port, its database and log in `folder`; stopped with SIGTERM.
+// Its standard error keeps every request's line (debug level), which the tests read.
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder)
         : database_(folder / "gameserver.sqlite"), log_(folder / "gameserver.log") {
-        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--address", "127.0.0.1", "--port",
-                      "0", "--notice-port", "0", "--database", database_.string()},
+        std::ifstream shipped(Resources() / "server/settings.json");
+        auto settings = nlohmann::json::parse(shipped);
+        settings["log_level"] = "debug";
+        const auto settingsFile = folder / "gameserver-settings.json";
+        std::ofstream(settingsFile) << settings.dump();
+        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--settings", settingsFile.string(),
+                      "--address", "127.0.0.1", "--port", "0", "--notice-port", "0", "--database", database_.string()},
                      log_);
         // A bounded poll for the line that names its ports.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -125,7 +133,16 @@ public:
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // SIGKILL: as a machine that stops, nothing answered or closed.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;

@@ -128,6 +128,8 @@ const Row kRows[] = {
      [](Title_Manager& t, auto) { t.Connection_SetSideStoryEmtryRecord(1); },
      {912},
      Retry::Itself},
+    {"UnlockStoryByPay", [](Title_Manager& t, auto) { t.UnlockStoryByPay(1, 1); }, {913}, Retry::Itself},
+    {"CheckEvtitemvalid", [](Title_Manager& t, auto) { t.CheckEvtitemvalid(1); }, {1404}, Retry::Itself},
     // Last: its retry logs in again, whose completion moves to the main menu a second later.
     {"Connection_GetFreeKeyUsageRecord",
      [](Title_Manager& t, auto done) { t.Connection_GetFreeKeyUsageRecord(done); },
