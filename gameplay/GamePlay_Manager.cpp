@@ -27,7 +27,7 @@
 #include "gameplay/PendingRewards.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"

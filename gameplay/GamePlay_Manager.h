@@ -11,7 +11,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "gameplay/PlayStateStrings.h"
 #include "story/ChatHost.h"
 #include "story/SceneViewHost.h"

@@ -14,7 +14,7 @@
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 #include "story/Chat_UI.h"
 
 namespace {

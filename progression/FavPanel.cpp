@@ -14,7 +14,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"

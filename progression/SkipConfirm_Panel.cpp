@@ -12,7 +12,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"

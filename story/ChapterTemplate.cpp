@@ -17,7 +17,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"

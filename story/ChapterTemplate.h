@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "story/ChatData.h"
-#include "story/SceneHandlerData.h"
+#include "foundation/ChatData.h"
+#include "foundation/SceneHandlerData.h"
 
 namespace engine {
 class GameObject;

@@ -10,7 +10,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 #include "story/ChatHost.h"
 
 class Chat_UI;

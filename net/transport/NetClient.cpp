@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "net/protocol/LogRedaction.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 
