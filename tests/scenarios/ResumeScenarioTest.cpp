@@ -291,8 +291,7 @@ TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesI
 // Branch 12's room killed, without a save of its own, right after each puzzle's report line: the
 // relaunched game stands on that line, no solved puzzle opens again, and the caretaker's call rings
 // again only while it is unanswered. Puzzle panels: 0 keypad, 2 laptop, 3 bookshelf, 4 wall clock,
-// 5 the call, 6 the tenant's phone; the driver solves them in that order, the keypad last. The laptop's
-// hotspot keeps its own solved state, so only its report line is checked here.
+// 5 the call, 6 the tenant's phone; the driver solves them in that order, the keypad last.
 TEST_F(ResumeScenarioTest, TheRoomKilledAfterEachSolvedPuzzleKeepsItSolvedAndAnAnsweredCallSilent) {
     struct Moment {
         const char* solved;
@@ -301,12 +300,12 @@ TEST_F(ResumeScenarioTest, TheRoomKilledAfterEachSolvedPuzzleKeepsItSolvedAndAnA
         bool ringing;  // the call is open on relaunch
     };
     const Moment moments[] = {
-        {"the laptop", "1;32;1", {}, false},
-        {"the bookshelf", "1;34;1", {3}, false},
-        {"the wall clock", "1;35;2", {3, 4}, true},
-        {"the call", "1;36;1", {3, 4, 5}, false},
-        {"the tenant's phone", "1;38;1", {3, 4, 5, 6}, false},
-        {"the keypad", "1;21;1", {0, 3, 4, 5, 6}, false},
+        {"the laptop", "1;32;1", {2}, false},
+        {"the bookshelf", "1;34;1", {2, 3}, false},
+        {"the wall clock", "1;35;2", {2, 3, 4}, true},
+        {"the call", "1;36;1", {2, 3, 4, 5}, false},
+        {"the tenant's phone", "1;38;1", {2, 3, 4, 5, 6}, false},
+        {"the keypad", "1;21;1", {0, 2, 3, 4, 5, 6}, false},
     };
     const auto panelOpen = [this](int index) {
         const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
