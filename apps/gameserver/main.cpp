@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
+#include "server/Heap.h"
 #include "server/ServerLog.h"
 
 namespace {
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
             server::serverlog::useFile(&*file);
         }
         StopSignal stopSignal;
+        server::KeepFreedHeap();
         {
             server::GameServer gameServer(settings);
             gameServer.start();
