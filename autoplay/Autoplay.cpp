@@ -4,8 +4,10 @@
 #include <chrono>
 #include <utility>
 
+#include "autoplay/CutsceneTaps.h"
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/ShopBuying.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
@@ -18,11 +20,8 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/CutsceneTaps.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/ShopBuying.h"
-#include "panels/cutscenes/AnimationPanel.h"
 #include "net/runner/ConnectionManager.h"
+#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "progression/Customer_Ads_Manager.h"
@@ -38,14 +37,6 @@
 
 namespace {
 
-constexpr std::string_view kTriggerMark = "TRIGGER ID IS : ";
-constexpr std::string_view kKindMark = "trigger kind ";
-constexpr std::string_view kReportMark = "reports to hotspot";
-constexpr std::string_view kBranchEndMark = "BRANCH END : ";
-constexpr std::string_view kChapterEndMark = "CHAPTER END : ";
-constexpr std::string_view kEndingMark = "ENDING : ";
-constexpr std::string_view kLastBranchMark = "IS LAST BRANCH OF CHAPTER";
-constexpr std::string_view kTitleMark = "gameplay: back to the title";
 // Revivals asked for at one game over before the driver gives up.
 constexpr int kMostRevivals = 3;
 // Shop visits for keys a chapter makes before it declines the next branch.
@@ -139,8 +130,8 @@ Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
       out_(transcript),
       finger_([this] { Frame(); }),
       media_(transcript),
-      effects_(transcript) {
-    logSeen_ = engine::Log::lines().size();
+      effects_(transcript),
+      watch_(PlayEvents::Listen([this](const PlayEvent& event) { events_.push_back(event); })) {
     view_ = CurrentView();
     if (const GamePlay_Manager* host = GamePlay_Manager::Share())
         for (const auto& item : host->Player_Item_List) bag_.push_back(item->id);
@@ -202,7 +193,7 @@ bool Autoplay::WaitUntil(const std::function<bool()>& done, int frames) {
 void Autoplay::Frame() {
     stepFrame_();
     media_.Look(GamePlay_Manager::Share());
-    ReadLog();
+    ReadEvents();
     media_.Flush();
     ObservePanels();
     effects_.Look();
@@ -558,57 +549,59 @@ bool Autoplay::TapSlot(int id) {
     return false;  // beyond the ten slots
 }
 
-void Autoplay::ReadLog() {
-    const auto lines = engine::Log::lines();
-    if (lines.size() < logSeen_) logSeen_ = 0;
-    for (std::size_t i = logSeen_; i < lines.size(); ++i) {
-        const std::string& text = lines[i].text;
-        if (const auto at = text.find(kTriggerMark); at != std::string::npos)
-            out_ << "  [trigger] " << text.substr(at + kTriggerMark.size()) << "\n";
-        if (text.find(kReportMark) != std::string::npos) out_ << "  [report] " << text << "\n";
-        if (text.rfind(kKindMark, 0) == 0 && text.find("is run by no kind family") != std::string::npos)
-            out_ << "  [story] " << text << "\n";
-        auto stopAt = [&](Stop stop) {
-            if (!logStop_) logStop_ = Result{stop, steps_, text};
+void Autoplay::ReadEvents() {
+    for (; !events_.empty(); events_.pop_front()) {
+        const PlayEvent& event = events_.front();
+        const std::string& detail = event.detail;
+        auto stopAt = [&](Stop stop, std::string why) {
+            if (!eventStop_) eventStop_ = Result{stop, steps_, std::move(why)};
         };
-        if (const auto at = text.find(kBranchEndMark); at != std::string::npos) {
-            out_ << "  [branch end] " << text.substr(at + kBranchEndMark.size()) << "\n";
-            // Without an account the branch end logs in and goes back to the title.
-            if (!HasAccount()) stopAt(Stop::BranchEnd);
+        switch (event.kind) {
+            case PlayEventKind::TriggerRun:
+                out_ << "  [trigger] " << detail << "\n";
+                break;
+            case PlayEventKind::PuzzleReported:
+                out_ << "  [report] " << detail << "\n";
+                break;
+            case PlayEventKind::KindWithoutFamily:
+                out_ << "  [story] " << detail << "\n";
+                break;
+            case PlayEventKind::BranchEnd:
+                out_ << "  [branch end] " << detail << "\n";
+                // Without an account the branch end logs in and goes back to the title.
+                if (!HasAccount()) stopAt(Stop::BranchEnd, "BRANCH END : " + detail);
+                break;
+            case PlayEventKind::ChapterEnd:
+                out_ << "  [chapter end] " << detail << "\n";
+                if (!HasAccount()) stopAt(Stop::BranchEnd, "CHAPTER END : " + detail);
+                break;
+            case PlayEventKind::Ending:
+                out_ << "  [ending] " << detail << "\n";
+                ending_ = "ENDING : " + detail;
+                // Without an account there is no server to send the answers to nor to revive with.
+                if (!HasAccount()) stopAt(Stop::Ending, ending_);
+                break;
+            case PlayEventKind::LastBranchOfChapter:
+                // With a chapter-end panel the driver plays on at it.
+                if (const GamePlay_Manager* host = GamePlay_Manager::Share(); !host || !host->chapterendPanel)
+                    stopAt(Stop::ChapterEnd, "IS LAST BRANCH OF CHAPTER");
+                break;
+            case PlayEventKind::BackToTitle: {
+                const std::string why =
+                    "gameplay: back to the title" + (detail.empty() ? std::string() : " (" + detail + ")");
+                out_ << "  [title] " << why << "\n";
+                // An ending that leads to the title ends the game there.
+                if (!ending_.empty()) stopAt(Stop::Ending, ending_);
+                stopAt(Stop::Title, why);
+                break;
+            }
         }
-        if (const auto at = text.find(kChapterEndMark); at != std::string::npos) {
-            out_ << "  [chapter end] " << text.substr(at + kChapterEndMark.size()) << "\n";
-            if (!HasAccount()) stopAt(Stop::BranchEnd);
-        }
-        if (const auto at = text.find(kEndingMark); at != std::string::npos) {
-            out_ << "  [ending] " << text.substr(at + kEndingMark.size()) << "\n";
-            ending_ = text;
-            // Without an account there is no server to send the answers to nor to revive with.
-            if (!HasAccount()) stopAt(Stop::Ending);
-        }
-        // With a chapter-end panel the driver plays on at it.
-        if (text.find(kLastBranchMark) != std::string::npos) {
-            const GamePlay_Manager* host = GamePlay_Manager::Share();
-            if (!host || !host->chapterendPanel) stopAt(Stop::ChapterEnd);
-        }
-        if (text.rfind(kTitleMark, 0) == 0) {
-            out_ << "  [title] " << text << "\n";
-            // An ending that leads to the title ends the game there.
-            if (!ending_.empty() && !logStop_) logStop_ = Result{Stop::Ending, steps_, ending_};
-            stopAt(Stop::Title);
-        }
-    }
-    logSeen_ = lines.size();
-    // The kept log is bounded; start over before it drops lines unread.
-    if (logSeen_ > engine::Log::kKeptLines - 2000) {
-        engine::Log::clear();
-        logSeen_ = 0;
     }
 }
 
 std::optional<Autoplay::Result> Autoplay::Observe() {
     media_.Look(GamePlay_Manager::Share());
-    ReadLog();
+    ReadEvents();
     media_.Flush();
     ObservePanels();
     if (GamePlayScene* view = CurrentView(); view != view_) {
@@ -628,7 +621,7 @@ std::optional<Autoplay::Result> Autoplay::Observe() {
             if (std::find(now.begin(), now.end(), id) == now.end()) out_ << "  [item -] " << id << "\n";
         bag_ = std::move(now);
     }
-    return std::exchange(logStop_, std::nullopt);
+    return std::exchange(eventStop_, std::nullopt);
 }
 
 void Autoplay::WaitForServer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -8,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/PointerGesture.h"
 #include "autoplay/EffectWatch.h"
 #include "autoplay/MediaWatch.h"
 #include "autoplay/SolverContext.h"
+#include "engine/ui/PointerGesture.h"
+#include "foundation/PlayEvents.h"
 
 class Chat_Choose_UI;
 class ChapterSceneGroup;
@@ -101,8 +103,9 @@ private:
     bool WaitUntil(const std::function<bool()>& done, int frames);
     // One frame of the game, then what it played and logged goes to the transcript.
     void Frame();
-    // The triggers and kinds the log shows since the last read; remembers a branch end or ending.
-    void ReadLog();
+    // Writes what the game raised since the last read (triggers, reports, ends, the way back to the
+    // title) and remembers the stop it makes, if any.
+    void ReadEvents();
     // A line, question or message is waiting for the player.
     bool SomethingToRead() const;
     // The scene's question panel while it shows a question, else none.
@@ -190,11 +193,10 @@ private:
     int revivalsAsked_ = 0;
     // The chapter being played: a rebuilt one (the next branch, a revival) starts the tries afresh.
     std::uint64_t chapter_ = 0;
-    // The log line of the ending being played, until play goes on after it.
+    // The ending being played, until play goes on after it.
     std::string ending_;
     std::set<std::string> tried_;
-    std::size_t logSeen_ = 0;
-    std::optional<Result> logStop_;
+    std::optional<Result> eventStop_;
     MediaWatch media_;
     EffectWatch effects_;
     const GamePlayScene* view_ = nullptr;
@@ -203,4 +205,7 @@ private:
     // The tips button was up at the last look; the branches whose favourability was read.
     bool tipsUp_ = false;
     std::set<int> favourabilityRead_;
+    // What the game raised and the driver has not read yet; watched from construction on.
+    std::deque<PlayEvent> events_;
+    PlayEvents::Watch watch_;
 };

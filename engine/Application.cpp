@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/ResourceRoot.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -17,7 +18,6 @@ namespace {
 
 struct Folders {
     std::filesystem::path data = ".";
-    std::filesystem::path resources = "resources";
 };
 
 Folders& folders() {
@@ -40,8 +40,8 @@ PlatformSlot& slot() {
 const std::filesystem::path& Application::persistentDataPath() { return folders().data; }
 void Application::setPersistentDataPath(std::filesystem::path folder) { folders().data = std::move(folder); }
 
-const std::filesystem::path& Application::resourceRoot() { return folders().resources; }
-void Application::setResourceRoot(std::filesystem::path folder) { folders().resources = std::move(folder); }
+const std::filesystem::path& Application::resourceRoot() { return base::resourceRoot(); }
+void Application::setResourceRoot(std::filesystem::path folder) { base::setResourceRoot(std::move(folder)); }
 
 ApplicationPlatform& Application::platform() {
     auto& s = slot();

@@ -15,6 +15,10 @@ class ApplicationPlatform {
 public:
     virtual ~ApplicationPlatform() = default;
     virtual std::string deviceModel() const = 0;
+    // "iOS" or "Android" on a phone; "" on a machine that is neither.
+    virtual std::string phoneSystem() const { return {}; }
+    // The device's own lasting identifier; "" when it has none to give.
+    virtual std::string deviceUniqueIdentifier() const { return {}; }
     virtual SystemLanguage systemLanguage() const = 0;
     virtual void openURL(std::string_view url) = 0;
     virtual void quit() = 0;
@@ -34,11 +38,15 @@ public:
 class ScriptedApplicationPlatform final : public ApplicationPlatform {
 public:
     std::string model = "TestPhone";
+    std::string system;
+    std::string uniqueId;
     SystemLanguage language = SystemLanguage::ChineseTraditional;
     std::vector<std::string> openedUrls;
     int quitCount = 0;
 
     std::string deviceModel() const override { return model; }
+    std::string phoneSystem() const override { return system; }
+    std::string deviceUniqueIdentifier() const override { return uniqueId; }
     SystemLanguage systemLanguage() const override { return language; }
     void openURL(std::string_view url) override { openedUrls.emplace_back(url); }
     void quit() override { ++quitCount; }

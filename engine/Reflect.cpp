@@ -84,8 +84,18 @@ std::vector<std::string> Reflector::unvisited(std::initializer_list<std::string_
 }
 
 void Reflector::warnField(std::string_view name, std::string_view what) const {
-    Log::warning("template " + context_->origin + ": field '" + std::string(name) + "' not read (" +
-                 std::string(what) + ")");
+    context_->warn("template " + context_->origin + ": field '" + std::string(name) + "' not read (" +
+                   std::string(what) + ")");
+}
+
+void Reflector::Context::warn(std::string_view text) {
+    ++problems;
+    Log::warning(text);
+}
+
+void Reflector::Context::error(std::string_view text) {
+    ++problems;
+    Log::error(text);
 }
 
 namespace detail {

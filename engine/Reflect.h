@@ -46,9 +46,10 @@ struct RefTarget {
 // (a plain record, as a build reads hundreds of references).
 struct RefAssign {
     void* field = nullptr;
-    void (*set)(void* field, RefTarget target, std::string_view origin) = nullptr;
-    // `origin` names the template in the warning about a target of the wrong kind.
-    void operator()(RefTarget target, std::string_view origin) const { set(field, target, origin); }
+    bool (*set)(void* field, RefTarget target, std::string_view origin) = nullptr;
+    // `origin` names the template in the warning about a target of the wrong kind; false when the
+    // target was of the wrong kind (the field is left empty).
+    bool operator()(RefTarget target, std::string_view origin) const { return set(field, target, origin); }
 };
 
 namespace detail {
@@ -113,6 +114,10 @@ public:
         std::function<void(const Json& value, RefAssign assign)> readRef;
         // Writing: how to name `target` (null for none).
         std::function<Json(const Object* target)> writeRef;
+        // Problems the build met, each logged as it came: a build with none is a clean one.
+        std::size_t problems = 0;
+        void warn(std::string_view text);
+        void error(std::string_view text);
     };
 
     static Reflector reader(const Json& source, Context& context, detail::FieldCursor* script = nullptr);
@@ -302,10 +307,12 @@ struct FieldCodec<Ref<T>> {
 
 private:
     static T* cast(RefTarget target);
-    static void assign(void* field, RefTarget target, std::string_view origin) {
+    static bool assign(void* field, RefTarget target, std::string_view origin) {
         T* found = cast(target);
-        if (!found && (target.object || target.component)) detail::warnRefType(origin, typeid(T).name());
         *static_cast<Ref<T>*>(field) = found;
+        if (found || (!target.object && !target.component)) return true;
+        detail::warnRefType(origin, typeid(T).name());
+        return false;
     }
 };
 

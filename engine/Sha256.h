@@ -1,14 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+// The hashes live in the base library, below the engine; the engine's code names them as its own.
+#include "base/Sha256.h"
 
 namespace engine {
-
-// SHA-256 of the bytes, as 64 lower-case hex digits.
-std::string sha256Hex(std::string_view bytes);
-
-// HMAC-SHA256 of `message` under `key`, as 64 lower-case hex digits.
-std::string hmacSha256Hex(std::string_view key, std::string_view message);
-
+using base::hmacSha256Hex;
+using base::sha256Hex;
 }  // namespace engine

@@ -73,7 +73,7 @@ public:
         }
         compiling_ = std::make_shared<TemplatePlan>();
         compilingFor_ = &source;
-        logged_ = Log::written();
+        context_.problems = 0;
         if (source.isScene()) {
             for (const auto& node : source.document().at("objects")) build(node, nullptr);
         } else {
@@ -83,7 +83,7 @@ public:
 
     GameObject* build(const Json& node, GameObject* parent) {
         if (!node.is_object()) {
-            Log::error("template " + context_.origin + ": an object entry is not a JSON object; skipped");
+            context_.error("template " + context_.origin + ": an object entry is not a JSON object; skipped");
             return nullptr;
         }
         std::string name = "GameObject";
@@ -118,16 +118,16 @@ public:
                     compiling_->nodes[step].componentCount =
                         compiling_->components.size() - compiling_->nodes[step].firstComponent;
             } else {
-                Log::warning("template " + context_.origin + ": 'components' of '" + go->path() +
-                             "' is not a list");
+                context_.warn("template " + context_.origin + ": 'components' of '" + go->path() +
+                              "' is not a list");
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (it->is_array()) {
                 for (const auto& child : *it) build(child, go);
             } else {
-                Log::warning("template " + context_.origin + ": 'children' of '" + go->path() +
-                             "' is not a list");
+                context_.warn("template " + context_.origin + ": 'children' of '" + go->path() +
+                              "' is not a list");
             }
         }
         --depth_;
@@ -142,12 +142,12 @@ public:
             for (auto& p : pending_) {
                 const RefTarget target = resolve(*p.value);
                 if (compiling_) recordReference(*p.value, target);
-                p.assign(target, context_.origin);
+                if (!p.assign(target, context_.origin)) ++context_.problems;
             }
         }
         pending_.clear();
-        // Kept only from a build that had nothing to say: following a plan logs nothing.
-        if (compiling_ && Log::written() == logged_ && unplanned_ == 0)
+        // Kept only from a clean build: following a plan meets nothing to say.
+        if (compiling_ && context_.problems == 0 && unplanned_ == 0)
             compilingFor_->plan_ = std::move(compiling_);
         compiling_.reset();
         for (GameObject* go : nodes_) go->inert_ = false;
@@ -216,7 +216,7 @@ private:
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             Pending& p = pending_[i];
             if (i >= plan.refs.size() || plan.refs[i].value != p.value) {
-                p.assign(resolve(*p.value), context_.origin);
+                if (!p.assign(resolve(*p.value), context_.origin)) ++context_.problems;
                 continue;
             }
             const TemplatePlan::RefStep& ref = plan.refs[i];
@@ -226,7 +226,7 @@ private:
             }
             GameObject* go = nodes_[ref.node];
             Component* component = ref.component == TemplatePlan::kNone ? nullptr : go->components()[ref.component].get();
-            p.assign({go, component}, context_.origin);
+            if (!p.assign({go, component}, context_.origin)) ++context_.problems;
         }
     }
 
@@ -248,8 +248,8 @@ private:
     void addComponent(GameObject& go, const Json& entry) {
         auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
-            Log::error("template " + context_.origin + ": a component of '" + go.path() +
-                       "' has no type; skipped");
+            context_.error("template " + context_.origin + ": a component of '" + go.path() +
+                           "' has no type; skipped");
             return;
         }
         const std::string& type = typeIt->get_ref<const std::string&>();
@@ -266,8 +266,8 @@ private:
             step.make = ComponentRegistry::factory(type);
             std::unique_ptr<Component> made = step.make ? (*step.make)() : nullptr;
             if (!made) {
-                Log::error("template " + context_.origin + ": unknown component type '" + type + "' on '" +
-                           go.path() + "'; skipped");
+                context_.error("template " + context_.origin + ": unknown component type '" + type +
+                               "' on '" + go.path() + "'; skipped");
                 return;
             }
             target = go.AddComponent(std::move(made));
@@ -291,13 +291,13 @@ private:
             compiling_->components.push_back(step);
         }
         for (const auto& key : r.unvisited({"type", "enabled"}))
-            Log::warning("template " + context_.origin + ": " + type + " on '" + go.path() +
-                         "' has no field '" + key + "'");
+            context_.warn("template " + context_.origin + ": " + type + " on '" + go.path() +
+                          "' has no field '" + key + "'");
     }
 
-    RefTarget resolve(const Json& value) const {
+    RefTarget resolve(const Json& value) {
         if (!value.is_object()) {
-            Log::warning("template " + context_.origin + ": a reference is not an object; left empty");
+            context_.warn("template " + context_.origin + ": a reference is not an object; left empty");
             return {};
         }
         if (auto it = value.find("node"); it != value.end() && it->is_number_unsigned()) {
@@ -318,7 +318,7 @@ private:
         auto refIt = value.find("ref");
         if (refIt == value.end() || !refIt->is_string()) {
             if (refIt != value.end() && refIt->is_null()) return {};
-            Log::warning("template " + context_.origin + ": a reference has no \"ref\" path; left empty");
+            context_.warn("template " + context_.origin + ": a reference has no \"ref\" path; left empty");
             return {};
         }
         const std::string& path = refIt->get_ref<const std::string&>();
@@ -328,15 +328,15 @@ private:
             hash == std::string::npos ? std::string_view{} : std::string_view(path).substr(hash + 1);
         GameObject* go = findByPath(objectPath);
         if (!go) {
-            Log::warning("template " + context_.origin + ": reference '" + path +
-                         "' names no object; left empty");
+            context_.warn("template " + context_.origin + ": reference '" + path +
+                          "' names no object; left empty");
             return {};
         }
         if (typeName.empty()) return {go, nullptr};
         Component* c = nthOfType(*go, typeName, 0);
         if (!c) {
-            Log::warning("template " + context_.origin + ": reference '" + path +
-                         "' names no component; left empty");
+            context_.warn("template " + context_.origin + ": reference '" + path +
+                          "' names no component; left empty");
             return {};
         }
         return {go, c};
@@ -378,7 +378,6 @@ private:
     const TemplatePlan* following_ = nullptr;
     std::shared_ptr<TemplatePlan> compiling_;
     const Template* compilingFor_ = nullptr;
-    std::uint64_t logged_ = 0;
     std::size_t unplanned_ = 0;  // references the plan could not name by index
     std::unordered_map<const GameObject*, std::size_t> indexOf_;  // while compiling
 };

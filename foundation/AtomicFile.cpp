@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +21,13 @@ constexpr auto kQuiet = 5ms;
 constexpr auto kLongestWait = 100ms;
 // Room reserved in a spare file: a write that stays within it allocates nothing on the frame.
 constexpr std::size_t kSpareRoom = 16 * 1024;
+// Reservations are made only while the disk keeps this much free beside them, and this many times
+// their room: on a nearly full disk a reservation would cost a save.
+constexpr std::uintmax_t kFreeBesideReservations = 1024 * 1024;
+constexpr std::uintmax_t kFreeTimesReserved = 8;
+constexpr std::size_t kBlock = 4096;
+
+bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
 bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
@@ -54,16 +63,25 @@ std::optional<bool> WriteThroughSpare(const std::filesystem::path& path, std::sp
     auto spare = flusher.TakeSpare(path);
     if (!spare) return std::nullopt;
     const auto& spareName = spare->name;
-    if (!WriteAll(spare->fd.get(), bytes, writer)) {
-        Fail(error, "cannot write " + spareName.string());
+    auto abandon = [&](const std::string& what) {
+        Fail(error, what);
+        const int cause = errno;
+        spare->fd.Close();
         ::unlink(spareName.c_str());
+        errno = cause;
         return false;
+    };
+    if (!WriteAll(spare->fd.get(), bytes, writer)) return abandon("cannot write " + spareName.string());
+    // The reservation past the data goes before the file is renamed in: kept, it would hold its
+    // blocks for as long as the file stands.
+    if (struct stat written{}; ::fstat(spare->fd.get(), &written) == 0) {
+        const auto end = static_cast<off_t>((bytes.size() + kBlock - 1) / kBlock * kBlock);
+        const auto held = static_cast<off_t>(written.st_blocks) * 512;
+        if (held > end) ::fallocate(spare->fd.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, end, held);
     }
     if (::rename(spareName.c_str(), path.c_str()) != 0) {
         if (errno == ENOENT) return std::nullopt;
-        Fail(error, "cannot replace " + path.string());
-        ::unlink(spareName.c_str());
-        return false;
+        return abandon("cannot replace " + path.string());
     }
     flusher.Queue(path, std::move(spare->fd), bytes.size());
     return true;
@@ -103,19 +121,21 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
         error, flushLater);
 }
 
-bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           const ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
-    if (flushLater)
-        if (auto written = WriteThroughSpare(path, bytes, writer, error, *flushLater)) return *written;
+namespace {
 
-    auto temporary = TemporaryPath(path);
+// Writes a new temporary file and renames it in; errno holds the cause of a failure.
+bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const AtomicFile::ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
+    auto temporary = AtomicFile::TemporaryPath(path);
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd) return Fail(error, "cannot create " + temporary.string());
 
     auto abandon = [&](const std::string& what) {
         Fail(error, what);
+        const int cause = errno;
         fd.Close();
         ::unlink(temporary.c_str());
+        errno = cause;
         return false;
     };
     if (!WriteAll(fd.get(), bytes, writer)) return abandon("cannot write " + temporary.string());
@@ -130,6 +150,20 @@ bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const st
         SyncFolder(path.parent_path());
     }
     return true;
+}
+
+}  // namespace
+
+bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
+    std::optional<bool> written;
+    if (flushLater) written = WriteThroughSpare(path, bytes, writer, error, *flushLater);
+    if (!written) written = WriteThroughTemporary(path, bytes, writer, error, flushLater);
+    if (*written || !flushLater || !NoRoom(errno)) return *written;
+    // The disk is full: the spares' room and the replaced files held open go, and the save is tried
+    // once more through a plain temporary file.
+    flushLater->DropSpares();
+    return WriteThroughTemporary(path, bytes, writer, error, flushLater);
 }
 
 DiskFlusher::~DiskFlusher() {
@@ -234,15 +268,27 @@ void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
         bool clearLeftovers;
     };
     std::vector<Wanted> wanted;
+    std::uintmax_t reserving = 0;
     for (const auto& [file, size] : std::exchange(sparesWanted_, {})) {
         Wanted one{file, std::max(kSpareRoom, (2 * size + 4095) / 4096 * 4096), {}, false};
         const auto& ready = spares_[file];
         for (int slot = 0; slot < kSpares; ++slot)
             if (!ready.contains(slot)) one.slots.push_back(slot);
         one.clearLeftovers = leftoversCleared_.insert(file).second;
+        reserving += one.room * one.slots.size();
         if (!one.slots.empty()) wanted.push_back(std::move(one));
     }
     lock.unlock();
+    // Room is reserved only where the disk has plenty to spare; the spares are made either way.
+    bool reserve = false;
+    if (!wanted.empty()) {
+        const auto folder = wanted.front().file.parent_path();
+        struct statvfs disk{};
+        if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0) {
+            const std::uintmax_t free = static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize;
+            reserve = free >= reserving * kFreeTimesReserved + kFreeBesideReservations;
+        }
+    }
     struct Made {
         const std::filesystem::path* file;
         int slot;
@@ -261,8 +307,9 @@ void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
             UniqueFd spare(::open(AtomicFile::SparePath(one.file, slot).c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
             if (!spare) continue;
-            // Without the reservation (a file system that has none) the spare still saves the creation.
-            ::fallocate(spare.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(one.room));
+            // Without the reservation (a file system that has none, or a disk short of room) the
+            // spare still saves the creation.
+            if (reserve) ::fallocate(spare.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(one.room));
             made.push_back({&one.file, slot, std::move(spare)});
         }
     }
@@ -297,12 +344,14 @@ void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     for (auto& written : latest)
         released.push_back(std::exchange(current_[written.file], std::move(written.fd)));
+    lock.unlock();
+    // The files these replaced are freed here, before the flush counts as done: a writer short of
+    // room that waits for the flush finds their blocks free.
+    released.clear();
+    lock.lock();
     failures_.insert(failures_.end(), failed.begin(), failed.end());
     flushedCount_ = covered;
     flushed_.notify_all();
-    lock.unlock();
-    released.clear();  // the files these replaced are freed here
-    lock.lock();
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::filesystem::path& path) {

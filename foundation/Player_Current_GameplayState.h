@@ -63,7 +63,9 @@ public:
     // The branch end has raised the played fork into divergenceUpdateKey; older saves have none.
     bool branchEndForkRaised = false;
     // A paid change to the next branch ("unlock" or "replay") whose reply was not handled yet, and
-    // its request's token; older saves have none.
+    // its request's token; kPaidBranchStart once paid, until the branch has started. Older saves
+    // have none.
+    static constexpr const char* kPaidBranchStart = "paid";
     std::string paidBranchChange;
     std::string paidBranchChangeToken;
     // The change was the chapter-end panel's; older saves have none.

@@ -18,8 +18,9 @@
 #include "foundation/TextForm.h"
 
 // Questions about types for development tools. C++ keeps no members, attributes or method names at
-// run time, so the questions are asked of types at compile time, and of components by their
-// registered names (the engine's component registry) at run time.
+// run time, so the questions are asked of types at compile time, of components by their registered
+// names (the engine's component registry), and of a component's members through what the engine
+// knows of them: the fields its reflect function lists and the methods bound by name.
 enum class FieldTypeClassification {
     None = 0,
     Unknown = 1,
@@ -36,13 +37,37 @@ template <class T, template <class...> class Of>
 inline constexpr bool isSpecialization = false;
 template <template <class...> class Of, class... Args>
 inline constexpr bool isSpecialization<Of<Args...>, Of> = true;
+
+template <class T>
+struct firstArgument;
+template <template <class...> class Of, class First, class... Rest>
+struct firstArgument<Of<First, Rest...>> {
+    using type = First;
+};
 }  // namespace reflection_detail
+
+// The member filters, asked in this order wherever several apply.
+enum class MemberFilter { Public_Static_Flag, NonPublic_Static_Flag, Public_Instance_Flag, NonPublic_Instance_Flag };
+enum class MemberKind { Field, Property, Method };
+
+struct MemberInfo {
+    std::string name;
+    MemberKind kind = MemberKind::Field;
+    bool isStatic = false;
+    bool isPublic = true;
+    friend bool operator==(const MemberInfo&, const MemberInfo&) = default;
+};
 
 struct ReflectionTool {
     // Flags, characters, integers, decimals, enumerations and texts.
     template <class T>
     static constexpr bool IsConvertibleFromString() {
         return std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+    }
+    // A class holding no instance state, the form the game's static classes take here.
+    template <class T>
+    static constexpr bool IsStatic() {
+        return std::is_class_v<T> && std::is_empty_v<T> && !std::is_polymorphic_v<T>;
     }
     template <class T>
     static constexpr bool IsNullable() {
@@ -101,6 +126,45 @@ struct ReflectionTool {
             return FieldTypeClassification::Unknown;
         }
     }
+
+    // The first type argument of a container type.
+    template <class Container>
+    using GetInnerType = typename reflection_detail::firstArgument<Container>::type;
+    // A new element for a list of `ListFieldType`: a component made unattached, a value made empty.
+    template <class ListFieldType>
+    static auto InnerConstructor() {
+        using Inner = GetInnerType<ListFieldType>;
+        if constexpr (std::is_base_of_v<engine::Component, Inner>)
+            return std::make_unique<Inner>();
+        else
+            return Inner{};
+    }
+    // `Generic` made concrete with `Inner`, built from `args`.
+    template <template <class...> class Generic, class Inner, class... Args>
+    static Generic<Inner> CreateGenericType(Args&&... args) {
+        return Generic<Inner>(std::forward<Args>(args)...);
+    }
+
+    // The hidden storage field of an automatic property is named "<Name>k__BackingField".
+    static bool IsBackingField(std::string_view fieldName);
+    // The property's name for a storage field's name; any other name comes back unchanged.
+    static std::string GetPropertyNameFromBackingField(std::string_view fieldName);
+    static std::string GetBackingFieldNameFromProperty(std::string_view propertyName);
+
+    // The component's members of `kind` under each chosen filter, filter by filter. The engine
+    // knows a component's configured fields (its reflect function's, in their order) and its methods
+    // bound by name (in name order), and keeps no access or static marks: all count as public
+    // instance members, so only that filter finds any. C++ has no properties: none are found.
+    static std::vector<MemberInfo> CollectMemberInfo(const engine::Component& component, MemberKind kind,
+                                                     bool includeStatic, bool includeInstance,
+                                                     bool includePublic, bool includePrivate);
+    // The first member of `kind` named `memberName` under the static filters (when includeStatic),
+    // then the instance ones (when includeInstance); none when there is none.
+    static std::optional<MemberInfo> GetMemberInfo(const engine::Component& component, MemberKind kind,
+                                                   std::string_view memberName, bool includeStatic,
+                                                   bool includeInstance);
+    // The names of the fields the component's reflect function lists, in its order.
+    static std::vector<std::string> ConfiguredFieldNames(const engine::Component& component);
 
     // True when Ancestor is a base of Descendant at any distance; false for the type itself.
     template <class Descendant, class Ancestor>

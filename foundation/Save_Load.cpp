@@ -1,6 +1,7 @@
 #include "foundation/Save_Load.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/Application.h"
@@ -22,13 +23,33 @@ void ReportFlushFailures() {
     for (const auto& failure : Disk().TakeFailures()) Debug::LogError("Save not flushed to disk: " + failure);
 }
 
+// Files whose last write failed, with what it should have written: tried again at the next save,
+// the last good file standing till then.
+std::map<std::string, std::vector<std::uint8_t>, std::less<>>& Unwritten() {
+    static std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
+    return files;
+}
+
+bool WriteBytes(std::string_view file, const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    if (AtomicFile::Write(Save_Load::PathOf(file), bytes, &error, &Disk())) return true;
+    Debug::LogError("Save failed: " + error + "; kept for the next save");
+    return false;
+}
+
 template <class T>
 bool WriteRecord(std::string_view file, const T& value) {
     ReportFlushFailures();
-    auto path = Save_Load::PathOf(file);
-    std::string error;
-    if (AtomicFile::Write(path, save_archive::Encode(value), &error, &Disk())) return true;
-    Debug::LogError("Save failed: " + error);
+    auto& unwritten = Unwritten();
+    for (auto other = unwritten.begin(); other != unwritten.end();)
+        other = other->first != file && WriteBytes(other->first, other->second) ? unwritten.erase(other)
+                                                                                   : std::next(other);
+    auto bytes = save_archive::Encode(value);
+    if (WriteBytes(file, bytes)) {
+        if (auto kept = unwritten.find(file); kept != unwritten.end()) unwritten.erase(kept);
+        return true;
+    }
+    unwritten.insert_or_assign(std::string(file), std::move(bytes));
     return false;
 }
 
@@ -70,17 +91,34 @@ void PutIntoSlot(std::vector<Game>& list, std::size_t slot) {
     }
 }
 
+int holds = 0;
+bool heldSave = false;
+
 }  // namespace
+
+Save_Load::Hold::Hold() { ++holds; }
+
+Save_Load::Hold::~Hold() {
+    if (--holds > 0 || !heldSave) return;
+    heldSave = false;
+    Save();
+}
 
 std::filesystem::path Save_Load::PathOf(std::string_view file) {
     return std::filesystem::path(engine::Application::persistentDataPath().string() + std::string(file));
 }
 
 bool Save_Load::Save() {
+    if (holds > 0) {
+        heldSave = true;
+        return true;
+    }
     Debug::Log("SAVE GAME NOW");
     if (!HaveCurrent("Save")) return false;
     PutIntoSlot(savedGame, 0);
-    return WriteRecord(kSavedGames, savedGame);
+    const bool written = WriteRecord(kSavedGames, savedGame);
+    if (afterSave) afterSave();
+    return written;
 }
 
 bool Save_Load::Save(int datano) {
@@ -198,6 +236,7 @@ void Save_Load::WaitForDisk() {
 }
 
 void Save_Load::CloseFiles() {
+    Unwritten().clear();  // they belong to the folder that goes
     Disk().DropSpares();
     ReportFlushFailures();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,21 @@ struct Save_Load {
     static inline std::vector<Game> savedMileStone;
     static inline std::vector<Game> savedCheckpoint;
 
-    // Puts Game::current into slot 0 and writes the main file.
+    // Puts Game::current into slot 0 and writes the main file (while a Hold lives, only once it goes).
     static bool Save();
+
+    // A change made in several steps, each of which may save, reaches the main file whole: while a
+    // hold lives, Save() only notes that the game changed; the last hold to go saves once.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
+    // Called after each write of the main file (tests watch what each write held).
+    static inline std::function<void()> afterSave;
     // Puts Game::current into slot `datano` (appending past the end) and writes "/savedGames.gd".
     static bool Save(int datano);
     // Writes the main list, unchanged, to the backup file.

@@ -17,12 +17,14 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
+#include "gameplay/PendingRewards.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -30,19 +32,19 @@
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
+#include "panels/effects/EffectPosition.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/PendingBranchStart.h"
-#include "progression/SkipConfirm_Panel.h"
 #include "progression/Season2TipsPanel.h"
-#include "panels/effects/EffectPosition.h"
+#include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "story/Chat.h"
 #include "story/ChatLog_UI.h"
-#include "story/Chat_Choose_UI.h"
 #include "story/ChatPosition.h"
+#include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -196,6 +198,8 @@ void GamePlay_Manager::StartNewChapter() {
             "gameplay",
             [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
             true);
+    // Rewards an earlier run could not have confirmed go again.
+    PendingRewards::SendKept();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
@@ -215,10 +219,12 @@ void GamePlay_Manager::LoadSavedData() {
         Save_Load::Save();
     }
     const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id &&
-        !state.paidBranchChange.empty())
+    const bool thisBranch = state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id;
+    if (thisBranch && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart)
+        StartBranchAfresh();
+    else if (thisBranch && !state.paidBranchChange.empty())
         ResumeBranchChange();
-    else if (state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id)
+    else if (thisBranch)
         RestoreSavedBranch();
     else
         StartBranchAfresh();
@@ -311,6 +317,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     AltDebug::Debug::Log("LOAD NEW GAME");
     auto& state = Common_Valuable::ply_cur_GPState();
     state.isplaying = true;
+    state.paidBranchChange.clear();  // a paid branch starting
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
@@ -400,6 +407,7 @@ void GamePlay_Manager::CleanCurrentGamePlayState() {
 
 void GamePlay_Manager::LoadTitleScene(bool isLoadBranchChart) {
     engine::Log::info(std::string("gameplay: back to the title") + (isLoadBranchChart ? " (branch chart)" : ""));
+    PlayEvents::Raise(PlayEventKind::BackToTitle, isLoadBranchChart ? "branch chart" : "");
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
     if (isLoadBranchChart) {
         Common_Valuable::loadCurrentBranchChart = true;

@@ -12,6 +12,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
@@ -131,6 +132,7 @@ void GamePlay_Manager::PostCheckPlayerStoryState_CallBack(bool success) {
 void GamePlay_Manager::AfterStoryStateCheck() {
     if (Common_Valuable::currentBranchData.isChapterLastBranch) {
         Debug::Log("IS LAST BRANCH OF CHAPTER");
+        PlayEvents::Raise(PlayEventKind::LastBranchOfChapter);
         if (ChapterEndPanel* chapterEnd = ChapterEnd()) {
             ShowChapterEndBackground(*chapterEnd);
             chapterEnd->Open();
@@ -301,13 +303,14 @@ void GamePlay_Manager::ReplayWithKey_Callback(bool success) {
     if (StoodIn(branchEndCompletions.ReplayWithKey_Callback, success) || !success) return;
     bool atChapterEnd = false, unlocked = false;
     if (auto& state = Common_Valuable::ply_cur_GPState(); !state.paidBranchChange.empty()) {
-        // Paid: from here on the next branch starts afresh, also after a stop.
+        // Paid: from here on the next branch starts afresh, also after a stop. The save still names
+        // it as playing, so a relaunch before it starts continues into it instead of selling it again.
         atChapterEnd = state.paidBranchChangeAtChapterEnd;
         unlocked = state.paidBranchChange == kUnlockChange;
-        state.paidBranchChange.clear();
+        state.paidBranchChange = Player_Current_GameplayState::kPaidBranchStart;
         state.paidBranchChangeToken.clear();
         state.paidBranchChangeAtChapterEnd = false;
-        state.isplaying = false;
+        state.isplaying = true;
         Save_Load::Save();
     }
     // The chapter end's change goes on as the panel's own, also when it was resumed after a stop.

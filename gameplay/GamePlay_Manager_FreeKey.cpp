@@ -8,6 +8,8 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
@@ -40,16 +42,12 @@ void GamePlay_Manager::Connection_GetPlayerFreeChapterKeyRecord(int storyid, int
 
 void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
                                                           std::string afterkeytriggerid) {
+    // Kept before it is sent: a key whose grant is cut off is granted at the next start instead.
+    (void)afterkeytriggerid;  // the follow-up is the host's, kept in freeafterkeytriggerid
     const int keys = keytype == 1 ? 2 : 1;
-    SendBatch(
-        [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetFreeChapterKey(storyid, chapterid, keyid),
-                            cm._ConnectServer_AddKey(keys)};
-        },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_PlayerGetFreeChapterKey(storyid, chapterid, keyid, keytype, afterkeytriggerid);
-        }),
-        Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
+    const std::string token = PendingRewards::Keep(
+        static_cast<int>(APIRequestFunc::PlayerGetChapterFreeKey), {storyid, chapterid, keyid, keys});
+    PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
 }
 
 void GamePlay_Manager::GrantFreeKey(int keytype) {

@@ -9,6 +9,8 @@
 #include "foundation/PlayerData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/ProgressionPanelOps.h"
@@ -255,14 +257,11 @@ void GamePlay_Manager::Connect_GetWalletData() {
 }
 
 void GamePlay_Manager::Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) {
-    SendBatch(
-        [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAchievement(storyid, achievementtype, achievementid)};
-        },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_PlayerGetAchievement(storyid, achievementtype, achievementid);
-        }),
-        Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
+    // Kept before it is sent: the achievement is recorded on this device already, so a request cut
+    // off would never be sent again.
+    const std::string token = PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetAchievement),
+                                                   {storyid, achievementtype, achievementid});
+    PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
 }
 
 void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
@@ -290,6 +289,7 @@ void GamePlay_Manager::ShowKeyAndDiamondCounters() {
 
 void GamePlay_Manager::GetPlayerInformation_CallBack(bool success) {
     if (!success) return;
+    PendingRewards::SendKept();  // the server answers again: what it has not confirmed goes now
     ShowKeyAndDiamondCounters();
     // An open shop redraws with the new account.
     if (S2_ShopPanel && S2_ShopPanel->IsOpen()) S2_ShopPanel->Show();

@@ -12,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "foundation/AltDebug.h"
-#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/CutsceneSound.h"
 
 namespace {
@@ -290,40 +289,3 @@ void LastFightPanel::ContinueQTE() {
     startQTE = true;
     if (qteIcon) qteIcon->sprite = QTEWait;
 }
-
-namespace {
-
-// The player waits while a throw, a strike or the outcome plays, and for the marker to pass the
-// middle; then strikes, or throws the next weapon in slot order.
-constexpr float kSafeWindow = 0.15f;
-
-bool MarkerInWindow(const LastFightPanel& fight) {
-    return fight.qteSlider && std::abs(fight.qteSlider->value()) < kSafeWindow;
-}
-
-bool FightRunning(const AnimationPanel& panel) {
-    const auto& fight = static_cast<const LastFightPanel&>(panel);
-    if (fight.GetAnimationPart() > 7) return false;
-    if (fight.startQTE) return !MarkerInWindow(fight);
-    return !fight.clickable && fight.throwCount > 0;
-}
-
-const engine::GameObject* FightTarget(const AnimationPanel& panel) {
-    const auto& fight = static_cast<const LastFightPanel&>(panel);
-    if (fight.GetAnimationPart() < 2 || fight.GetAnimationPart() > 7) return nullptr;
-    if (fight.startQTE) {
-        const bool ready = fight.qteButton && fight.qteButton->interactable &&
-                           fight.qteButton->gameObject()->activeInHierarchy() && MarkerInWindow(fight);
-        return ready ? fight.qteButton->gameObject() : nullptr;
-    }
-    if (!fight.clickable) return nullptr;
-    for (int slot = 0; slot < fight.buttonSlotIndex; ++slot) {
-        const auto& button = fight.projectileButtonSlots[static_cast<std::size_t>(slot)];
-        if (button && button->interactable && button->gameObject()->activeInHierarchy()) return button->gameObject();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-AUTOPLAY_REGISTER_CUTSCENE_TAP(LastFightPanel, FightRunning, FightTarget);

@@ -165,6 +165,9 @@ void SkipConfirm_Panel::FinishButton_OnClick() {
 void SkipConfirm_Panel::InvestigationSkipConfirm(bool success) {
     // Given up after retries: the ticket may be spent, so the kept token stays for the restore.
     if (!success) return;
+    // The spend's whole result (items, clues, chat position, investigation state) is one save: a game
+    // stopped in between would keep the finished room at the old position, ticket spent.
+    const Save_Load::Hold oneSave;
     auto& state = Common_Valuable::ply_cur_GPState();
     state.skipTicketToken.clear();
     CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::UseSkipTicket, false);

@@ -1,5 +1,10 @@
 #include "server/Admin.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "server/Purchases.h"
 
 #include "server/StoryProgress.h"
@@ -66,6 +71,46 @@ std::vector<LedgerDifference> Admin::checkLedger() {
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Read);
     return ledgerDifferences(*lease);
+}
+
+std::optional<std::string> Admin::backup(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) return file.string() + " already exists";
+    // Written under another name first, so a copy that failed half-way never passes for a backup.
+    const std::filesystem::path partial = file.string() + ".partial";
+    std::filesystem::remove(partial, error);
+    try {
+        auto lease = database_.acquire();
+        // One read transaction: the copy is the database at one moment, writers carry on meanwhile.
+        lease->prepare("VACUUM INTO ?").bind(1, partial.string()).run();
+    } catch (const DatabaseError& failure) {
+        std::filesystem::remove(partial, error);
+        return "backup to " + partial.string() + ": " + failure.what();
+    }
+    std::string verdict;
+    {
+        sqlite3* copy = nullptr;
+        if (sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* check = nullptr;
+            if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK)
+                while (sqlite3_step(check) == SQLITE_ROW)
+                    verdict += (verdict.empty() ? "" : "; ") +
+                               std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            sqlite3_finalize(check);
+        }
+        if (verdict.empty()) verdict = copy ? sqlite3_errmsg(copy) : "cannot open the copy";
+        sqlite3_close(copy);
+    }
+    if (verdict != "ok") {
+        std::filesystem::remove(partial, error);
+        return "the copy failed its integrity check: " + verdict;
+    }
+    // A link, unlike a rename, never replaces a file that appeared meanwhile.
+    const bool named = ::link(partial.c_str(), file.c_str()) == 0;
+    const std::string why = named ? "" : std::strerror(errno);
+    std::filesystem::remove(partial, error);
+    if (!named) return "cannot name the copy " + file.string() + ": " + why;
+    return std::nullopt;
 }
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     Accounts::Created create(std::string_view deviceName);
     // Every account's currencies rebuilt from its ledger rows: the ones that differ.
     std::vector<LedgerDifference> checkLedger();
+    // A consistent copy of the database as it stands, taken beside a running server, checked
+    // whole before it takes the name `file` (which must not exist yet). The fault, or nothing.
+    std::optional<std::string> backup(const std::filesystem::path& file);
 
 private:
     Database& database_;

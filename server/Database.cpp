@@ -80,9 +80,15 @@ Connection::Connection(const std::string& path, std::timed_mutex* writeTurn) : w
         throw DatabaseError("open " + path + ": " + message);
     }
     busyTimeout(kUnboundedBusyWait);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    exec("PRAGMA foreign_keys=ON");
+    try {
+        // The first statements read the file: one that is no database fails here.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+    } catch (const DatabaseError& error) {
+        sqlite3_close(db_);
+        throw DatabaseError("database " + path + ": " + error.what());
+    }
 }
 
 Connection::~Connection() {

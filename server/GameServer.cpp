@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "server/ServerLog.h"
 #include "net/protocol/ProtocolKeys.h"
@@ -48,7 +49,11 @@ Rules loadRules(const Settings& settings) {
 
 void prepareDatabase(Database& database) {
     auto lease = database.acquire();
-    migrate(*lease);
+    try {
+        migrate(*lease);
+    } catch (const DatabaseError& error) {
+        throw DatabaseError("database " + database.path() + ": " + error.what());
+    }
 }
 
 GameServer::GameServer(const Settings& settings, const Clock* clock)
@@ -74,13 +79,21 @@ GameServer::~GameServer() { stop(); }
 
 void GameServer::start() {
     if (!threads_.empty()) return;
-    const auto address = asio::ip::make_address(settings_.address);
+    asio::error_code bad;
+    const auto address = asio::ip::make_address(settings_.address, bad);
+    if (bad) throw std::runtime_error("settings: address \"" + settings_.address + "\" is not an IP address");
     const Listener::Limits limits{settings_.requestTimeout, settings_.idleTimeout, settings_.requestCap,
-                                  settings_.connectionCap};
-    ordinary_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.port), Endpoint::Ordinary,
-                                           queue_, limits);
-    notice_ = std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, settings_.noticePort), Endpoint::Notice,
-                                         queue_, limits);
+                                  settings_.connectionCap, settings_.slowRequest, settings_.listenBacklog};
+    auto listen = [&](std::string_view key, std::uint16_t port, Endpoint kind) {
+        try {
+            return std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, port), kind, queue_, limits);
+        } catch (const std::system_error& error) {
+            throw std::runtime_error("cannot listen on " + settings_.address + ":" + std::to_string(port) +
+                                     " (settings: " + std::string(key) + "): " + error.code().message());
+        }
+    };
+    ordinary_ = listen("port", settings_.port, Endpoint::Ordinary);
+    notice_ = listen("notice_port", settings_.noticePort, Endpoint::Notice);
     handler_.setOrdinaryPort(ordinary_->port());
     ordinary_->start();
     notice_->start();
@@ -95,17 +108,23 @@ void GameServer::start() {
             --threadsRunning_;
             threadsDone_.notify_all();
         });
-    serverlog::info("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
-                      ", notices on " + std::to_string(notice_->port()));
+    // Heads every log file, so each one says what the server ran with (secrets left out).
+    serverlog::header("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
+                      ", notices on " + std::to_string(notice_->port()) + "; settings from " +
+                      (settings_.source.empty() ? std::string("the defaults") : settings_.source.string()) + ": " +
+                      settings_.describe());
 }
 
 void GameServer::stop() {
     if (threads_.empty()) return;
-    // No new connections; the ones taken are answered (each is bounded by the request time-out and
-    // the write after it), then the threads run out of work. Whatever is still going after twice
-    // that is cut off.
-    ordinary_->stop();
-    notice_->stop();
+    // No new clients; the ones queued are still taken for up to the grace, and the ones taken are
+    // answered (each is bounded by the request time-out and the write after it), then the threads
+    // run out of work. Whatever is still going after twice that is cut off.
+    // Both ports take what is queued on them at once, within one grace.
+    const auto ordinaryClosed = ordinary_->stopAccepting(settings_.shutdownGrace);
+    const auto noticeClosed = notice_->stopAccepting(settings_.shutdownGrace);
+    ordinaryClosed.wait();
+    noticeClosed.wait();
     work_.reset();
     {
         std::unique_lock lock(stopMutex_);

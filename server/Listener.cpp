@@ -6,6 +6,10 @@
 #include <future>
 #include <memory>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "server/ServerLog.h"
 #include "net/protocol/PubF.h"
 
@@ -102,6 +106,8 @@ private:
     // committed is never replaced by a failure.
     void hand(std::string decoded) {
         handing_ = true;
+        handedAt_ = std::chrono::steady_clock::now();
+        named_ = whatItIs(decoded);
         onDeadline_ = OnDeadline::Nothing;
         // A read or a lone write answers at once, from within this handler; a queued write's reply
         // comes back to this strand from the writer. The work guard keeps the network threads
@@ -117,6 +123,7 @@ private:
     void answer(const std::string& reply) {
         if (answered_) return;
         answered_ = true;
+        if (handing_) noteIfSlow(reply);
         received_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
@@ -129,6 +136,38 @@ private:
             self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
             if (!self->reading_) self->read();
         });
+    }
+
+    // "request <number> player <id>", read from a request's plain text without its secrets.
+    static std::string whatItIs(std::string_view decoded) {
+        const auto player = decoded.find('#');
+        const auto playerEnd = decoded.find('#', player + 1);
+        const auto number = decoded.find('$');
+        const auto numberEnd = decoded.find('$', number + 1);
+        if (player == std::string_view::npos || number == std::string_view::npos || playerEnd > number ||
+            numberEnd == std::string_view::npos)
+            return "request";
+        const auto numberText = decoded.substr(number + 1, numberEnd - number - 1);
+        const auto playerText = decoded.substr(player + 1, playerEnd - player - 1);
+        // Only numbers go into the line, whatever the client sent.
+        for (auto field : {numberText, playerText})
+            if (field.empty() || field.size() > 20 || field.find_first_not_of("-0123456789") != std::string_view::npos)
+                return "request";
+        return "request " + std::string(numberText) + " player " + std::string(playerText);
+    }
+
+    // Successes are logged at debug level only; a slow one is worth the operator's eye, with the
+    // client it kept waiting.
+    void noteIfSlow(const std::string& reply) {
+        const auto took = std::chrono::steady_clock::now() - handedAt_;
+        if (took < limits_.slow) return;
+        asio::error_code error;
+        const auto peer = socket_.remote_endpoint(error);
+        const std::string from = error ? std::string("a closed connection") : peer.address().to_string() + ":" +
+                                                                                std::to_string(peer.port());
+        serverlog::info("gameserver: slow " + named_ + " from " + from + ": " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+                        " ms, " + (reply.starts_with("1$") ? "success" : "failure"));
     }
 
     void close() {
@@ -162,6 +201,8 @@ private:
     std::string out_;
     bool answered_ = false;
     bool handing_ = false;
+    TimePoint handedAt_;
+    std::string named_;
     bool reading_ = false;
 };
 
@@ -198,13 +239,19 @@ Framing frame(std::string_view received, std::size_t cap, std::string& decoded) 
 Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue, Limits limits)
     // One strand for the acceptor and its timers, so stop() never races their handlers.
     : io_(io),
-      acceptor_(asio::make_strand(io), at),
+      acceptor_(asio::make_strand(io)),
       resume_(acceptor_.get_executor()),
       quiet_(acceptor_.get_executor()),
       kind_(kind),
       queue_(queue),
       limits_(limits),
-      gate_(std::make_shared<Gate>()) {
+      gate_(std::make_shared<Gate>()),
+      capQuiet_(acceptor_.get_executor()),
+      grace_(acceptor_.get_executor()) {
+    acceptor_.open(at.protocol());
+    acceptor_.set_option(tcp::acceptor::reuse_address(true));
+    acceptor_.bind(at);
+    acceptor_.listen(limits_.backlog);
     port_ = acceptor_.local_endpoint().port();
     gate_->resume = [this] {
         asio::post(acceptor_.get_executor(), [this] {
@@ -232,20 +279,51 @@ void Listener::Gate::release() {
 
 void Listener::start() { acceptNext(); }
 
-void Listener::stop() {
-    std::promise<void> closed;
+std::shared_future<void> Listener::stopAccepting(std::chrono::milliseconds grace) {
+    asio::post(acceptor_.get_executor(), [this, grace] {
+        if (stopping_) return;
+        stopping_ = true;
+        if (!acceptor_.is_open()) return close();
+        // The clients queued now connected before the stop: they are answered, later ones refused.
+        drainLeft_ = grace.count() > 0 ? queued() : 0;
+        if (drainLeft_ == 0) return close();
+        draining_ = true;
+        serverlog::info("gameserver: stopping port " + std::to_string(port_) + "; taking the " +
+                        std::to_string(drainLeft_) + " connections queued");
+        grace_.expires_after(grace);
+        grace_.async_wait([this](const asio::error_code& error) {
+            if (error || !acceptor_.is_open()) return;
+            serverlog::warning("gameserver: port " + std::to_string(port_) + " closed at the end of the grace with " +
+                               std::to_string(queued()) + " connections still queued");
+            close();
+        });
+    });
+    return closedFuture_;
+}
+
+void Listener::close() {
+    if (closedReady_) return;
+    closedReady_ = true;
     {
         std::lock_guard lock(gate_->mutex);
         gate_->resume = nullptr;  // sessions may outlive the listener
     }
-    asio::post(acceptor_.get_executor(), [this, &closed] {
-        asio::error_code ignored;
-        acceptor_.close(ignored);
-        resume_.cancel();
-        quiet_.cancel();
-        closed.set_value();
-    });
-    closed.get_future().wait();
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    resume_.cancel();
+    quiet_.cancel();
+    capQuiet_.cancel();
+    grace_.cancel();
+    draining_ = false;
+    closed_.set_value();
+}
+
+std::size_t Listener::queued() {
+    // For a listening socket the kernel reports its accept queue's length here.
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(acceptor_.native_handle(), IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
+    return info.tcpi_unacked;
 }
 
 namespace {
@@ -263,6 +341,7 @@ void Listener::acceptNext() {
         std::lock_guard lock(gate_->mutex);
         if (gate_->open >= limits_.connections) {
             gate_->waiting = true;  // the next close below the cap accepts again
+            atCap();
             return;
         }
     }
@@ -281,7 +360,40 @@ void Listener::acceptNext() {
             socket.set_option(tcp::no_delay(true), ignored);
             std::make_shared<Session>(std::move(socket), kind_, queue_, limits_, gate_)->start();
         }
+        if (draining_ && (--drainLeft_ == 0 || queued() == 0)) return close();
         acceptNext();
+    });
+}
+
+// Called with the gate locked, on the acceptor's strand.
+void Listener::atCap() {
+    const std::size_t waiting = queued();
+    mostWaiting_ = std::max(mostWaiting_, waiting);
+    capQuiet_.expires_after(kQuietTime);
+    capQuiet_.async_wait([this](const asio::error_code& error) {
+        if (error) return;
+        if (capEpisode_)
+            serverlog::info("gameserver: port " + std::to_string(port_) + " below its connection cap again; at most " +
+                            std::to_string(mostWaiting_) + " connections waited in the listen queue");
+        capEpisode_ = false;
+        mostWaiting_ = 0;
+    });
+    if (capEpisode_ || capWatch_) return;
+    // Being at the cap is no trouble until a client has to wait: the episode starts with the first.
+    capWatch_ = true;
+    acceptor_.async_wait(tcp::acceptor::wait_read, [this](const asio::error_code& error) {
+        capWatch_ = false;
+        if (error || !acceptor_.is_open() || capEpisode_) return;
+        {
+            std::lock_guard lock(gate_->mutex);
+            if (!gate_->waiting) return;  // a close made room meanwhile
+        }
+        capEpisode_ = true;
+        const std::size_t waiting = queued();
+        mostWaiting_ = std::max(mostWaiting_, waiting);
+        serverlog::warning("gameserver: port " + std::to_string(port_) + " at its connection cap of " +
+                           std::to_string(limits_.connections) + "; new connections wait in the listen queue (" +
+                           std::to_string(waiting) + " waiting)");
     });
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,8 +23,9 @@ namespace server {
 // When the process runs out of descriptors, accepting pauses (backing off up to a second) and
 // resumes by itself; each such episode is logged once as it starts and once, with how many
 // accepts had to wait, after five quiet seconds. At the connection cap (connections not yet
-// closed) accepting waits until one closes: new clients wait in the backlog, none is closed
-// unanswered.
+// closed) accepting waits until one closes: new clients wait in the listen queue, none is closed
+// unanswered; each such episode is logged once when a client first waits (with how many do) and
+// once, with the most that waited, after five seconds without reaching the cap.
 class Listener {
 public:
     struct Limits {
@@ -31,6 +33,8 @@ public:
         std::chrono::milliseconds idle{1000};
         std::size_t cap = 64 * 1024;
         std::size_t connections = 1024;
+        std::chrono::milliseconds slow{500};  // a request answered later than this is logged at info
+        int backlog = 4096;                   // the listen queue's length
     };
 
     Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
@@ -40,9 +44,11 @@ public:
     Listener& operator=(const Listener&) = delete;
 
     void start();
-    // Stops accepting; connections already taken are served to their end. Waits until the
-    // acceptor is closed.
-    void stop();
+    // Stops accepting new clients: the connections queued now are still taken (as the cap allows)
+    // for up to `grace`, then the port closes. Connections taken are served to their end. Ready
+    // once the port is closed.
+    std::shared_future<void> stopAccepting(std::chrono::milliseconds grace);
+    void stop(std::chrono::milliseconds grace = std::chrono::milliseconds(0)) { stopAccepting(grace).wait(); }
     std::uint16_t port() const { return port_; }
 
     // The connections now open, shared with their sessions: the close that brings them below the
@@ -58,7 +64,9 @@ public:
 private:
     void acceptNext();
     void pause();
-
+    void atCap();
+    void close();
+    std::size_t queued();  // connections waiting in the listen queue
 
     asio::io_context& io_;
     asio::ip::tcp::acceptor acceptor_;
@@ -71,6 +79,17 @@ private:
     std::shared_ptr<Gate> gate_;
     std::chrono::milliseconds backoff_{0};
     std::size_t failedAccepts_ = 0;  // in the current exhaustion episode
+    asio::steady_timer capQuiet_;    // ends a connection-cap episode
+    bool capEpisode_ = false;
+    bool capWatch_ = false;          // waiting for a client to queue while at the cap
+    std::size_t mostWaiting_ = 0;    // in the current cap episode
+    asio::steady_timer grace_;       // bounds the stop's taking of queued connections
+    bool draining_ = false;
+    std::size_t drainLeft_ = 0;      // queued connections the stop still takes
+    std::promise<void> closed_;
+    std::shared_future<void> closedFuture_ = closed_.get_future().share();
+    bool stopping_ = false;
+    bool closedReady_ = false;
 };
 
 // What a request's bytes are so far.

@@ -11,7 +11,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 8> kSteps{
+constexpr std::array<std::string_view, 9> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -132,6 +132,12 @@ ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
     kLedgerReasonsSchemaStep,
     kOwedForksSchemaStep,
     kPurchasesSchemaStep,
+    // A player's draw packs and store purchases are read by player: without these each read
+    // scans every player's rows.
+    R"sql(
+CREATE INDEX draw_packs_player ON draw_packs (player_id, handed_out, shop_item);
+CREATE INDEX purchases_player ON purchases (player_id, shop_item);
+)sql",
 };
 
 }  // namespace

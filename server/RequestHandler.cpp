@@ -87,7 +87,7 @@ void RequestHandler::logLine(const Request& request, std::string_view reply,
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     const std::string outcome = outcomeOf(reply);
-    serverlog::write(outcome == "success" ? engine::LogLevel::Debug : engine::LogLevel::Info,
+    serverlog::write(outcome == "success" ? base::LogLevel::Debug : base::LogLevel::Info,
                      "gameserver: request " + std::to_string(request.number) + " player " +
                          std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) + " us");
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Sha256.h"
+#include "base/Sha256.h"
 
 namespace server {
 
 // Secrets are stored only as their SHA-256.
-using engine::sha256Hex;
+using base::sha256Hex;
 
 // A fresh secret of `length` characters from [0-9a-zA-Z], drawn from the system's random source.
 // The alphabet holds none of the protocol's separators, so it travels in any text field.
@@ -18,7 +18,7 @@ std::string randomToken(std::size_t length);
 // A random whole number in [low, high], from the system's random source.
 std::int64_t randomBetween(std::int64_t low, std::int64_t high);
 
-using engine::hmacSha256Hex;
+using base::hmacSha256Hex;
 
 // Compares without an early exit, so the time taken does not tell how much matched.
 bool equalConstantTime(std::string_view a, std::string_view b);

@@ -10,8 +10,8 @@
 
 namespace server {
 
-LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, engine::LogLevel lowest)
-    : path_(std::move(path)), rotateBytes_(rotateBytes), lowest_(lowest) {
+LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep, base::LogLevel lowest)
+    : path_(std::move(path)), rotateBytes_(rotateBytes), keep_(keep), lowest_(lowest) {
     open();
 }
 
@@ -27,32 +27,63 @@ void LogFile::open() {
     size_ = error ? 0 : size;
 }
 
-void LogFile::write(engine::LogLevel level, std::string_view text) {
-    if (level < lowest_) return;
-    std::string line = "[" + std::string(engine::toString(level)) + "] ";
+std::string LogFile::format(base::LogLevel level, std::string_view text) {
+    std::string line = "[" + std::string(base::toString(level)) + "] ";
     line.append(text);
     line += '\n';
-    std::lock_guard lock(mutex_);
-    if (size_ > 0 && size_ + line.size() > rotateBytes_) {
-        ::close(fd_);
-        fd_ = -1;
-        std::error_code ignored;
-        std::filesystem::rename(path_, path_.string() + ".1", ignored);
-        try {
-            open();
-        } catch (const std::runtime_error&) {
-            return;  // the engine log still has the line
-        }
+    return line;
+}
+
+void LogFile::rotate() {
+    ::close(fd_);
+    fd_ = -1;
+    auto copy = [this](std::size_t n) { return std::filesystem::path(path_.string() + "." + std::to_string(n)); };
+    std::error_code ignored;
+    if (keep_ == 0) {
+        std::filesystem::remove(path_, ignored);
+    } else {
+        std::filesystem::remove(copy(keep_), ignored);
+        for (std::size_t n = keep_ - 1; n >= 1; --n) std::filesystem::rename(copy(n), copy(n + 1), ignored);
+        std::filesystem::rename(path_, copy(1), ignored);
     }
+    try {
+        open();
+    } catch (const std::runtime_error&) {
+        return;  // the engine log still has the lines
+    }
+    if (!header_.empty()) append(header_);
+}
+
+void LogFile::append(const std::string& line) {
     if (fd_ < 0) return;
     const ssize_t written = ::write(fd_, line.data(), line.size());
     if (written > 0) size_ += static_cast<std::uintmax_t>(written);
 }
 
-std::optional<engine::LogLevel> logLevelNamed(std::string_view name) {
-    for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning,
-                       engine::LogLevel::Error})
-        if (engine::toString(level) == name) return level;
+void LogFile::write(base::LogLevel level, std::string_view text) {
+    if (level < lowest_) return;
+    const std::string line = format(level, text);
+    std::lock_guard lock(mutex_);
+    // A file holding no more than its header is not rotated again, however long the header.
+    if (size_ > header_.size() && size_ + line.size() > rotateBytes_) rotate();
+    append(line);
+}
+
+void LogFile::header(base::LogLevel level, std::string_view text) {
+    std::string line = format(level, text);
+    std::lock_guard lock(mutex_);
+    if (size_ > 0 && size_ + line.size() > rotateBytes_) {
+        header_.clear();
+        rotate();
+    }
+    append(line);
+    header_ = std::move(line);
+}
+
+std::optional<base::LogLevel> logLevelNamed(std::string_view name) {
+    for (auto level : {base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Warning,
+                       base::LogLevel::Error})
+        if (base::toString(level) == name) return level;
     return std::nullopt;
 }
 
@@ -61,17 +92,40 @@ namespace serverlog {
 namespace {
 std::mutex fileMutex;
 LogFile* file = nullptr;
+std::optional<base::LogLevel> stderrLowest;
+
+void echo(base::LogLevel level, std::string_view text) {
+    if (!stderrLowest || level < *stderrLowest) return;
+    std::string line = "[" + std::string(base::toString(level)) + "] ";
+    line.append(text);
+    line += '\n';
+    // One write a line, so lines of several threads never mix.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
 }  // namespace
 
-void write(engine::LogLevel level, std::string_view text) {
-    engine::Log::write(level, text);
+void write(base::LogLevel level, std::string_view text) {
+    base::Log::write(level, text);
     std::lock_guard lock(fileMutex);
+    echo(level, text);
     if (file) file->write(level, text);
+}
+
+void header(std::string_view text) {
+    base::Log::write(base::LogLevel::Info, text);
+    std::lock_guard lock(fileMutex);
+    echo(base::LogLevel::Info, text);
+    if (file) file->header(base::LogLevel::Info, text);
 }
 
 void useFile(LogFile* next) {
     std::lock_guard lock(fileMutex);
     file = next;
+}
+
+void useStderr(std::optional<base::LogLevel> lowest) {
+    std::lock_guard lock(fileMutex);
+    stderrLowest = lowest;
 }
 
 }  // namespace serverlog

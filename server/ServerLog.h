@@ -6,48 +6,61 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace server {
 
 // The server's own log file. Each line is one append write, so lines from several threads never
-// mix; a line that would take the file past `rotateBytes` first moves it to "<name>.1" (replacing
-// the older one) and starts a new file. Lines below `lowest` are left out.
+// mix; a line that would take the file past `rotateBytes` first moves the older copies one up
+// ("<name>.1" to "<name>.2", ...; the oldest of `keep` is dropped), the file to "<name>.1", and
+// starts a new file, its head the header line. Lines below `lowest` are left out.
 class LogFile {
 public:
-    LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, engine::LogLevel lowest);  // throws std::runtime_error
+    LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep,
+            base::LogLevel lowest);  // throws std::runtime_error
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    void write(engine::LogLevel level, std::string_view text);
+    void write(base::LogLevel level, std::string_view text);
+    // Written now, whatever its level, and again at the head of every new file.
+    void header(base::LogLevel level, std::string_view text);
 
 private:
     void open();
+    void rotate();
+    void append(const std::string& line);
+    static std::string format(base::LogLevel level, std::string_view text);
 
     std::filesystem::path path_;
     std::uintmax_t rotateBytes_;
-    engine::LogLevel lowest_;
+    std::size_t keep_;
+    base::LogLevel lowest_;
     std::mutex mutex_;
     int fd_ = -1;
     std::uintmax_t size_ = 0;
+    std::string header_;  // formatted, empty: none
 };
 
 // "debug", "info", "warning" or "error".
-std::optional<engine::LogLevel> logLevelNamed(std::string_view name);
+std::optional<base::LogLevel> logLevelNamed(std::string_view name);
 
-// Where the server's lines go: the engine log always (tests read it; the program echoes it to
-// standard error), and the log file in use, if any.
+// Where the server's lines go: the engine log always (tests read it), standard error from its
+// level up when the program asks, and the log file in use, if any.
 namespace serverlog {
 
-void write(engine::LogLevel level, std::string_view text);
-inline void debug(std::string_view text) { write(engine::LogLevel::Debug, text); }
-inline void info(std::string_view text) { write(engine::LogLevel::Info, text); }
-inline void warning(std::string_view text) { write(engine::LogLevel::Warning, text); }
-inline void error(std::string_view text) { write(engine::LogLevel::Error, text); }
+void write(base::LogLevel level, std::string_view text);
+// An info line that heads every log file from now on (the start-up line).
+void header(std::string_view text);
+inline void debug(std::string_view text) { write(base::LogLevel::Debug, text); }
+inline void info(std::string_view text) { write(base::LogLevel::Info, text); }
+inline void warning(std::string_view text) { write(base::LogLevel::Warning, text); }
+inline void error(std::string_view text) { write(base::LogLevel::Error, text); }
 
 // Lines also go to `file` from now on (nullptr: to none); the caller keeps it until it is replaced.
 void useFile(LogFile* file);
+// Lines from `lowest` up also go to standard error (nothing: none do, the start value).
+void useStderr(std::optional<base::LogLevel> lowest);
 
 }  // namespace serverlog
 

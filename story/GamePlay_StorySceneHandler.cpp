@@ -7,6 +7,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/StringExtension.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
@@ -15,8 +16,8 @@
 #include "story/kinds/BranchKinds.h"
 #include "story/kinds/BranchValueKinds.h"
 #include "story/kinds/CameraKinds.h"
-#include "story/kinds/EndKinds.h"
 #include "story/kinds/ChatSceneKinds.h"
+#include "story/kinds/EndKinds.h"
 #include "story/kinds/MediaKinds.h"
 #include "story/kinds/NotebookKinds.h"
 #include "story/kinds/PanelKinds.h"
@@ -133,7 +134,10 @@ bool GamePlay_StorySceneHandler::HandleTrigger_ByChat(std::int32_t trigger_id) {
         case TriggerIdRange::Record:
             break;
     }
-    if (!Common_Valuable::ISsidestory) AltDebug::Debug::Log("TRIGGER ID IS : " + std::to_string(trigger_id));
+    if (!Common_Valuable::ISsidestory) {
+        AltDebug::Debug::Log("TRIGGER ID IS : " + std::to_string(trigger_id));
+        PlayEvents::Raise(PlayEventKind::TriggerRun, std::to_string(trigger_id));
+    }
     const SceneHandlerTable* table = CurrentTable();
     const auto found = table ? table->find(trigger_id) : SceneHandlerTable::const_iterator{};
     if (!table || found == table->end()) {
@@ -184,9 +188,12 @@ bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view con
     if (BranchValueKinds::Handles(type)) return BranchValueKinds::Run(*this, type, content);
     if (EndKinds::Handles(type)) return EndKinds::Run(*this, type, content);
     // Every accepted kind has its family; a kind added to the list without one says so.
-    engine::Log::error("trigger kind " + std::to_string(type) + " (" + std::string(StoryTriggerKinds::Name(type)) +
-                       ") is run by no kind family; content '" + std::string(content) + "', trigger id " +
-                       std::to_string(id));
+    const std::string unrun = "trigger kind " + std::to_string(type) + " (" +
+                              std::string(StoryTriggerKinds::Name(type)) +
+                              ") is run by no kind family; content '" + std::string(content) +
+                              "', trigger id " + std::to_string(id);
+    engine::Log::error(unrun);
+    PlayEvents::Raise(PlayEventKind::KindWithoutFamily, unrun);
     return true;
 }
 

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     std::string inspect;
     auto* findTextOption = app.add_option("--find-text", findText,
                                           "With --scene, after the run: the objects whose text holds this");
-    app.add_option("--inspect", inspect,
+    auto* inspectOption = app.add_option("--inspect", inspect,
                    "With --scene, after the run: the fields of this object's components");
     app.add_option("--answers", answers,
                    "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     if (!scene.empty()) {
         if (int failed = runScene(engine, scene, seconds, fps)) return failed;
         if (findTextOption->count() > 0) devtools::FindTextInScene(findText, std::cout);
-        return inspect.empty() || devtools::InspectObject(inspect, std::cout) ? 0 : 1;
+        if (inspectOption->count() == 0) return 0;
+        return devtools::InspectObject(inspect, std::cout) ? 0 : 1;
     }
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

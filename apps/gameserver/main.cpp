@@ -3,7 +3,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
 #include "server/Heap.h"
@@ -75,12 +75,23 @@ int main(int argc, char** argv) {
     std::string device = "admin";
     create->add_option("--device", device, "Device name to record");
 
+    auto* backup = admin->add_subcommand(
+        "backup", "Copy the database, live, to a new file and check the copy (restore: stop, put it in place)");
+    std::string backupFile;
+    backup->add_option("file", backupFile, "The copy to write; must not exist yet")->required();
+
     auto* ledger = admin->add_subcommand(
         "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
 
     CLI11_PARSE(app, argc, argv);
-    engine::Log::setEcho(true);
+    // Until the settings say otherwise, what goes wrong on the way is shown.
+    server::serverlog::useStderr(base::LogLevel::Info);
 
+    std::optional<server::LogFile> file;
+    // Stops the lines going to the file before it closes, however main ends.
+    struct FileInUse {
+        ~FileInUse() { server::serverlog::useFile(nullptr); }
+    } inUse;
     try {
         server::Settings settings;
         settings.resourceRoot = resources;
@@ -96,8 +107,15 @@ int main(int argc, char** argv) {
         if (keys) settings.protocolKeys = *keys;
         if (threads) settings.threads = *threads;
         if (logFile) settings.logFile = *logFile;
+        const auto lowest = *server::logLevelNamed(settings.logLevel);
+        server::serverlog::useStderr(settings.logStderr ? std::optional(lowest) : std::nullopt);
 
         if (admin->parsed()) {
+            // Opening a database that is not there would make an empty one, and back that up.
+            if (backup->parsed() && !std::filesystem::exists(settings.database)) {
+                std::cerr << "backup refused: no database at " << settings.database.string() << "\n";
+                return 1;
+            }
             const server::Rules ruleSet = server::loadRules(settings);
             server::Database db(settings.database.string(), 1);
             server::prepareDatabase(db);
@@ -126,6 +144,13 @@ int main(int argc, char** argv) {
             } else if (create->parsed()) {
                 const auto created = tool.create(device);
                 std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";
+            } else if (backup->parsed()) {
+                if (const auto fault = tool.backup(backupFile)) {
+                    std::cerr << "backup refused: " << *fault << "\n";
+                    return 1;
+                }
+                std::cout << "database " << settings.database.string() << " copied to " << backupFile
+                          << "; integrity check ok\n";
             } else if (ledger->parsed()) {
                 const auto differences = tool.checkLedger();
                 for (const auto& difference : differences) std::cout << server::describe(difference) << "\n";
@@ -139,13 +164,8 @@ int main(int argc, char** argv) {
             return 0;
         }
 
-        std::optional<server::LogFile> file;
-        // Stops the lines going to the file before it closes, however this block ends.
-        struct FileInUse {
-            ~FileInUse() { server::serverlog::useFile(nullptr); }
-        } inUse;
         if (!settings.logFile.empty()) {
-            file.emplace(settings.logFile, settings.logRotateBytes, *server::logLevelNamed(settings.logLevel));
+            file.emplace(settings.logFile, settings.logRotateBytes, settings.logKeep, lowest);
             server::serverlog::useFile(&*file);
         }
         StopSignal stopSignal;
@@ -159,7 +179,8 @@ int main(int argc, char** argv) {
         }
         server::serverlog::info("gameserver: database closed");
     } catch (const std::exception& error) {
-        engine::Log::error(std::string("gameserver: ") + error.what());
+        server::serverlog::useStderr(base::LogLevel::Error);  // the reason it ended is always shown
+        server::serverlog::error(std::string("gameserver: ") + error.what());
         return 1;
     }
     return 0;

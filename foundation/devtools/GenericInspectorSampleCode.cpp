@@ -10,6 +10,10 @@
 
 namespace GenericInspectorSampleCode {
 
+namespace {
+const std::string kPropertyStorage = ReflectionTool::GetBackingFieldNameFromProperty("Property");
+}  // namespace
+
 AllKinds Class_Static::fields;
 int DummyMono::StaticInt = 0;
 
@@ -30,9 +34,11 @@ void AllKinds::reflectFields(engine::Reflector& r, bool withNullableEnums) {
     r("_GameObject", _GameObject);
     r("_EnumFlags", _EnumFlags);
     r("_Enum", _Enum);
-    r("Property", Property);
+    r("_object", _object);
+    r(kPropertyStorage, Property);
     r("_Dictionary", _Dictionary);
     r("_Queue", _Queue);
+    r("_ArrayList", _ArrayList);
     r("_Nullable_Float", _Nullable_Float);
     r("_Color", _Color);
     r("_Color32", _Color32);
@@ -40,6 +46,19 @@ void AllKinds::reflectFields(engine::Reflector& r, bool withNullableEnums) {
     if (!withNullableEnums) return;
     r("_Nullable_EnumFlags", _Nullable_EnumFlags);
     r("_Nullable_Enum", _Nullable_Enum);
+}
+
+void AllKinds::Fill() {
+    Enqueue(1);
+    Enqueue(2);
+    _ArrayList.push_back(3);
+    _ArrayList.push_back(5);
+}
+
+void Class_Base::PrintAllAutomaticProp() const {
+    for (const MemberInfo& field : ReflectionTool::CollectMemberInfo(*this, MemberKind::Field, true, true, true, true))
+        if (ReflectionTool::IsBackingField(field.name))
+            engine::Log::info(ReflectionTool::GetPropertyNameFromBackingField(field.name));
 }
 
 int AllKinds::Dequeue() {
@@ -59,20 +78,14 @@ void AllKinds::SetColor(float r, float g, float b, float a) {
     _Color32 = engine::Color32::From(_Color);
 }
 
-void Class_Private::Awake() {
-    Enqueue(1);
-    Enqueue(2);
-}
+void Class_Private::Awake() { Fill(); }
 
 void Class_Private::reflect(engine::Reflector& r) {
     Class_Base::reflect(r);
     reflectFields(r, true);
 }
 
-void Class_Public::Awake() {
-    Enqueue(1);
-    Enqueue(2);
-}
+void Class_Public::Awake() { Fill(); }
 
 void Class_Public::reflect(engine::Reflector& r) {
     Class_Base::reflect(r);
@@ -90,10 +103,7 @@ std::string Class_Public::Test() const {
         StringExtension::StringToSpecificType<std::optional<float>>(text));
 }
 
-void Class_Static::Awake() {
-    Enqueue(1);
-    Enqueue(2);
-}
+void Class_Static::Awake() { fields.Fill(); }
 
 void Class_Static::reflect(engine::Reflector& r) {
     Class_Base::reflect(r);

@@ -13,8 +13,8 @@
 #include "foundation/DateTime.h"
 
 // Sample components with one configured field of every kind the engine's templates carry, for
-// trying the inspector (`game --scene FILE --inspect PATH`). Kinds C++ has no counterpart for (an
-// untyped object, an untyped list) are left out, and the automatic property is a plain field.
+// trying the inspector (`game --scene FILE --inspect PATH`). The untyped object and the untyped list
+// hold JSON values; the automatic property is a field listed under its hidden storage name.
 namespace GenericInspectorSampleCode {
 
 enum class DummyEnumFlags : std::int32_t { EnumFlag1 = 1, EnumFlag2 = 2, EnumFlag3 = 4 };
@@ -38,9 +38,11 @@ struct AllKinds {
     engine::Ref<engine::GameObject> _GameObject;
     DummyEnumFlags _EnumFlags = DummyEnumFlags::EnumFlag1;
     DummyEnum _Enum = DummyEnum::Enum0;
+    engine::Json _object;
     int Property = 0;
     std::map<int, int> _Dictionary{{1, 1}, {2, 2}};
     std::vector<int> _Queue;
+    engine::Json _ArrayList = engine::Json::array();
     std::optional<float> _Nullable_Float = 1.0f;
     engine::Color _Color;
     engine::Color32 _Color32;
@@ -51,6 +53,8 @@ struct AllKinds {
     // The fields in their order; the static sample stops after _Nullable_Color.
     void reflectFields(engine::Reflector& r, bool withNullableEnums);
 
+    // What every sample puts in at creation.
+    void Fill();
     // The first integer of the queue, removed; -1 when it is empty.
     int Dequeue();
     void Enqueue(int i) { _Queue.push_back(i); }
@@ -59,7 +63,11 @@ struct AllKinds {
     void SetColor(float r, float g, float b, float a);
 };
 
-class Class_Base : public engine::Behaviour {};
+class Class_Base : public engine::Behaviour {
+public:
+    // Logs the name of every automatic property among the class's fields.
+    void PrintAllAutomaticProp() const;
+};
 
 class Class_Private : public Class_Base, private AllKinds {
 public:

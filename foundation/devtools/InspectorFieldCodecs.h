@@ -52,6 +52,13 @@ struct FieldCodec<std::map<K, V>> {
     }
 };
 
+// An untyped value as it stands.
+template <>
+struct FieldCodec<Json> {
+    static void read(const Json& j, Json& v, Reflector&) { v = j; }
+    static Json write(const Json& v, Reflector&) { return v; }
+};
+
 // A date as "yyyy-MM-dd HH:mm:ss".
 template <>
 struct FieldCodec<DateTime> {

@@ -10,8 +10,10 @@ namespace devtools {
 // before their object), then "Search finish"; written to `out` and the engine log.
 void FindTextInScene(std::string_view target, std::ostream& out);
 
-// Each component of the object at `path` ("Root/Child") as one line of the template format:
-// {"type": ..., fields...}. False (written to `out`) when no active object is there.
+// Each component of the object at `path` as one line of the template format: {"type": ...,
+// fields...}, the fields in the order the component lists them. `path` is a name, or names joined by
+// "/" that start at a root or at any active object below one. False (written to `out`) for an empty
+// path or when no active object is there.
 bool InspectObject(std::string_view path, std::ostream& out);
 
 }  // namespace devtools

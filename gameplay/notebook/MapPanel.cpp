@@ -8,6 +8,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
+#include "net/protocol/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
@@ -71,4 +72,53 @@ void MapPanel_UIObject::reflect(engine::Reflector& r) {
     r("permission", permission);
     r("triggercontent", triggercontent);
     r("button", button);
+}
+
+std::string MapPanel::SaveMapState() const {
+    std::string state;
+    for (std::size_t i = 0; i < MapItem.size(); ++i) {
+        const MapPanel_UIObject* entry = MapItem[i].get();
+        if (!entry) continue;
+        if (entry->triggercontent.find_first_of("_#") != std::string::npos) {
+            AltDebug::Debug::LogError("map: entry " + std::to_string(i) + "'s content holds a separator; left out");
+            continue;
+        }
+        if (!state.empty()) state += '#';
+        state += std::to_string(i) + "_" + (entry->permission ? "1" : "0") + "_" +
+                 std::to_string(static_cast<int>(entry->changetype)) + "_" + entry->triggercontent;
+    }
+    return state;
+}
+
+bool MapPanel::LoadbyMapState(std::string_view state) {
+    struct Entry {
+        MapPanel_UIObject* target;
+        bool permission;
+        ChangeSceneType type;
+        std::string content;
+    };
+    std::vector<Entry> read;
+    if (!state.empty()) {
+        for (std::string_view text : textfields::Split(state, '#')) {
+            const auto fields = textfields::Split(text, '_');
+            const auto index = fields.size() == 4 ? textfields::ReadDecimal(fields[0]) : std::nullopt;
+            const bool known = index && *index >= 0 && static_cast<std::size_t>(*index) < MapItem.size() &&
+                               MapItem[static_cast<std::size_t>(*index)];
+            const bool flag = known && (fields[1] == "0" || fields[1] == "1");
+            const bool type = known && (fields[2] == "0" || fields[2] == "1");
+            if (!flag || !type) {
+                AltDebug::Debug::LogError("map: state entry '" + std::string(text) + "' cannot be read; nothing loaded");
+                return false;
+            }
+            read.push_back({MapItem[static_cast<std::size_t>(*index)].get(), fields[1] == "1",
+                            fields[2] == "1" ? ChangeSceneType::ChangeSceneAfterChat : ChangeSceneType::ChangeScene,
+                            std::string(fields[3])});
+        }
+    }
+    for (Entry& entry : read) {
+        entry.target->SetPermission(entry.permission);
+        entry.target->changetype = entry.type;
+        entry.target->triggercontent = std::move(entry.content);
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -48,6 +49,14 @@ public:
     void Show() override;
     void FinishButton_OnClick() override;
     void reflect(engine::Reflector& r) override;
+
+    // An older text form of the entries, which nothing in the game writes or reads: per entry its
+    // index, permission (1 or 0), change type and content joined by "_", entries joined by "#". An
+    // entry whose content holds a separator cannot be written and is left out (logged).
+    std::string SaveMapState() const;
+    // Applies such a text only when every entry in it is whole and names an entry of the map; false
+    // (logged, nothing changed) otherwise.
+    bool LoadbyMapState(std::string_view state);
 
 protected:
     void Init() override;

@@ -40,6 +40,10 @@ void API_Vantor2::Awake() {
     _PortRange = settings.portRange;
     _NoticePort = settings.noticePort;
     _Timeout = settings.timeoutMs;
+    drawStartPort();
+}
+
+void API_Vantor2::drawStartPort() {
     int offset = 0;
     if (_PortRange > 0) {
         std::random_device seed;

@@ -54,6 +54,18 @@ public:
     // Puts the host back to the configured one.
     void SetHostDotmainToIP();
 
+    // Kept for developers; nothing in the game calls them.
+    void Initialize1();  // draws the start port again
+    void Initialize2() {}
+    void Config(std::string ip, int port, int timeout);
+    void Config_LocalHost();  // the loopback server on port 5000, two minutes per request
+    void Config_Ambrel();     // the developer's LAN server (`developerHost` of the settings)
+    static std::string CurrentOS();
+    static std::string CurrentModel();
+    static std::string DeviceId();
+    // Waits on a transport that is never sent on: it does not end until its owner stops it.
+    engine::Routine CloseListen();
+
     // ---- account (login, session, device, transfer, outside accounts)
     engine::Routine Login_NewVersion(std::string Devicename);
     engine::Routine UpdatePassword();
@@ -200,6 +212,7 @@ public:
     engine::Routine Request(RequestSpec call);
 
 private:
+    void drawStartPort();
     std::string verifyStringFor(int playerId, std::string_view password) const;
 
     bool _BeforeSetConfigServer = true;

@@ -44,6 +44,7 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
         !readField(doc, "applicationId", s.applicationId, error) ||
         !readField(doc, "cardTableHost", s.cardTableHost, error) ||
         !readField(doc, "cardTablePort", s.cardTablePort, error) ||
+        !readField(doc, "developerHost", s.developerHost, error) ||
         !readField(doc, "verifyWord", s.verifyWord, error))
         return std::nullopt;
     return s;

@@ -20,6 +20,8 @@ struct ServerLinkSettings {
     // The card-table client's fixed server address (NetworkClient).
     std::string cardTableHost = "127.0.0.1";
     int cardTablePort = 3000;
+    // A developer's own server on the LAN, for API_Vantor2::Config_Ambrel.
+    std::string developerHost = "192.168.1.2";
     // The verify string's fixed word; taken from the protocol keys file when left empty.
     std::string verifyWord;
 

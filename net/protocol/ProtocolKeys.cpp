@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
+#include "base/ResourceRoot.h"
 
 namespace {
 
@@ -79,5 +79,5 @@ std::optional<ProtocolKeys> ProtocolKeys::Load(const std::filesystem::path& file
 }
 
 std::filesystem::path ProtocolKeys::DefaultPath() {
-    return engine::Application::resourceRoot() / "settings" / "protocol_keys.json";
+    return base::resourceRoot() / "settings" / "protocol_keys.json";
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "net/protocol/ObjectPool.h"
 #include "net/protocol/TextFields.h"
 
@@ -54,7 +54,7 @@ std::shared_ptr<const KeyRows> keyRows() {
         s.rows = std::make_shared<const KeyRows>(std::move(keys->keyRows));
     } else {
         s.defaultLoadFailed = true;
-        engine::Log::error("PubF: no key table: " + error);
+        base::Log::error("PubF: no key table: " + error);
     }
     return s.rows;
 }
@@ -121,7 +121,7 @@ bool isValidUtf8(std::string_view bytes) {
 
 bool PubF::UseKeys(const ProtocolKeys& keys) {
     if (auto problem = keys.Validate(); !problem.empty()) {
-        engine::Log::error("PubF: key table refused: " + problem);
+        base::Log::error("PubF: key table refused: " + problem);
         return false;
     }
     auto& s = state();
@@ -175,7 +175,7 @@ std::string PubF::EncodeStr(std::string_view plain) {
     std::string sum = std::to_string(checksum);
     if (sum.size() > 9) {
         // The wire form has room for one digit of checksum length.
-        engine::Log::error("PubF: text of " + std::to_string(plain.size()) + " characters is too long to scramble");
+        base::Log::error("PubF: text of " + std::to_string(plain.size()) + " characters is too long to scramble");
         return {};
     }
     std::string text;

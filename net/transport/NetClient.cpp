@@ -123,14 +123,28 @@ NetClient::NetClient(NetClientLimits limits) : limits_(limits) {}
 NetClient::~NetClient() { Reset(); }
 
 void NetClient::Send(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt) {
+    start(address, port, msg, timeoutMs, encrypt, Mode::Bounded);
+}
+
+void NetClient::Connecting(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt) {
+    start(address, port, msg, timeoutMs, encrypt, Mode::UntilClosed);
+}
+
+void NetClient::start(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt,
+                      Mode mode) {
     if (started_ || reset_.load()) {
         engine::Log::error("NetClient: a transport serves one request only");
         return;
     }
     started_ = true;
+    mode_ = mode;
     sent_ = requestNumberOf(msg);
-    AltDebug::Debug::LogWarning(std::string(address) + ":" + std::to_string(port) + "  -> " +
-                                RedactRequestForLog(msg));
+    const std::string line =
+        std::string(address) + ":" + std::to_string(port) + "  -> " + RedactRequestForLog(msg);
+    if (mode == Mode::Bounded)
+        AltDebug::Debug::LogWarning(line);
+    else
+        AltDebug::Debug::Log(line);
     std::string bytes = encrypt ? Encrypt(msg) : std::string(msg);
     if (bytes.empty() && !msg.empty()) {
         // Sending nothing would only wait for a reply that cannot come.
@@ -152,6 +166,12 @@ bool NetClient::WaitForReply(std::chrono::steady_clock::time_point deadline) {
 }
 
 std::size_t NetClient::WorkerThreads() { return WorkerPool::get().threads(); }
+
+void NetClient::CloseSocket() {
+    // The worker owns the socket: waking it makes it stop and close it.
+    wake_.wake();
+    AltDebug::Debug::Log("_Stream.Close()");
+}
 
 std::string NetClient::Error() const { return Finished() ? error_ : std::string{}; }
 
@@ -197,10 +217,14 @@ void NetClient::work(std::string host, int port, std::string bytes, int timeoutM
         fail(Stage::Connecting, connection.error);
         return;
     }
-    if (std::string error = netio::WriteAll(connection.socket, bytes, timeoutMs, wake_); !error.empty())
+    const bool bounded = mode_ == Mode::Bounded;
+    if (std::string error = netio::WriteAll(connection.socket, bytes, bounded ? timeoutMs : -1, wake_);
+        !error.empty())
         fail(Stage::Talking, error);
-    else
+    else if (bounded)
         readReply(connection.socket, timeoutMs);
+    else
+        readUntilClosed(connection.socket);
     netio::Close(connection.socket);
 }
 
@@ -246,6 +270,37 @@ void NetClient::readReply(int socket, int timeoutMs) {
         }
         if (!received.empty() && received.back() == bufferRead_Endsign) {
             received.pop_back();
+            CompleteMessage = std::move(received);
+            finish(NetClientStatus::Complete, {});
+            return;
+        }
+    }
+}
+
+void NetClient::readUntilClosed(int socket) {
+    std::string received;
+    while (true) {
+        netio::Read read = netio::ReadSome(socket, Buffer_Length, -1, wake_);
+        if (read.kind == netio::Read::Kind::Woken) {
+            fail(Stage::Talking, "closed");
+            return;
+        }
+        if (read.kind == netio::Read::Kind::Failed || read.kind == netio::Read::Kind::TimedOut) {
+            // Without a limit a time-out only comes from a wait that cannot work.
+            fail(Stage::Talking, read.kind == netio::Read::Kind::Failed ? read.error : "the wait for data failed");
+            return;
+        }
+        if (read.kind == netio::Read::Kind::Data) {
+            if (received.size() + read.bytes.size() > limits_.replyCapBytes + 1) {
+                fail(Stage::Talking, "reply longer than " + std::to_string(limits_.replyCapBytes) + " bytes");
+                return;
+            }
+            for (const char c : read.bytes)
+                received.push_back(static_cast<unsigned char>(c) > 127 ? '?' : c);
+        }
+        const bool ended = !received.empty() && received.back() == bufferRead_Endsign;
+        if (ended || read.kind == netio::Read::Kind::Closed) {
+            if (ended) received.pop_back();
             CompleteMessage = std::move(received);
             finish(NetClientStatus::Complete, {});
             return;

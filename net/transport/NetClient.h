@@ -80,6 +80,13 @@ public:
     static bool WaitForReply(std::chrono::steady_clock::time_point deadline);
     // Threads the worker pool has made so far.
     static std::size_t WorkerThreads();
+    // A variant of Send that nothing in the game uses: logged at normal level, and once connected
+    // (within `timeoutMs`) it waits without limit, reading until the end byte or until the peer
+    // closes; either way the text so far, a final end byte stripped, completes the request. Reset
+    // or CloseSocket ends the wait.
+    void Connecting(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt);
+    // Closes the connection the worker is talking on; the request then fails unless it had ended.
+    void CloseSocket();
 
 protected:
     virtual std::string Encrypt(std::string_view text) const { return std::string(text); }
@@ -88,8 +95,12 @@ protected:
 private:
     enum class Stage { Connecting, Talking };
 
+    enum class Mode { Bounded, UntilClosed };
+
+    void start(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt, Mode mode);
     void work(std::string host, int port, std::string bytes, int timeoutMs);
     void readReply(int socket, int timeoutMs);
+    void readUntilClosed(int socket);
     void finish(NetClientStatus status, std::string error);
     void fail(Stage stage, std::string error);
 
@@ -99,6 +110,7 @@ private:
     netio::WakePipe wake_;  // Reset ends every wait of the worker at once
     std::atomic<bool> reset_{false};
     bool started_ = false;  // Send ran
+    Mode mode_ = Mode::Bounded;
 
     // Written by the worker before it publishes Status; read by the main thread after.
     std::string CompleteMessage;

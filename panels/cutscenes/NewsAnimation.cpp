@@ -10,7 +10,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/CutsceneCounter.h"
 #include "panels/cutscenes/CutsceneSound.h"
 
@@ -30,24 +29,7 @@ std::size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
-// The player taps the continue button for each next subtitle once the broadcast runs, watches the
-// ending and reads the typed text to its end.
-const engine::GameObject* Continue(const AnimationPanel& panel) {
-    const auto& news = static_cast<const NewsAnimation&>(panel);
-    const engine::Button* button = news.continueclick_button.get();
-    if (news.IsEnding() || news.GetAnimationPart() == 1 || !button || !button->enabled() || !button->interactable)
-        return nullptr;
-    return button->gameObject();
-}
-
-bool Ending(const AnimationPanel& panel) { return static_cast<const NewsAnimation&>(panel).IsEnding(); }
-
-bool Writing(const AnimationPanel& panel) { return static_cast<const PostNewsAnimation&>(panel).IsWriting(); }
-
 }  // namespace
-
-AUTOPLAY_REGISTER_CUTSCENE_TAP(NewsAnimation, Ending, Continue);
-AUTOPLAY_REGISTER_CUTSCENE_TAP(PostNewsAnimation, Writing, nullptr);
 
 // ---- NewsAnimation
 

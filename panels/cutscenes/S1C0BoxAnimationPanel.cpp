@@ -8,7 +8,6 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/CutsceneTaps.h"
 #include "panels/effects/BlinkEffect.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -94,21 +93,3 @@ engine::Routine S1C0BoxAnimationPanel::Kick() {
     co_await engine::WaitForSeconds(kRestAfterKick);
     a_playing = false;
 }
-
-namespace {
-
-// The player waits for a kick to end, then taps the button while it shows.
-bool KickRunning(const AnimationPanel& panel) {
-    return static_cast<const S1C0BoxAnimationPanel&>(panel).a_playing;
-}
-
-const engine::GameObject* KickTarget(const AnimationPanel& panel) {
-    const auto& box = static_cast<const S1C0BoxAnimationPanel&>(panel);
-    if (box.a_playing || !box.KickButton || !box.KickButton->gameObject()->activeInHierarchy())
-        return nullptr;
-    return box.KickButton->gameObject();
-}
-
-}  // namespace
-
-AUTOPLAY_REGISTER_CUTSCENE_TAP(S1C0BoxAnimationPanel, KickRunning, KickTarget);

@@ -7,24 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
-#include "autoplay/CutsceneTaps.h"
 #include "panels/cutscenes/AuthoringChecks.h"
 #include "panels/cutscenes/CutsceneSound.h"
-
-namespace {
-
-// The player taps the door until it swings: while it knocks, and once the knocking stopped (a
-// chapter may hang the rest of the scare on the tap itself).
-const engine::GameObject* TheDoor(const AnimationPanel& panel) {
-    const auto& scare = static_cast<const S1C6YuiScaryAnimationPanel&>(panel);
-    const int part = scare.GetAnimationPart();
-    if ((part != 2 && part != 3) || !scare.DoorImage) return nullptr;
-    return scare.DoorImage->gameObject();
-}
-
-}  // namespace
-
-AUTOPLAY_REGISTER_CUTSCENE_TAP(S1C6YuiScaryAnimationPanel, nullptr, TheDoor);
 
 // ---- S1C6OpenEyesAnimationPanel
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "foundation/PlayEvents.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 
@@ -22,8 +23,10 @@ void OrganPanel::OpenOrgan(std::string_view trigger_id, bool pass) {
                            (pass ? "true" : "false") + ")");
         return;
     }
-    engine::Log::info("puzzle panel '" + gameObject()->name + "' reports to hotspot '" +
-                      organ->gameObject()->name + "' (" + organ->sceneItemID + ")");
+    const std::string report = "puzzle panel '" + gameObject()->name + "' reports to hotspot '" +
+                               organ->gameObject()->name + "' (" + organ->sceneItemID + ")";
+    engine::Log::info(report);
+    PlayEvents::Raise(PlayEventKind::PuzzleReported, report);
     organ->Open_TheOrgan(std::string(trigger_id), pass);
 }
 

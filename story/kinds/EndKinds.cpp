@@ -9,6 +9,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayEvents.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -130,6 +131,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
     // On file before its requests: a restore after any of them failed runs the chapter end again.
     SaveEndState(kChapterEndMark, content);
     Debug::Log("CHAPTER END : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::ChapterEnd, std::string(content));
     if (!content.empty()) story.isLastBranchOfStory = true;
     GamePlay_Manager* host = Host("ChapterEnd");
     if (!host) return true;
@@ -145,6 +147,7 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
 bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view content) {
     SaveEndState(kEndingMark, content);
     Debug::Log("ENDING : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::Ending, std::string(content));
     const int endingKind = content.empty() ? 0 : textfields::ReadInt(content).value_or(0);
     if (TimerHandler* timer = TimerHandler::Share()) {
         timer->stop_timer();
@@ -175,7 +178,20 @@ void EndKinds::Ending_CallBack(bool success) {
     if (!success) return;  // the runner has told the player; the end state stays on file
     GamePlay_Manager* host = Host("Ending_CallBack");
     if (!host) return;
-    host->CleanCurrentGamePlayState();
+    // With a checkpoint to revive to, the game over stays on file (the play state with its end state)
+    // until the player revives or gives up: a game stopped at the game over shows it again, and the
+    // revival is paid as before.
+    bool revivable = false;
+    if (Save_Load::have_checkpoint_data()) {
+        Save_Load::LoadCheckpoint();
+        revivable = !Save_Load::savedCheckpoint.empty();
+    }
+    const Player_Current_GameplayState kept = Common_Valuable::ply_cur_GPState();
+    {
+        const Save_Load::Hold oneSave;
+        host->CleanCurrentGamePlayState();
+        if (revivable) Common_Valuable::ply_cur_GPState() = kept;
+    }
     host->PlayEnding_Video(kEndingVideo, &EndKinds::Ending_CallBackSecondPart);
 }
 
@@ -215,6 +231,7 @@ void EndKinds::Ending_CallBackSecondPart() {
 bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view content) {
     SaveEndState(kBranchEndMark, content);
     Debug::Log("BRANCH END : " + std::string(content));
+    PlayEvents::Raise(PlayEventKind::BranchEnd, std::string(content));
     GamePlay_Manager* host = Host("BranchEnd");
     if (!host) return true;
     if (content == "0")

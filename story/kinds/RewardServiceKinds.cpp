@@ -12,6 +12,8 @@
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/TextFields.h"
 #include "net/runner/ConnectionManager.h"
@@ -203,16 +205,13 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
     if (!box) return true;
     box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant, story, index] {
         CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetSideStoryFragmentAds, false);
-        // The server keeps what a video earned: the next story record keeps the fragment.
+        // The server keeps what a video earned: the next story record keeps the fragment. Kept
+        // before it is sent, so a request cut off goes again at the next start.
         PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", [grant, story, index] {
             grant();
             if (Common_Valuable::player().player_id == -1) return;
-            SendRunnerBatch(
-                "side-story fragment",
-                [story, index](ConnectionManager& cm) {
-                    return StepList{cm._ConnectServer_PlayerGetSideStoryFragment(story, index + 1)};
-                },
-                {}, {});
+            PendingRewards::Send(PendingRewards::Keep(
+                static_cast<int>(APIRequestFunc::PlayerGetSideStoryFragment), {story, index + 1}));
         });
     });
     return true;

@@ -1,6 +1,7 @@
 // A kept template's later builds follow the flat plan its first build compiled: the same tree,
-// fields and references as walking the document, a changed file read as changed, a build that
-// logged something compiling no plan, and a reflect function that reads otherwise than recorded.
+// fields and references as walking the document, a changed file read as changed, a build that met a
+// problem compiling no plan (while a line logged for another reason keeps it), and a reflect
+// function that reads otherwise than recorded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,16 @@ public:
     }
 };
 ENGINE_REGISTER_COMPONENT(Moody);
+
+// Writes a line of its own while it is read: nothing wrong with the template.
+class Chatty : public engine::Behaviour {
+public:
+    void reflect(engine::Reflector& r) override {
+        Behaviour::reflect(r);
+        engine::Log::info("chatty: read");
+    }
+};
+ENGINE_REGISTER_COMPONENT(Chatty);
 
 class TemplatePlan : public support::EngineFixture {
 protected:
@@ -136,6 +147,33 @@ TEST_F(TemplatePlan, ABuildThatLoggedCompilesNoPlanAndEveryBuildSaysItAgain) {
     engine::Instantiate(*t);
     EXPECT_EQ(engine::Log::count("has no field 'colour'"), 2u);
     EXPECT_EQ(engine::Log::count("'Nope' names no object"), 2u);
+}
+
+TEST_F(TemplatePlan, APlanIsKeptByWhatTheBuildMetNotByWhatTheLogGot) {
+    struct Case {
+        const char* what;
+        const char* json;
+        bool planned;
+    };
+    const Case cases[] = {
+        {"a component that logs as it is read",
+         R"({ "name": "Room", "components": [ { "type": "Chatty" }, { "type": "Door", "target": { "ref": "Chair" } } ],
+              "children": [ { "name": "Chair" } ] })",
+         true},
+        {"a reference to an object without the wanted component",
+         R"({ "name": "Room", "components": [ { "type": "Door", "partner": { "ref": "Chair" } } ],
+              "children": [ { "name": "Chair" } ] })",
+         false},
+        {"a component of no known type",
+         R"({ "name": "Room", "components": [ { "type": "NoSuchThing" } ] })", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = engine::Template::Parse(c.json, "inline");
+        ASSERT_NE(t, nullptr);
+        engine::Instantiate(*t);
+        EXPECT_EQ(t->hasPlan(), c.planned);
+    }
 }
 
 TEST_F(TemplatePlan, AReflectFunctionThatAsksOtherwiseIsAnsweredByLookingUp) {

@@ -119,6 +119,36 @@ TEST_F(DevToolsScene, InspectionReadsBackIntoAnEqualSample) {
     EXPECT_FALSE(devtools::InspectObject("Nowhere", none));
 }
 
+TEST_F(DevToolsScene, InspectionFollowsTheDeclaredOrderAndPathsBelowARoot) {
+    std::ostringstream out;
+    ASSERT_TRUE(devtools::InspectObject("Samples", out));
+    const std::string publicLine = lines(out.str())[1];
+    ASSERT_EQ(publicLine.rfind("{\"type\":\"GenericInspectorSampleCode::Class_Public\",", 0), 0u) << publicLine;
+    // Declared order, not key order: _string comes before _DateTime, _Queue before _ArrayList.
+    EXPECT_LT(publicLine.find("\"_string\""), publicLine.find("\"_DateTime\""));
+    EXPECT_LT(publicLine.find("\"_Queue\""), publicLine.find("\"_ArrayList\""));
+    EXPECT_NE(publicLine.find("\"_ArrayList\":[3,5]"), std::string::npos) << publicLine;
+
+    std::ostringstream note;
+    EXPECT_TRUE(devtools::InspectObject("Panel/Note", note));
+    EXPECT_NE(note.str().find("Behind the door"), std::string::npos);
+    std::ostringstream empty;
+    EXPECT_FALSE(devtools::InspectObject("", empty));
+    EXPECT_EQ(empty.str(), "no object path given\n");
+}
+
+TEST_F(DevToolsScene, SamplesListTheirAutomaticPropertyAndFillTheUntypedList) {
+    auto* samples = engine::GameObject::Find("Samples");
+    engine::Log::clear();
+    samples->GetComponent<Class_Private>()->PrintAllAutomaticProp();
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{"Property"}));
+    engine::Log::clear();
+    samples->GetComponent<Class_Public>()->PrintAllAutomaticProp();
+    EXPECT_EQ(infoLines().size(), 1u);
+    EXPECT_EQ(samples->GetComponent<Class_Public>()->_ArrayList, engine::Json::array({3, 5}));
+    EXPECT_EQ(Class_Static::fields._ArrayList, engine::Json::array({3, 5}));
+}
+
 TEST_F(DevToolsScene, SampleOperations) {
     auto* samples = engine::GameObject::Find("Samples");
     auto* open = samples->GetComponent<Class_Public>();

@@ -2,9 +2,15 @@
 // keeps the next temporary file ready, and what it keeps ready never stands in for a save.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "foundation/AtomicFile.h"
@@ -79,6 +85,69 @@ TEST_F(DiskFlusherTest, SparesGoWithTheFlusherAndOnRequest) {
     // Gone with the flusher, the last write flushed and in its file.
     EXPECT_FALSE(std::filesystem::exists(spare()));
     EXPECT_EQ(AtomicFile::Read(save()), Bytes("again"));
+}
+
+// On a small disk (a 108 KiB file system of its own, mounted in a child process) four files saved
+// over and over through the flusher: every save that fits is written, a file written through a spare
+// holds no room past its data, and a save too large for the disk fails with the last good file kept.
+// Exit codes of the child: 0 all held, 77 no file system could be mounted, others say what failed.
+int SaveOnASmallDisk(const std::filesystem::path& mountPoint) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=108k") != 0) return 77;
+    const std::vector<std::size_t> sizes = {20 * 1024, 6 * 1024, 20 * 1024 - 100, 6 * 1024 - 100};
+    auto path = [&](std::size_t file) { return mountPoint / ("save" + std::to_string(file) + ".gd"); };
+    std::vector<std::vector<std::uint8_t>> last(sizes.size());
+    {
+        DiskFlusher flusher;
+        for (int round = 0; round < 20; ++round) {
+            for (std::size_t file = 0; file < sizes.size(); ++file) {
+                std::vector<std::uint8_t> bytes(sizes[file], static_cast<std::uint8_t>('a' + round));
+                std::string error;
+                if (!AtomicFile::Write(path(file), bytes, &error, &flusher)) {
+                    std::fprintf(stderr, "round %d, file %zu: %s\n", round, file, error.c_str());
+                    return 1;
+                }
+                last[file] = std::move(bytes);
+            }
+            if (round % 3 == 0) flusher.Wait();  // lets the spares be made now and then
+        }
+        for (std::size_t file = 0; file < sizes.size(); ++file) {
+            struct stat info {};
+            if (::stat(path(file).c_str(), &info) != 0) return 2;
+            if (static_cast<std::size_t>(info.st_blocks) * 512 > (sizes[file] + 4095) / 4096 * 4096) {
+                std::fprintf(stderr, "file %zu holds %lld blocks for %zu bytes\n", file,
+                             static_cast<long long>(info.st_blocks), sizes[file]);
+                return 3;
+            }
+        }
+        // Larger than the disk: refused, and the file as it was.
+        std::string error;
+        if (AtomicFile::Write(path(0), std::vector<std::uint8_t>(200 * 1024, 'z'), &error, &flusher)) return 4;
+        if (AtomicFile::Read(path(0)) != last[0]) return 5;
+        // A save that fits goes through again.
+        last[1].assign(sizes[1], 'y');
+        if (!AtomicFile::Write(path(1), last[1], &error, &flusher)) {
+            std::fprintf(stderr, "after the refused save: %s\n", error.c_str());
+            return 6;
+        }
+    }
+    for (std::size_t file = 0; file < sizes.size(); ++file)
+        if (AtomicFile::Read(path(file)) != last[file]) return 7;
+    return 0;
+}
+
+TEST_F(DiskFlusherTest, OnANearlyFullDiskEverySaveThatFitsIsWritten) {
+    const auto mountPoint = folder_ / "small";
+    std::filesystem::create_directories(mountPoint);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(SaveOnASmallDisk(mountPoint));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended with signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

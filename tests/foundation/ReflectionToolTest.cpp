@@ -5,11 +5,15 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Methods.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/DateTime.h"
+#include "engine/GameObject.h"
 #include "foundation/devtools/DevTestComponents.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -18,6 +22,32 @@ enum class Tint { Red, Green, Blue };
 struct Record {
     std::string name;
 };
+struct Helpers {
+    static int Twice(int x) { return 2 * x; }
+};
+
+// Fields listed out of name order, and two methods bound by name.
+class Probe : public engine::Behaviour {
+public:
+    float zeta = 0;
+    int alpha = 0;
+    std::string middle;
+    void reflect(engine::Reflector& r) override {
+        r("zeta", zeta);
+        r("alpha", alpha);
+        r(ReflectionTool::GetBackingFieldNameFromProperty("Count"), alpha);
+        r("middle", middle);
+    }
+    void Tock() {}
+    void Tick() {}
+
+protected:
+    void bindMethods(engine::MethodBinder& m) override {
+        m("Tock", &Probe::Tock);
+        m("Tick", &Probe::Tick);
+    }
+};
+const bool registeredProbe = engine::ComponentRegistry::add<Probe>("ReflectionToolProbe");
 
 TEST(ReflectionTool, ClassifiesFieldTypes) {
     static_assert(ReflectionTool::GetFieldTypeClassification<void>() == Kind::None);
@@ -48,6 +78,73 @@ TEST(ReflectionTool, ClassifiesFieldTypes) {
     static_assert(ReflectionTool::CheckInheritance<Script_test_Son, Script_test>());
     static_assert(!ReflectionTool::CheckInheritance<Script_test, Script_test>(), "not the type itself");
     static_assert(!ReflectionTool::CheckInheritance<Script_test, Script_test_Son>());
+}
+
+TEST(ReflectionTool, AnswersCompileTimeQuestionsOfContainersAndClasses) {
+    static_assert(ReflectionTool::IsStatic<Helpers>() && ReflectionTool::IsStatic<ReflectionTool>());
+    static_assert(!ReflectionTool::IsStatic<Record>() && !ReflectionTool::IsStatic<Script_test>());
+    static_assert(!ReflectionTool::IsStatic<int>());
+    static_assert(std::is_same_v<ReflectionTool::GetInnerType<std::vector<Record>>, Record>);
+    static_assert(std::is_same_v<ReflectionTool::GetInnerType<std::map<int, std::string>>, int>);
+    static_assert(std::is_same_v<ReflectionTool::GetInnerType<std::optional<float>>, float>);
+
+    EXPECT_EQ(ReflectionTool::InnerConstructor<std::vector<Record>>().name, "");
+    auto made = ReflectionTool::InnerConstructor<std::vector<Script_test>>();
+    static_assert(std::is_same_v<decltype(made), std::unique_ptr<Script_test>>);
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ((ReflectionTool::CreateGenericType<std::vector, int>(3, 7)), (std::vector<int>{7, 7, 7}));
+}
+
+TEST(ReflectionTool, ConvertsBetweenPropertyAndStorageFieldNames) {
+    struct Case {
+        std::string_view field;
+        bool backing;
+        std::string property;
+    };
+    const Case cases[] = {
+        {"<Property>k__BackingField", true, "Property"},
+        {"<A>k__BackingField", true, "A"},
+        {"<>k__BackingField", false, "<>k__BackingField"},
+        {"Property", false, "Property"},
+        {"<Property>", false, "<Property>"},
+        {"Property>k__BackingField", false, "Property>k__BackingField"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReflectionTool::IsBackingField(c.field), c.backing) << c.field;
+        EXPECT_EQ(ReflectionTool::GetPropertyNameFromBackingField(c.field), c.property) << c.field;
+    }
+    EXPECT_EQ(ReflectionTool::GetBackingFieldNameFromProperty("Count"), "<Count>k__BackingField");
+}
+
+class ReflectionToolMembers : public support::EngineFixture {};
+
+TEST_F(ReflectionToolMembers, CollectsAComponentsFieldsInTheirOrderAndItsBoundMethods) {
+    Probe& probe = *engine::GameObject::Create("Probe")->AddComponent<Probe>();
+    probe.alpha = 4;
+    const auto fields = ReflectionTool::CollectMemberInfo(probe, MemberKind::Field, true, true, true, true);
+    std::vector<std::string> names;
+    for (const auto& f : fields) {
+        names.push_back(f.name);
+        EXPECT_TRUE(f.isPublic && !f.isStatic) << f.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "<Count>k__BackingField", "middle"}));
+    EXPECT_EQ(probe.alpha, 4) << "the live component is only looked at";
+
+    // The engine keeps no static or private marks: those filters alone find nothing.
+    EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Field, true, false, true, true).empty());
+    EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Field, true, true, false, true).empty());
+    EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Property, true, true, true, true).empty());
+
+    const auto methods = ReflectionTool::CollectMemberInfo(probe, MemberKind::Method, false, true, true, false);
+    ASSERT_EQ(methods.size(), 2u);
+    EXPECT_EQ(methods[0].name, "Tick");
+    EXPECT_EQ(methods[1].name, "Tock");
+
+    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "middle", false, true)->name, "middle");
+    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "middle", true, false), std::nullopt);
+    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Method, "Tick", true, true)->kind, MemberKind::Method);
+    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "nothing", true, true), std::nullopt);
 }
 
 TEST(ReflectionTool, FindsAndBuildsRegisteredComponents) {

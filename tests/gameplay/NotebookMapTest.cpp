@@ -167,4 +167,25 @@ TEST_F(OlderMapTest, OpensWithCrossesOnClosedJumpsAndSwitchesFromElsewhere) {
     AltDebug::Debug::Enable = false;
 }
 
+TEST_F(OlderMapTest, TheOlderStateTextGoesRoundAndABadOneChangesNothing) {
+    panel->MapItem[1]->changetype = ChangeSceneType::ChangeSceneAfterChat;
+    panel->MapItem[1]->triggercontent = "2;7";
+    const std::string state = panel->SaveMapState();
+    EXPECT_EQ(state, "0_1_0_3#1_0_1_2;7");
+
+    panel->MapItem[0]->SetPermission(false);
+    panel->MapItem[1]->triggercontent = "x";
+    EXPECT_TRUE(panel->LoadbyMapState(state));
+    EXPECT_TRUE(panel->MapItem[0]->permission);
+    EXPECT_EQ(panel->MapItem[1]->triggercontent, "2;7");
+    EXPECT_EQ(panel->MapItem[1]->changetype, ChangeSceneType::ChangeSceneAfterChat);
+
+    for (const char* bad : {"0_1_0_3#5_1_0_1", "0_2_0_3", "0_1_0", "x_1_0_3", "0_1_0_3#"}) {
+        EXPECT_FALSE(panel->LoadbyMapState(bad)) << bad;
+        EXPECT_EQ(panel->SaveMapState(), state) << bad << ": nothing applied";
+    }
+    panel->MapItem[0]->triggercontent = "a_b";
+    EXPECT_EQ(panel->SaveMapState(), "1_0_1_2;7") << "a content holding a separator is left out";
+}
+
 }  // namespace

@@ -287,4 +287,47 @@ TEST(NetClient, WaitingForAReplyEndsWhenOneArrivesAndAGiveUpFreesItsWorker) {
     EXPECT_EQ(NetClient::WorkerThreads(), threads) << "the given-up request's thread served this one";
 }
 
+// The unbounded variant: a peer closing early completes it with what came; the end byte still ends it.
+TEST(NetClient, ConnectingReadsUntilTheEndByteOrThePeerCloses) {
+    const SwitchableLogOn logOn;
+    struct Case {
+        const char* name;
+        std::vector<PeerStep> script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"end byte", {PeerStep::write("ab"), PeerStep::pauseFor(15ms), PeerStep::write("c\x04"), PeerStep::holdOpen()},
+         "abc"},
+        {"peer closes", {PeerStep::write("partial"), PeerStep::close()}, "partial"},
+        {"closes after the end byte", {PeerStep::write("done\x04"), PeerStep::close()}, "done"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::clear();
+        LoopbackPeer peer(c.script, receivedExactly("req"));
+        NetClient client;
+        client.Connecting("127.0.0.1", peer.port(), "req", kGenerousMs, false);
+        ASSERT_TRUE(waitUntilFinished(client)) << c.name;
+        EXPECT_EQ(client.Status(), NetClientStatus::Complete) << c.name;
+        EXPECT_EQ(client.Message(), c.message) << c.name;
+        client.Reset();
+        EXPECT_EQ(peer.received(), "req") << c.name;
+        EXPECT_TRUE(engine::Log::contains("  -> req")) << c.name;
+    }
+}
+
+TEST(NetClient, CloseSocketEndsAWaitThatHasNoLimit) {
+    const SwitchableLogOn logOn;
+    LoopbackPeer peer({PeerStep::holdOpen()}, receivedExactly("req"));
+    NetClient client;
+    client.Connecting("127.0.0.1", peer.port(), "req", kGenerousMs, false);
+    // The peer stays silent: only closing ends the request, as a failure.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (peer.received().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_FALSE(client.Finished());
+    client.CloseSocket();
+    ASSERT_TRUE(waitUntilFinished(client));
+    EXPECT_EQ(client.Status(), NetClientStatus::SendError);
+    EXPECT_TRUE(engine::Log::contains("_Stream.Close()"));
+}
+
 }  // namespace

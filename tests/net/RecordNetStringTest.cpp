@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "net/protocol/records/DTOBaseFactory.h"
 #include "net/protocol/records/dbConfigGame.h"
 #include "net/protocol/records/dbPlayerInfo.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
@@ -135,6 +137,30 @@ TEST(RecordConfigServer, VersionsCompareTheirSharedPiecesAsNumbers) {
 
 TEST(RecordBase, HasNoRecordOfItsOwn) {
     EXPECT_EQ(DTOBase::Parse("1,2,3"), nullptr);
+}
+
+// A record whose reading throws on the word "boom".
+struct Fussy {
+    std::string text;
+    bool SetFromNetString(std::string_view str) {
+        if (str == "boom") throw std::runtime_error("cannot read");
+        text = std::string(str);
+        return true;
+    }
+    std::string ToNetString() const { return text; }
+};
+
+TEST(RecordFactory, ParsesListsOfRecordsAndWritesThemBack) {
+    using Configs = DTOBaseFactory<dbConfigGame>;
+    EXPECT_EQ(Configs::Parse("9,8").ToNetString(), "9,8,0,0,5") << "kept though the filling stopped";
+    const auto list = Configs::ParseList("1,2,3,4,5##6,7,8,9,10#", "#");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u) << "empty pieces give no record";
+    EXPECT_EQ(Configs::ToNetString(*list, "|"), "1,2,3,4,5|6,7,8,9,10");
+    EXPECT_EQ(Configs::ToNetString({}, "|"), "");
+
+    EXPECT_EQ(DTOBaseFactory<Fussy>::ParseList("a::b", "::")->size(), 2u);
+    EXPECT_EQ(DTOBaseFactory<Fussy>::ParseList("a::boom::b", "::"), std::nullopt);
 }
 
 }  // namespace

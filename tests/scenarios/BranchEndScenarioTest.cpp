@@ -375,16 +375,24 @@ TEST_F(ForkedBranchEndScenario, ABranchEndRestoredDuringItsTransitionRaisesItsFo
     }
 }
 
-// The next branch paid for at the branch end, the game stopped before the unlock's reply was handled:
-// the files hold the paid change with its token, and the relaunch completes it. The resent unlock
-// gets the server's first reply (the keys are gone by then), so the branch is paid once and starts.
-TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnRestoreAndPaidOnce) {
+// The next branch paid for at the branch end, the game stopped with the paid change in its files: before
+// the unlock's reply was handled (the files hold the change with its token, and the relaunch completes
+// it: the resent unlock gets the server's first reply, the keys being gone by then), or after it, before
+// the branch started (the files name the paid branch as playing, and the relaunch starts it). Either way
+// the branch is paid once and starts from its beginning.
+struct PaidStop {
+    const char* change;  // the paid change the files hold when the game stops
+    int resent;          // unlocks the relaunch sends
+};
+class PaidNextBranchStop : public BranchEndScenario, public ::testing::WithParamInterface<PaidStop> {};
+
+TEST_P(PaidNextBranchStop, IsCompletedOnRestoreAndPaidOnce) {
     ASSERT_EQ(ServerKeys(), 4);
     Enter(11);
     auto player = Driver();
     std::optional<Game> stopped;
     watch = [&] {
-        if (stopped || state().paidBranchChange.empty()) return;
+        if (stopped || state().paidBranchChange != GetParam().change) return;
         Save_Load::savedGame.clear();
         Save_Load::Load();
         stopped = Save_Load::savedGame.at(0);
@@ -395,8 +403,8 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
     }
     watch = nullptr;
     ASSERT_TRUE(stopped) << transcript.str();
-    EXPECT_EQ(stopped->ply_cur_plystate.paidBranchChange, "unlock");
-    EXPECT_FALSE(stopped->ply_cur_plystate.paidBranchChangeToken.empty());
+    EXPECT_EQ(stopped->ply_cur_plystate.paidBranchChange, GetParam().change);
+    EXPECT_TRUE(stopped->ply_cur_plystate.isplaying);
     EXPECT_EQ(stopped->ply_cur_plystate.current_branch_no, 12);
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     ASSERT_EQ(ServerKeys(), 1) << "the first run paid twice the price with voice, the hidden key's video gave one";
@@ -417,7 +425,7 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
         waitFor([this] { return !runner->busy() && state().paidBranchChange.empty() && state().isplaying; }));
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     const std::vector<int> sent = sentFrom(before);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 901), GetParam().resent);
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
     EXPECT_EQ(ServerKeys(), 1) << "paid once";
     EXPECT_EQ(Server("SELECT COUNT(*) FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
@@ -426,6 +434,12 @@ TEST_F(BranchEndScenario, APaidNextBranchStoppedBeforeItsReplyIsCompletedOnResto
     EXPECT_TRUE(state().voiceMode);
     EXPECT_EQ(state().current_chatdata, "1;20;1") << "branch 12 from its start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, PaidNextBranchStop,
+                         ::testing::Values(PaidStop{"unlock", 1}, PaidStop{"paid", 0}),
+                         [](const ::testing::TestParamInfo<PaidStop>& info) {
+                             return std::string(info.param.resent ? "BeforeTheUnlocksReply" : "AfterItsReply");
+                         });
 
 // While the diamond revival is on its way, the panel starts no second one: five diamonds, once.
 TEST_F(BranchEndScenario, ARevivalUnderWayChargesItsDiamondsOnce) {
@@ -448,6 +462,47 @@ TEST_F(BranchEndScenario, ARevivalUnderWayChargesItsDiamondsOnce) {
     EXPECT_EQ(ServerDiamonds(), 15);
     EXPECT_FALSE(panel->IsOpen()) << "revived";
     EXPECT_TRUE(state().isplaying);
+}
+
+// A game stopped at the game over: the files still hold it, the relaunch shows it again, and the
+// revival is paid as before the stop (five diamonds, once) and goes back to the checkpoint.
+TEST_F(BranchEndScenario, AGameStoppedAtTheGameOverShowsItAgainAndTheRevivalIsPaid) {
+    Enter(11);
+    Save_Load::SaveCheckpoint(false);
+    const Player_Current_GameplayState checkpoint = state();
+    story->HandlerSwitcher(static_cast<int>(Kind::Ending), "5", -1);
+    harness.step(10.0);  // the ending video
+    ASSERT_TRUE(host->GameOverPanel()->IsOpen());
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    Save_Load::WaitForDisk();
+
+    // A new process on the files as they stood.
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    Save_Load::savedCheckpoint.clear();
+    Save_Load::Load();
+    ASSERT_TRUE(Save_Load::savedGame.at(0).ply_cur_plystate.isplaying) << "the title offers Continue";
+    EXPECT_EQ(Save_Load::savedGame.at(0).ply_cur_plystate.current_branch_no, 11);
+    Save_Load::savedGame.clear();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    harness.stepFrames(1);
+    host = GamePlay_Manager::Share();
+    ASSERT_NE(host, nullptr);
+    harness.step(10.0);
+    GameOverEndMessagePanel* panel = host->GameOverPanel();
+    ASSERT_TRUE(panel->IsOpen()) << "the game over again";
+
+    MessageBox* box = MessageBox::Share();
+    panel->ReBathe_Button->Press();
+    box->MiddleButton_OnClick();  // diamonds
+    box->RightButton_OnClick();
+    ASSERT_TRUE(waitFor([this] { return !runner->busy() && !host->GameOverPanel()->IsOpen(); }));
+    ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+    EXPECT_EQ(sent(921), 1u);
+    EXPECT_EQ(ServerDiamonds(), 15);
+    EXPECT_TRUE(state().isplaying);
+    EXPECT_TRUE(state().endState.empty());
+    EXPECT_EQ(state().current_chatdata, checkpoint.current_chatdata) << "at the checkpoint";
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The autoplay driver on the Main scene: it reads dialogue, answers questions and names why it stops.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
+#include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/PuzzleSolvers.h"
+#include "foundation/AltDebug.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
@@ -180,6 +183,25 @@ TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding
             }
         }
     }
+}
+
+// The driver learns of the triggers and the branch end from what the game raises, not from its log:
+// with the development log off none of those lines is written, and the run still ends at the branch
+// end with the same marks.
+TEST_F(ChapterAutoplayScenarioTest, TheRunKeepsToTheGamesEventsWithTheDevelopmentLogOff) {
+    AltDebug::Debug::Enable = false;
+    Enter(11);
+    const std::uint64_t writtenBefore = engine::Log::written();
+    const std::size_t keptBefore = engine::Log::lines().size();
+    const Autoplay::Result result = play(300);
+    const std::string text = transcript.str();
+    EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
+    for (const char* mark : {"[trigger] 1110", "[trigger] 1199", "[branch end] "})
+        EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
+    EXPECT_FALSE(engine::Log::contains("TRIGGER ID IS"));
+    EXPECT_FALSE(engine::Log::contains("BRANCH END"));
+    // Nothing the run logged was cleared away.
+    EXPECT_EQ(engine::Log::lines().size() - keptBefore, engine::Log::written() - writtenBefore);
 }
 
 // What the README's run does: the chapter's first branch, as a player taps it: the note, the door,

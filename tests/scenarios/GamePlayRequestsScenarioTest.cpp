@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Application.h"
 #include "engine/services/Analytics.h"
@@ -15,6 +16,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
 #include "net/catalogue/DrawPanelReplies.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
@@ -616,6 +618,74 @@ TEST_F(ChapterServices, ALostKeyAdditionIsRetriedAloneAfterTheKeyRecord) {
     ASSERT_EQ(Box(), Text("GetKey_Message"));
     api->_CurrentPort = server_->port();
     EXPECT_EQ(serverKeys(), before + 1) << "the retry adds nothing the key did not owe";
+}
+
+// A reward whose request (and its retries) lost every reply, as a game stopped or a network gone after
+// the server committed: it stays kept with its token, the next start sends it again, and the server
+// grants it once: the resend gets the first reply, and the keys the hidden key owes are added once.
+TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextStart) {
+    struct Case {
+        const char* name;
+        std::set<int> lost;  // connections counted from the reward's kind
+        int request;
+        std::function<void()> grant;
+        const char* held;  // SQL: what the server holds of the reward
+        std::int64_t heldAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a hidden key's record", {2, 3, 4}, 1004, [this] { kind(Kind::GetFreeChapterKey, "3:2:9901"); },
+         "SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = ?", 1},
+        {"a hidden key's keys", {3, 4, 5}, 1004, [this] { kind(Kind::GetFreeChapterKey, "3:2:9901"); },
+         "SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = ?", 1},
+        {"an achievement", {1, 2, 3}, 908, [this] { kind(Kind::AchieveMessage, "1203"); },
+         "SELECT COUNT(*) FROM achievements WHERE achievement_id = 1203 AND player_id = ?", 1},
+        {"a fragment", {1, 2, 3}, 924,
+         [this] {
+             ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "1;1;0;0"));
+             kind(Kind::GetSideStoryFragment, "1;0");
+             settleAll();
+             messageBox->Right_Button->Press();  // the video
+         },
+         "SELECT COUNT(*) FROM side_story_fragments WHERE flags = '1' AND player_id = ?", 1},
+    };
+    auto server = [this](const char* sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        query.bind(1, account->player_id);
+        return query.step() ? query.integer(0) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetTakenKeys();
+        const std::int64_t before = server(c.held);
+        {
+            DroppingRelay relay(server_->port(), c.lost);
+            api->_CurrentPort = relay.port();
+            c.grant();
+            settleAll();
+            if (messageBox->IsOpen()) messageBox->Close();  // the failure box: not retried
+            api->_CurrentPort = server_->port();
+        }
+        const auto kept = PendingRewards::Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.front().request, c.request);
+        EXPECT_FALSE(kept.front().token.empty());
+
+        // The next start: a new process knows nothing on its way.
+        PendingRewards::Reset();
+        const std::size_t from = sentCount();
+        PendingRewards::SendKept();
+        settleAll();
+        const std::vector<int> resent = sentFrom(from);
+        EXPECT_EQ(std::count(resent.begin(), resent.end(), c.request), 1);
+        EXPECT_TRUE(PendingRewards::Kept().empty());
+        // One key more; the achievement or fragment held once.
+        EXPECT_EQ(server(c.held), c.request == 1004 ? before + c.heldAfter : c.heldAfter) << "granted once";
+        const std::size_t again = sentCount();
+        PendingRewards::SendKept();
+        settleAll();
+        EXPECT_EQ(sentCount(), again) << "nothing left to send";
+    }
 }
 
 // ---- the reward, side-story, achievement and notification kinds

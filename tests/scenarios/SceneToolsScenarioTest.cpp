@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -36,11 +38,20 @@ TEST_F(SceneToolsScenario, FindsTextsAndInspectsAnObject) {
     const std::string out = run("--find-text door --inspect Tests/Sparks");
     EXPECT_EQ(status_, 0) << out;
     EXPECT_NE(out.find("Canvas/Title\nCanvas/Panel/Note\nSearch finish\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\"startLifetime\":2.0,\"type\":\"ParticleSystem\"}"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"type\":\"ParticleSystem\","), std::string::npos) << out;
+    EXPECT_NE(out.find("\"startLifetime\":2.0"), std::string::npos) << out;
+
+    // A path may start below a root, as Panel does under Canvas.
+    const std::string below = run("--inspect Panel/Note");
+    EXPECT_EQ(status_, 0) << below;
+    EXPECT_NE(below.find("\"text\":\"Behind the door\""), std::string::npos) << below;
 
     const std::string missing = run("--inspect Nowhere");
-    EXPECT_NE(status_, 0);
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << status_;
     EXPECT_NE(missing.find("no active object at 'Nowhere'"), std::string::npos) << missing;
+    const std::string empty = run("--inspect ''");
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 1) << status_;
+    EXPECT_NE(empty.find("no object path given"), std::string::npos) << empty;
 }
 
 }  // namespace

@@ -14,17 +14,21 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Game.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/PlayerData.h"
+#include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/BranchChoice.h"
 #include "progression/SkipConfirm_Panel.h"
+#include "net/protocol/TextFields.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/ChatPosition.h"
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
@@ -269,6 +273,44 @@ TEST_F(SkipTicketScenario, ASpendStoppedBeforeItsReplyIsCompletedOnRestoreAndCha
     EXPECT_TRUE(host->Check_Bag_Item_Exist(1004));
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().skipTicketToken.empty());
     EXPECT_FALSE(Common_Valuable::ply_cur_GPState().isInvestigationMode);
+}
+
+// Every write of the main file while a spend is handled holds the spend whole or not at all: a game
+// stopped after any of them restores either to the kept spend (sent again) or to the skipped room at
+// its new part, never to the finished room at the old part with the ticket gone.
+TEST_F(SkipTicketScenario, EveryWriteDuringASpendHoldsItWholeOrNotAtAll) {
+    Enter(11);
+    StartInvestigation();
+    OpenPanel();
+    const auto fields = textfields::Split(panel->nextChatPart.at(0), ';');
+    ASSERT_EQ(fields.size(), 2u);
+    const std::string skippedTo =
+        ChatPosition{Common_Valuable::choose_chapter_id, *textfields::ReadDecimal(fields[1]), 1}.ToString();
+    std::vector<Player_Current_GameplayState> written;
+    Save_Load::afterSave = [&] {
+        const auto games = save_archive::Decode<std::vector<Game>>(
+            *AtomicFile::Read(Save_Load::PathOf(Save_Load::kSavedGames)));
+        ASSERT_TRUE(games && !games->empty());
+        written.push_back(games->front().ply_cur_plystate);
+    };
+    panel->rightButton->Press();
+    ASSERT_TRUE(waitFor([this] { return !runner->busy() && Chat::Share()->p == 9; }));
+    Save_Load::afterSave = nullptr;
+    ASSERT_EQ(ServerTickets(), 0);
+
+    const auto spent = std::find_if(written.begin(), written.end(),
+                                    [](const auto& state) { return state.skipTicketToken.empty(); });
+    ASSERT_NE(spent, written.begin()) << "the spend is kept before it is sent";
+    ASSERT_NE(spent, written.end());
+    for (auto kept = written.begin(); kept != spent; ++kept) {
+        EXPECT_TRUE(kept->isInvestigationMode) << "nothing of the skip before the spend's reply";
+        EXPECT_EQ(kept->current_chapterstate, written.front().current_chapterstate);
+    }
+    EXPECT_FALSE(spent->isInvestigationMode);
+    EXPECT_EQ(spent->current_chapterstate, panel->sos.at(0));
+    EXPECT_EQ(spent->location_scene_no, 1);
+    EXPECT_EQ(spent->current_chatdata, skippedTo);
+    EXPECT_NE(spent->current_player_item_list.find("1004"), std::string::npos) << spent->current_player_item_list;
 }
 
 // Refused (no ticket after all): the kept spend is dropped, so no later restore sends it again.

@@ -3,11 +3,17 @@
 
 #include "server/Asio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "net/protocol/PubF.h"
 #include "server/ServerLog.h"
 
@@ -15,6 +21,88 @@ namespace servertest {
 namespace {
 
 class OperationTest : public ServerFixture {};
+
+// One connection holds the server's only place with half a request; three clients sent whole
+// requests behind it and wait in the listen queue.
+class AtTheCap : public ServerFixture {
+protected:
+    void SetUp() override {
+        adjust_ = [](server::Settings& s) {
+            s.connectionCap = 1;
+            s.requestTimeout = std::chrono::seconds(10);
+            s.shutdownGrace = std::chrono::seconds(10);
+        };
+        base::Log::clear();
+        ServerFixture::SetUp();
+        whole_ = PubF::EncodeStr(request(-1, "", 3000, "Phone"));
+        held_.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+        asio::write(held_, asio::buffer(whole_.data(), 10));
+        for (auto& client : queued_) {
+            client.connect({asio::ip::make_address("127.0.0.1"), server_->port()});
+            asio::write(client, asio::buffer(whole_));
+        }
+    }
+
+    // Bounded poll for a line of the server's log.
+    std::size_t waitForLine(std::string_view fragment) {
+        for (int i = 0; i < 2000 && !base::Log::contains(fragment); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return base::Log::count(fragment);
+    }
+
+    // The held request finished; every client's reply. Each client closes once it has its reply,
+    // as the game's does, which frees the place for the next.
+    std::vector<std::string> replies() {
+        asio::write(held_, asio::buffer(whole_.data() + 10, whole_.size() - 10));
+        std::vector<std::string> out{readReply(held_)};
+        held_.close();
+        for (auto& client : queued_) {
+            out.push_back(readReply(client));
+            client.close();
+        }
+        return out;
+    }
+
+    asio::io_context io_;
+    std::string whole_;
+    asio::ip::tcp::socket held_{io_};
+    std::array<asio::ip::tcp::socket, 3> queued_{asio::ip::tcp::socket(io_), asio::ip::tcp::socket(io_),
+                                                 asio::ip::tcp::socket(io_)};
+};
+
+// Reaching the cap is logged once, when a client first has to wait, with how many wait; the
+// clients are answered in turn.
+TEST_F(AtTheCap, TheEpisodeIsLoggedOnceWithTheClientsWaitingAndEveryOneIsAnswered) {
+    ASSERT_EQ(waitForLine("at its connection cap of 1; new connections wait in the listen queue ("), 1u);
+    std::string line;
+    for (const auto& l : base::Log::lines())
+        if (l.text.find("at its connection cap") != std::string::npos) {
+            line = l.text;
+            EXPECT_EQ(l.level, base::LogLevel::Warning);
+        }
+    const auto count = line.substr(line.rfind('(') + 1);
+    EXPECT_TRUE(count == "1 waiting)" || count == "2 waiting)" || count == "3 waiting)") << line;
+    for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
+    EXPECT_EQ(base::Log::count("at its connection cap"), 1u) << "once per episode";
+}
+
+// A stop takes the clients already queued and answers them (within the grace), refuses later
+// ones, then closes.
+TEST_F(AtTheCap, AStopAnswersTheClientsQueuedBeforeItAndRefusesLaterOnes) {
+    ASSERT_EQ(waitForLine("at its connection cap of 1"), 1u);
+    std::thread stopper([this] { server_->stop(); });
+    ASSERT_EQ(waitForLine("taking the 3 connections queued"), 1u);
+    // Queued behind the three but after the stop: the port closes before it is taken.
+    asio::ip::tcp::socket late(io_);
+    asio::error_code error;
+    late.connect({asio::ip::make_address("127.0.0.1"), server_->port()}, error);
+    if (!error) asio::write(late, asio::buffer(whole_), error);
+
+    for (const auto& reply : replies()) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
+    stopper.join();
+    EXPECT_EQ(error ? "<no end byte>" : readReply(late), "<no end byte>");
+    EXPECT_FALSE(base::Log::contains("still queued")) << "all taken within the grace";
+}
 
 // `line` is `head`, a number of microseconds and " us".
 bool timedLine(std::string_view line, std::string_view head) {
@@ -24,74 +112,156 @@ bool timedLine(std::string_view line, std::string_view head) {
 }
 
 TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime) {
-    engine::Log::clear();
+    base::Log::clear();
     const LoginReply account = login();
     const std::int64_t id = std::stoll(account.row[0]);
     send(request(id, "not the session", 707, account.row[0]));
     send(request(id, account.password, 707, account.row[0]));
 
     std::vector<std::string> lines;
-    std::vector<engine::LogLevel> levels;
-    for (const auto& line : engine::Log::lines())
+    std::vector<base::LogLevel> levels;
+    for (const auto& line : base::Log::lines())
         if (line.text.starts_with("gameserver: request ")) {
             lines.push_back(line.text);
             levels.push_back(line.level);
         }
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(levels, (std::vector{engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Debug}))
+    EXPECT_EQ(levels, (std::vector{base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Debug}))
         << "successes at debug level";
     const std::string player = std::to_string(id);
     EXPECT_TRUE(timedLine(lines[0], "gameserver: request 3000 player -1 success ")) << lines[0];
     EXPECT_TRUE(timedLine(lines[1], "gameserver: request 707 player " + player + " error 1101 ")) << lines[1];
     EXPECT_TRUE(timedLine(lines[2], "gameserver: request 707 player " + player + " success ")) << lines[2];
-    for (const auto& line : engine::Log::lines())
+    for (const auto& line : base::Log::lines())
         for (const std::string& secret : {account.password, account.deviceSecret, std::string("TestPhone")})
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
-// The log file keeps whole lines from its level up; past its size it moves to "<name>.1" and a new
-// one starts with the line that did not fit.
-TEST_F(OperationTest, TheLogFileRotatesAtItsSizeAndKeepsWholeLines) {
+std::vector<std::string> readLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The log file keeps whole lines from its level up; past its size the older copies move one up,
+// the oldest beyond the kept number is dropped, and each new file starts with the start-up line.
+TEST_F(OperationTest, TheLogFileRotatesThroughItsCopiesEachHeadedByTheStartUpLine) {
     const auto path = folder_ / "gameserver.log";
+    const std::string startUp = "gameserver: serving on test";
     {
-        server::LogFile file(path, 1024, engine::LogLevel::Info);
+        server::LogFile file(path, 1024, 3, base::LogLevel::Info);
         server::serverlog::useFile(&file);
+        server::serverlog::debug("left out below the file's level");
+        server::serverlog::header(startUp);
         std::vector<std::thread> writers;
         for (int t = 0; t < 4; ++t)
             writers.emplace_back([t] {
-                for (int i = 0; i < 10; ++i)
+                for (int i = 0; i < 40; ++i)
                     server::serverlog::info("writer " + std::to_string(t) + " line " + std::to_string(i) + " " +
                                             std::string(20, 'x'));
             });
         for (auto& w : writers) w.join();
         server::serverlog::info("writer 9 line 9 " + std::string(20, 'x'));
-        server::serverlog::debug("left out below the file's level");
         server::serverlog::useFile(nullptr);
         server::serverlog::info("after the file is put away");
     }
-    auto read = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    };
-    const auto older = read(path.string() + ".1");
-    const auto newer = read(path);
-    EXPECT_FALSE(older.empty());
-    EXPECT_FALSE(newer.empty());
-    EXPECT_LE(std::filesystem::file_size(path), 1024u);
-    EXPECT_LE(std::filesystem::file_size(path.string() + ".1"), 1024u);
-    for (const auto& lines : {older, newer})
-        for (const auto& line : lines) {
-            EXPECT_TRUE(line.starts_with("[info] writer ")) << line;
-            EXPECT_TRUE(line.ends_with(std::string(20, 'x'))) << line;
+    std::vector<std::vector<std::string>> files{readLines(path)};
+    for (int n = 1; n <= 3; ++n) files.push_back(readLines(path.string() + "." + std::to_string(n)));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".4")) << "three old copies kept";
+    for (const auto& lines : files) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front(), "[info] " + startUp);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].starts_with("[info] writer ")) << lines[i];
+            EXPECT_TRUE(lines[i].ends_with(std::string(20, 'x'))) << lines[i];
         }
-    std::string both;
-    for (const auto& lines : {older, newer})
-        for (const auto& line : lines) both += line + "\n";
-    EXPECT_EQ(newer.back(), "[info] writer 9 line 9 " + std::string(20, 'x')) << "the newest line is kept";
-    EXPECT_EQ(both.find("left out"), std::string::npos);
-    EXPECT_EQ(both.find("put away"), std::string::npos);
+    }
+    for (int n = 0; n <= 3; ++n)
+        EXPECT_LE(std::filesystem::file_size(n == 0 ? path : std::filesystem::path(path.string() + "." + std::to_string(n))),
+                  1024u);
+    EXPECT_EQ(files[0].back(), "[info] writer 9 line 9 " + std::string(20, 'x')) << "the newest line is kept";
+}
+
+// Standard error keeps its level, like the file, and can be turned off.
+TEST_F(OperationTest, StandardErrorKeepsItsLevelAndCanBeTurnedOff) {
+    const auto path = folder_ / "stderr.txt";
+    const int saved = ::dup(STDERR_FILENO);
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDERR_FILENO);
+    server::serverlog::useStderr(base::LogLevel::Warning);
+    server::serverlog::info("an info line");
+    server::serverlog::warning("a warning line");
+    server::serverlog::useStderr(std::nullopt);
+    server::serverlog::error("an error while off");
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(out);
+    EXPECT_EQ(readLines(path), std::vector<std::string>{"[warning] a warning line"});
+}
+
+// A request slower than the setting leaves a line at info with the client's address; others do not.
+TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
+    for (const auto slow : {std::chrono::milliseconds(0), std::chrono::milliseconds(3'600'000)}) {
+        adjust_ = [slow](server::Settings& s) { s.slowRequest = slow; };
+        base::Log::clear();
+        startServer();
+        // The start-up line shows the settings in force, secrets only as set.
+        const auto lines0 = base::Log::lines();
+        const auto startUp = std::find_if(lines0.begin(), lines0.end(), [](const base::LogLine& l) {
+            return l.text.starts_with("gameserver: serving on 127.0.0.1:");
+        });
+        ASSERT_NE(startUp, lines0.end());
+        EXPECT_NE(startUp->text.find("slow_request_ms=" + std::to_string(slow.count())), std::string::npos);
+        EXPECT_NE(startUp->text.find("store_key=(set)"), std::string::npos) << startUp->text;
+        EXPECT_EQ(startUp->text.find(settings().storeKey), std::string::npos) << startUp->text;
+        base::Log::clear();
+        const LoginReply account = login();
+        send(request(std::stoll(account.row[0]), account.password, 707, account.row[0]));
+        std::vector<std::string> lines;
+        for (const auto& line : base::Log::lines())
+            if (line.text.starts_with("gameserver: slow ")) {
+                EXPECT_EQ(line.level, base::LogLevel::Info);
+                lines.push_back(line.text);
+            }
+        if (slow.count() > 0) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].starts_with("gameserver: slow request 3000 player -1 from 127.0.0.1:")) << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("gameserver: slow request 707 player " + account.row[0] + " from 127.0.0.1:"))
+            << lines[1];
+        EXPECT_TRUE(lines[1].ends_with(" ms, success")) << lines[1];
+        EXPECT_EQ(lines[1].find(account.password), std::string::npos);
+    }
+}
+
+// Each start-up error names what failed: the setting, its value, the port or the path.
+TEST_F(OperationTest, StartUpErrorsNameWhatFailed) {
+    const auto garbage = folder_ / "not-a-database.sqlite";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    const std::uint16_t taken = server_->port();
+    const std::vector<std::pair<std::function<void(server::Settings&)>, std::string>> cases{
+        {[](server::Settings& s) { s.address = "localhost:1"; }, "address \"localhost:1\" is not an IP address"},
+        {[taken](server::Settings& s) { s.port = taken; },
+         "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: port): "},
+        {[taken](server::Settings& s) { s.noticePort = taken; },
+         "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: notice_port): "},
+        {[garbage](server::Settings& s) { s.database = garbage; }, "database " + garbage.string() + ": "},
+        {[this](server::Settings& s) { s.rules = folder_ / "missing.json"; }, (folder_ / "missing.json").string()},
+    };
+    for (const auto& [change, message] : cases) {
+        server::Settings s = settings();
+        change(s);
+        try {
+            server::GameServer other(s, &clock_);
+            other.start();
+            ADD_FAILURE() << "started: " << message;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
 }
 
 // A request whose connection was taken before the stop is answered; then the database file is

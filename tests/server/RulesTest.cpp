@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -104,10 +107,48 @@ TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
     EXPECT_EQ(s.requestTimeout.count(), 250);
     EXPECT_EQ(s.threads, 2u);
     EXPECT_EQ(s.noticePort, 15030);
-    EXPECT_THROW(server::Settings::parse(R"({"port": 70000})", defaults), std::runtime_error);
-    EXPECT_THROW(server::Settings::parse(R"({"address": 1})", defaults), std::runtime_error);
-    EXPECT_NO_THROW(server::Settings::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json",
-                                           defaults));
+    // Each refusal names the key and what was wrong; one bad key refuses the whole file.
+    for (const auto& [json, message] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"port": 70000})", "port must be in 0..65535, not 70000"},
+             {R"({"address": 1})", "address must be a text, not 1"},
+             {R"({"threads": 2, "conection_cap": 5})", "unknown key \"conection_cap\""},
+             {R"({"log_stderr": "no"})", "log_stderr must be true or false"},
+             {R"({"log_level": "loud"})", "log_level must be debug, info, warning or error, not \"loud\""},
+         }) {
+        try {
+            server::Settings::parse(json, defaults);
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    // The shipped file holds every key there is, and only those.
+    const auto shipped = server::Settings::load(
+        std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json", defaults);
+    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
+    const std::string described = " " + shipped.describe();
+    std::size_t keys = 0;
+    const auto file = nlohmann::json::parse(in);
+    // The operator's guide explains each of them.
+    std::ifstream guideFile(std::filesystem::path(GAME_SOURCE_DIR) / "docs/OPERATING.md");
+    const std::string guide((std::istreambuf_iterator<char>(guideFile)), std::istreambuf_iterator<char>());
+    for (const auto& item : file.items()) {
+        EXPECT_NE(described.find(" " + item.key() + "="), std::string::npos) << item.key();
+        EXPECT_NE(guide.find("| `" + item.key() + "` |"), std::string::npos) << item.key() << " is not in the guide";
+        ++keys;
+    }
+    EXPECT_EQ(keys, static_cast<std::size_t>(std::count(described.begin(), described.end(), '=')));
+}
+
+TEST(Settings, TheDescriptionShowsEveryValueButNoSecret) {
+    server::Settings s;
+    s.storeKey = "very-secret-store";
+    s.port = 1234;
+    const std::string line = s.describe();
+    EXPECT_NE(line.find("port=1234"), std::string::npos) << line;
+    EXPECT_NE(line.find("store_key=(set)"), std::string::npos) << line;
+    EXPECT_NE(line.find("social_login_key=(unset)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("very-secret"), std::string::npos) << line;
 }
 
 TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {

@@ -1,6 +1,9 @@
 #include "tests/server/ServerFixture.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -160,6 +163,75 @@ TEST_F(StorageTest, EveryWriteIsCommittedBeforeItsReply) {
         });
     for (auto& c : clients) c.join();
     for (int i = 0; i < kClients; ++i) EXPECT_TRUE(seen[static_cast<std::size_t>(i)]) << i;
+}
+
+// Every table's rows, in order, as text.
+std::map<std::string, std::vector<std::string>> contents(const std::filesystem::path& file) {
+    server::Connection db(file.string());
+    std::vector<std::string> tables;
+    for (auto names = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"); names.step();)
+        tables.push_back(names.text(0));
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& table : tables) {
+        auto& rows = out[table];
+        auto count = db.prepare("SELECT count(*) FROM pragma_table_info(?)");
+        const int columns = count.bind(1, table).step() ? static_cast<int>(count.integer(0)) : 0;
+        // The table names come from the file's own schema.
+        auto query = db.prepare("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        while (query.step()) {
+            std::string row;
+            for (int c = 0; c < columns; ++c) row += query.text(c) + "|";
+            rows.push_back(row);
+        }
+    }
+    return out;
+}
+
+// A backup taken while the server writes is whole, its ledger explains every balance, and a
+// server restored on it serves its accounts; taken at rest it equals the live file.
+TEST_F(StorageTest, ABackupOfTheLiveDatabaseIsConsistentAndRestoresToAnEqualCopy) {
+    const LoginReply first = login();
+    const std::int64_t id = std::stoll(first.row[0]);
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 3; ++w)
+        writers.emplace_back([&, w] {
+            while (writing) {
+                if (w == 0) login();
+                else admin().grant(id, server::Currency::Key, false, 1);
+            }
+        });
+    const auto live = folder_ / "live-backup.sqlite";
+    for (int i = 0; i < 50 && contents(settings().database)["ledger"].size() < 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // bounded: some writes first
+    EXPECT_EQ(admin().backup(live), std::nullopt);
+    writing = false;
+    for (auto& w : writers) w.join();
+
+    const auto still = folder_ / "still-backup.sqlite";
+    EXPECT_EQ(admin().backup(still), std::nullopt);
+    EXPECT_EQ(admin().backup(still), std::optional<std::string>(still.string() + " already exists"));
+    EXPECT_FALSE(std::filesystem::exists(still.string() + ".partial"));
+
+    const auto now = contents(settings().database);
+    EXPECT_EQ(contents(still), now);
+    const auto during = contents(live);
+    EXPECT_GT(during.at("ledger").size(), 0u);
+    // The accounts and ledger rows of that moment, as they still stand (both only grow here).
+    const std::set<std::string> players(now.at("players").begin(), now.at("players").end());
+    for (const auto& row : during.at("players")) EXPECT_TRUE(players.contains(row)) << row;
+    ASSERT_LE(during.at("ledger").size(), now.at("ledger").size());
+    EXPECT_TRUE(std::equal(during.at("ledger").begin(), during.at("ledger").end(), now.at("ledger").begin()));
+
+    // Restored: the server runs on the copy taken under writes, its ledger clean (the fixture's
+    // check at the end reads the file the server uses).
+    stopServer();
+    std::filesystem::rename(live, settings().database);
+    for (const char* stale : {"-wal", "-shm"}) std::filesystem::remove(settings().database.string() + stale);
+    startServer();
+    EXPECT_EQ(admin().checkLedger().size(), 0u);
+    const auto info = split(send(request(id, first.password, 707, first.row[0])), '$');
+    EXPECT_EQ(info[0], "1");
 }
 
 TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {

@@ -10,8 +10,10 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
+#include "gameplay/PendingRewards.h"
 #include "net/protocol/PubF.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
@@ -38,6 +40,8 @@ void ResetSharedState() {
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();
+    Save_Load::afterSave = nullptr;
+    PendingRewards::Reset();
     engine::Services::resetAll();
     engine::Shader::ResetAll();
     engine::GL::ResetRecord();

@@ -1,10 +1,10 @@
-#include "engine/Log.h"
+#include "base/Log.h"
 
 #include <deque>
 #include <iostream>
 #include <mutex>
 
-namespace engine {
+namespace base {
 namespace {
 
 struct LogStore {
@@ -75,4 +75,4 @@ void Log::setEcho(bool echo) {
     s.echo = echo;
 }
 
-}  // namespace engine
+}  // namespace base

@@ -1,10 +1,10 @@
-#include "engine/Sha256.h"
+#include "base/Sha256.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace engine {
+namespace base {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string hmacSha256Hex(std::string_view key, std::string_view message) {
     return sha256Hex(outer + bytesOfHex(sha256Hex(inner + std::string(message))));
 }
 
-}  // namespace engine
+}  // namespace base

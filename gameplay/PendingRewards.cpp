@@ -1,0 +1,163 @@
+#include "gameplay/PendingRewards.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Log.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/SaveArchive.h"
+#include "foundation/Save_Load.h"
+#include "net/protocol/APIRequestFunc.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
+
+namespace PendingRewards {
+namespace {
+
+std::set<std::string>& OnTheirWay() {
+    static std::set<std::string> tokens;
+    return tokens;
+}
+
+bool Served(std::int32_t request, std::size_t args) {
+    switch (static_cast<APIRequestFunc>(request)) {
+        case APIRequestFunc::PlayerGetChapterFreeKey:
+            return args == 4;
+        case APIRequestFunc::PlayerGetAchievement:
+            return args == 3;
+        case APIRequestFunc::PlayerGetSideStoryFragment:
+            return args == 2;
+        default:
+            return false;
+    }
+}
+
+// Rewrites the file whole (removed when nothing is kept); a failed write is logged and the old list
+// stays, so a reward is at worst sent again, which the token makes harmless.
+void Write(const std::vector<Reward>& rewards) {
+    const auto path = Save_Load::PathOf(kFile);
+    if (rewards.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    std::string error;
+    if (!AtomicFile::Write(path, save_archive::Encode(rewards), &error))
+        engine::Log::error("pending rewards not saved: " + error);
+}
+
+std::optional<Reward> Find(const std::string& token) {
+    const auto rewards = Kept();
+    const auto found =
+        std::find_if(rewards.begin(), rewards.end(), [&](const Reward& r) { return r.token == token; });
+    if (found == rewards.end()) return std::nullopt;
+    return *found;
+}
+
+void Forget(const std::string& token) {
+    auto rewards = Kept();
+    std::erase_if(rewards, [&](const Reward& r) { return r.token == token; });
+    Write(rewards);
+}
+
+StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
+    const auto& a = reward.args;
+    auto tokened = [](std::shared_ptr<RunnerStep> step, std::string token) {
+        if (step) step->setToken(std::move(token));
+        return step;
+    };
+    switch (static_cast<APIRequestFunc>(reward.request)) {
+        case APIRequestFunc::PlayerGetChapterFreeKey:
+            // The keys are collected by a step of their own; its token follows from the reward's.
+            return StepList{tokened(cm._ConnectServer_PlayerGetFreeChapterKey(a[0], a[1], a[2]), reward.token),
+                            tokened(cm._ConnectServer_AddKey(a[3]), reward.token + "+keys")};
+        case APIRequestFunc::PlayerGetAchievement:
+            return StepList{tokened(cm._ConnectServer_PlayerGetAchievement(a[0], a[1], a[2]), reward.token)};
+        case APIRequestFunc::PlayerGetSideStoryFragment:
+            return StepList{tokened(cm._ConnectServer_PlayerGetSideStoryFragment(a[0], a[1]), reward.token)};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::vector<Reward> Kept() {
+    const auto path = Save_Load::PathOf(kFile);
+    auto bytes = AtomicFile::Read(path);
+    if (!bytes) return {};
+    std::string error;
+    auto rewards = save_archive::Decode<std::vector<Reward>>(*bytes, &error);
+    if (!rewards) {
+        engine::Log::error("pending rewards unreadable (" + error + "); none kept");
+        return {};
+    }
+    std::erase_if(*rewards, [](const Reward& r) { return !Served(r.request, r.args.size()); });
+    return *rewards;
+}
+
+std::string Keep(std::int32_t request, std::vector<std::int32_t> args) {
+    if (!Served(request, args.size())) {
+        engine::Log::error("pending rewards: request " + std::to_string(request) + " with " +
+                           std::to_string(args.size()) + " arguments is not a reward; not kept");
+        return {};
+    }
+    ConnectionManager* runner = ConnectionManager::Share();
+    if (!runner) return {};
+    Reward reward{request, std::move(args), runner->NewToken(), Common_Valuable::player().player_id};
+    auto rewards = Kept();
+    rewards.push_back(reward);
+    Write(rewards);
+    return reward.token;
+}
+
+namespace {
+
+// Sends the kept reward; `refreshAccount` adds the account's counts to the batch.
+void SendOne(const std::string& token, std::function<void(bool)> done, bool quiet, bool refreshAccount) {
+    const auto reward = Find(token);
+    if (!reward) {
+        if (done) done(false);
+        return;
+    }
+    OnTheirWay().insert(token);
+    auto finished = [token, done](bool success) {
+        OnTheirWay().erase(token);
+        if (success) Forget(token);
+        if (done) done(success);
+    };
+    std::function<void()> retry;
+    if (!quiet) retry = [token, done] { Send(token, done); };
+    SendRunnerBatch(
+        "pending rewards",
+        [&](ConnectionManager& cm) {
+            StepList steps = StepsOf(cm, *reward);
+            if (refreshAccount) steps.push_back(cm._ConnectServer_Get_PlayerInformation(-1));
+            return steps;
+        },
+        std::move(retry), std::move(finished), quiet);
+}
+
+}  // namespace
+
+void Send(const std::string& token, std::function<void(bool)> done, bool quiet) {
+    SendOne(token, std::move(done), quiet, false);
+}
+
+void SendKept() {
+    const std::int32_t player = Common_Valuable::player().player_id;
+    if (player == -1 || !Common_Valuable::logined) return;
+    for (const Reward& reward : Kept()) {
+        if (reward.player_id != player || OnTheirWay().contains(reward.token)) continue;
+        engine::Log::info("pending rewards: request " + std::to_string(reward.request) +
+                          " was not confirmed; sending it again");
+        // After a key the counts shown are the server's again.
+        const bool key = reward.request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetChapterFreeKey);
+        SendOne(reward.token, {}, true, key);
+    }
+}
+
+void Reset() { OnTheirWay().clear(); }
+
+}  // namespace PendingRewards

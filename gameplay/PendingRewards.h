@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Rewards the story granted whose request the server has not confirmed yet: a hidden key taken (its
+// 1004 with the 801 that collects the keys), an achievement (908), a side-story fragment (924). Each is
+// kept in a file of the data folder, with its request's token, before its request goes out, and sent
+// again with the same token at the next chapter start or the server's next success until the server
+// confirms it; the server grants a token's request once. They belong to the device's account; a kept
+// reward of another account waits for that account.
+namespace PendingRewards {
+
+inline constexpr std::string_view kFile = "/savedPendingRewards.pd";
+
+class Reward {
+public:
+    static constexpr const char* kClassName = "PendingReward";
+
+    std::int32_t request = 0;         // the request number: 1004, 908 or 924
+    std::vector<std::int32_t> args;  // its arguments (for 1004: story, chapter, key, keys owed)
+    std::string token;
+    std::int32_t player_id = -1;
+
+    template <class Self, class Archive>
+    static void fields(Self& s, Archive& a) {
+        a("request", s.request);
+        a("args", s.args);
+        a("token", s.token);
+        a("player_id", s.player_id);
+    }
+    friend bool operator==(const Reward&, const Reward&) = default;
+};
+
+// Keeps a reward for `request` with `args` before it is sent; its token. A request number this list
+// does not serve keeps nothing ("").
+std::string Keep(std::int32_t request, std::vector<std::int32_t> args);
+// Sends the kept reward `token`; `done` gets the outcome (true once the server confirmed it, and the
+// reward is no longer kept). Quiet: the runner shows no dialog and offers no retry.
+void Send(const std::string& token, std::function<void(bool)> done = {}, bool quiet = false);
+// Sends every reward of the logged-in account that is kept and not on its way.
+void SendKept();
+// What is kept, as read from the data folder.
+std::vector<Reward> Kept();
+// Forgets which rewards are on their way (a new process knows none).
+void Reset();
+
+}  // namespace PendingRewards
