@@ -42,6 +42,7 @@
 
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
+#include "net/transport/NetClient.h"
 #include "server/GameServer.h"
 #include "server/Heap.h"
 
@@ -589,6 +590,38 @@ void BM_OneRequestClientsAtOnce(benchmark::State& state) {
         state.counters["ratio"] = floor.ms > 0 ? ours.ms / floor.ms : 0;
     }
 }
+
+// One client's round trip of the player row through the game's transport (a pooled worker, the
+// caller waiting for the reply as the game's frame does, a frame's length at a time) beside a bare
+// blocking socket doing the same exchange with the same server, in turn.
+void BM_ClientRoundTrip(benchmark::State& state) {
+    Setup& s = setup();
+    const std::string request = s.requests(Kind::PlayerInfo, 1).front();
+    asio::io_context io;
+    std::string reply;
+    std::vector<double> ours, bare;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        {
+            NetClient client;
+            client.Send("127.0.0.1", s.port(), request, 5000, false);
+            while (!client.Finished()) NetClient::WaitForReply(Clock::now() + std::chrono::milliseconds(33));
+            if (client.Status() != NetClientStatus::Complete) state.SkipWithError("no reply through the transport");
+        }
+        const auto middle = Clock::now();
+        if (!roundTrip(io, s.port(), request, reply)) state.SkipWithError("no reply to the bare socket");
+        const auto end = Clock::now();
+        ours.push_back(micros(middle - begin));
+        bare.push_back(micros(end - middle));
+        state.SetIterationTime(std::chrono::duration<double>(middle - begin).count());
+    }
+    const double oursMicros = median(std::move(ours)), bareMicros = median(std::move(bare));
+    state.counters["ours_us"] = oursMicros;
+    state.counters["bare_socket_us"] = bareMicros;
+    state.counters["ratio"] = bareMicros > 0 ? oursMicros / bareMicros : 0;
+}
+BENCHMARK(BM_ClientRoundTrip)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Logins last: they replace the sessions the other two use.
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, player_info_707, Kind::PlayerInfo)
