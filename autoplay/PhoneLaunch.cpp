@@ -6,13 +6,21 @@
 #include "engine/SceneManager.h"
 #include "engine/services/PhoneRuntimePermissions.h"
 #include "engine/services/Services.h"
+#include "net/catalogue/ServerLinkSettings.h"
 #include "title/SplashFadeOut.h"
 
 TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started) {
     engine::PhoneRuntimePermissions::Mode mode{};
     if (!engine::PhoneRuntimePermissions::ParseMode(options.permissions, mode)) mode = engine::PhoneRuntimePermissions::Mode::Granted;
-    engine::Services::setPermissions(std::make_shared<engine::PhoneRuntimePermissions>(
-        mode, engine::Application::persistentDataPath() / "permissions.txt"));
+    auto phone = std::make_shared<engine::PhoneRuntimePermissions>(
+        mode, engine::Application::persistentDataPath() / "permissions.txt");
+    // The phone runs the game's package; a screen it would show over the game goes to the transcript.
+    engine::Activity activity(ServerLinkSettings::Current().applicationId);
+    activity.onStart = [&transcript](const engine::Intent& intent) {
+        transcript << "[phone] opened " << intent.action << " for " << intent.data << "\n";
+    };
+    phone->setCurrentActivity(std::move(activity));
+    engine::Services::setPermissions(phone);
     started = engine::SceneManager::LoadScene(kGameScenes[0]);
     if (!started) return {TitleAutoplay::Stop::NothingToDo, "the splash scene cannot be loaded", {}};
     TitleAutoplay player(options.stepFrame, transcript, options.playChapter);

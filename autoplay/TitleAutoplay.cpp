@@ -68,6 +68,7 @@ std::string_view TitleAutoplay::Name(Stop stop) {
         case Stop::Chapter: return "chapter";
         case Stop::NotEnoughKeys: return "not enough keys";
         case Stop::StoryDone: return "story done";
+        case Stop::AccountMoved: return "account moved";
     }
     return "?";
 }
@@ -195,6 +196,17 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::AnswerBox(MessageBox& box) {
     if (text == Text("ConnectionFailedBackToMain")) {
         Press(box.Middle_Button.get(), "OK: back to the splash");
         return Result{Stop::ConnectionFailed, "the server could not be reached", {}};
+    }
+    if (text == Text("AccountMovedToAnotherDevice_Text")) {
+        // Which way in (a guest, a code, the outside account) is the player's to choose.
+        Press(box.Middle_Button.get(), "OK: the ways in");
+        Frame();
+        const Title_Manager* title = Title_Manager::Share();
+        const bool offered = title && title->ChooseLoginPanel && title->ChooseLoginPanel->IsOpen();
+        return Result{Stop::AccountMoved,
+                      offered ? "the title offers a guest start, a transfer code or the outside account"
+                              : "the title offers no way in",
+                      {}};
     }
     if (std::optional<Result> stop; AnswerChartBox(box, text, stop)) return stop;
     if (text == Text("exitgame")) {

@@ -37,7 +37,9 @@ public:
         Interrupted,
         Chapter,
         NotEnoughKeys,
-        StoryDone
+        StoryDone,
+        // The login found this device's account moved to another device; the title offers its ways in.
+        AccountMoved
     };
 
     struct Result {

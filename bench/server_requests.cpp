@@ -38,6 +38,7 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "net/protocol/ProtocolKeys.h"
@@ -122,12 +123,21 @@ private:
         acceptor_.async_accept(asio::make_strand(io_), [this](const asio::error_code& e, tcp::socket socket) {
             if (e == asio::error::operation_aborted) return;
             if (!e) std::make_shared<Connection>(std::move(socket), *this)->start();
+            if (e == asio::error::no_descriptors) {
+                // Out of descriptors: the waiting client stays queued until some close.
+                pause_.expires_after(std::chrono::milliseconds(1));
+                pause_.async_wait([this](const asio::error_code& error) {
+                    if (!error) accept();
+                });
+                return;
+            }
             accept();
         });
     }
 
     asio::io_context io_;
     tcp::acceptor acceptor_;
+    asio::steady_timer pause_{acceptor_.get_executor()};
     std::string reply_;
     FloorWay way_;
     std::vector<std::thread> threads_;
@@ -623,10 +633,119 @@ void BM_ClientRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientRoundTrip)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Ten thousand clients connect at once, each sending one request on its own connection, all from
+// one process on a few threads (asynchronous sockets, not a thread each): every one must be
+// answered. Our server runs on its shipped limits, so most clients wait in its listen queue past
+// the connection cap; the bare servers (without and with our close protocol) take every
+// connection at once. Latency runs from the client's connect to its reply's end byte.
+struct CrowdResult {
+    long unanswered = 0;
+    double p50ms = 0, p99ms = 0, maxMs = 0, totalMs = 0;
+};
+
+CrowdResult runCrowd(std::uint16_t port, const std::vector<std::string>& requests, std::size_t threads) {
+    struct Client {
+        Client(asio::io_context& io, const std::string& b) : socket(io), bytes(b) {}
+        void start(const tcp::endpoint& server) {
+            started = Clock::now();
+            socket.async_connect(server, [this](const asio::error_code& error) {
+                if (error) return;
+                asio::error_code ignored;
+                socket.set_option(asio::socket_base::linger(true, 0), ignored);  // no TIME_WAIT left behind
+                asio::async_write(socket, asio::buffer(bytes), [this](const asio::error_code& error, std::size_t) {
+                    if (!error) read();
+                });
+            });
+        }
+        void read() {
+            socket.async_read_some(asio::buffer(buffer), [this](const asio::error_code& error, std::size_t n) {
+                if (error) return;
+                reply.append(buffer.data(), n);
+                if (reply.back() != PubF::gInd) return read();
+                if (succeeded(reply)) ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                asio::error_code ignored;
+                socket.close(ignored);
+            });
+        }
+        tcp::socket socket;
+        const std::string& bytes;
+        std::string reply;
+        std::array<char, 1024> buffer{};
+        Clock::time_point started;
+        double ms = -1;  // unanswered
+    };
+    asio::io_context io;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (const auto& bytes : requests) clients.push_back(std::make_unique<Client>(io, bytes));
+    const tcp::endpoint server(asio::ip::make_address("127.0.0.1"), port);
+    const auto start = Clock::now();
+    for (auto& c : clients) c->start(server);
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back([&io] { io.run(); });
+    for (auto& t : pool) t.join();
+    CrowdResult result;
+    result.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::vector<double> times;
+    for (const auto& c : clients) {
+        if (c->ms < 0) ++result.unanswered;
+        else times.push_back(c->ms);
+    }
+    if (times.empty()) return result;
+    std::sort(times.begin(), times.end());
+    auto at = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    result.p50ms = at(0.50);
+    result.p99ms = at(0.99);
+    result.maxMs = times.back();
+    return result;
+}
+
+// Both ends of every connection live in this process.
+bool raiseDescriptorLimit(std::size_t needed) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= needed;
+}
+
+void BM_TenThousandOneRequestClients(benchmark::State& state) {
+    constexpr std::size_t kCrowd = 10'000;
+    Setup& s = setup();
+    // Our side holds up to its connection cap (1,024), the bare one what it has not yet closed.
+    if (!raiseDescriptorLimit(kCrowd + 2 * 1024 + 256)) {
+        state.SkipWithError("too few file descriptors for 10,000 clients");
+        return;
+    }
+    const auto rows = s.requests(Kind::PlayerInfo, kMostClients);
+    std::vector<std::string> requests;
+    for (std::size_t i = 0; i < kCrowd; ++i) requests.push_back(rows[i % rows.size()]);
+    BareServer bare(s.threads(), s.cannedReply(Kind::PlayerInfo));
+    BareServer closing(s.threads(), s.cannedReply(Kind::PlayerInfo), {true, nullptr});
+    for (auto _ : state) {
+        const CrowdResult floor = runCrowd(bare.port(), requests, 4);
+        const CrowdResult closeFloor = runCrowd(closing.port(), requests, 4);
+        const CrowdResult ours = runCrowd(s.port(), requests, 4);
+        state.SetIterationTime((floor.totalMs + closeFloor.totalMs + ours.totalMs) / 1000);
+        // The bare server closes with the reply still unread at times: a reset can lose it.
+        state.counters["bare_unanswered"] = static_cast<double>(floor.unanswered);
+        state.counters["bare_close_unanswered"] = static_cast<double>(closeFloor.unanswered);
+        state.counters["bare_close_p99_ms"] = closeFloor.p99ms;
+        state.counters["ours_unanswered"] = static_cast<double>(ours.unanswered);
+        state.counters["bare_p50_ms"] = floor.p50ms;
+        state.counters["bare_p99_ms"] = floor.p99ms;
+        state.counters["bare_max_ms"] = floor.maxMs;
+        state.counters["ours_p50_ms"] = ours.p50ms;
+        state.counters["ours_p99_ms"] = ours.p99ms;
+        state.counters["ours_max_ms"] = ours.maxMs;
+        state.counters["p99_ratio"] = floor.p99ms > 0 ? ours.p99ms / floor.p99ms : 0;
+    }
+}
+
 // Logins last: they replace the sessions the other two use.
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, player_info_707, Kind::PlayerInfo)
     ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRequestClientsAtOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandOneRequestClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, write_715, Kind::Write)
     ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, login_3000, Kind::Login)

@@ -127,7 +127,8 @@ namespace {
 bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            const AtomicFile::ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
     auto temporary = AtomicFile::TemporaryPath(path);
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Owner-only: the saved profile holds the device secret, the account's long-term credential.
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!fd) return Fail(error, "cannot create " + temporary.string());
 
     auto abandon = [&](const std::string& what) {
@@ -305,7 +306,7 @@ void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
             // not be truncated under it. A name still taken, or a folder gone, makes no spare: the
             // next write makes its own temporary file.
             UniqueFd spare(::open(AtomicFile::SparePath(one.file, slot).c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!spare) continue;
             // Without the reservation (a file system that has none, or a disk short of room) the
             // spare still saves the creation.

@@ -25,7 +25,6 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/PendingRewards.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "net/protocol/TextFields.h"
@@ -188,6 +187,9 @@ void GamePlay_Manager::StartNewChapter() {
     if (Notebook_DirectButton)
         if (auto* picture = Notebook_DirectButton->gameObject()->GetComponent<engine::Image>())
             picture->setEnabled(Common_Valuable::choose_branch_id != 0);
+    // Rewards an earlier run could not have confirmed go again, before the restored story asks the
+    // server about them (a hidden key's record then says it was taken).
+    PendingRewards::SendKept();
     LoadSavedData();
     // A fragment offer needs its side story's fragment count, which the server keeps. Asked quietly:
     // without it an offer is only skipped, and the next chapter start asks again.
@@ -198,8 +200,6 @@ void GamePlay_Manager::StartNewChapter() {
             "gameplay",
             [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; }, {}, {},
             true);
-    // Rewards an earlier run could not have confirmed go again.
-    PendingRewards::SendKept();
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
@@ -321,6 +321,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
+    state.chatActionsRun.clear();       // nor the lines it showed
     state.organPanelKeys.clear();       // nor the keys its story gave its puzzles
     const bool forkStart = Common_Valuable::choose_branch_id % 10 > 1;
     const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;

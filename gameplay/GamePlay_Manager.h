@@ -143,6 +143,9 @@ public:
     // (as its end mode asks) and return them.
     std::string UpdateServerFavorability_data();
     std::string UpdateServerWallet_data();
+    // Nothing calls these: the divergence text a branch end sends, and the memo's tips id.
+    std::string UpdateServerDivergenceData();
+    void SetTipsText(int memoID);
 
     // ---- bag
     // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.
@@ -262,6 +265,9 @@ public:
     void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
     void Connection_GetSideStoryState();
     void Connection_SetSideStoryEmtryRecord(int storyid);
+    // Wrappers no screen calls: a paid unlock's record, an event item's check.
+    void UnlockStoryByPay(int storyid, int chapterid);
+    void CheckEvtitemvalid(int EvtID);
     void Connection_GetPlayerSkinRecord();
     void Connection_CheckDailyDrawFirstAd(std::function<void(bool)> callback);
     void Connection_PlayerGetDailyDrawReward();
@@ -278,6 +284,8 @@ public:
     void Connection_PlayerGetAdsKeyReward();
     void Connection_GetPlayerSideStoryRecord();
     void Connection_GetShopitemlist(int story_id);
+    // Asks the store for its localised prices (the shop panel keeps them), as the title does.
+    void RequestStoreItemlist();
     // ---- hidden free chapter keys: the key being handled, its record and its grant
     int freekeyid = -1;
     // 0 offered for a watched video, 1 a chapter clear's key (a video doubles it), 2 given at once.

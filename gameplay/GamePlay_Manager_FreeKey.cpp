@@ -13,6 +13,7 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/IOSLocalNotification.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
@@ -85,9 +86,11 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     });
     MessageBox* box = MessageBox::Share();
     if (Common_Valuable::freekeygot) {
-        if (freekeytype == 0 || freekeytype == 2)
+        // Only a key the player found and took says so; a key the story gives at once (type 2) is
+        // met again after a revival or a replay where nobody took anything, so it just goes on.
+        if (freekeytype == 0)
             ShowKeyPictureBox("AlreadyGetHideKey_Message", followUp);
-        else if (freekeytype == 1)
+        else if (freekeytype == 1 || freekeytype == 2)
             followUp();
         return;
     }
@@ -144,7 +147,7 @@ void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
 }
 
 void GamePlay_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
-    if (auto* notifications = AndroidLocalNotification::Share())
+    if (auto* notifications = LocalNotificationPlatform::Scheduler())
         notifications->ScheduleNotification(delaytime, contentkey, type);
     else
         engine::Log::warning("gameplay: no notification service in the scene; '" + std::string(contentkey) +
@@ -152,7 +155,7 @@ void GamePlay_Manager::SetNotification(double delaytime, std::string_view conten
 }
 
 void GamePlay_Manager::SetNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) {
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) {
         notifications->CleanNotification();
         notifications->ScheduleNotification();
     }

@@ -105,8 +105,13 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args) {
     }
     ConnectionManager* runner = ConnectionManager::Share();
     if (!runner) return {};
-    Reward reward{request, std::move(args), runner->NewToken(), Common_Valuable::player().player_id};
+    Reward reward{request, std::move(args), {}, Common_Valuable::player().player_id};
     auto rewards = Kept();
+    // The same reward granted again (a restored story replaying it) goes with the kept token.
+    for (const Reward& kept : rewards)
+        if (kept.request == reward.request && kept.args == reward.args && kept.player_id == reward.player_id)
+            return kept.token;
+    reward.token = runner->NewToken();
     rewards.push_back(reward);
     Write(rewards);
     return reward.token;
@@ -114,25 +119,21 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args) {
 
 namespace {
 
-// Sends the kept reward; `refreshAccount` adds the account's counts to the batch.
-void SendOne(const std::string& token, std::function<void(bool)> done, bool quiet, bool refreshAccount) {
-    const auto reward = Find(token);
-    if (!reward) {
-        if (done) done(false);
-        return;
-    }
-    OnTheirWay().insert(token);
-    auto finished = [token, done](bool success) {
+// Sends `reward`; `refreshAccount` adds the account's counts to the batch. The retry sends the same
+// reward with the same token, also once it was confirmed: the server then answers as before.
+void SendOne(const Reward& reward, std::function<void(bool)> done, bool quiet, bool refreshAccount) {
+    OnTheirWay().insert(reward.token);
+    auto finished = [token = reward.token, done](bool success) {
         OnTheirWay().erase(token);
         if (success) Forget(token);
         if (done) done(success);
     };
     std::function<void()> retry;
-    if (!quiet) retry = [token, done] { Send(token, done); };
+    if (!quiet) retry = [reward, done] { SendOne(reward, done, false, false); };
     SendRunnerBatch(
         "pending rewards",
         [&](ConnectionManager& cm) {
-            StepList steps = StepsOf(cm, *reward);
+            StepList steps = StepsOf(cm, reward);
             if (refreshAccount) steps.push_back(cm._ConnectServer_Get_PlayerInformation(-1));
             return steps;
         },
@@ -142,7 +143,12 @@ void SendOne(const std::string& token, std::function<void(bool)> done, bool quie
 }  // namespace
 
 void Send(const std::string& token, std::function<void(bool)> done, bool quiet) {
-    SendOne(token, std::move(done), quiet, false);
+    const auto reward = Find(token);
+    if (!reward) {
+        if (done) done(false);
+        return;
+    }
+    SendOne(*reward, std::move(done), quiet, false);
 }
 
 void SendKept() {
@@ -154,7 +160,7 @@ void SendKept() {
                           " was not confirmed; sending it again");
         // After a key the counts shown are the server's again.
         const bool key = reward.request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetChapterFreeKey);
-        SendOne(reward.token, {}, true, key);
+        SendOne(reward, {}, true, key);
     }
 }
 

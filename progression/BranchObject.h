@@ -42,6 +42,8 @@ public:
     void ReplayBranch(bool loadVoice);
     void ReplayBranch_Callback(bool success);
     void UpdateCurrentState();
+    // Starts the branch with no price asked; nothing in the game calls it.
+    void UnlockHandle_NoKeyRequired() { UpdateCurrentState(); }
 
     void Awake() override;
     void reflect(engine::Reflector& r) override;

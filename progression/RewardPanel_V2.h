@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     void UpdateAdButtonText(bool success);
     void GetDailyRemains();
     void GetDailyDrawReward();
+    // Runs the payment; nothing in the game calls it.
+    void PaidDraw(const std::function<void()>& paymentAct) {
+        if (paymentAct) paymentAct();
+    }
 
     void ShowReward();
     void ResetTriggerAndShowContinousReward();

@@ -311,7 +311,8 @@ void Season2_ShopPanel::Purchase(int itemid) {
         engine::Log::warning("shop: item " + std::to_string(itemid) + " is no store product");
         return;
     }
-    engine::Services::store().purchase(product);
+    // The store signs the order for the player it is bought for.
+    engine::Services::store().purchase(product, Common_Valuable::player().player_id);
 }
 
 void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result) {
@@ -327,7 +328,7 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
         return;
     }
     if (!LoggedIn()) {
-        Debug::Log("purchase " + result.order.orderId + " waits for the login");
+        Debug::Log("purchase of " + result.order.productId + " waits for the login");
         const auto& id = result.order.orderId;
         if (std::none_of(waiting_.begin(), waiting_.end(),
                          [&](const auto& w) { return w.order.orderId == id; }))
@@ -337,7 +338,7 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
     int itemid = 0;
     for (const auto& [id, product] : StoreProducts())
         if (product == result.order.productId) itemid = static_cast<int>(id);
-    if (result.redelivered) Debug::Log("purchase delivered again: " + result.order.orderId);
+    if (result.redelivered) Debug::Log("purchase of " + result.order.productId + " delivered again");
     engine::Ref<Season2_ShopPanel> self(this);
     const std::string orderId = result.order.orderId;
     // The store forgets the order only once the server has granted it.

@@ -59,6 +59,8 @@ public:
     // Statements are compiled once per connection and kept for the next use.
     Statement prepare(std::string_view sql);
     std::int64_t changes() const { return sqlite3_changes64(db_); }
+    // Rows written through this connection since it opened.
+    std::int64_t totalChanges() const { return sqlite3_total_changes64(db_); }
     // How long SQLite waits for a lock another process holds before it reports the file busy.
     void busyTimeout(std::chrono::milliseconds wait);
     std::timed_mutex* writeTurn() const { return writeTurn_; }

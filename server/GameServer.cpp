@@ -56,6 +56,23 @@ void prepareDatabase(Database& database) {
     }
 }
 
+namespace {
+
+// The public halves of the keys the outside-services stand-in ships with: anyone holding its
+// settings file can sign with them, so a deployment must name the real store's and provider's.
+constexpr std::string_view kStandInStoreKey = "94c0dab90f5b426999107202a971018e6c3300a42da5dcc0812a89ae898e507c";
+constexpr std::string_view kStandInOutsideLoginKey = "9155fa109e298c85d1a1c761a9c917c7109d6979a449215e0cf7cb1cb05711cf";
+
+void warnAboutStandInKeys(const Settings& settings) {
+    if (settings.storePublicKey == kStandInStoreKey)
+        serverlog::warning("gameserver: store_public_key is the stand-in's: receipts anyone can sign are accepted");
+    if (settings.outsideLoginPublicKey == kStandInOutsideLoginKey)
+        serverlog::warning(
+            "gameserver: outside_login_public_key is the stand-in's: outside logins anyone can sign are accepted");
+}
+
+}  // namespace
+
 GameServer::GameServer(const Settings& settings, const Clock* clock)
     : GameServer(settings, loadRules(settings), clock) {}
 
@@ -66,10 +83,12 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
       database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
-               {settings.transferCodeLifetime, settings.balanceCap}, settings.storeKey, settings.socialLoginKey),
+               {settings.transferCodeLifetime, settings.balanceCap}, 
+               {settings.storePublicKey, settings.outsideLoginPublicKey, settings.outsideLoginAudience}),
       // One writer thread: SQLite writes one transaction at a time anyway, and the writes that
       // queue up meanwhile are committed together.
       queue_(handler_, settings.requestTimeout) {
+    warnAboutStandInKeys(settings_);
     prepareDatabase(database_);
     auto lease = database_.acquire();
     seedNotices(*lease, rules_);

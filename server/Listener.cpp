@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <future>
 #include <memory>
 
@@ -39,6 +40,11 @@ public:
     }
 
 private:
+    std::string peer() const {
+        asio::error_code error;
+        const auto at = socket_.remote_endpoint(error);
+        return error ? std::string() : at.address().to_string();
+    }
     using TimePoint = std::chrono::steady_clock::time_point;
     enum class OnDeadline { Nothing, Close, Garbage };
 
@@ -117,7 +123,8 @@ private:
                        work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
                           asio::dispatch(self->socket_.get_executor(),
                                          [self, reply = std::move(reply)] { self->answer(reply); });
-                      });
+                      },
+                      peer());
     }
 
     void answer(const std::string& reply) {
@@ -138,22 +145,28 @@ private:
         });
     }
 
-    // "request <number> player <id>", read from a request's plain text without its secrets.
-    static std::string whatItIs(std::string_view decoded) {
+    // The request's number and player, read from its plain text (never its secrets); kept as
+    // numbers, so a request pays no allocation for a line it rarely needs.
+    struct Named {
+        bool known = false;
+        std::int64_t number = 0, player = 0;
+    };
+    static Named whatItIs(std::string_view decoded) {
         const auto player = decoded.find('#');
         const auto playerEnd = decoded.find('#', player + 1);
         const auto number = decoded.find('$');
         const auto numberEnd = decoded.find('$', number + 1);
         if (player == std::string_view::npos || number == std::string_view::npos || playerEnd > number ||
             numberEnd == std::string_view::npos)
-            return "request";
-        const auto numberText = decoded.substr(number + 1, numberEnd - number - 1);
-        const auto playerText = decoded.substr(player + 1, playerEnd - player - 1);
-        // Only numbers go into the line, whatever the client sent.
-        for (auto field : {numberText, playerText})
-            if (field.empty() || field.size() > 20 || field.find_first_not_of("-0123456789") != std::string_view::npos)
-                return "request";
-        return "request " + std::string(numberText) + " player " + std::string(playerText);
+            return {};
+        Named named;
+        auto read = [](std::string_view text, std::int64_t& into) {
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+            return error == std::errc() && end == text.data() + text.size() && !text.empty();
+        };
+        named.known = read(decoded.substr(number + 1, numberEnd - number - 1), named.number) &&
+                      read(decoded.substr(player + 1, playerEnd - player - 1), named.player);
+        return named;
     }
 
     // Successes are logged at debug level only; a slow one is worth the operator's eye, with the
@@ -165,7 +178,10 @@ private:
         const auto peer = socket_.remote_endpoint(error);
         const std::string from = error ? std::string("a closed connection") : peer.address().to_string() + ":" +
                                                                                 std::to_string(peer.port());
-        serverlog::info("gameserver: slow " + named_ + " from " + from + ": " +
+        const std::string what = named_.known ? "request " + std::to_string(named_.number) + " player " +
+                                                    std::to_string(named_.player)
+                                              : std::string("request");
+        serverlog::info("gameserver: slow " + what + " from " + from + ": " +
                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
                         " ms, " + (reply.starts_with("1$") ? "success" : "failure"));
     }
@@ -202,7 +218,7 @@ private:
     bool answered_ = false;
     bool handing_ = false;
     TimePoint handedAt_;
-    std::string named_;
+    Named named_;
     bool reading_ = false;
 };
 

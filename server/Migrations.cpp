@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/Migrations_Economy.h"
+#include "server/Migrations_Security.h"
 #include "server/Migrations_StoryRecords.h"
 
 namespace server {
@@ -11,7 +12,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 9> kSteps{
+constexpr std::array<std::string_view, 10> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -138,6 +139,7 @@ ALTER TABLE transfer_codes ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX draw_packs_player ON draw_packs (player_id, handed_out, shop_item);
 CREATE INDEX purchases_player ON purchases (player_id, shop_item);
 )sql",
+    kSecuritySchemaStep,
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "server/Purchases.h"
 
 #include "server/Clock.h"
-#include "server/Secrets.h"
+#include "base/OutsideProofs.h"
 
 namespace server {
 
@@ -34,18 +34,14 @@ void recordDrawPack(Connection& db, std::int64_t playerId, int shopItem, int dra
         .run();
 }
 
-std::string storeReceipt(std::string_view storeKey, std::string_view orderId, std::string_view product) {
-    return hmacSha256Hex(storeKey, std::string(orderId) + ";" + std::string(product));
-}
-
 APIError Purchases::grant(Connection& db, std::int64_t playerId, std::string_view orderId,
                           std::string_view product, std::string_view receipt, int request,
                           std::int64_t now) const {
     if (storeKey_.empty() || orderId.empty() || orderId.size() > kOrderIdCap || product.empty())
         return APIError::WrongArguments;
-    if (!equalConstantTime(receipt, storeReceipt(storeKey_, orderId, product)))
-        return APIError::WrongArguments;
-    if (orderKnown(db, orderId)) return APIError::NoError;  // the store's notice came again
+    if (!base::checkStoreReceipt(storeKey_, orderId, product, receipt)) return APIError::WrongArguments;
+    if (base::receiptBuyer(receipt) != playerId) return APIError::WrongPlayerId;
+    if (orderKnown(db, orderId)) return APIError::UpdateDBBuyEventFail;
     const ShopItemRule* item = nullptr;
     for (const auto& candidate : rules_.shop)
         if (candidate.product == product) item = &candidate;

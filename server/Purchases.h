@@ -14,18 +14,18 @@ namespace server {
 // A paid draw pack bought in the store, kept until a paid-draw request hands it out.
 void recordDrawPack(Connection& db, std::int64_t playerId, int shopItem, int draws, std::int64_t now);
 
-// The receipt the store signs for one order: HMAC-SHA256 of "order;product" under the store key.
-std::string storeReceipt(std::string_view storeKey, std::string_view orderId, std::string_view product);
-
 // Store purchases, each granted once per order id inside the caller's transaction.
 class Purchases {
 public:
-    Purchases(const EconomyRules& rules, const Economy& economy, std::string storeKey)
-        : rules_(rules), economy_(economy), storeKey_(std::move(storeKey)) {}
+    // `storePublicKey` checks the store's signatures; without one every purchase is refused.
+    Purchases(const EconomyRules& rules, const Economy& economy, std::string storePublicKey)
+        : rules_(rules), economy_(economy), storeKey_(std::move(storePublicKey)) {}
 
-    // Checks the receipt and grants the product as paid amounts (a draw pack is kept for the paid
-    // draws). An order already granted succeeds granting nothing; a one-time package bought
-    // before is 829; a receipt that does not match, an unknown product or no store key is 813.
+    // Checks the receipt and grants the product as paid amounts to the player it names (a draw
+    // pack is kept for the paid draws). Refusals, each its own: a receipt the store did not sign
+    // for this order and product, an unknown product or no store key is 813; a receipt naming
+    // another player is 805 (the order stays the buyer's); an order granted before is 835; a
+    // one-time package bought before is 829.
     APIError grant(Connection& db, std::int64_t playerId, std::string_view orderId, std::string_view product,
                    std::string_view receipt, int request, std::int64_t now) const;
 

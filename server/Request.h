@@ -17,6 +17,7 @@ struct Request {
     std::string password;
     std::string fixedWord;
     std::string token;  // empty when not sent
+    std::string peer;   // the sender's network address; empty when not known
     int number = 0;
     std::string paramText;            // the parameters as sent
     std::vector<std::string> params;  // the "#"-separated parameters; none when the text is empty

@@ -3,11 +3,13 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "server/ServerLog.h"
 #include "net/protocol/APIString.h"
 #include "server/Notices.h"
+#include "server/RequestFields.h"
 #include "server/RequestTokens.h"
 
 namespace server {
@@ -51,7 +53,7 @@ std::string outcomeOf(std::string_view reply) {
 }  // namespace
 
 RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
-                               Limits limits, std::string storeKey, std::string socialKey)
+                               Limits limits, OutsideKeys keys)
     : database_(database),
       rules_(rules),
       clock_(clock),
@@ -59,15 +61,20 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       accounts_(rules, clock, limits.balanceCap),
       story_(rules),
       transfer_(accounts_, clock_, limits.transferCodeLifetime),
+      transferGuard_(clock_),
       economy_(clock_, limits.balanceCap),
-      purchases_(rules.economy, economy_, std::move(storeKey)),
-      socialKey_(std::move(socialKey)) {
+      purchases_(rules.economy, economy_, keys.store),
+      keys_(std::move(keys)) {
     addRoutes();
     addAccountRoutes();
     addSpendRoutes();
     addDrawRoutes();
     addShopRoutes();
     addStoryRecordRoutes();
+    // Every request number states its field count, so none is read loosely.
+    for (const auto& [number, route] : routes_)
+        if (!requestFieldCount(number))
+            throw std::logic_error("request " + std::to_string(number) + " has no field count");
 }
 
 std::string RequestHandler::garbageReply() {
@@ -209,6 +216,9 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
         return {success(request.number, outcome.data), true};
     }
     const Route& route = routes_.at(request.number);
+    // Every request carries a few short fields; a longer text is refused before anything reads it.
+    if (request.paramText.size() > route.paramCap || !fieldsExact(request, *requestFieldCount(request.number)))
+        return {failure(request.number, APIError::DataError), false};
     if (route.needsSession)
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
             session != APIError::NoError)
@@ -221,16 +231,20 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
 
 RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& request, const Route& route) {
     if (request.token.size() > kTokenMaxLength) return {failure(request.number, APIError::WrongArguments), false};
+    const std::string digest = paramsDigest(request.paramText);
     if (auto stored = storedReply(db, request.playerId, request.token)) {
         // The same token with another request is a client fault, never a replay.
-        if (stored->number != request.number || stored->params != request.paramText)
+        if (stored->number != request.number || stored->params != digest)
             return {failure(request.number, APIError::ClientServerDataNotMatch), false};
         return {stored->reply, false};
     }
+    const std::int64_t before = db.totalChanges();
     Outcome outcome = route.run(db, request);
     if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), outcome.keepRefused};
     std::string reply = success(request.number, outcome.data);
-    storeReply(db, request.playerId, request.token, {request.number, request.paramText, reply}, clock_.now());
+    // A request that changed nothing answers the same when resent: nothing to keep.
+    if (db.totalChanges() != before)
+        storeReply(db, request.playerId, request.token, {request.number, digest, reply}, clock_.now());
     return {reply, true};
 }
 

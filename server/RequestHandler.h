@@ -29,6 +29,14 @@ namespace server {
 
 enum class Endpoint { Ordinary, Notice };
 
+// The public keys that check the store's receipts and the outside-account provider's tokens;
+// without one, every purchase or outside-account request is refused.
+struct OutsideKeys {
+    std::string store;
+    std::string outsideLogin;
+    std::string audience = "story-gameserver";  // the provider's tokens must name this server
+};
+
 // Turns one decoded request into its plain reply envelope. Every request runs in one
 // transaction; a request for an account must carry that account's current session password.
 class RequestHandler {
@@ -41,10 +49,8 @@ public:
         std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
         std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
     };
-    // `storeKey` signs the store's receipts; without one every purchase is refused. `socialKey` signs
-    // the outside accounts' access tokens; without one every outside-account request is refused.
     RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits,
-                   std::string storeKey = {}, std::string socialKey = {});
+                   OutsideKeys keys = {});
 
     using Deadline = Transaction::Deadline;
     // Takes a request's reply, once.
@@ -93,6 +99,8 @@ private:
         bool needsSession = true;
         // Moves a balance: a request with a token gets its stored reply when resent.
         bool tokened = false;
+        // The longest parameter text the request may carry (bytes).
+        std::size_t paramCap = 512;
     };
 
     // A request's reply, and whether its changes are kept.
@@ -127,9 +135,10 @@ private:
     Accounts accounts_;
     StoryProgress story_;
     Transfer transfer_;
+    TransferGuard transferGuard_;
     Economy economy_;
     Purchases purchases_;
-    std::string socialKey_;
+    OutsideKeys keys_;
     DrawSource draws_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};

@@ -1,7 +1,8 @@
 #include "server/RequestHandler.h"
 
-#include "engine/services/SocialLogin.h"
+#include "base/OutsideProofs.h"
 #include "server/OutsideAccounts.h"
+#include "server/ServerLog.h"
 #include "server/Secrets.h"
 
 namespace server {
@@ -9,6 +10,9 @@ namespace server {
 namespace {
 
 constexpr std::size_t kDeviceNameCap = 128;
+constexpr int kOutsideLoginType = 1;                // the one social network the game knows
+constexpr std::int64_t kLongestTokenLife = 3600;    // seconds; a token promising more is refused
+constexpr std::size_t kOutsideParamCap = 1024;
 
 // The parameters after `first`, joined again: free text may itself hold "#".
 std::string textFrom(const Request& r, std::size_t first) {
@@ -57,8 +61,12 @@ void RequestHandler::addAccountRoutes() {
         const auto target = r.intParam(0);
         const std::string* code = r.param(1);
         if (!target || !code || r.params.size() != 2) return badArguments;
+        if (!transferGuard_.mayTry(r.peer, r.playerId)) return {APIError::IncorrectTransferCode, {}};
         auto result = transfer_.takeOver(db, *target, *code);
-        if (auto* error = std::get_if<APIError>(&result)) return {*error, {}};
+        if (auto* error = std::get_if<APIError>(&result)) {
+            if (*error == APIError::IncorrectTransferCode) transferGuard_.wrong(r.peer, r.playerId);
+            return {*error, {}};
+        }
         auto& taken = std::get<Transfer::TakenOver>(result);
         return {APIError::NoError, taken.deviceSecret + '&' + taken.password};
     }};
@@ -66,51 +74,77 @@ void RequestHandler::addAccountRoutes() {
     routes_[number(APIRequestFunc::TransferAccount)] = std::move(takeOver);
 
     // ---- outside accounts: login type, the outside account's id, its access token. The id alone
-    // is no credential: only a token signed with the shared key proves the outside user.
+    // is no credential: only the provider's signed token, for this user and this server, unexpired
+    // and not used for this request before, proves the outside user.
     struct OutsideId {
         int type;
         std::string id;
     };
-    auto outsideId = [this](const Request& r) -> std::variant<OutsideId, APIError> {
+    auto outsideId = [this](Connection& db, const Request& r) -> std::variant<OutsideId, APIError> {
+        if (r.params.size() != 3) return APIError::DataError;
         const auto type = r.intParam(0);
-        if (!type || r.params.size() < 2 || r.params[1].empty()) return APIError::WrongArguments;
-        if (r.params.size() < 3) return APIError::TokenNotcorrect;  // a plain id
-        // The token is hex; the id between may hold "#".
-        std::string id;
-        for (std::size_t i = 1; i + 1 < r.params.size(); ++i) id += (i > 1 ? "#" : "") + r.params[i];
-        if (id.size() > OutsideAccounts::kLoginIdCap) return APIError::WrongArguments;
-        if (socialKey_.empty() || !equalConstantTime(r.params.back(), engine::StandInAccessToken(socialKey_, id)))
+        if (!type) return APIError::DataError;
+        if (*type != kOutsideLoginType) return APIError::IncorrectSdkType;
+        const std::string& id = r.params[1];
+        if (id.empty() || id.size() > OutsideAccounts::kLoginIdCap) return APIError::WrongArguments;
+        const auto token = keys_.outsideLogin.empty() ? std::nullopt
+                                                      : base::readLoginToken(keys_.outsideLogin, r.params[2]);
+        const std::int64_t now = clock_.now();
+        const char* refused = nullptr;
+        if (!token) refused = "not signed by the provider";
+        else if (token->userId != id) refused = "for another user";
+        else if (token->audience != keys_.audience) refused = "for another audience";
+        else if (token->expiresAt <= now) refused = "expired";
+        else if (token->expiresAt > now + kLongestTokenLife) refused = "too long-lived";
+        if (!refused) {
+            db.prepare("DELETE FROM outside_login_nonces WHERE expires_at <= ?").bind(1, now).run();
+            db.prepare("INSERT OR IGNORE INTO outside_login_nonces (nonce, number, expires_at) VALUES (?, ?, ?)")
+                .bind(1, token->nonce)
+                .bind(2, std::int64_t{r.number})
+                .bind(3, token->expiresAt)
+                .run();
+            if (db.changes() != 1) refused = "used before";
+        }
+        if (refused) {
+            serverlog::warning("gameserver: request " + std::to_string(r.number) + " player " +
+                               std::to_string(r.playerId) + ": outside-login token refused, " + refused);
             return APIError::TokenNotcorrect;
-        return OutsideId{*type, std::move(id)};
+        }
+        return OutsideId{*type, id};
     };
     // A device with no account of its own may read the record (its token proves the user). A player
     // bound elsewhere comes with a one-time claim on that account, which the transfer takes.
     Route readRecord{Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
-        auto id = outsideId(r);
+        auto id = outsideId(db, r);
         if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
         const auto& outside = std::get<OutsideId>(id);
         std::string record = OutsideAccounts::record(db, outside.type, outside.id);
         const auto bound = OutsideAccounts::boundPlayer(record);
         const bool callerIsBound =
             bound && *bound == r.playerId && accounts_.checkSession(db, r.playerId, r.password) == APIError::NoError;
-        if (bound && !callerIsBound) record += ";" + transfer_.issueCode(db, *bound);
+        if (bound && !callerIsBound) record += ";" + transfer_.issueClaim(db, *bound);
         return {APIError::NoError, std::move(record)};
     }};
     readRecord.needsSession = false;
+    readRecord.paramCap = kOutsideParamCap;
     routes_[number(APIRequestFunc::PlayerThirdPartyLoginRecord)] = std::move(readRecord);
+
     routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)] = {Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
-        auto id = outsideId(r);
+        auto id = outsideId(db, r);
         if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
         const auto& outside = std::get<OutsideId>(id);
         return {OutsideAccounts::insert(db, r.playerId, outside.type, outside.id, clock_.now()), {}};
     }};
     routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)] = {Kind::Write, [this, outsideId](Connection& db, const Request& r) -> Outcome {
-        auto id = outsideId(r);
+        auto id = outsideId(db, r);
         if (auto* error = std::get_if<APIError>(&id)) return {*error, {}};
         const auto& outside = std::get<OutsideId>(id);
         OutsideAccounts::update(db, r.playerId, outside.type, outside.id, clock_.now());
         return {APIError::NoError, {}};
     }};
+    // An id of up to 128 characters and the provider's token, which carries the id again in hex.
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)].paramCap = kOutsideParamCap;
+    routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)].paramCap = kOutsideParamCap;
 }
 
 }  // namespace server

@@ -83,8 +83,8 @@ void RequestHandler::addShopRoutes() {
             return {APIError::TargetShopItemNotEabled, {}};
         }};
     // The store's notice of a purchase: order id, product, the store's receipt.
-    Route purchase{Kind::Write, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        if (r.params.size() != 3) return badArguments;
+    Route purchase{Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
+        if (r.params.size() != 3) return {APIError::DataError, {}};
         return {purchases_.grant(db, r.playerId, r.params[0], r.params[1], r.params[2], r.number, clock_.now()), {}};
     }};
     purchase.tokened = true;

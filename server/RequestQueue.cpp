@@ -13,9 +13,10 @@ RequestQueue::~RequestQueue() {
     writer_.join();
 }
 
-void RequestQueue::submit(std::string decoded, Endpoint endpoint, Done done) {
+void RequestQueue::submit(std::string decoded, Endpoint endpoint, Done done, std::string peer) {
     auto request = Request::parse(decoded);
     if (!request) return done(RequestHandler::garbageReply());
+    request->peer = std::move(peer);
     const auto deadline = std::chrono::steady_clock::now() + timeout_;
     if (!handler_.writes(*request)) return handler_.handle(*request, endpoint, deadline, done);
     {

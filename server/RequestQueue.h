@@ -33,7 +33,8 @@ public:
 
     // `done` runs once with the plain reply: on the calling thread for a read, a write run at once
     // or no request at all, later on the writer thread for a queued write.
-    void submit(std::string decoded, Endpoint endpoint, Done done);
+    // `peer` is the sender's network address.
+    void submit(std::string decoded, Endpoint endpoint, Done done, std::string peer = {});
 
 private:
     void drain();

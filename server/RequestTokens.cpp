@@ -1,6 +1,10 @@
 #include "server/RequestTokens.h"
 
+#include "server/Secrets.h"
+
 namespace server {
+
+std::string paramsDigest(std::string_view paramText) { return sha256Hex(paramText); }
 
 std::optional<StoredReply> storedReply(Connection& db, std::int64_t playerId, std::string_view token) {
     auto query =

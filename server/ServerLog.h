@@ -45,7 +45,7 @@ private:
 // "debug", "info", "warning" or "error".
 std::optional<base::LogLevel> logLevelNamed(std::string_view name);
 
-// Where the server's lines go: the engine log always (tests read it), standard error from its
+// Where the server's lines go: the base log always (tests read it), standard error from its
 // level up when the program asks, and the log file in use, if any.
 namespace serverlog {
 

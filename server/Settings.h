@@ -30,8 +30,11 @@ struct Settings {
     std::size_t connectionCap = 1024;                // per port; beyond it new connections wait in the listen queue
     std::int64_t transferCodeLifetime = 24 * 3600;   // seconds a transfer code stays valid
     std::string versionText = "1.040";               // the client version the server accepts
-    std::string storeKey;                            // signs the store's receipts; empty: none accepted
-    std::string socialLoginKey;                      // signs outside accounts' access tokens; empty: none accepted
+    // Public keys only (Ed25519, hex): the store's and the outside-account provider's private keys
+    // never reach this server. Empty: no purchase, or no outside login, is accepted.
+    std::string storePublicKey;
+    std::string outsideLoginPublicKey;
+    std::string outsideLoginAudience = "story-gameserver";  // the name the provider's tokens must carry
     std::int64_t balanceCap = 2'000'000'000;         // the highest balance of any currency
     std::filesystem::path logFile;                   // the server's own log file; empty: none
     std::uintmax_t logRotateBytes = 16 * 1024 * 1024;  // past this the log file moves to "<name>.1"

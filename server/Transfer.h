@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,13 +33,18 @@ public:
 
     // Request 1500: a fresh code for the player's account, replacing any earlier one.
     std::string issueCode(Connection& db, std::int64_t playerId) const;
+    // A one-time claim on the account for a device that proved the outside account bound to it.
+    // Claims stand beside the account's code and never replace it; each is valid until used or
+    // expired.
+    std::string issueClaim(Connection& db, std::int64_t playerId) const;
 
     struct TakenOver {
         std::string deviceSecret;  // the account's new device secret
         std::string password;      // a session for the account, replacing every other
     };
     // Request 1501: IncorrectTransferCode unless `code` is the account's current, unclaimed and
-    // unexpired code (an unknown account reads the same, so ids cannot be probed).
+    // unexpired code or one of its unused claims (an unknown account reads the same, so ids cannot
+    // be probed).
     std::variant<TakenOver, APIError> takeOver(Connection& db, std::int64_t playerId, std::string_view code) const;
 
     // Before a login of the account with `deviceSecret`: the old device's secret of a pending
@@ -48,9 +55,39 @@ public:
     void loggedIn(Connection& db, std::int64_t playerId) const;
 
 private:
+    bool matchesClaim(Connection& db, std::int64_t playerId, std::string_view code) const;
+
     const Accounts& accounts_;
     const Clock& clock_;
     std::int64_t lifetime_;
+};
+
+// Slows down guessing: after kTries wrong codes from one sender and device, or kSenderTries from one
+// sender whatever device it names, further tries are refused for kPause seconds. The owner's own
+// device, elsewhere, is not held up. Shared by the server's threads.
+class TransferGuard {
+public:
+    static constexpr int kTries = 5;
+    static constexpr int kSenderTries = 20;
+    static constexpr std::int64_t kPause = 300;
+
+    explicit TransferGuard(const Clock& clock) : clock_(clock) {}
+    // False while the sender or the device is held back.
+    bool mayTry(std::string_view peer, std::int64_t device);
+    void wrong(std::string_view peer, std::int64_t device);
+
+private:
+    struct Count {
+        int wrong = 0;
+        std::int64_t heldUntil = 0;
+        std::int64_t last = 0;  // the latest wrong code
+    };
+    bool held(Count& count, std::int64_t now) const;
+    void add(const std::string& key, int limit, std::int64_t now);
+
+    const Clock& clock_;
+    std::mutex mutex_;
+    std::map<std::string, Count, std::less<>> counts_;
 };
 
 }  // namespace server

@@ -12,6 +12,8 @@ void MoveDeviceTo(int playerId) {
     Save_Load::Save();
     Save_Load::SaveCheckpoint(true);
     Common_Valuable::player().SetPlayerID(playerId);
+    // No account: no secret of one (a new account's login brings its own).
+    if (playerId == -1) Common_Valuable::player().deviceSecret.clear();
     Save_Load::SavePrefs();
 }
 

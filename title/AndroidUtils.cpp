@@ -2,15 +2,19 @@
 
 #include "engine/services/Services.h"
 
-int AndroidUtils::GetSDKLevel() { return engine::Services::permissions().sdkLevel(); }
+int AndroidUtils::GetSDKLevel() { return GetPermissionsService().sdkLevel(); }
+
+engine::RuntimePermissions& AndroidUtils::GetPermissionsService() { return engine::Services::permissions(); }
+
+engine::Activity& AndroidUtils::GetCurrentActivity() { return GetPermissionsService().currentActivity(); }
 
 bool AndroidUtils::RuntimePermissionGranted(std::string_view permission) {
     if (GetSDKLevel() < RUNTIME_PERMISSIONS_MIN_SDK_LEVEL) return true;
-    return engine::Services::permissions().isGranted(permission);
+    return GetPermissionsService().isGranted(permission);
 }
 
 bool AndroidUtils::IsPermissionGranted(std::string_view permissionName) {
-    return engine::Services::permissions().isGranted(permissionName);
+    return GetPermissionsService().isGranted(permissionName);
 }
 
 void AndroidUtils::RequestPermission(const std::string& permissionName, engine::PermissionCallbacks callback) {
@@ -19,7 +23,21 @@ void AndroidUtils::RequestPermission(const std::string& permissionName, engine::
 
 void AndroidUtils::RequestPermission(std::span<const std::string> permissionNames,
                                      engine::PermissionCallbacks callback) {
-    engine::Services::permissions().request(permissionNames, std::move(callback));
+    GetPermissionsService().request(permissionNames, std::move(callback));
 }
 
-void AndroidUtils::OpenAndroidAppOption() { engine::Services::permissions().openAppSettings(); }
+std::string AndroidUtils::UriFromParts(std::string_view scheme, std::string_view part) {
+    return std::string(scheme) + ":" + std::string(part);
+}
+
+void AndroidUtils::OpenAndroidAppOption() {
+    engine::Activity& activity = GetCurrentActivity();
+    engine::Intent intent;
+    intent.action = ACTION_APPLICATION_DETAILS_SETTINGS;
+    intent.data = UriFromParts("package", activity.getPackageName());
+    intent.categories.push_back(CATEGORY_DEFAULT);
+    intent.flags = engine::Intent::FLAG_ACTIVITY_NEW_TASK;
+    activity.startActivity(intent);
+}
+
+void AndroidUtils::GetObbPath() { [[maybe_unused]] const std::string& package = GetCurrentActivity().getPackageName(); }

@@ -7,19 +7,30 @@
 
 #include "engine/services/RuntimePermissions.h"
 
-// The device's runtime permissions, through the platform's permission service.
+// The device's runtime permissions and its running activity, through the platform's permission
+// service.
 struct AndroidUtils {
     static constexpr int RUNTIME_PERMISSIONS_MIN_SDK_LEVEL = 23;
     static inline const std::string PERMISSION_WRITE_EXTERNAL_STORAGE = "android.permission.WRITE_EXTERNAL_STORAGE";
     static inline const std::string PERMISSION_READ_EXTERNAL_STORAGE = "android.permission.READ_EXTERNAL_STORAGE";
 
+    static constexpr const char* ACTION_APPLICATION_DETAILS_SETTINGS = "android.settings.APPLICATION_DETAILS_SETTINGS";
+    static constexpr const char* CATEGORY_DEFAULT = "android.intent.category.DEFAULT";
+
     static int GetSDKLevel();
+    static engine::Activity& GetCurrentActivity();
+    // The permission plug-in's service, made on first use and kept.
+    static engine::RuntimePermissions& GetPermissionsService();
     // Below API level 23 every permission was granted at install.
     static bool RuntimePermissionGranted(std::string_view permission);
     static bool IsPermissionGranted(std::string_view permissionName);
     // The service answers once per permission, through one of the three callbacks.
     static void RequestPermission(const std::string& permissionName, engine::PermissionCallbacks callback);
     static void RequestPermission(std::span<const std::string> permissionNames, engine::PermissionCallbacks callback);
-    // The system settings page of this app.
+    // The system settings page of this app, in a new task.
     static void OpenAndroidAppOption();
+    // Reads the package name and gives nothing back (the expansion files are not used).
+    static void GetObbPath();
+    // android.net.Uri.fromParts(scheme, part, no fragment) as text.
+    static std::string UriFromParts(std::string_view scheme, std::string_view part);
 };

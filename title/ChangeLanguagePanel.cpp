@@ -50,6 +50,7 @@ void ChangeLanguagePanel::AskFor(Language language, const char* key) {
 
 void ChangeLanguagePanel::Confirm(Language language) {
     Common_Valuable::ply_op_set().ply_set_Language = language;
+    // Saved at once: a confirmed language survives the game being stopped before the next save.
     Save_Load::SavePrefs();
     ChangeText();
 }

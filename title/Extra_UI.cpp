@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -30,12 +31,7 @@ void Extra_UI::Init() {
     BindClick(CGButton, this, &Extra_UI::CGButton_OnClick);
     BindClick(CharButton, this, &Extra_UI::CharacterProfile_OnClick);
     BindClick(ExitButton, this, &Extra_UI::FinishButton_OnClick);
-    if (ArtworkButton) {
-        engine::Ref<ExtraPanel> artwork = ArtworkPanel;
-        ArtworkButton->onClick.AddListener([artwork] {
-            if (artwork) artwork->Open();
-        });
-    }
+    BindClick(ArtworkButton, this, &Extra_UI::ArtworkButton_OnClick);
     ResizePanelBackground(background.get());
 }
 
@@ -80,6 +76,8 @@ void Extra_UI::GetFavorabilityFromServerCallback(bool success) {
     SwitchTo(title ? title->Fav_Panel.get() : nullptr, "the favourability pages");
 }
 
+void Extra_UI::ArtworkButton_OnClick() { SwitchTo(ArtworkPanel.get(), "the artwork page"); }
+
 void Extra_UI::SwitchTo(UGUI_Panel_UI_Control* panel, const char* what) {
     Title_Manager* title = Title_Manager::Share();
     if (!title || !panel) {
@@ -103,7 +101,14 @@ void ExtraPanel::reflect(engine::Reflector& r) {
     r("BackButton", BackButton);
 }
 
-void ExtraPanel::Init() {
-    BindClick(BackButton, static_cast<UGUI_Panel_UI_Control*>(this),
-         &UGUI_Panel_UI_Control::FinishButton_OnClick);
+void ExtraPanel::Init() { BindClick(BackButton, this, &ExtraPanel::FinishButton_OnClick); }
+
+void ExtraPanel::FinishButton_OnClick() {
+    Close();
+    // A page placed inside the panel it came from: hidden, so that panel's opening leaves it shut.
+    gameObject()->SetActive(false);
+    Title_Manager* title = Title_Manager::Share();
+    if (!title || title->currentUI.get() != this) return;
+    title->SetCurrentUI(nullptr);
+    if (UGUI_Panel_UI_Control* back = title->currentUI.get()) back->Open();
 }

@@ -24,6 +24,8 @@ public:
     void GetPlayerAchievementRecord_CallBack(bool success);
     void CharacterProfile_OnClick();
     void GetFavorabilityFromServerCallback(bool success);
+    // The artwork page replaces the extras and comes back here, as the gallery does.
+    void ArtworkButton_OnClick();
     // Back to the main menu.
     void FinishButton_OnClick() override;
 
@@ -38,10 +40,12 @@ private:
     void SwitchTo(UGUI_Panel_UI_Control* panel, const char* what);
 };
 
-// A page of the extras that only closes.
+// A page of the extras that only closes, back to the panel the title's slot recorded for it.
 class ExtraPanel : public UGUI_Panel_UI_Control {
 public:
     engine::Ref<engine::Button> BackButton;
+
+    void FinishButton_OnClick() override;
 
     void reflect(engine::Reflector& r) override;
 

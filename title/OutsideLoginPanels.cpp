@@ -58,7 +58,10 @@ void ChooseLoginPanel::Init() {
 }
 
 void ChooseLoginPanel::GuestLoginButton_OnClick() {
-    if (Title_Manager* title = Title_Manager::Share()) title->Connect_Login();
+    if (Title_Manager* title = Title_Manager::Share()) {
+        title->ForgetMovedAccount();
+        title->Connect_Login();
+    }
     Close();
 }
 
@@ -90,6 +93,8 @@ void ChooseLoginPanel::FBLoginGetRecord_CallBack(bool success) {
     Title_Manager* title = Title_Manager::Share();
     if (!success || !title) return;
     if (Common_Valuable::temp_id == "-1") {
+        // A new player for the outside account; a moved account is not this device's to bind.
+        title->ForgetMovedAccount();
         title->Connect_Login(MemberCompletion(this, &ChooseLoginPanel::Login_Callback));
         Close();
         return;

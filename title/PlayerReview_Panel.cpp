@@ -12,7 +12,7 @@
 
 namespace {
 
-void OpenStorePage() { engine::Application::OpenURL(ServerLinkSettings::Current().storePageLink); }
+void OpenStorePage() { engine::Application::OpenURL(ServerLinkSettings::Current().StorePage()); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "title/SplashScreenManager.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/Application.h"
@@ -18,6 +19,20 @@ constexpr const char* kPermissionTextSimplified =
     "部份机种运行Sallowmark需要允许读取记忆体许可权以加载游戏资源。 \n请按确定并在之后的许可权请求弹窗中点击 '允许'按钮。";
 constexpr const char* kPermissionTextTraditional =
     "部份機種運行Sallowmark需要允許讀取記憶體許可權以加載遊戲資源。\n請按確定並在之後的許可權請求彈窗中點擊 '允許'按鈕。";
+
+// The second box, after the device was told never to ask again: the settings page, or a new check.
+constexpr const char* kSettingsTextSimplified =
+    "许可权请求已被拒绝且不再询问。\n请按前往设定并在设定中允许读取记忆体许可权，或按再次检查。";
+constexpr const char* kSettingsTextTraditional =
+    "許可權請求已被拒絕且不再詢問。\n請按前往設定並在設定中允許讀取記憶體許可權，或按再次檢查。";
+constexpr const char* kOpenSettingsSimplified = "前往设定";
+constexpr const char* kOpenSettingsTraditional = "前往設定";
+constexpr const char* kCheckAgainSimplified = "再次检查";
+constexpr const char* kCheckAgainTraditional = "再次檢查";
+
+bool DeviceSpeaksSimplified() {
+    return engine::Application::systemLanguage() == engine::SystemLanguage::ChineseSimplified;
+}
 
 }  // namespace
 
@@ -82,28 +97,70 @@ void SplashScreenManager::CheckingPermission() {
         return;
     }
     box->SetMessageBoxFonts(0);
-    const bool simplified = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseSimplified;
+    const bool simplified = DeviceSpeaksSimplified();
     engine::Ref<SplashScreenManager> self(this);
-    auto start = [self](const std::string&) {
-        if (self) self->StartScreens();
-    };
     box->Show(
         MessageBoxType::OKCancel, simplified ? kPermissionTextSimplified : kPermissionTextTraditional,
-        [self, start] {
+        [self] {
             if (!self) return;
             if (AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE) &&
                 AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE)) {
                 self->StartScreens();
                 return;
             }
-            const std::vector<std::string> permissions{AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
-                                                       AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE};
-            // The service answers once per permission; StartScreens lets only the first through.
-            AndroidUtils::RequestPermission(permissions, {start, start, start});
+            self->AskForStorage();
         },
         [self] {
             if (self) self->StartScreens();
         });
+}
+
+void SplashScreenManager::AskForStorage() {
+    const std::vector<std::string> permissions{AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
+                                               AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE};
+    // The service answers once per permission: the way on is taken once all have answered. Refused
+    // for good, asking again would be refused unseen; the second box offers the settings page.
+    struct Answers {
+        std::size_t left;
+        bool refusedForGood = false;
+    };
+    auto answers = std::make_shared<Answers>(Answers{permissions.size()});
+    engine::Ref<SplashScreenManager> self(this);
+    auto answered = [self, answers](bool forGood) {
+        answers->refusedForGood = answers->refusedForGood || forGood;
+        if (!self || answers->left == 0 || --answers->left > 0) return;
+        if (answers->refusedForGood && !AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE))
+            self->checking2();
+        else
+            self->StartScreens();
+    };
+    AndroidUtils::RequestPermission(permissions, {[answered](const std::string&) { answered(false); },
+                                                  [answered](const std::string&) { answered(false); },
+                                                  [answered](const std::string&) { answered(true); }});
+}
+
+void SplashScreenManager::checking2() {
+    MessageBox* box = MessageBox::Share();
+    if (!box) {
+        engine::Log::warning("splash screen: no message box for the settings page; the screens start");
+        StartScreens();
+        return;
+    }
+    const bool simplified = DeviceSpeaksSimplified();
+    engine::Ref<SplashScreenManager> self(this);
+    box->Show(
+        MessageBoxType::OKCancel, simplified ? kSettingsTextSimplified : kSettingsTextTraditional,
+        [self] {
+            // The game goes on behind the settings page: what is granted there counts from the next
+            // check, and nothing here needs the storage.
+            AndroidUtils::OpenAndroidAppOption();
+            if (self) self->StartScreens();
+        },
+        [self] {
+            if (self) self->CheckingPermission();
+        });
+    box->SetOkCancelButtonText(simplified ? kOpenSettingsSimplified : kOpenSettingsTraditional,
+                               simplified ? kCheckAgainSimplified : kCheckAgainTraditional);
 }
 
 engine::Routine SplashScreenManager::Fadeinout() {

@@ -33,6 +33,9 @@ public:
     void Opening();
     // Starts the screens once the storage permission is settled; every answer starts them.
     void CheckingPermission();
+    // The second box: open the app's settings page (then the screens), or check again. Reached when
+    // the device refused the storage for good.
+    void checking2();
     engine::Routine Fadeinout();
     engine::Routine LoadingScene();
 
@@ -48,6 +51,8 @@ private:
     // Starts Fadeinout unless it was started before.
     void StartScreens();
     void checking();
+    // Both storage permissions asked for; every way on starts the screens or the second box once.
+    void AskForStorage();
 
     bool screensStarted_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "progression/SideStoryPanel_SideStoryItem.h"
 #include "title/TitleLinks.h"
 #include "title/Title_Manager.h"
 
@@ -16,6 +17,7 @@ void bannerobject::reflect(engine::Reflector& r) {
 }
 
 void TitleBannerPanel::Start() {
+    seasonPreview = gameObject()->GetComponent<SideStoryPanel_SideStoryItem>();
     if (BannerButton) {
         engine::Ref<TitleBannerPanel> self(this);
         BannerButton->onClick.AddListener([self] {

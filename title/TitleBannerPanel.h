@@ -15,6 +15,7 @@ class Image;
 struct Sprite;
 class Reflector;
 }  // namespace engine
+class SideStoryPanel_SideStoryItem;
 
 // One banner of the rotation: its picture and what a tap on it does.
 struct bannerobject {
@@ -33,6 +34,8 @@ public:
     static constexpr int kFirstIndex = 5;
     static constexpr int kShop = 6;
 
+    // The side-story item on the banner's own object, taken at start-up (none when it has none).
+    engine::Ref<SideStoryPanel_SideStoryItem> seasonPreview;
     std::vector<bannerobject> BO;
     engine::Ref<engine::Image> BannerImage;
     engine::Ref<engine::Button> BannerButton;

@@ -25,9 +25,11 @@
 #include "foundation/TextLocalization.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
+#include "panels/helpers/BackGround_Scale_Tool.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/IOSLocalNotification.h"
 #include "progression/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
@@ -125,6 +127,7 @@ void Title_Manager::reflect(engine::Reflector& r) {
     r("FastStartChapterPanel", FastStartChapterPanel);
     r("Notice_Panel", Notice_Panel);
     r("Reward_Panel", Reward_Panel);
+    r("BackGround", BackGround);
     r("Sound_AudioSource", Sound_AudioSource);
     r("Music_AudioSource", Music_AudioSource);
     r("Voice_AudioSource", Voice_AudioSource);
@@ -170,6 +173,9 @@ void Title_Manager::Start() {
             Title_Manager* title = Title_Manager::Share();
             return title ? title->LoadingToSplashScene() : LoadRoutine(nullptr, "Splash_Screen", false);
         });
+        runner->SetAccountMoved([] {
+            if (Title_Manager* title = Title_Manager::Share()) title->ShowAccountMovedChoices();
+        });
     }
     BeforeLogin();
     Player& profile = Common_Valuable::player();
@@ -182,6 +188,7 @@ void Title_Manager::Start() {
     Play_Music(kTitleMusic, true);
     WireAccountControls();
     if (engine::Text* label = LabelOf(LoginButton.get())) {
+        // The tap logs in whenever the device has an account, so only one without offers the prologue.
         if (profile.player_id == -1 && !profile.prologuePlayed) {
             // The label's own localisation would put the tap text back.
             if (auto* local = label->gameObject()->GetComponent<TextLocalization>()) local->setEnabled(false);
@@ -495,15 +502,15 @@ void Title_Manager::OnClickKeyBoard() {
 // ---- notifications
 
 void Title_Manager::CleanNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) notifications->CleanNotification();
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) notifications->CleanNotification();
 }
 
 void Title_Manager::SetNotification() {
-    if (auto* notifications = AndroidLocalNotification::Share()) notifications->ScheduleNotification();
+    if (auto* notifications = LocalNotificationPlatform::Scheduler()) notifications->ScheduleNotification();
 }
 
 void Title_Manager::SetNotification(double delaytime, std::string_view contentkey, int type) {
-    if (auto* notifications = AndroidLocalNotification::Share())
+    if (auto* notifications = LocalNotificationPlatform::Scheduler())
         notifications->ScheduleNotification(delaytime, contentkey, type);
 }
 
@@ -513,6 +520,15 @@ std::string Title_Manager::GetPlayerDeviceModel() {
     const std::string model = engine::Application::deviceModel();
     AltDebug::Debug::Log("Device:" + model);
     return model;
+}
+
+void Title_Manager::SetLoading_Panel() { StartCoroutine(ShowLoading_Panel()); }
+
+engine::Routine Title_Manager::ShowLoading_Panel() {
+    if (Loading_Panel) Loading_Panel->Open();
+    co_await engine::WaitForSeconds(kLoadingPanelSeconds);
+    if (BackGround) BackGround->Scale_Content();
+    if (Loading_Panel) Loading_Panel->Close();
 }
 
 engine::Routine Title_Manager::LoadingScene() { return LoadRoutine(engine::Ref<Title_Manager>(this), "Main", true); }

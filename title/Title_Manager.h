@@ -22,6 +22,7 @@ class RawImage;
 class Text;
 class VideoPlayer;
 }  // namespace engine
+class BackGround_Scale_Tool;
 class ChapterChoose_UI;
 class ConnectionManager;
 class SplashPlay;
@@ -71,6 +72,7 @@ public:
     engine::Ref<ChapterChoose_UI> choose_chapter_panel;
     engine::Ref<UGUI_Panel_UI_Control> MainTitle_Panel;
     engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
+    engine::Ref<BackGround_Scale_Tool> BackGround;
     // ---- media
     engine::Ref<engine::AudioSource> Sound_AudioSource, Music_AudioSource, Voice_AudioSource;
     engine::Ref<engine::VideoPlayer> videoPlayer;
@@ -100,6 +102,10 @@ public:
     void CleanNotification();
     void SetNotification();
     void SetNotification(double delaytime, std::string_view contentkey, int type);
+    // The loading panel for 5 s, then the background refitted and the panel closed.
+    void SetLoading_Panel();
+    engine::Routine ShowLoading_Panel();
+    static constexpr float kLoadingPanelSeconds = 5;
     // Each only makes the routine; the caller starts it on an object of its choice. A load asked for
     // while one of this title runs is logged and ignored.
     engine::Routine LoadingScene();
@@ -130,6 +136,15 @@ public:
     void ResetPlayeridPanelButton_OnClick();
     // The choose-login panel with its outside-account button shown.
     void ChooseLoginPanelButton_OnClick();
+    // The login refused this device's secret: its account moved to another device. The ways in of a
+    // device without an account show (early transfer, choose login) and the choose-login panel opens;
+    // the tap stays off, as another login would only be refused again.
+    void ShowAccountMovedChoices();
+    // In this visit the login found the account moved away.
+    bool AccountMoved() const { return accountMoved_; }
+    // Before a login as a new player: a moved account is let go (the switch's fresh saved game,
+    // no player id, no secret), so the login makes a new account instead of being refused.
+    void ForgetMovedAccount();
 
     // ---- media
     void Play_Video(int video_id, std::string_view trigger_content);
@@ -202,6 +217,8 @@ public:
     void Connection_UpdateAdsCount(int ads_id);
     void Connection_GetServerFavorability(CallBack callback);
     void Connection_SetSideStoryEmtryRecord(int storyid);
+    void UnlockStoryByPay(int storyid, int chapterid);
+    void CheckEvtitemvalid(int EvtID);
 
     // ---- completion handlers
     void Login_Callback(bool success);
@@ -243,6 +260,8 @@ protected:
 private:
     void WireControls();
     void WireAccountControls();
+    // The early-transfer and choose-login buttons, shown and wired once a visit.
+    void WireWaysIn();
     void WireOptionalControls();
     void SetContinueButton();
     // A button of a screen that is not part of the game yet: says so in the log.
@@ -262,6 +281,8 @@ private:
 
     bool linked_ = false;
     bool startedUp_ = false;
+    bool accountMoved_ = false;
+    bool waysInWired_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(Title_Manager);

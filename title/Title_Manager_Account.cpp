@@ -6,6 +6,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
+#include "title/AccountSwitch.h"
 #include "title/OutsideLoginPanels.h"
 #include "title/Title_Manager.h"
 
@@ -16,15 +17,23 @@ void Title_Manager::bindMethods(engine::MethodBinder& m) {
 
 void Title_Manager::WireAccountControls() {
     engine::Ref<Title_Manager> self(this);
+    if (TransAccountPanelButton)
+        TransAccountPanelButton->onClick.AddListener([self] {
+            if (self) self->TransferAccountButton_Onclick();
+        });
+    // A device without an account may take one over, or choose how to come in.
+    if (Common_Valuable::player().player_id == -1) WireWaysIn();
+}
+
+void Title_Manager::WireWaysIn() {
+    if (waysInWired_) return;
+    waysInWired_ = true;
+    engine::Ref<Title_Manager> self(this);
     auto call = [self](void (Title_Manager::*method)()) {
         return [self, method] {
             if (self) ((*self).*method)();
         };
     };
-    if (TransAccountPanelButton)
-        TransAccountPanelButton->onClick.AddListener(call(&Title_Manager::TransferAccountButton_Onclick));
-    // A device without an account may take one over, or choose how to come in.
-    if (Common_Valuable::player().player_id != -1) return;
     if (EarlyTransferAccountButton) {
         EarlyTransferAccountButton->gameObject()->SetActive(true);
         EarlyTransferAccountButton->onClick.AddListener(
@@ -34,6 +43,18 @@ void Title_Manager::WireAccountControls() {
         ChooseLoginPanelButton->gameObject()->SetActive(true);
         ChooseLoginPanelButton->onClick.AddListener(call(&Title_Manager::ChooseLoginPanelButton_OnClick));
     }
+}
+
+void Title_Manager::ShowAccountMovedChoices() {
+    accountMoved_ = true;
+    WireWaysIn();
+    ChooseLoginPanelButton_OnClick();
+}
+
+void Title_Manager::ForgetMovedAccount() {
+    if (!accountMoved_) return;
+    accountMoved_ = false;
+    AccountSwitch::MoveDeviceTo(-1);
 }
 
 // ---- ways in

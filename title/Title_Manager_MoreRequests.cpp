@@ -90,6 +90,18 @@ void Title_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
         Completion(&Title_Manager::SideStoryEmtryRecord));
 }
 
+void Title_Manager::UnlockStoryByPay(int storyid, int chapterid) {
+    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
+              Again([=](Title_Manager& t) { t.UnlockStoryByPay(storyid, chapterid); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
+void Title_Manager::CheckEvtitemvalid(int EvtID) {
+    SendBatch([EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
+              Again([EvtID](Title_Manager& t) { t.CheckEvtitemvalid(EvtID); }),
+              Completion(&Title_Manager::Empty_CallBack));
+}
+
 // ---- completions
 
 // The keys' new count arrives with the next player information.

@@ -83,6 +83,8 @@ void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int c
 }
 
 void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
+    // With the server's fork table: the chapter starts from the counts the server holds, also when
+    // the one held here went stale (a fork unlocked on a start resumed after a stop).
     SendBatch(
         [story_id, chapter_id](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id),
@@ -229,6 +231,7 @@ void Title_Manager::Connection_PlayerUnlockSideStory(int ssid) {
 
 void Title_Manager::Login_Callback(bool success) {
     if (!success) return;
+    accountMoved_ = false;  // the device logged in as an account of its own again
     if (splashPlayBackground) splashPlayBackground->TransitToNext();
     StartCoroutine(LoginCallbackTransition());
 }

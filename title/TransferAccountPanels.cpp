@@ -169,7 +169,8 @@ void InputTransferPanel::ResetPlayerid_CallBack(bool success) {
 void InputTransferPanel::FinishButton_OnClick() {
     Title_Manager* title = Title_Manager::Share();
     if (!title) return Close();
-    if (Common_Valuable::player().player_id == -1) {
+    // A device whose account moved away has none to issue codes for either.
+    if (Common_Valuable::player().player_id == -1 || title->AccountMoved()) {
         title->SetCurrentUI(nullptr);
         title->currentUI = title->MainTitle_Panel;
         Close();

@@ -1,5 +1,6 @@
 // The game client, headless: plays the story by itself from its launch (or a branch straight away) and
 // prints what happens, or boots any scene file and runs it for a while.
+#include <charconv>
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -25,6 +26,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
+#include "engine/services/OutsideLink.h"
+#include "engine/services/PrivateFiles.h"
 #include "engine/services/SocialLogin.h"
 #include "engine/services/StoreProducts.h"
 #include "foundation/AltDebug.h"
@@ -104,13 +107,24 @@ int runScene(engine::Engine& engine, const std::string& scene, double seconds, i
     return 0;
 }
 
-// The outside-account provider's stand-in: its user and the key it shares with the game server come
-// from the settings, its answer from the command line.
+// The outside-account provider's stand-in: "ok" logs in as the test user the outside-services
+// program is set up with; its answer comes from the command line.
 void InstallSocialLogin(const std::string& answerText) {
-    auto config = engine::StandInSocialLogin::LoadConfig(engine::Application::resourceRoot() / "settings" /
-                                                         "social_login.json");
+    engine::StandInSocialLogin::Config config;
     engine::StandInSocialLogin::ParseAnswer(answerText, config.answer);
     engine::Services::setSocialLogin(std::make_shared<engine::StandInSocialLogin>(std::move(config)));
+}
+
+// "host:port" of the outside-services program; false when it does not read.
+bool useOutside(const std::string& address) {
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    int port = 0;
+    const std::string digits = address.substr(colon + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc() || end != digits.data() + digits.size() || port < 1 || port > 65535) return false;
+    engine::OutsideLink::setEndpoint(address.substr(0, colon), static_cast<std::uint16_t>(port));
+    return true;
 }
 
 // Splits "host:port" (the port may be left out).
@@ -186,9 +200,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
     std::string socialLogin = "ok";
     app.add_option("--social-login", socialLogin,
-                   "How the outside-account log-in answers: ok (the user of the settings), cancel (no user), "
-                   "refuse (an error)")
+                   "How the outside-account log-in answers: ok (the outside services' test user), cancel "
+                   "(no user), refuse (an error)")
         ->check(CLI::IsMember({"ok", "cancel", "refuse"}));
+    std::string outside;
+    app.add_option("--outside", outside,
+                   "The outside-services program (store and outside-account stand-in) as host:port "
+                   "(default 127.0.0.1:15100)");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps, "Most player actions in one visit of the gameplay scene before stopping")
@@ -242,7 +260,8 @@ int main(int argc, char** argv) {
     engine::LocalStoreProducts::mode = storeMode;
     engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
-    std::filesystem::create_directories(data);
+    // The saves hold the account's credential: the folder is the owner's alone.
+    engine::MakePrivateFolder(data);
     engine::Application::setPersistentDataPath(data);
     // The analytics records go to the data folder and, as they are sent, to the transcript.
     auto analytics = std::make_shared<engine::LocalAnalytics>();
@@ -273,6 +292,10 @@ int main(int argc, char** argv) {
     }
     if (!server.empty() && !useServer(server)) {
         std::cerr << "--server wants host:port, not '" << server << "'\n";
+        return 2;
+    }
+    if (!outside.empty() && !useOutside(outside)) {
+        std::cerr << "--outside wants host:port, not '" << outside << "'\n";
         return 2;
     }
     const bool launched = !direct;

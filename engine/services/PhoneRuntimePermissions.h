@@ -30,7 +30,6 @@ public:
     int sdkLevel() const override { return 30; }
     bool isGranted(std::string_view permission) const override;
     void request(std::span<const std::string> permissions, PermissionCallbacks callbacks) override;
-    void openAppSettings() override {}
 
 private:
     void keep();

@@ -1,8 +1,15 @@
 #include "engine/services/RuntimePermissions.h"
 
+#include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace engine {
+
+void Activity::startActivity(const Intent& intent) {
+    Log::info("activity: started " + intent.action + (intent.data.empty() ? "" : " for " + intent.data));
+    started.push_back(intent);
+    if (onStart) onStart(intent);
+}
 
 void RuntimePermissions::answerLater(std::string permission, PermissionAnswer answer, PermissionCallbacks callbacks) {
     MainThreadQueue::post([weak = weak_from_this(), permission = std::move(permission), answer,

@@ -1,12 +1,7 @@
 #include "engine/services/SocialLogin.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/Log.h"
-#include "engine/Sha256.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/OutsideLink.h"
 
 namespace engine {
 
@@ -14,24 +9,6 @@ void SocialLogin::later(std::function<void()> work) {
     MainThreadQueue::post([weak = weak_from_this(), work = std::move(work)] {
         if (weak.lock()) work();
     });
-}
-
-std::string StandInAccessToken(std::string_view key, std::string_view userId) {
-    return hmacSha256Hex(key, "social-login;" + std::string(userId));
-}
-
-StandInSocialLogin::Config StandInSocialLogin::LoadConfig(const std::filesystem::path& file) {
-    Config config;
-    std::ifstream in(file);
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object() || !json.value("user_id", nlohmann::json()).is_string() ||
-        !json.value("token_key", nlohmann::json()).is_string()) {
-        Log::error("social login: " + file.string() + " does not read; no outside user");
-        return config;
-    }
-    config.userId = json["user_id"].get<std::string>();
-    config.tokenKey = json["token_key"].get<std::string>();
-    return config;
 }
 
 bool StandInSocialLogin::ParseAnswer(std::string_view text, Answer& answer) {
@@ -50,10 +27,6 @@ void StandInSocialLogin::init(std::function<void()> onInitComplete, std::functio
     });
 }
 
-std::string StandInSocialLogin::accessToken() const {
-    return loggedIn_ ? StandInAccessToken(config_.tokenKey, config_.userId) : std::string();
-}
-
 void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
                                std::function<void(const SocialLoginResult&)> done) {
     std::vector<std::string> asked(readPermissions.begin(), readPermissions.end());
@@ -67,23 +40,37 @@ void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
     later([this] {
         if (onHideGame_) onHideGame_(false);
     });
-    later([this, asked = std::move(asked), done = std::move(done)] {
+    auto answer = [this, asked = std::move(asked), done = std::move(done)](const nlohmann::json& reply) {
         if (onHideGame_) onHideGame_(true);
         SocialLoginResult result;
-        if (config_.userId.empty() || config_.answer == Answer::Refuse) {
-            result = SocialLoginResult::failed(config_.userId.empty() ? "no outside account is set up"
-                                                                      : "the outside account refused the log-in");
+        if (config_.answer == Answer::Refuse) {
+            result = SocialLoginResult::failed("the outside account refused the log-in");
         } else if (config_.answer == Answer::Cancel) {
             result.cancelled = true;
+        } else if (!reply.value("user", nlohmann::json()).is_string() ||
+                   !reply.value("token", nlohmann::json()).is_string()) {
+            result = SocialLoginResult::failed(reply.value("error", std::string("the provider did not answer")));
         } else {
             granted_ = asked;
             loggedIn_ = true;
-            result.userId = config_.userId;
+            user_ = reply["user"];
+            token_ = reply["token"];
+            result.userId = user_;
             result.grantedPermissions = granted_;
-            result.accessToken = accessToken();
+            result.accessToken = token_;
         }
         if (done) done(result);
-    });
+    };
+    if (config_.answer != Answer::User) {
+        later([answer = std::move(answer)] { answer(nlohmann::json::object()); });
+        return;
+    }
+    nlohmann::json request{{"op", "login"}};
+    if (!config_.userId.empty()) request.update({{"user", config_.userId}, {"password", config_.password}});
+    OutsideLink::call(std::move(request),
+                      [weak = weak_from_this(), answer = std::move(answer)](const nlohmann::json& reply) {
+                          if (weak.lock()) answer(reply);
+                      });
 }
 
 void StandInSocialLogin::shareLink(const ShareLinkRequest&, std::function<void(const ShareResult&)> done) {

@@ -67,12 +67,9 @@ protected:
     void later(std::function<void()> work);
 };
 
-// The access token of the stand-in provider: the user id signed with the key the game server shares.
-std::string StandInAccessToken(std::string_view key, std::string_view userId);
-
 // The local provider, for the game program: it initialises, covers the game with its own screens
-// while a log-in runs, uncovers it, then answers as the run says. An empty user id answers every
-// log-in with an error.
+// while a log-in runs, uncovers it, then answers as the run says. The log-in itself and its signed
+// token come from the outside-services program (OutsideLink); it refuses a wrong password.
 class StandInSocialLogin final : public SocialLogin {
 public:
     enum class Answer {
@@ -82,16 +79,13 @@ public:
     };
     struct Config {
         Answer answer = Answer::User;
-        std::string userId;
-        std::string tokenKey;  // shared with the game server
+        std::string userId;    // empty: the provider's configured test user
+        std::string password;  // what the user types on the provider's screen; never logged
     };
 
     StandInSocialLogin() = default;
     explicit StandInSocialLogin(Config config) : config_(std::move(config)) {}
 
-    // The user and the key from a settings file ("user_id", "token_key"); a file that does not read
-    // is logged and gives no user.
-    static Config LoadConfig(const std::filesystem::path& file);
     // "ok", "cancel" or "refuse"; false for anything else.
     static bool ParseAnswer(std::string_view text, Answer& answer);
 
@@ -101,8 +95,8 @@ public:
     void logIn(std::span<const std::string> readPermissions,
                std::function<void(const SocialLoginResult&)> done) override;
     bool isLoggedIn() const override { return loggedIn_; }
-    std::string userId() const override { return loggedIn_ ? config_.userId : std::string(); }
-    std::string accessToken() const override;
+    std::string userId() const override { return loggedIn_ ? user_ : std::string(); }
+    std::string accessToken() const override { return loggedIn_ ? token_ : std::string(); }
     std::vector<std::string> grantedPermissions() const override { return loggedIn_ ? granted_ : std::vector<std::string>{}; }
     void logOut() override { loggedIn_ = false; }
     void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
@@ -111,6 +105,8 @@ private:
     Config config_;
     bool initialized_ = false;
     bool loggedIn_ = false;
+    std::string user_;
+    std::string token_;
     int shares_ = 0;
     std::vector<std::string> granted_;
     std::function<void(bool)> onHideGame_;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Sha256.h"
+#include "base/OutsideProofs.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/OutsideLink.h"
+#include "engine/services/PrivateFiles.h"
 
 namespace engine {
 
@@ -18,19 +19,11 @@ namespace {
 constexpr const char* kSettingsFile = "settings/store.json";
 constexpr const char* kPendingFile = "store_orders.json";
 
-std::string FreshOrderId() {
-    static std::mt19937_64 source{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id = "LOCAL.";
-    auto bits = source();
-    for (int i = 0; i < 16; ++i, bits >>= 4) id.push_back(kHex[bits & 0xf]);
-    return id;
-}
-
 }  // namespace
 
-StoreOrder SignedStoreOrder(std::string_view key, std::string orderId, std::string productId) {
-    std::string receipt = hmacSha256Hex(key, orderId + ";" + productId);
+StoreOrder SignedStoreOrder(std::string_view secretKey, std::string orderId, std::string productId,
+                            std::int64_t buyer) {
+    std::string receipt = base::signStoreReceipt(secretKey, {orderId, productId, buyer});
     return {std::move(orderId), std::move(productId), std::move(receipt)};
 }
 
@@ -76,8 +69,6 @@ void LocalStoreProducts::readSettings() {
         Log::warning("store: no readable " + path.string() + "; no prices, no purchases");
         return;
     }
-    if (auto key = root.find("store_key"); key != root.end() && key->is_string())
-        key_ = key->get<std::string>();
     if (auto prices = root.find("prices"); prices != root.end() && prices->is_object())
         for (const auto& [id, price] : prices->items())
             if (price.is_string()) prices_[id] = price.get<std::string>();
@@ -102,19 +93,9 @@ void LocalStoreProducts::writePending(const std::vector<StoreOrder>& orders) con
     auto json = nlohmann::json::array();
     for (const auto& o : orders)
         json.push_back({{"order", o.orderId}, {"product", o.productId}, {"receipt", o.receipt}});
-    const auto path = Application::persistentDataPath() / kPendingFile;
-    const auto temporary = std::filesystem::path(path).concat(".tmp");
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << json.dump();
-        if (!out.flush()) {
-            Log::error("store: could not write " + temporary.string());
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) Log::error("store: could not keep the orders: " + error.message());
+    // The receipts are credentials: owner-only, replaced whole.
+    if (!WritePrivateFile(Application::persistentDataPath() / kPendingFile, json.dump()))
+        Log::error("store: could not keep the orders");
 }
 
 void LocalStoreProducts::init() {
@@ -127,11 +108,11 @@ void LocalStoreProducts::queryProduct(std::string_view productId) {
     if (auto it = prices_.find(productId); it != prices_.end()) answer({it->first, it->second});
 }
 
-void LocalStoreProducts::purchase(std::string_view productId) {
+void LocalStoreProducts::purchase(std::string_view productId, std::int64_t buyer) {
     readSettings();
     PurchaseResult result;
     result.productId = std::string(productId);
-    if (!prices_.contains(productId) || key_.empty()) {
+    if (!prices_.contains(productId)) {
         result.error = "the store does not sell " + result.productId;
         finish(std::move(result));
         return;
@@ -145,19 +126,37 @@ void LocalStoreProducts::purchase(std::string_view productId) {
             break;
         case Mode::Buy:
         case Mode::Lose: {
-            result.outcome = PurchaseResult::Outcome::Purchased;
-            result.order = SignedStoreOrder(key_, FreshOrderId(), result.productId);
-            auto pending = readPending();
-            pending.push_back(result.order);
-            writePending(pending);  // charged: kept until the game acknowledges it
-            if (mode == Mode::Lose) {
-                Log::info("store: order " + result.order.orderId + " charged, its answer lost");
-                return;
-            }
-            break;
+            // The store charges and signs; the answer comes back on the main thread.
+            const Mode asked = mode;
+            OutsideLink::call({{"op", "purchase"}, {"product", result.productId}, {"buyer", buyer}},
+                              [weak = weak_from_this(), result, asked](const nlohmann::json& reply) mutable {
+                                  auto self = std::static_pointer_cast<LocalStoreProducts>(weak.lock());
+                                  if (!self) return;
+                                  if (!reply.value("order", nlohmann::json()).is_string() ||
+                                      !reply.value("receipt", nlohmann::json()).is_string()) {
+                                      result.error = reply.value("error", std::string("the store did not answer"));
+                                      self->purchaseFinished.Invoke(result);
+                                      return;
+                                  }
+                                  result.outcome = PurchaseResult::Outcome::Purchased;
+                                  result.order = {reply["order"], result.productId, reply["receipt"]};
+                                  self->charged(std::move(result), asked);
+                              });
+            return;
         }
     }
     finish(std::move(result));
+}
+
+void LocalStoreProducts::charged(PurchaseResult result, Mode asked) {
+    auto pending = readPending();
+    pending.push_back(result.order);
+    writePending(pending);  // charged: kept until the game acknowledges it
+    if (asked == Mode::Lose) {
+        Log::info("store: an order charged, its answer lost");
+        return;
+    }
+    purchaseFinished.Invoke(result);
 }
 
 void LocalStoreProducts::acknowledge(std::string_view orderId) {
@@ -180,8 +179,9 @@ void ScriptedStoreProducts::queryProduct(std::string_view productId) {
     if (auto it = prices.find(std::string(productId)); it != prices.end()) answer({it->first, it->second});
 }
 
-void ScriptedStoreProducts::purchase(std::string_view productId) {
+void ScriptedStoreProducts::purchase(std::string_view productId, std::int64_t buyer) {
     purchases.emplace_back(productId);
+    buyers.push_back(buyer);
     PurchaseResult result;
     result.productId = std::string(productId);
     result.outcome = PurchaseResult::Outcome::Purchased;
@@ -193,7 +193,7 @@ void ScriptedStoreProducts::purchase(std::string_view productId) {
     if (result.outcome == PurchaseResult::Outcome::Purchased) {
         std::string id = "ORDER." + std::to_string(++orders_);
         result.order = key.empty() ? StoreOrder{id, result.productId, "receipt"}
-                                   : SignedStoreOrder(key, id, result.productId);
+                                   : SignedStoreOrder(key, id, result.productId, buyer);
         unacknowledged.push_back(result.order);
     }
     finish(std::move(result));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ struct StoreProduct {
     std::string price;  // localised price text
 };
 
-// One charged order as the store reports it; `receipt` is the store's signature of it.
+// One charged order as the store reports it; `receipt` is the store's signature of it and of the
+// buyer the game named.
 struct StoreOrder {
     std::string orderId;
     std::string productId;
@@ -39,7 +41,8 @@ public:
     virtual ~StoreProducts() = default;
     virtual void init() = 0;
     virtual void queryProduct(std::string_view productId) = 0;
-    virtual void purchase(std::string_view productId) = 0;
+    // `buyer` is the player id the game buys for: the store's receipt names it.
+    virtual void purchase(std::string_view productId, std::int64_t buyer) = 0;
     // The game has what the order paid for: the store stops delivering it.
     virtual void acknowledge(std::string_view orderId) = 0;
     const std::vector<StoreProduct>& products() const { return products_; }
@@ -59,9 +62,9 @@ private:
     std::vector<StoreProduct> products_;
 };
 
-// The store stand-in of a machine without one. Prices come from `resources/settings/store.json`,
-// which also holds the key it signs receipts with (the game server checks them with the same key).
-// Charged orders are kept in the data folder until acknowledged.
+// The store stand-in of a machine without one. Prices come from `resources/settings/store.json`;
+// purchases go to the outside-services program (OutsideLink), which alone holds the signing key.
+// Charged orders are kept in the data folder, readable by the owner only, until acknowledged.
 class LocalStoreProducts final : public StoreProducts {
 public:
     // buy: charged and answered; cancel, fail: answered so; lose: charged and never answered.
@@ -70,17 +73,17 @@ public:
 
     void init() override;
     void queryProduct(std::string_view productId) override;
-    void purchase(std::string_view productId) override;
+    void purchase(std::string_view productId, std::int64_t buyer) override;
     void acknowledge(std::string_view orderId) override;
 
 private:
     void readSettings();
+    void charged(PurchaseResult result, Mode mode);
     std::vector<StoreOrder> readPending() const;
     void writePending(const std::vector<StoreOrder>& orders) const;
 
     bool read_ = false;
     std::map<std::string, std::string, std::less<>> prices_;
-    std::string key_;
 };
 
 class ScriptedStoreProducts final : public StoreProducts {
@@ -93,21 +96,23 @@ public:
     std::vector<std::string> acknowledged;
     // The next purchases' outcomes in order; Purchased once the list is used up.
     std::vector<PurchaseResult::Outcome> outcomes;
-    // Signs the orders as a real store would (empty: a receipt of "receipt").
+    // The secret key it signs orders with as a real store would (empty: a receipt of "receipt").
     std::string key;
+    std::vector<std::int64_t> buyers;
     // Orders delivered again at the next init, until acknowledged.
     std::vector<StoreOrder> unacknowledged;
 
     void init() override;
     void queryProduct(std::string_view productId) override;
-    void purchase(std::string_view productId) override;
+    void purchase(std::string_view productId, std::int64_t buyer) override;
     void acknowledge(std::string_view orderId) override;
 
 private:
     int orders_ = 0;
 };
 
-// An order as a store signs it: HMAC-SHA256 of "order;product" under the store's key.
-StoreOrder SignedStoreOrder(std::string_view key, std::string orderId, std::string productId);
+// An order as a store signs it for its buyer, with the store's secret key.
+StoreOrder SignedStoreOrder(std::string_view secretKey, std::string orderId, std::string productId,
+                            std::int64_t buyer);
 
 }  // namespace engine

@@ -9,13 +9,17 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "foundation/UrlEscape.h"
-#include "net/transport/HttpGet.h"
 
 namespace {
 
 std::optional<std::string>& installedAddress() {
     static std::optional<std::string> address;
     return address;
+}
+
+TextFetcher& installedFetcher() {
+    static TextFetcher fetcher;
+    return fetcher;
 }
 
 std::string addressFromSettings() {
@@ -40,6 +44,8 @@ const std::string& LanguageTranslate::ServiceAddress() {
 }
 
 void LanguageTranslate::UseServiceAddress(std::string address) { installedAddress() = std::move(address); }
+
+void LanguageTranslate::UseFetcher(TextFetcher fetcher) { installedFetcher() = std::move(fetcher); }
 
 void LanguageTranslate::Start() {
     if (isDebug) StartCoroutine(Process("en", "Bonsoir."));
@@ -70,11 +76,12 @@ bool LanguageTranslate::ReadTranslation(std::string_view answer, std::string& te
 }
 
 engine::Routine LanguageTranslate::Process(std::string sourceLang, std::string targetLang, std::string sourceText) {
-    HttpGet request;
-    request.Start(RequestAddress(ServiceAddress(), sourceLang, targetLang, sourceText));
-    co_await engine::WaitUntil([&request] { return request.Finished(); });
+    if (!installedFetcher()) co_return;
+    std::unique_ptr<TextFetch> request = installedFetcher()(RequestAddress(ServiceAddress(), sourceLang, targetLang, sourceText));
+    if (!request) co_return;
+    co_await engine::WaitUntil([&request] { return request->Finished(); });
     std::string text;
-    if (!request.Error().empty() || !ReadTranslation(request.Body(), text)) co_return;
+    if (!request->Error().empty() || !ReadTranslation(request->Body(), text)) co_return;
     translatedText = std::move(text);
     if (isDebug) engine::Log::info(translatedText);
 }

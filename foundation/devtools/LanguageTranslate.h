@@ -1,11 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
+
+// One fetch of an address's text, polled once a frame: the translator's road to the network, which
+// the network layer installs (net/transport/HttpGet).
+class TextFetch {
+public:
+    virtual ~TextFetch() = default;
+    virtual bool Finished() const = 0;
+    // "" on success; read once Finished.
+    virtual const std::string& Error() const = 0;
+    virtual const std::string& Body() const = 0;
+};
+using TextFetcher = std::function<std::unique_ptr<TextFetch>(std::string_view url)>;
 
 // A developer's text translator over an online service that answers a single-text query with
 // nested JSON arrays. The service's address is `translateServiceAddress` in
@@ -31,6 +45,8 @@ public:
     // The installed service address: the settings file's until UseServiceAddress.
     static const std::string& ServiceAddress();
     static void UseServiceAddress(std::string address);
+    // How fetches are made; without one every request fails.
+    static void UseFetcher(TextFetcher fetcher);
 
     void reflect(engine::Reflector& r) override;
 };

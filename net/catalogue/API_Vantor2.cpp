@@ -108,7 +108,16 @@ engine::Routine API_Vantor2::Request(RequestSpec call) {
     if (complete && call.logFailure && message.starts_with("2$")) AltDebug::Debug::Log("LoginFail");
     const ReplyLog log{[](const std::string& line) { AltDebug::Debug::Log(line); }, call.logReply,
                        call.logOutcome};
-    const bool isSuccess = ReadReply(result, func, complete, client.Error(), message, log);
+    bool isSuccess = ReadReply(result, func, complete, client.Error(), message, log);
+    if (!isSuccess && call.doneBefore && result.Result == ResultEnum::Fail && result.APIError == *call.doneBefore &&
+        result.Func == func) {
+        AltDebug::Debug::Log("request " + EnumText(func) + ": done before");
+        result.Result = ResultEnum::Success;
+        result.APIError = ::APIError::NoError;
+        result.Msg.clear();
+        result.Error.clear();
+        isSuccess = true;
+    }
     if (isSuccess) {
         if (result.Func != func) {
             reject(result, func, "the reply answers request " + EnumText(result.Func));

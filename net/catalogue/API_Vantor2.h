@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
 #include "net/catalogue/DrawPanelReplies.h"
+#include "net/protocol/APIError.h"
 #include "net/protocol/APIRequestFunc.h"
 
 class AchieveMessageBox;
@@ -207,6 +208,9 @@ public:
         // Checks the data of a success reply and applies it; false (or a throw) when the data cannot
         // be read, which must leave nothing applied.
         std::function<bool(std::string_view data)> apply;
+        // A refusal that says the work was done before (an order granted earlier): read as a
+        // success without data, so the caller ends what it was doing instead of retrying.
+        std::optional<::APIError> doneBefore;
     };
     // The common course of every request routine.
     engine::Routine Request(RequestSpec call);

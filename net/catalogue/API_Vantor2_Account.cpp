@@ -24,7 +24,7 @@ PlayerData* playerData() {
 
 // Login type, the outside user's id, and the provider's access token that proves the user.
 std::string OutsideAccountParams(int logintype, std::string_view login_id) {
-    constexpr std::size_t kTokenCap = 256;
+    constexpr std::size_t kTokenCap = 640;  // the provider's signed token, for ids up to 128 characters
     return Join({Int(logintype), SafeText(login_id, 128),
                  SafeText(engine::Services::socialLogin().accessToken(), kTokenCap)});
 }

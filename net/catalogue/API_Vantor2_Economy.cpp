@@ -277,8 +277,11 @@ engine::Routine API_Vantor2::UpdateAdsClickCount(int ads_id) {
 }
 
 engine::Routine API_Vantor2::PlayerStorePurchase(std::string orderId, std::string product, std::string receipt) {
-    return plain(*this, APIRequestFunc::PlayerStorePurchase,
-                 Join({requestparams::SafeText(orderId, 128), requestparams::SafeText(product),
-                       requestparams::SafeText(receipt)}),
-                 true);
+    API_Vantor2::RequestSpec call{APIRequestFunc::PlayerStorePurchase,
+                                  Join({requestparams::SafeText(orderId, 128), requestparams::SafeText(product),
+                                        requestparams::SafeText(receipt, 256)})};
+    call.tokened = true;
+    // The server granted this order before (its reply was lost): the store may forget it.
+    call.doneBefore = ::APIError::UpdateDBBuyEventFail;
+    return Request(std::move(call));
 }

@@ -40,7 +40,7 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
     ServerLinkSettings s;
     if (!readField(doc, "host", s.host, error) || !readField(doc, "basePort", s.basePort, error) ||
         !readField(doc, "portRange", s.portRange, error) || !readField(doc, "noticePort", s.noticePort, error) ||
-        !readField(doc, "timeoutMs", s.timeoutMs, error) || !readField(doc, "replyCapBytes", s.replyCapBytes, error) || !readField(doc, "storePageLink", s.storePageLink, error) ||
+        !readField(doc, "timeoutMs", s.timeoutMs, error) || !readField(doc, "replyCapBytes", s.replyCapBytes, error) || !readField(doc, "storeHost", s.storeHost, error) ||
         !readField(doc, "applicationId", s.applicationId, error) ||
         !readField(doc, "cardTableHost", s.cardTableHost, error) ||
         !readField(doc, "cardTablePort", s.cardTablePort, error) ||
@@ -48,6 +48,10 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
         !readField(doc, "verifyWord", s.verifyWord, error))
         return std::nullopt;
     return s;
+}
+
+std::string ServerLinkSettings::StorePage() const {
+    return "https://" + storeHost + "/store/apps/details?id=" + applicationId;
 }
 
 std::filesystem::path ServerLinkSettings::DefaultPath() {

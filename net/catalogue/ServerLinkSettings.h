@@ -15,8 +15,11 @@ struct ServerLinkSettings {
     int noticePort = 15030;  // the notice request only
     int timeoutMs = 5000;    // handed to every transport
     std::size_t replyCapBytes = 1024 * 1024;  // a longer reply fails its request
-    std::string storePageLink;  // opened when the server refuses the game's version
-    std::string applicationId = "game.story";  // the store's id of the game, for the review link
+    // The platform store's host and the game's application id there (also its package name): the
+    // game's page is https://<storeHost>/store/apps/details?id=<applicationId>, and the store app's
+    // market://details?id=<applicationId>.
+    std::string storeHost = "play.example.com";
+    std::string applicationId = "com.Ostrelin.Duskcleaver";
     // The card-table client's fixed server address (NetworkClient).
     std::string cardTableHost = "127.0.0.1";
     int cardTablePort = 3000;
@@ -28,6 +31,9 @@ struct ServerLinkSettings {
     // The installed settings; the file's (or the defaults, logged, when it cannot be read) until Use.
     // An empty fixed word is filled from the protocol keys file on first use.
     static const ServerLinkSettings& Current();
+    // The game's page on the store's web site: opened by the review prompt and when the server
+    // refuses the game's version.
+    std::string StorePage() const;
     static void Use(ServerLinkSettings settings);
 
     // Fields missing from the JSON keep their defaults; nothing when it is not a valid object.

@@ -19,6 +19,8 @@ std::size_t firstSecretParameter(APIRequestFunc func) {
         // Login: the device model, which tells who plays, and the device secret.
         case APIRequestFunc::NewVersion_Login: return 0;
         case APIRequestFunc::TransferAccount: return 1;
+        // A store purchase: the order id and its receipt, which grants the order.
+        case APIRequestFunc::PlayerStorePurchase: return 0;
         // Outside accounts: the access token after the login type and the id.
         case APIRequestFunc::PlayerThirdPartyLoginRecord:
         case APIRequestFunc::PlayerThirdPartyLoginInsert:

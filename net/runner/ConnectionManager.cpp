@@ -207,9 +207,20 @@ bool ConnectionManager::ShowListedError() {
     switch (message->onOk) {
         case ServerErrorOkAction::Nothing: break;
         case ServerErrorOkAction::OpenStorePage:
-            onOk = [] { engine::Application::OpenURL(ServerLinkSettings::Current().storePageLink); };
+            onOk = [] { engine::Application::OpenURL(ServerLinkSettings::Current().StorePage()); };
             break;
         case ServerErrorOkAction::Quit: onOk = [] { engine::Application::Quit(); }; break;
+        case ServerErrorOkAction::AccountMoved:
+            // The title logs in anew with a tap, so the refusal shows there with its choices.
+            Common_Valuable::logined = false;
+            onOk = [self = engine::Ref<ConnectionManager>(this)] {
+                if (!self) return;
+                if (!Common_Valuable::inTitleScene)
+                    self->returnToTitle();
+                else if (self->accountMoved_)
+                    self->accountMoved_();
+            };
+            break;
         case ServerErrorOkAction::BackToTitleOutsideTitleScene:
             onOk = [self = engine::Ref<ConnectionManager>(this)] {
                 if (self && !Common_Valuable::inTitleScene) self->returnToTitle();

@@ -68,6 +68,9 @@ public:
         returnPaths_.LoadingToSplashScene = std::move(path);
     }
     void SetLoadTitleScene(Action path) { returnPaths_.LoadTitleScene = std::move(path); }
+    // After OK on the box of a refused device secret (its account moved elsewhere), in the title
+    // scene: the title offers its ways in. Elsewhere the player goes back to the title to log in.
+    void SetAccountMoved(Action path) { accountMoved_ = std::move(path); }
 
     // ---- runner steps: each makes a new, unstarted step; nothing is sent until the runner runs it
     std::shared_ptr<RunnerStep> _ConnectServer_Login_NewVersion(std::string Device);
@@ -197,6 +200,7 @@ private:
     Action r;
 
     std::unique_ptr<RunnerDialogs> dialogs_ = std::make_unique<SceneDialogs>();
+    Action accountMoved_;
     ReturnPaths returnPaths_;
     std::deque<Batch> queue_;
     bool running_ = false;

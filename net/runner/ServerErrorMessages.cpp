@@ -14,6 +14,9 @@ std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
         case APIError::NotEnoughSideStoryFragment: return ServerErrorMessage{"NotEnoughSideStoryTicket_Text"};
         case APIError::AlreadyGetDailyReward: return ServerErrorMessage{"DailyRewardTakenError_Text"};
         case APIError::ChapterCoolDown: return ServerErrorMessage{"ChapterCoolDown"};
+        // The device's secret is refused: its account went to another device. Retrying would only
+        // be refused again, and back at the title for good.
+        case APIError::WrongPassword: return ServerErrorMessage{"AccountMovedToAnotherDevice_Text", A::AccountMoved};
         case APIError::IncorrectRAPassword: return ServerErrorMessage{"Concurrent_Login_WarningText", A::Quit};
         case APIError::IncorrectTransferCode: return ServerErrorMessage{"TransferCode_ErrorText"};
         case APIError::PlayerAccountlock: return ServerErrorMessage{"AccountLockError_Message_Text"};

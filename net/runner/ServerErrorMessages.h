@@ -7,7 +7,7 @@
 #include "net/protocol/APIError.h"
 
 // What the runner does after the player presses OK on a server error's own message.
-enum class ServerErrorOkAction { Nothing, OpenStorePage, Quit, BackToTitleOutsideTitleScene };
+enum class ServerErrorOkAction { Nothing, OpenStorePage, Quit, BackToTitleOutsideTitleScene, AccountMoved };
 
 struct ServerErrorMessage {
     std::string_view textKey;  // empty: the box shows the server's own text (1104)

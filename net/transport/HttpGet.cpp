@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <charconv>
+#include <chrono>
+#include <memory>
+
+#include "foundation/devtools/LanguageTranslate.h"
 
 
 namespace {
@@ -58,6 +61,24 @@ std::optional<std::string> unchunk(std::string_view data) {
         data.remove_prefix(size + 2);
     }
 }
+
+// The developers' translator fetches through this client.
+class HttpTextFetch final : public TextFetch {
+public:
+    explicit HttpTextFetch(std::string_view url) { get_.Start(url); }
+    bool Finished() const override { return get_.Finished(); }
+    const std::string& Error() const override { return get_.Error(); }
+    const std::string& Body() const override { return get_.Body(); }
+
+private:
+    HttpGet get_;
+};
+
+[[maybe_unused]] const bool installedForTranslator = [] {
+    LanguageTranslate::UseFetcher(
+        [](std::string_view url) -> std::unique_ptr<TextFetch> { return std::make_unique<HttpTextFetch>(url); });
+    return true;
+}();
 
 }  // namespace
 

@@ -64,6 +64,8 @@ public:
     void showTest();
     void pair_key();
     void ExitButton_OnClick() { Close(); }
+    // Back to the combination's first number; no control invokes it.
+    void Init_Organ() { whichkeycheck = 0; }
     // The whole numbers of the combination in order; -1 stands for an entry that is not one.
     std::vector<int> Combination() const;
     void OnApplicationFocus(bool hasFocus) override;

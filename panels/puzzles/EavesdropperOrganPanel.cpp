@@ -186,6 +186,10 @@ void EavesdropperOrganPanel::SimCardOPO_OnClick() {
     PuzzleReports::Fire(kCardInTrigger);
 }
 
+void EavesdropperOrganPanel::ShowInstructionMessage_OnClick() {
+    if (InstuctionManualMessageBox_Panel) InstuctionManualMessageBox_Panel->Open();
+}
+
 void EavesdropperOrganPanel::InstuctinManualMessageBoxButton_OnClick() {
     if (InstuctionManualMessageBox_Panel) InstuctionManualMessageBox_Panel->Close();
 }

@@ -58,6 +58,8 @@ public:
     void InstructionManualButton_OnClick();
     void SimCardOPO_OnClick();
     void InstuctinManualMessageBoxButton_OnClick();
+    // Opens the manual's text; no control invokes it.
+    void ShowInstructionMessage_OnClick();
     // The red, yellow or blue wire's pictures for 0, 1, 2; none otherwise.
     const std::vector<std::shared_ptr<engine::Sprite>>* GetWireSprite(int id) const;
     // The held wire lit as held.

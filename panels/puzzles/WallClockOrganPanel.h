@@ -38,6 +38,9 @@ public:
 
     // The hands' readings as the check takes them.
     static bool ShowsTheTime(float hourReading, float minuteReading);
+    // Pick the hand to drag, as a press on it does; no control invokes them.
+    void HourOnDown() { targetPin = hPin; }
+    void MinuteOnDown() { targetPin = mPin; }
     void Update() override;
     void reflect(engine::Reflector& r) override;
 

@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/OutsideProofs.h"
 #include "engine/Application.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -133,13 +135,21 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
     using Answer = StandInSocialLogin::Answer;
     struct Case {
         Answer answer;
-        std::string userId;
+        std::string userId, password;
         bool loggedIn, cancelled, error;
     };
+    support::OutsideStandIn outside;
+    const std::string testUser = outside.settings().testUser;
+    const std::string password = outside.settings().users.at(testUser);
     const std::vector<std::string> perms{"public_profile", "email"};
-    for (const Case& c : {Case{Answer::User, "42", true, false, false}, Case{Answer::Cancel, "42", false, true, false},
-                          Case{Answer::Refuse, "42", false, false, true}, Case{Answer::User, "", false, false, true}}) {
-        auto social = std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, "key"});
+    for (const Case& c : {Case{Answer::User, "", "", true, false, false},
+                          Case{Answer::User, testUser, password, true, false, false},
+                          Case{Answer::User, testUser, "wrong", false, false, true},
+                          Case{Answer::User, "nobody", password, false, false, true},
+                          Case{Answer::Cancel, "", "", false, true, false},
+                          Case{Answer::Refuse, "", "", false, false, true}}) {
+        SCOPED_TRACE(c.userId + "/" + c.password);
+        auto social = std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, c.password});
         std::vector<bool> shown;
         SocialLoginResult result;
         social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
@@ -151,30 +161,30 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
         ASSERT_TRUE(social->isInitialized());
         social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
         MainThreadQueue::drain();
+        ASSERT_TRUE(support::SettleOutsideCalls());
         EXPECT_EQ(shown, (std::vector<bool>{false, true})) << "covered, then uncovered before the answer";
         EXPECT_EQ(social->isLoggedIn(), c.loggedIn);
         EXPECT_EQ(result.cancelled, c.cancelled);
         EXPECT_EQ(!result.error.empty(), c.error);
-        EXPECT_EQ(result.accessToken, c.loggedIn ? StandInAccessToken("key", "42") : "");
         EXPECT_EQ(social->accessToken(), result.accessToken);
         if (c.loggedIn) {
+            EXPECT_EQ(result.userId, testUser);
+            // The provider's token, for this user and the game server, checked with the public key
+            // the game server holds.
+            std::ifstream in(support::EngineHarness::sourceDir() / "resources" / "server" / "settings.json");
+            const auto server = nlohmann::json::parse(in);
+            const auto token = base::readLoginToken(server.at("outside_login_public_key").get<std::string>(),
+                                                    result.accessToken);
+            ASSERT_TRUE(token.has_value());
+            EXPECT_EQ(token->userId, testUser);
+            EXPECT_EQ(token->audience, server.at("outside_login_audience").get<std::string>());
             EXPECT_EQ(social->grantedPermissions(), perms);
-            EXPECT_NE(StandInAccessToken("other key", "42"), result.accessToken);
             social->logOut();
             EXPECT_EQ(social->accessToken(), "");
+        } else {
+            EXPECT_EQ(result.accessToken, "");
         }
     }
-}
-
-TEST(ServicesSocialLogin, TheStandInReadsItsUserAndKeyFromItsSettings) {
-    const auto config = StandInSocialLogin::LoadConfig(support::EngineHarness::sourceDir() / "resources" / "settings" /
-                                                       "social_login.json");
-    EXPECT_FALSE(config.userId.empty());
-    EXPECT_FALSE(config.tokenKey.empty());
-    std::ifstream server(support::EngineHarness::sourceDir() / "resources" / "server" / "settings.json");
-    EXPECT_EQ(nlohmann::json::parse(server).value("social_login_key", ""), config.tokenKey)
-        << "the game server shares the key";
-    EXPECT_TRUE(StandInSocialLogin::LoadConfig("/no/such/file.json").userId.empty());
 }
 
 TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {

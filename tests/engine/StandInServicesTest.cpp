@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Sha256.h"
+#include "base/OutsideProofs.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
-#include "server/Purchases.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace {
 
@@ -70,20 +70,26 @@ TEST_F(StandInServices, VideoStandInPlaysEachModeOnTheGameClock) {
     }
 }
 
-// The stand-in signs with the key the game server checks: both read it from their settings.
-TEST_F(StandInServices, StoreStandInSignsOrdersTheServerAccepts) {
+// The outside-services program signs for the buyer with the key whose public half the game server
+// holds in its settings.
+TEST_F(StandInServices, StoreStandInSignsOrdersForTheirBuyerTheServerAccepts) {
+    support::OutsideStandIn outside;
     std::ifstream in(sourceDir() / "resources/server/settings.json");
-    const auto serverKey = nlohmann::json::parse(in).at("store_key").get<std::string>();
+    const auto serverKey = nlohmann::json::parse(in).at("store_public_key").get<std::string>();
     record(Services::store());
-    Services::store().purchase("key_10");
-    MainThreadQueue::drain();
+    Services::store().purchase("key_10", 123456789);
+    ASSERT_TRUE(support::SettleOutsideCalls());
     ASSERT_EQ(results.size(), 1u);
     const auto& order = results[0].order;
     EXPECT_EQ(results[0].outcome, Outcome::Purchased);
     EXPECT_EQ(order.productId, "key_10");
     EXPECT_FALSE(order.orderId.empty());
-    EXPECT_EQ(order.receipt, server::storeReceipt(serverKey, order.orderId, "key_10"));
-    EXPECT_EQ(order.receipt.size(), 64u);
+    EXPECT_TRUE(base::checkStoreReceipt(serverKey, order.orderId, "key_10", order.receipt));
+    EXPECT_EQ(base::receiptBuyer(order.receipt), 123456789);
+    EXPECT_FALSE(base::checkStoreReceipt(serverKey, order.orderId, "key_280", order.receipt));
+    std::string otherBuyer = order.receipt;
+    otherBuyer.replace(0, otherBuyer.find('.'), "123456788");
+    EXPECT_FALSE(base::checkStoreReceipt(serverKey, order.orderId, "key_10", otherBuyer));
 
     Services::store().queryProduct("key_10");
     Services::store().queryProduct("chrismas_package");
@@ -102,14 +108,15 @@ TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAck
                                   {LocalStoreProducts::Mode::Cancel, {Outcome::Cancelled}, false},
                                   {LocalStoreProducts::Mode::Fail, {Outcome::Failed}, false},
                                   {LocalStoreProducts::Mode::Lose, {}, true}};
+    support::OutsideStandIn outside;
     for (const auto& c : cases) {
         Services::resetAll();
         std::filesystem::remove(dataDir() / "store_orders.json");
         LocalStoreProducts::mode = c.mode;
         results.clear();
         record(Services::store());
-        Services::store().purchase("draw_5_times");
-        MainThreadQueue::drain();
+        Services::store().purchase("draw_5_times", 5);
+        ASSERT_TRUE(support::SettleOutsideCalls());
         std::vector<Outcome> got;
         for (const auto& r : results) got.push_back(r.outcome);
         EXPECT_EQ(got, c.answered) << "mode " << static_cast<int>(c.mode);
@@ -124,6 +131,10 @@ TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAck
         if (!c.charged) continue;
         EXPECT_TRUE(results[0].redelivered);
         EXPECT_EQ(results[0].order.productId, "draw_5_times");
+        EXPECT_EQ(std::filesystem::status(dataDir() / "store_orders.json").permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << "the kept receipts are the owner's alone";
         Services::store().acknowledge(results[0].order.orderId);
         results.clear();
         Services::store().init();
@@ -132,15 +143,19 @@ TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAck
     }
 }
 
-TEST_F(StandInServices, StoreStandInRefusesAProductItDoesNotSell) {
+TEST_F(StandInServices, StoreStandInRefusesAProductItDoesNotSellOrWhenTheStoreIsAway) {
     record(Services::store());
-    Services::store().purchase("chrismas_package");
+    Services::store().purchase("chrismas_package", 5);
     MainThreadQueue::drain();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, Outcome::Failed);
+    Services::store().purchase("key_10", 5);  // no outside-services program runs
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].outcome, Outcome::Failed);
     Services::store().init();
     MainThreadQueue::drain();
-    EXPECT_EQ(results.size(), 1u) << "nothing was charged";
+    EXPECT_EQ(results.size(), 2u) << "nothing was charged";
 }
 
 }  // namespace

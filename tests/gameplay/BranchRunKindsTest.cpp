@@ -244,8 +244,10 @@ TEST_F(BranchRunKindsTest, EachEndingKindHasItsMusicEffectAndMessage) {
     }
 }
 
-// An ending without answers to send cleans the run at once; after its video the game-over panel
-// takes over when the branch has a checkpoint, else the message leads to the title.
+// An ending without answers to send ends the run at once; after its video the game-over panel takes
+// over when the branch has a checkpoint, else the message leads to the title. With a checkpoint the
+// game over stays in the saved game (a game stopped there shows it again); without one the run is
+// cleaned.
 TEST_F(BranchRunKindsTest, AnEndingShowsTheGameOverPanelOnlyWithACheckpoint) {
     for (const bool checkpoint : {true, false}) {
         SCOPED_TRACE(checkpoint ? "with a checkpoint" : "without one");
@@ -253,8 +255,11 @@ TEST_F(BranchRunKindsTest, AnEndingShowsTheGameOverPanelOnlyWithACheckpoint) {
         engine::Log::clear();
         EXPECT_TRUE(Run(Kind::Ending, ""));
         EXPECT_EQ(story->ending_content, Common_Valuable::GetTextByKey("normal_endingmessage_gameover"));
-        EXPECT_EQ(state().endState, "") << "the clean-up replaced the play state";
-        EXPECT_FALSE(state().isplaying);
+        EXPECT_EQ(state().endState, checkpoint ? "1;" : "") << "the clean-up replaced the play state";
+        EXPECT_EQ(state().isplaying, checkpoint);
+        Save_Load::savedGame.clear();
+        Save_Load::Load();
+        EXPECT_EQ(Save_Load::savedGame.at(0).ply_cur_plystate.endState, state().endState) << "as saved";
         step(10.0);  // the ending video
         GameOverEndMessagePanel* panel = host->GameOverPanel();
         ASSERT_NE(panel, nullptr);

@@ -84,7 +84,7 @@ TEST_F(ReviewPromptTest, TwoNosOpenNothingAndAYesAtEitherStepOpensTheStorePage) 
         for (const char* button : c.taps) tap(button);
         EXPECT_FALSE(review->IsOpen());
         EXPECT_EQ(platform->openedUrls,
-                  c.storeOpened ? std::vector<std::string>{ServerLinkSettings::Current().storePageLink}
+                  c.storeOpened ? std::vector<std::string>{ServerLinkSettings::Current().StorePage()}
                                 : std::vector<std::string>{});
     }
 }

@@ -141,6 +141,7 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
         {"1.040#25#pw#abcdefg$1700$", "1.040#25##abcdefg$1700$"},
         {"1.040#25#pw#abcdefg$1503$1#fb.7#TOKEN", "1.040#25##abcdefg$1503$1#fb.7#"},
         {"1.040#25#pw#abcdefg$1505$1#fb.7#TOKEN", "1.040#25##abcdefg$1505$1#fb.7#"},
+        {"1.040#25#pw#abcdefg#tok$1405$OUT.1.ab#key_10#25.SIGNATURE", "1.040#25##abcdefg#tok$1405$##"},
         {"garbage", "garbage"},
     };
     for (const auto& c : requests) EXPECT_EQ(RedactRequestForLog(c.request), c.logged);

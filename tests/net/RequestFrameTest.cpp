@@ -178,7 +178,7 @@ TEST_F(RequestFrame, AListedServerErrorEndsTheBatchWithItsMessage) {
         pressLastOK();
     }
     EXPECT_EQ(backToTitle, 2);  // the two server locks, outside the title scene
-    EXPECT_EQ(platform->openedUrls, std::vector<std::string>{"https://store.example/game"});
+    EXPECT_EQ(platform->openedUrls, std::vector<std::string>{"https://store.example/store/apps/details?id=com.Ostrelin.Duskcleaver"});
     EXPECT_EQ(platform->quitCount, 1);
     // The code never reaches a log line.
     EXPECT_FALSE(engine::Log::contains("CODE"));

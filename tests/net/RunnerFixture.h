@@ -66,7 +66,7 @@ protected:
         link.basePort = port;
         link.noticePort = noticePort;
         link.timeoutMs = 2000;
-        link.storePageLink = "https://store.example/game";
+        link.storeHost = "store.example";
         ServerLinkSettings::Use(link);
         // The transport's lines, which the tests read, go to the switchable log.
         AltDebug::Debug::Enable = true;

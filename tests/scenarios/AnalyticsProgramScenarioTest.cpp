@@ -125,7 +125,7 @@ TEST_F(AnalyticsProgram, TheMenuVisitsPrintTheNoticesTheAddressesAndTheExtras) {
          {"[menu] notice", "[request] 1700 success", "[notice] row 1: ", "[menu] cs",
           "[cs] id line: \"Player ID : ",
           "[cs] mail opens mailto:support@story-game.example.com?subject=test%20subject&body=test%20body",
-          "[cs] rating opens market://details?id=game.story", "[menu] extras",
+          "[cs] rating opens market://details?id=com.Ostrelin.Duskcleaver", "[menu] extras",
           "[analytics] event GalleryPanelButtonOnClick", "[request] 909 success",
           "[extras] back on the extras: yes", "[analytics] event SideStoryChoosePanelButtonOnClick",
           "[extras] the artwork page opened", "[extras] left: the main menu shows", "stopped: main menu"}) {

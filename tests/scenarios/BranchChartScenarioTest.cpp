@@ -21,6 +21,7 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/ChartFixture.h"
 
 namespace {
@@ -83,6 +84,21 @@ TEST_F(BranchChart, ANewAccountsListThenElevenStartsFreeAfterTheVoiceQuestion) {
     EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{3001, 918})) << "a free replay asks no price";
     EXPECT_EQ(Common_Valuable::choose_branch_id, 11);
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+}
+
+TEST_F(BranchChart, TheUncalledFreeUnlockStartsTheBranchWithoutAPrice) {
+    atTheMenu();
+    tap("Canvas/MainTitle_Panel/StartGameButton");
+    WAIT_FOR(title->currentUI.get() == chapters() && chapters()->IsOpen() && !runner->busy());
+    tap(kCell1);
+    tap(kCell1);
+    WAIT_FOR(chartOpen() && !runner->busy());
+    auto* branch = engine::GameObject::Find(kBranch11)->GetComponent<BranchObject>();
+    ASSERT_NE(branch, nullptr);
+    const std::size_t before = sentCount();
+    branch->UnlockHandle_NoKeyRequired();
+    EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{3001, 918}));
+    EXPECT_EQ(Common_Valuable::choose_branch_id, 11);
 }
 
 // After 11, branch 12 (2 keys) is unlocked at forced voice: 4 of the account's 3 keys and free key.
@@ -366,11 +382,9 @@ class PoorAccountWithAStore : public BranchChart {
 protected:
     PoorAccountWithAStore() {
         editRules = [](nlohmann::json& rules) { rules["new_account"]["keys"] = 0; };
-        adjustServer = [](server::Settings& s) {
-            std::ifstream shipped(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-            s.storeKey = nlohmann::json::parse(shipped).at("store_key").get<std::string>();
-        };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
     }
+    support::OutsideStandIn outside;  // the store the shop buys from
 };
 
 // The launch driver short of keys on the chart: the box's shop, the smallest pack that covers the

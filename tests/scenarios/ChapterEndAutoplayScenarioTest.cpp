@@ -21,6 +21,7 @@
 #include "autoplay/BranchChoice.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {
@@ -28,10 +29,7 @@ namespace {
 class ChapterEndAutoplay : public scenario::TitleFixture {
 protected:
     void SetUp() override {
-        adjustServer = [](server::Settings& s) {
-            std::ifstream shipped(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-            s.storeKey = nlohmann::json::parse(shipped).at("store_key").get<std::string>();
-        };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         TitleFixture::SetUp();
         returningDevice();
         Common_Valuable::logined = true;
@@ -78,6 +76,7 @@ protected:
     }
 
     std::ostringstream transcript;
+    support::OutsideStandIn outside;  // the store the shop buys from
 };
 
 TEST_F(ChapterEndAutoplay, FromChapterOnesEndThroughTheStorysEndAndSideStoryOneToTheTitle) {

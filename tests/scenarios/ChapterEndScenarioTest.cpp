@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/BranchChoice.h"
+#include "autoplay/ShopBuying.h"
 #include "engine/SceneManager.h"
 #include "engine/media/Animator.h"
 #include "engine/media/VideoPlayer.h"
@@ -27,17 +29,17 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "foundation/StringExtension.h"
 #include "foundation/TextLocalization.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/BranchChoice.h"
-#include "autoplay/ShopBuying.h"
 #include "progression/BranchPriceText.h"
 #include "progression/ChapterEndPanel.h"
 #include "progression/ProgressionPanelOps.h"
 #include "progression/Season2_ShopPanel.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
 #include "title/VideoPlayer_Texture.h"
@@ -45,11 +47,6 @@
 namespace {
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
-
-std::string ShippedStoreKey() {
-    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-    return nlohmann::json::parse(in).at("store_key").get<std::string>();
-}
 
 class ChapterEndScenario : public scenario::ServerLinkFixture {
 protected:
@@ -61,10 +58,10 @@ protected:
             for (auto& branch : rules["stories"][0]["branches"])
                 if (branch["id"] == 12) branch["unlock_keys"] = 0;
         };
-        adjustServer = [](server::Settings& s) { s.storeKey = ShippedStoreKey(); };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         start(false);
         store = engine::Services::installDouble<engine::ScriptedStoreProducts>();
-        store->key = ShippedStoreKey();
+        store->key = support::ShippedStoreSecretKey();
         analytics = std::make_shared<engine::ScriptedAnalytics>();
         engine::Services::setAnalytics(analytics);
         Common_Valuable::player() = Player{};
@@ -162,7 +159,8 @@ TEST_F(ChapterEndScenario, TwelvesEndNamesChapterTwoAndSellsBranchTwentyOneForIt
     ReachTheEnd(12, 1299);
     EXPECT_EQ(Events("S1C1Clear"), 1u);
     EXPECT_EQ(panel->nextTitleText->text, Text("Title_S1C2"));
-    EXPECT_EQ(panel->nextDescriptionText->text, Text("Description_S1C2"));
+    EXPECT_EQ(panel->nextDescriptionText->text, StringExtension::HashLineBreaks(Text("Description_S1C2")));
+    EXPECT_EQ(panel->nextDescriptionText->text.find('#'), std::string::npos) << "a \"#\" is a line break";
     EXPECT_EQ(panel->fixedText->text, Text("ChapterEndPanel_FixedText"));
     auto* view = GamePlay_SceneChange_Manager::Share()->current_GamePlayScene.get();
     ASSERT_NE(view, nullptr);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/GameProgramFixture.h"
 
 namespace {
@@ -15,8 +16,7 @@ class ChapterShop : public scenario::GameProgramFixture {
 protected:
     ChapterShop() {
         adjustServer = [this](server::Settings& s) {
-            std::ifstream shipped(resources() / "server/settings.json");
-            s.storeKey = nlohmann::json::parse(shipped).at("store_key").get<std::string>();
+            support::UseShippedOutsideKeys(s);
             std::ifstream in(resources() / "server/rules.json");
             auto rules = nlohmann::json::parse(in);
             rules["new_account"]["keys"] = 0;  // the free key only: branch 12 with voice wants 4

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game program itself, as the README runs it, against a real game server on an ephemeral
-// loopback port with a database in a temporary folder.
+// loopback port with a database in a temporary folder, and the outside-services stand-in beside it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "server/GameServer.h"
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace scenario {
 
@@ -30,8 +31,10 @@ protected:
         if (adjustServer) adjustServer(settings_);
         server_ = std::make_unique<server::GameServer>(settings_);
         server_->start();
+        outside_ = std::make_unique<support::OutsideStandIn>();
     }
     void TearDown() override {
+        outside_.reset();
         server_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -44,7 +47,7 @@ protected:
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
                                     resources().string() + "' --data '" + (folder_ / "data").string() +
                                     "' --direct --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
-                                    " " + more + " 2>&1";
+                                    " --outside 127.0.0.1:" + std::to_string(outside_->port()) + " " + more + " 2>&1";
         return CommandOutput(command, status_);
     }
 
@@ -61,6 +64,7 @@ protected:
     server::Settings settings_;
     std::filesystem::path folder_;
     std::unique_ptr<server::GameServer> server_;
+    std::unique_ptr<support::OutsideStandIn> outside_;
     int status_ = -1;
 };
 

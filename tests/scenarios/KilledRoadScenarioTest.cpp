@@ -3,13 +3,19 @@
 // same account, the same balances and story records on the server, every save of the unstopped run
 // in place, and a ledger that explains every balance (a kill after the road's last request relaunches
 // as a second launch does). The moments are the same every run, read from the unstopped run's
-// transcript: in every scene, while requests are out, videos play, fades run and saves are written.
+// transcript: in every scene, while requests are out, videos play, fades run and saves are written;
+// at the moments that change what the player owns (a paid next branch, a skip ticket, a game over,
+// each reward request with the server killed too); just after every request reply in turn; and at
+// seeded random moments over many roads, several kills a road.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,94 +130,322 @@ std::string LastLine(const std::string& transcript) {
     return transcript.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-using KilledRoad = road::RoadTest<Shard>;
+// The unstopped road every row is held against, and where its second launch goes.
+struct Unstopped {
+    road::Played run;
+    std::string account;
+    std::string balances;
+    std::set<std::string> saves;
+    std::string secondEnd;
+    std::string secondBalances;
+};
 
-TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
-    const Shard& shard = GetParam();
-    road::ServerProcess server(folder_);
-    ASSERT_TRUE(server.running()) << server.log();
-
-    const auto unstoppedData = folder_ / "unstopped";
-    const road::Played unstopped = road::PlayRoad(server, unstoppedData, kLogged);
-    ASSERT_TRUE(unstopped.exitedCleanly) << unstopped.transcript;
-    ASSERT_EQ(road::EndOf(unstopped.transcript), road::kRoadEnd) << unstopped.transcript;
-    const std::string account = road::AccountOf(unstopped.transcript);
-    ASSERT_FALSE(account.empty()) << unstopped.transcript;
-    const std::string balances = road::BalancesOf(server, account);
-    const std::set<std::string> saves = SavesIn(unstoppedData);
-    const auto length = static_cast<double>(unstopped.transcript.size());
-    const std::vector<Moment> moments = Moments(unstopped.transcript, shard.moments);
+// `more`: the road's options (the game's log among them).
+Unstopped PlayUnstopped(const road::ServerProcess& server, const std::filesystem::path& folder,
+                        const std::vector<std::string>& more = kLogged) {
+    Unstopped u;
+    const auto data = folder / "unstopped";
+    u.run = road::PlayRoad(server, data, more);
+    EXPECT_TRUE(u.run.exitedCleanly) << u.run.transcript;
+    EXPECT_EQ(road::EndOf(u.run.transcript), road::kRoadEnd) << u.run.transcript;
+    u.account = road::AccountOf(u.run.transcript);
+    EXPECT_FALSE(u.account.empty()) << u.run.transcript;
+    u.balances = road::BalancesOf(server, u.account);
+    u.saves = SavesIn(data);
     // A kill late in the road's last requests leaves the server holding the whole road: the relaunch
     // then plays the end again from the saved game, or, saved past it, is a second launch and goes
     // where the unstopped road's second launch goes.
-    const road::Played second = road::PlayRoad(server, unstoppedData, kLogged);
-    ASSERT_TRUE(second.exitedCleanly) << second.transcript;
-    const std::string secondEnd = road::EndOf(second.transcript);
-    const std::string secondBalances = road::BalancesOf(server, account);
+    const road::Played second = road::PlayRoad(server, data, more);
+    EXPECT_TRUE(second.exitedCleanly) << second.transcript;
+    u.secondEnd = road::EndOf(second.transcript);
+    u.secondBalances = road::BalancesOf(server, u.account);
+    return u;
+}
 
-    for (int m = shard.part; m < shard.moments; m += shard.parts) {
-        const auto data = folder_ / ("killed-" + std::to_string(m));
-        const road::Played killed = road::PlayRoad(server, data, kLogged, moments[m].killAt);
-        std::string what = "killed after " + moments[m].kind + ", " +
-                           std::to_string(static_cast<int>(static_cast<double>(moments[m].killAt) * 100 / length)) +
-                           "% into the road, after \"" + LastLine(killed.transcript) + "\"";
-        std::cout << "[moment] " << what << "\n";
-        if (!killed.killed) {
-            // It ended between the poll's looks: then at the end.
-            EXPECT_EQ(road::EndOf(killed.transcript), road::kRoadEnd) << what << "\n" << killed.transcript;
-            continue;
-        }
-        const std::string killedPlayer = road::AccountOf(killed.transcript);
-        // Once the server holds the whole road for the account, a launch may be its second launch.
-        bool pastTheEnd = false;
-        auto holdsTheRoad = [&](const std::string& player) {
-            pastTheEnd = pastTheEnd || (!player.empty() && road::BalancesOf(server, player) == balances);
-        };
-        holdsTheRoad(killedPlayer);
-        auto atAnEnd = [&](const road::Played& run) {
-            const std::string reached = road::EndOf(run.transcript);
-            return reached == road::kRoadEnd || (pastTheEnd && reached == secondEnd);
-        };
-        // Launched again on the same folders until it reaches the end: a launch may stop short of it
-        // (a clean stop, said in its last line), the next goes on from the saved game.
-        what += "\nkilled run:\n" + killed.transcript;
-        road::Played again;
-        for (int launch = 1; launch <= kMostLaunches; ++launch) {
-            again = road::PlayRoad(server, data, kLogged);
-            what += "\nlaunch " + std::to_string(launch) + ":\n" + again.transcript;
-            EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
-            if (!again.exitedCleanly || atAnEnd(again)) break;
-            std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
-            holdsTheRoad(road::AccountOf(again.transcript));
-        }
-        EXPECT_TRUE(again.exitedCleanly) << what;
-        EXPECT_TRUE(atAnEnd(again)) << what;
-        const bool asSecondLaunch = road::EndOf(again.transcript) != road::kRoadEnd;
+// How a row stops the road: the game alone, or the game and the server (which then starts again on
+// its database, as after a machine's restart).
+struct Stopping {
+    std::vector<std::string> options = kLogged;
+    bool server = false;
+    // The options of the launches after the kill, when they differ.
+    std::optional<std::vector<std::string>> relaunch;
+};
 
-        // The account saved on the device, and the story's progress saved before the kill, are kept.
-        const std::string player = road::AccountOf(again.transcript);
-        ASSERT_FALSE(player.empty()) << what;
-        if (!killedPlayer.empty()) {
-            EXPECT_EQ(player, killedPlayer) << what;
-        }
-        if (killed.transcript.find("the guest's branch end") != std::string::npos) {
-            EXPECT_EQ(again.transcript.find("the guest's branch end"), std::string::npos) << "the prologue again\n"
-                                                                                          << what;
-        }
-        // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
-        EXPECT_EQ(road::BalancesOf(server, player), asSecondLaunch ? secondBalances : balances) << what;
-        const std::set<std::string> kept = SavesIn(data);
-        for (const std::string& save : saves) {
-            EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0)
-                << save << " lost\n"
-                << what;
-        }
+// Kills the road at `moment` on `data`, launches it again on the same folders until it reaches the
+// end, and holds the end against the unstopped road: the same account, balances and story records on
+// the server, every save of the unstopped road in place. False when the road ended before the moment.
+bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const std::filesystem::path& serverFolder,
+                   const Unstopped& unstopped, const std::filesystem::path& data, const Moment& moment,
+                   const Stopping& stopping = {}) {
+    const auto& options = stopping.options;  // the row's options for every launch
+    const auto length = static_cast<double>(unstopped.run.transcript.size());
+    const road::Played killed = road::PlayRoad(*serverProcess, data, options, moment.killAt);
+    if (stopping.server && killed.killed) {
+        serverProcess->kill();
+        serverProcess = std::make_unique<road::ServerProcess>(serverFolder);
+        EXPECT_TRUE(serverProcess->running()) << serverProcess->log();
     }
+    const road::ServerProcess& server = *serverProcess;
+    std::string what = "killed after " + moment.kind + (stopping.server ? " (and the server)" : "") + ", " +
+                       std::to_string(static_cast<int>(static_cast<double>(moment.killAt) * 100 / length)) +
+                       "% into the road, after \"" + LastLine(killed.transcript) + "\"";
+    std::cout << "[moment] " << what << "\n";
+    if (!killed.killed) {
+        // It ended between the poll's looks: then at the end.
+        EXPECT_EQ(road::EndOf(killed.transcript), road::kRoadEnd) << what << "\n" << killed.transcript;
+        return false;
+    }
+    const std::string killedPlayer = road::AccountOf(killed.transcript);
+    // Once the server holds the whole road for the account, a launch may be its second launch.
+    bool pastTheEnd = false;
+    auto holdsTheRoad = [&](const std::string& player) {
+        pastTheEnd = pastTheEnd || (!player.empty() && road::BalancesOf(server, player) == unstopped.balances);
+    };
+    holdsTheRoad(killedPlayer);
+    auto atAnEnd = [&](const road::Played& run) {
+        const std::string reached = road::EndOf(run.transcript);
+        return reached == road::kRoadEnd || (pastTheEnd && reached == unstopped.secondEnd);
+    };
+    // Launched again on the same folders until it reaches the end: a launch may stop short of it
+    // (a clean stop, said in its last line), the next goes on from the saved game.
+    what += "\nkilled run:\n" + killed.transcript;
+    road::Played again;
+    for (int launch = 1; launch <= kMostLaunches; ++launch) {
+        again = road::PlayRoad(server, data, stopping.relaunch.value_or(options));
+        what += "\nlaunch " + std::to_string(launch) + ":\n" + again.transcript;
+        EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+        if (!again.exitedCleanly || atAnEnd(again)) break;
+        std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
+        holdsTheRoad(road::AccountOf(again.transcript));
+    }
+    EXPECT_TRUE(again.exitedCleanly) << what;
+    EXPECT_TRUE(atAnEnd(again)) << what;
+    const bool asSecondLaunch = road::EndOf(again.transcript) != road::kRoadEnd;
+
+    // The account saved on the device, and the story's progress saved before the kill, are kept.
+    const std::string player = road::AccountOf(again.transcript);
+    EXPECT_FALSE(player.empty()) << what;
+    if (player.empty()) return true;
+    if (!killedPlayer.empty()) {
+        EXPECT_EQ(player, killedPlayer) << what;
+    }
+    if (killed.transcript.find("the guest's branch end") != std::string::npos) {
+        EXPECT_EQ(again.transcript.find("the guest's branch end"), std::string::npos) << "the prologue again\n"
+                                                                                      << what;
+    }
+    // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
+    EXPECT_EQ(road::BalancesOf(server, player), asSecondLaunch ? unstopped.secondBalances : unstopped.balances)
+        << what;
+    const std::set<std::string> kept = SavesIn(data);
+    for (const std::string& save : unstopped.saves) {
+        EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0) << save << " lost\n"
+                                                                                            << what;
+    }
+    return true;
+}
+
+void CheckTheLedger(road::ServerProcess& server) {
     server.stop();
     int status = -1;
     const std::string ledger = server.admin("ledger", status);
     EXPECT_EQ(status, 0) << ledger;
 }
+
+using KilledRoad = road::RoadTest<Shard>;
+
+TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
+    const Shard& shard = GetParam();
+    auto server = std::make_unique<road::ServerProcess>(folder_);
+    ASSERT_TRUE(server->running()) << server->log();
+    const Unstopped unstopped = PlayUnstopped(*server, folder_);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<Moment> moments = Moments(unstopped.run.transcript, shard.moments);
+    for (int m = shard.part; m < shard.moments; m += shard.parts)
+        KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moments[m]);
+    CheckTheLedger(*server);
+}
+
+// Moments chosen by what the road does, each just after a line: every line holding `at` (the first
+// after each line holding `after`, when one is named), on a road played with `options` (the game's log
+// among them). The road's card draws are random, so it draws none: a draw's 1602 and a pack's 1612 are
+// not among the moments.
+struct Chosen {
+    const char* name;
+    std::vector<std::string> options;
+    std::string_view after;
+    std::string_view at;
+    bool server = false;  // the server is killed with the game
+    // The relaunches' options when they differ: a timed puzzle lost on purpose is lost once, by the
+    // killed run, and the relaunched player wins it.
+    std::optional<std::vector<std::string>> relaunch = std::nullopt;
+};
+const std::vector<Chosen>& ChosenRows() {
+    static const std::vector<Chosen> rows = {
+        {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
+        {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
+        {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
+        // The reward requests, the server gone with the game as each is sent.
+        {"HiddenKeyRecordWithTheServer", {"--verbose"}, "", "$1004$", true},
+        {"HiddenKeysWithTheServer", {"--verbose"}, "", "$801$", true},
+        {"AchievementWithTheServer", {"--verbose"}, "", "$908$", true},
+        {"FragmentWithTheServer", {"--verbose"}, "", "$924$", true},
+    };
+    return rows;
+}
+
+std::vector<Moment> MomentsAt(const std::string& transcript, std::string_view after, std::string_view at,
+                              const std::string& name) {
+    std::vector<Moment> out;
+    std::uintmax_t offset = 0;
+    bool armed = after.empty();
+    for (std::string_view line : road::LinesOf(transcript)) {
+        offset += line.size() + 1;
+        if (!after.empty() && line.find(after) != std::string_view::npos) armed = true;
+        // A request is sent at its wire line, which names the server it goes to.
+        const bool wire = !at.starts_with("$") || line.find("127.0.0.1:") != std::string_view::npos;
+        if (armed && wire && line.find(at) != std::string_view::npos) {
+            out.push_back({std::min<std::uintmax_t>(offset, transcript.size()), name});
+            armed = after.empty();
+        }
+    }
+    return out;
+}
+
+using KilledAtChosenMoments = road::RoadTest<std::size_t>;
+
+TEST_P(KilledAtChosenMoments, PlaysOnToTheUnstoppedEndWithNothingTwice) {
+    const Chosen& row = ChosenRows()[GetParam()];
+    auto server = std::make_unique<road::ServerProcess>(folder_);
+    ASSERT_TRUE(server->running()) << server->log();
+    const Unstopped unstopped = PlayUnstopped(*server, folder_, row.options);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<Moment> moments = MomentsAt(unstopped.run.transcript, row.after, row.at, row.name);
+    ASSERT_FALSE(moments.empty()) << "the road has no " << row.name << "\n" << unstopped.run.transcript;
+    for (std::size_t m = 0; m < moments.size(); ++m)
+        KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moments[m],
+                      {row.options, row.server, row.relaunch});
+    CheckTheLedger(*server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chosen, KilledAtChosenMoments, ::testing::Range<std::size_t>(0, ChosenRows().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(ChosenRows()[info.param].name);
+                         });
+
+// Just after each request's reply, every one in turn.
+struct Slice {
+    int part = 0;
+    int parts = 1;
+};
+using KilledAfterEveryReply = road::RoadTest<Slice>;
+
+TEST_P(KilledAfterEveryReply, PlaysOnToTheUnstoppedEndWithTheSameCharges) {
+    const Slice& slice = GetParam();
+    auto server = std::make_unique<road::ServerProcess>(folder_);
+    ASSERT_TRUE(server->running()) << server->log();
+    const Unstopped unstopped = PlayUnstopped(*server, folder_);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<Moment> moments = MomentsAt(unstopped.run.transcript, "", "[request] ", "a reply");
+    for (std::size_t m = static_cast<std::size_t>(slice.part); m < moments.size();
+         m += static_cast<std::size_t>(slice.parts)) {
+        Moment moment = moments[m];
+        moment.kind = "reply " + std::to_string(m + 1) + " of " + std::to_string(moments.size());
+        KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moment);
+    }
+    CheckTheLedger(*server);
+}
+
+constexpr int kReplySlices = 12;
+std::vector<Slice> ReplySlices() {
+    std::vector<Slice> slices;
+    for (int part = 0; part < kReplySlices; ++part) slices.push_back({part, kReplySlices});
+    return slices;
+}
+void PrintTo(const Slice& s, std::ostream* out) { *out << "slice " << s.part + 1 << " of " << s.parts; }
+
+// Run by `ctest --preset road-replies` (label road_replies), not by the default test command.
+INSTANTIATE_TEST_SUITE_P(Replies, KilledAfterEveryReply, ::testing::ValuesIn(ReplySlices()),
+                         [](const ::testing::TestParamInfo<Slice>& info) {
+                             return "Slice" + std::to_string(info.param.part + 1) + "of" +
+                                    std::to_string(info.param.parts);
+                         });
+
+// Whole roads killed at seeded random moments, several times a road, the server with the game now and
+// then (both killed, the server started again on its database): each road ends as the unstopped one.
+struct RandomRoads {
+    int first = 0;
+    int roads = 1;
+};
+using KilledAtRandom = road::RoadTest<RandomRoads>;
+
+constexpr int kRandomRoads = 48;
+constexpr int kRandomSlices = 8;
+
+TEST_P(KilledAtRandom, EveryRoadEndsAsTheUnstoppedOne) {
+    auto server = std::make_unique<road::ServerProcess>(folder_);
+    ASSERT_TRUE(server->running()) << server->log();
+    const Unstopped unstopped = PlayUnstopped(*server, folder_);
+    ASSERT_FALSE(HasFailure());
+    const auto length = static_cast<double>(unstopped.run.transcript.size());
+    int kills = 0, serverKills = 0;
+    for (int r = GetParam().first; r < GetParam().first + GetParam().roads; ++r) {
+        std::mt19937 seeded(static_cast<unsigned>(1000 + r));
+        const auto data = folder_ / ("road-" + std::to_string(r));
+        const int times = 2 + r % 3;
+        std::string what = "road " + std::to_string(r);
+        bool ended = false;
+        road::Played again;
+        for (int k = 0; k < times && !ended; ++k) {
+            // Each launch goes on from the last: a kill within the first part of what is left.
+            const auto killAt = static_cast<std::uintmax_t>(
+                std::uniform_real_distribution<double>(0.02, 0.6)(seeded) * length / (k + 1)) + 1;
+            const road::Played killed = road::PlayRoad(*server, data, kLogged, killAt);
+            what += "\nkill " + std::to_string(k) + " after \"" + LastLine(killed.transcript) + "\"";
+            if (!killed.killed) {
+                // It stopped before the moment: at the end, or short of it (a clean stop the next
+                // launch goes on from).
+                again = killed;
+                ended = road::EndOf(killed.transcript) == road::kRoadEnd;
+                break;
+            }
+            ++kills;
+            if (std::uniform_int_distribution<int>(0, 3)(seeded) == 0) {
+                server->kill();
+                server = std::make_unique<road::ServerProcess>(folder_);
+                ASSERT_TRUE(server->running()) << server->log();
+                ++serverKills;
+                what += " (and the server)";
+            }
+        }
+        for (int launch = 1; launch <= kMostLaunches && !ended; ++launch) {
+            again = road::PlayRoad(*server, data, kLogged);
+            what += "\nlaunch " + std::to_string(launch) + ": " + road::EndOf(again.transcript);
+            if (!again.exitedCleanly || road::EndOf(again.transcript) == road::kRoadEnd) break;
+        }
+        std::cout << "[random] " << what << "\n";
+        EXPECT_EQ(road::EndOf(again.transcript), road::kRoadEnd) << what << "\n" << again.transcript;
+        const std::string player = road::AccountOf(again.transcript);
+        EXPECT_EQ(road::BalancesOf(*server, player), unstopped.balances) << what << "\n" << again.transcript;
+    }
+    std::cout << "[random] " << GetParam().roads << " roads, " << kills << " kills, " << serverKills
+              << " of them with the server\n";
+    CheckTheLedger(*server);
+}
+
+std::vector<RandomRoads> RandomSlices() {
+    std::vector<RandomRoads> slices;
+    for (int s = 0; s < kRandomSlices; ++s)
+        slices.push_back({s * kRandomRoads / kRandomSlices, kRandomRoads / kRandomSlices});
+    return slices;
+}
+void PrintTo(const RandomRoads& r, std::ostream* out) { *out << "roads " << r.first << " to " << r.first + r.roads - 1; }
+
+// Run by `ctest --preset road-replies` too.
+INSTANTIATE_TEST_SUITE_P(Random, KilledAtRandom, ::testing::ValuesIn(RandomSlices()),
+                         [](const ::testing::TestParamInfo<RandomRoads>& info) {
+                             return "Roads" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.first + info.param.roads - 1);
+                         });
 
 std::vector<Shard> Table(int moments, int parts) {
     std::vector<Shard> shards;

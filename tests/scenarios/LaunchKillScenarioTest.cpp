@@ -13,15 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/services/SocialLogin.h"
 #include "server/GameServer.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace {
-
-engine::StandInSocialLogin::Config ShippedSocialConfig() {
-    return engine::StandInSocialLogin::LoadConfig(std::filesystem::path(GAME_SOURCE_DIR) / "resources" / "settings" /
-                                                  "social_login.json");
-}
 
 class LaunchKill : public ::testing::Test {
 protected:
@@ -34,11 +29,13 @@ protected:
         settings.port = 0;
         settings.noticePort = 0;
         settings.database = folder_ / "game.sqlite";
-        settings.socialLoginKey = ShippedSocialConfig().tokenKey;  // as the shipped settings pair them
+        support::UseShippedOutsideKeys(settings);  // as the shipped settings pair them
         server_ = std::make_unique<server::GameServer>(settings);
         server_->start();
+        outside_ = std::make_unique<support::OutsideStandIn>();
     }
     void TearDown() override {
+        outside_.reset();
         server_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -52,6 +49,7 @@ protected:
         std::vector<std::string> args{GAME_APP_PATH, "--resources",
                                       (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(), "--data",
                                       data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port()),
+                                      "--outside", "127.0.0.1:" + std::to_string(outside_->port()),
                                       "--stop-at-menu"};
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
@@ -89,6 +87,7 @@ protected:
 
     std::filesystem::path folder_;
     std::unique_ptr<server::GameServer> server_;
+    std::unique_ptr<support::OutsideStandIn> outside_;
     bool killed_ = false;
 };
 
@@ -199,8 +198,6 @@ TEST_F(LaunchKill, TheAccountVisitsShowACodeWithoutWritingItAndBindTheOutsideAcc
         at = found;
     }
     EXPECT_LT(LongestWord(visits), 16u) << "no code and no token in the transcript\n" << visits;
-    const auto social = ShippedSocialConfig();
-    EXPECT_EQ(visits.find(engine::StandInAccessToken(social.tokenKey, social.userId)), std::string::npos);
 
     // Bound here already, then a cancelled log-in: their boxes, and nothing sent after the log-in.
     const std::string again = launch(data, "", {"--menu", "bind"});

@@ -310,4 +310,26 @@ TEST_F(MechanismPuzzlesScenarioTest, WiresGoToTheirPlacesAndTheCardWaitsForTheWi
     EXPECT_TRUE(device->Wire_OPO[2]->pass);
 }
 
+// Members that no control of the three panels invokes.
+TEST_F(MechanismPuzzlesScenarioTest, TheUninvokedMembersPickAHandRestartTheDialAndOpenTheManual) {
+    auto* clock = open<WallClockOrganPanel>("WallClockOrganPanel");
+    ASSERT_TRUE(clock);
+    clock->HourOnDown();
+    EXPECT_EQ(clock->targetPin.get(), clock->hPin.get());
+    clock->MinuteOnDown();
+    EXPECT_EQ(clock->targetPin.get(), clock->mPin.get());
+
+    auto* lock = open<ClipOrganPanel>("ClipOrganPanel", "20;340");
+    ASSERT_TRUE(lock);
+    lock->whichkeycheck = 1;
+    lock->Init_Organ();
+    EXPECT_EQ(lock->whichkeycheck, 0);
+
+    auto* device = open<EavesdropperOrganPanel>("EavesdropperOrganPanel");
+    ASSERT_TRUE(device && device->InstuctionManualMessageBox_Panel);
+    EXPECT_FALSE(device->InstuctionManualMessageBox_Panel->IsOpen());
+    device->ShowInstructionMessage_OnClick();
+    EXPECT_TRUE(device->InstuctionManualMessageBox_Panel->IsOpen());
+}
+
 }  // namespace

@@ -1,13 +1,16 @@
 #pragma once
 
-// The whole road as `scripts/play` runs it: the `game` program and the `gameserver` program, each a
-// child process, the server on an ephemeral loopback port with its own database file.
+// The whole road as `scripts/play` runs it: the `game`, `gameserver` and `outside` programs, each a
+// child process, the server and the outside services on ephemeral loopback ports, the server with
+// its own database file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -92,13 +95,58 @@ inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& o
     return spawned == 0 ? child : -1;
 }
 
-// The game server program on a free port, its database and log in `folder`; stopped with SIGTERM.
+// The outside-services program (store and outside-account stand-in) on a free port, with its own
+// shipped settings; stopped with SIGTERM.
+class OutsideProcess {
+public:
+    explicit OutsideProcess(const std::filesystem::path& folder) : log_(folder / "outside.log") {
+        const auto settings = std::filesystem::path(GAME_SOURCE_DIR) / "apps" / "outside" / "settings.json";
+        pid_ = Spawn({OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
+                     log_);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        constexpr std::string_view mark = "outside services on 127.0.0.1:";
+        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+            const std::string text = ReadFile(log_);
+            if (const auto at = text.find(mark); at != std::string::npos) {
+                port_ = NumberAfter(text, at + mark.size());
+                if (port_ > 0) return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~OutsideProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    OutsideProcess(const OutsideProcess&) = delete;
+    OutsideProcess& operator=(const OutsideProcess&) = delete;
+    int port() const { return port_; }
+
+private:
+    std::filesystem::path log_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// The game server program on a free port, its database and log in `folder`, and the outside
+// services beside it; stopped with SIGTERM. Its standard error keeps every request's line (debug
+// level), which the tests read.
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder)
-        : database_(folder / "gameserver.sqlite"), log_(folder / "gameserver.log") {
-        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--address", "127.0.0.1", "--port",
-                      "0", "--notice-port", "0", "--database", database_.string()},
+        : database_(folder / "gameserver.sqlite"), log_(folder / "gameserver.log"), outside_(folder) {
+        // The shipped settings with every request's line kept: the road reads the answers from them.
+        const auto settings = folder / "gameserver-settings.json";
+        {
+            std::ifstream shipped(Resources() / "server" / "settings.json");
+            auto json = nlohmann::json::parse(shipped);
+            json["log_level"] = "debug";
+            std::ofstream(settings) << json.dump();
+        }
+        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--settings", settings.string(),
+                      "--address", "127.0.0.1", "--port", "0", "--notice-port", "0", "--database", database_.string()},
                      log_);
         // A bounded poll for the line that names its ports.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -117,15 +165,25 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    bool running() const { return port_ > 0; }
+    bool running() const { return port_ > 0 && outside_.port() > 0; }
     int port() const { return port_; }
+    int outsidePort() const { return outside_.port(); }
     int noticePort() const { return noticePort_; }
     std::string log() const { return ReadFile(log_); }
 
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // SIGKILL: as a machine that stops, nothing answered or closed.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -141,6 +199,7 @@ public:
 private:
     std::filesystem::path database_;
     std::filesystem::path log_;
+    OutsideProcess outside_;
     pid_t pid_ = -1;
     int port_ = 0;
     int noticePort_ = 0;
@@ -182,7 +241,9 @@ inline Played PlayRoad(const ServerProcess& server, const std::filesystem::path&
                                      "--server",
                                      "127.0.0.1:" + std::to_string(server.port()),
                                      "--notice-port",
-                                     std::to_string(server.noticePort())};
+                                     std::to_string(server.noticePort()),
+                                     "--outside",
+                                     "127.0.0.1:" + std::to_string(server.outsidePort())};
     args.insert(args.end(), kRoadOptions.begin(), kRoadOptions.end());
     args.insert(args.end(), more.begin(), more.end());
     const auto output = data.parent_path() / (data.filename().string() + "-transcript.txt");

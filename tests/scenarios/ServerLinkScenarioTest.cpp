@@ -237,10 +237,11 @@ TEST_F(ServerLink, AnAccountMovesToASecondDeviceAndTheOldDeviceIsRefused) {
     EXPECT_EQ(dialogs->messages[0], Common_Valuable::GetTextByKey("Concurrent_Login_WarningText"));
 
     dialogs->messages.clear();
-    EXPECT_EQ(run([this] { return login(); }), false);
-    EXPECT_EQ(sent(3000), 2u + 3u);  // one login on each device, then three refused attempts
+    EXPECT_NE(run([this] { return login(); }), std::optional<bool>(true));
+    EXPECT_EQ(sent(3000), 2u + 1u) << "one login on each device, then one refusal: no retry";
     EXPECT_EQ(Common_Valuable::password, deviceOnePassword);
-    EXPECT_EQ(dialogs->messages.back(), Common_Valuable::GetTextByKey("ConnectionFailedBackToMain"));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages.back(), Common_Valuable::GetTextByKey("AccountMovedToAnotherDevice_Text"));
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel_V2.h"
 #include "progression/Season2_ShopPanel.h"
+#include "base/OutsideProofs.h"
+#include "base/Signature.h"
 #include "server/Admin.h"
 #include "server/LedgerCheck.h"
 #include "server/Purchases.h"
+#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/DroppingRelay.h"
 #include "tests/support/SharedState.h"
 #include "tests/scenarios/TitleFixture.h"
@@ -28,23 +31,19 @@ using Outcome = engine::PurchaseResult::Outcome;
 
 #define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
 
-std::string ShippedStoreKey() {
-    std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/settings.json");
-    return nlohmann::json::parse(in).at("store_key").get<std::string>();
-}
-
 class ShopScenario : public TitleFixture {
 protected:
     void SetUp() override {
-        adjustServer = [](server::Settings& s) { s.storeKey = ShippedStoreKey(); };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         TitleFixture::SetUp();
         store = engine::Services::installDouble<engine::ScriptedStoreProducts>();
-        store->key = ShippedStoreKey();
+        store->key = support::ShippedStoreSecretKey();
         ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
     }
 
-    void openMenu() {
-        returningDevice();
+    // `accountMade`: the test made the device's account itself.
+    void openMenu(bool accountMade = false) {
+        if (!accountMade) returningDevice();
         Common_Valuable::logined = true;
         openTitle();
         WAIT_FOR(menuShown() && !runner->busy());
@@ -60,6 +59,11 @@ protected:
     void openDraw() {
         tap("Canvas/MainTitle_Panel/RouletteButton");
         WAIT_FOR(draw->IsOpen() && !runner->busy());
+    }
+    // An order the store signed for this device's player.
+    engine::StoreOrder signedOrder(std::string orderId, std::string product) const {
+        return engine::SignedStoreOrder(store->key, std::move(orderId), std::move(product),
+                                        Common_Valuable::player().player_id);
     }
     void settle() { WAIT_FOR(!runner->busy() && engine::MainThreadQueue::pending() == 0); }
 
@@ -159,6 +163,7 @@ TEST_F(ShopScenario, BoughtKeysAreGrantedByTheServerOnceAndThenAcknowledged) {
     tap("Canvas/Season2_ShopPanel/List/Row1/Buy");  // key_10
     settle();
     EXPECT_EQ(store->purchases, std::vector<std::string>{"key_10"});
+    EXPECT_EQ(store->buyers, std::vector<std::int64_t>{Common_Valuable::player().player_id}) << "bought for the player";
     EXPECT_EQ(sentFrom(before), (std::vector<int>{1405, 707}));
     EXPECT_EQ(account->Get_Key_Total(), keys + 10);
     EXPECT_EQ(paidKeysOnServer(), 10);
@@ -174,9 +179,10 @@ TEST_F(ShopScenario, BoughtKeysAreGrantedByTheServerOnceAndThenAcknowledged) {
     EXPECT_EQ(sentFrom(later), std::vector<int>{});
     EXPECT_EQ(account->Get_Key_Total(), keys + 10);
 
-    // The same order delivered again (the store's notice twice) grants nothing more.
+    // The same order delivered again (the store's notice twice) grants nothing more; the server's
+    // "granted before" lets the store forget it.
     harness.step(5);  // the price request the shop's opening started is over
-    store->unacknowledged = {engine::SignedStoreOrder(store->key, "ORDER.1", "key_10")};
+    store->unacknowledged = {signedOrder("ORDER.1", "key_10")};
     shop->RequestStoreItemlist();
     settle();
     EXPECT_EQ(paidKeysOnServer(), 10);
@@ -186,8 +192,9 @@ TEST_F(ShopScenario, BoughtKeysAreGrantedByTheServerOnceAndThenAcknowledged) {
 
 TEST_F(ShopScenario, AnOrderLostAtThePurchaseIsGrantedAtTheNextStart) {
     // Charged in an earlier run, never answered: the store's start delivers it.
-    store->unacknowledged = {engine::SignedStoreOrder(store->key, "LOST.7", "key_10")};
-    openMenu();
+    returningDevice();
+    store->unacknowledged = {signedOrder("LOST.7", "key_10")};
+    openMenu(true);
     settle();
     EXPECT_EQ(paidKeysOnServer(), 10);
     EXPECT_EQ(store->acknowledged, std::vector<std::string>{"LOST.7"});
@@ -198,22 +205,27 @@ TEST_F(ShopScenario, AnOrderLostAtThePurchaseIsGrantedAtTheNextStart) {
 }
 
 TEST_F(ShopScenario, AnOrderDeliveredBeforeTheLoginWaitsForIt) {
-    store->unacknowledged = {engine::SignedStoreOrder(store->key, "LOST.8", "key_10")};
     returningDevice();
+    store->unacknowledged = {signedOrder("LOST.8", "key_10")};
     openTitle();
     WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() && title->LoginButton->IsInteractable());
     title->LoginButton->Press();  // the store starts before the login is sent
     WAIT_FOR(menuShown());
     settle();
-    EXPECT_TRUE(support::EngineHarness::logged("purchase LOST.8 waits for the login"));
+    EXPECT_TRUE(support::EngineHarness::logged("purchase of key_10 waits for the login"));
+    EXPECT_FALSE(engine::Log::contains("LOST.8")) << "the order id is never logged";
     EXPECT_EQ(sent(1405), 1u) << "sent once, when the main menu asks for the prices";
     EXPECT_EQ(paidKeysOnServer(), 10);
     EXPECT_EQ(store->acknowledged, std::vector<std::string>{"LOST.8"});
 }
 
 TEST_F(ShopScenario, AForgedReceiptIsRefusedAndKeptForTheStore) {
-    store->unacknowledged = {{"FORGED.1", "key_280", std::string(64, '0')}};
-    openMenu();
+    returningDevice();
+    const std::int64_t me = Common_Valuable::player().player_id;
+    store->unacknowledged = {
+        {"FORGED.1", "key_280", std::to_string(me) + "." + std::string(128, '0')},
+        {"FORGED.2", "key_280", base::signStoreReceipt(base::generateSigningKeys().secretKey, {"FORGED.2", "key_280", me})}};
+    openMenu(true);
     settle();
     EXPECT_GE(sent(1405), 1u);
     EXPECT_EQ(paidKeysOnServer(), 0);
@@ -247,7 +259,7 @@ TEST_F(ShopScenario, ABoughtFiveCardPackIsRevealedCardByCard) {
 TEST_F(ShopScenario, APackBoughtButNotShownComesBackWithTheNextVisit) {
     openMenu();
     // Granted by the server, its cards never asked for (the game stopped after 1405).
-    const auto order = engine::SignedStoreOrder(store->key, "PACK.1", "draw_10_times");
+    const auto order = signedOrder("PACK.1", "draw_10_times");
     ASSERT_EQ(run([&] {
                   return StepList{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
                                                                              order.receipt)};

@@ -1,7 +1,8 @@
 #pragma once
 
 // Two or more devices (data folders of their own) in front of one real game server, on the shipped
-// title scene, with the outside-account provider's stand-in sharing its key with the server.
+// title scene, with the outside-services stand-in signing the outside-account tokens the server
+// checks with its public key.
 
 #include <filesystem>
 #include <fstream>
@@ -14,19 +15,28 @@
 #include "engine/ui/InputField.h"
 #include "foundation/PlayerData.h"
 #include "tests/scenarios/TitleFixture.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace scenario {
 
 class TitleAccountFixture : public TitleFixture {
 protected:
-    static constexpr const char* kSocialKey = "scenario-social-key";
+    static constexpr const char* kPassword = "scenario-password";
 
     void SetUp() override {
-        adjustServer = [](server::Settings& s) { s.socialLoginKey = kSocialKey; };
+        adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         TitleFixture::SetUp();
+        auto settings = support::ShippedOutsideSettings();
+        settings.users["fb.5501"] = kPassword;
+        // Its tokens are dated by the server's clock, as a provider's and a server's clocks agree.
+        outside = std::make_unique<support::OutsideStandIn>(settings, [this] { return clock_.now(); });
         social = std::make_shared<engine::StandInSocialLogin>(engine::StandInSocialLogin::Config{
-            engine::StandInSocialLogin::Answer::User, "fb.5501", kSocialKey});
+            engine::StandInSocialLogin::Answer::User, "fb.5501", kPassword});
         engine::Services::setSocialLogin(social);
+    }
+    void TearDown() override {
+        outside.reset();
+        TitleFixture::TearDown();
     }
 
     // Makes `name` the device in hand: its own data folder, nothing of the other device in memory,
@@ -101,6 +111,7 @@ protected:
         return all;
     }
 
+    std::unique_ptr<support::OutsideStandIn> outside;
     std::shared_ptr<engine::StandInSocialLogin> social;
 };
 

@@ -187,13 +187,31 @@ TEST_F(TitleExtrasScenario, TheGalleryAsksForTheAchievementsAndAFailedRequestLea
     EXPECT_EQ(title->currentUI.get(), extras);
 }
 
-TEST_F(TitleExtrasScenario, TheArtworkPageOpensOverTheExtrasAndOnlyCloses) {
-    tap("Canvas/MainTitle_Panel/ExtraMenuButton");
-    tap("Canvas/Extra_UI/ArtworkButton");
-    ASSERT_TRUE(extras->ArtworkPanel->IsOpen());
-    tap("Canvas/Extra_UI/ArtworkPanel/BackButton");
-    EXPECT_FALSE(extras->ArtworkPanel->IsOpen());
-    EXPECT_TRUE(extras->IsOpen());
+// The artwork page takes the back-key slot as the gallery does; back (by key or button) shows the
+// extras again with the artwork shut, so the gallery button under it answers.
+TEST_F(TitleExtrasScenario, TheArtworkPageTakesTheBackKeyAndReturnsToTheExtras) {
+    for (bool byKey : {true, false}) {
+        tap("Canvas/MainTitle_Panel/ExtraMenuButton");
+        tap("Canvas/Extra_UI/ArtworkButton");
+        ASSERT_TRUE(extras->ArtworkPanel->IsOpen());
+        EXPECT_FALSE(extras->IsOpen());
+        EXPECT_EQ(title->currentUI.get(), extras->ArtworkPanel.get());
+        if (byKey)
+            input.pressBack();
+        else
+            tap("Canvas/Extra_UI/ArtworkPanel/BackButton");
+        EXPECT_FALSE(extras->ArtworkPanel->IsOpen()) << byKey;
+        EXPECT_TRUE(extras->IsOpen()) << byKey;
+        EXPECT_EQ(title->currentUI.get(), extras) << byKey;
+        tap("Canvas/Extra_UI/CGButton");
+        WAIT_FOR(title->CG_Panel->IsOpen() && !runner->busy());
+        input.pressBack();
+        EXPECT_TRUE(extras->IsOpen());
+        EXPECT_FALSE(extras->ArtworkPanel->IsOpen()) << "not shown again by the extras' opening";
+        input.pressBack();
+        EXPECT_TRUE(menuShown()) << byKey;
+        EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get());
+    }
 }
 
 }  // namespace

@@ -38,17 +38,20 @@ protected:
     void outsideUser(std::string id,
                      engine::StandInSocialLogin::Answer answer = engine::StandInSocialLogin::Answer::User) {
         social = std::make_shared<engine::StandInSocialLogin>(
-            engine::StandInSocialLogin::Config{answer, std::move(id), kSocialKey});
+            engine::StandInSocialLogin::Config{answer, std::move(id), kPassword});
         engine::Services::setSocialLogin(social);
     }
     // The player the server has the outside account bound to; -1 for none.
     int boundPlayer() {
-        EXPECT_EQ(
-            run([this] { return StepList{runner->_ConnectServer_GetPlayerThirdPartyRecord(1, "fb.5501")}; }),
-            std::optional<bool>(true));
-        return BoundPlayerOf(Common_Valuable::temp_id);
+        const auto bound = scalar("SELECT coalesce(max(player_id), -1) FROM outside_accounts WHERE login_id = 'fb.5501'");
+        return static_cast<int>(bound);
     }
-    std::string token() const { return engine::StandInAccessToken(kSocialKey, "fb.5501"); }
+    // The provider's token of the last log-in.
+    std::string token() const {
+        const std::string t = social->accessToken();
+        EXPECT_FALSE(t.empty());
+        return t;
+    }
 };
 
 TEST_F(TitleOutsideAccountScenario, BindingFromTheSettingsBindsOnceThenFindsItBoundHere) {

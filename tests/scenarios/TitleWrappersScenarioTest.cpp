@@ -128,6 +128,8 @@ const Row kRows[] = {
      [](Title_Manager& t, auto) { t.Connection_SetSideStoryEmtryRecord(1); },
      {912},
      Retry::Itself},
+    {"UnlockStoryByPay", [](Title_Manager& t, auto) { t.UnlockStoryByPay(1, 1); }, {913}, Retry::Itself},
+    {"CheckEvtitemvalid", [](Title_Manager& t, auto) { t.CheckEvtitemvalid(1); }, {1404}, Retry::Itself},
     // Last: its retry logs in again, whose completion moves to the main menu a second later.
     {"Connection_GetFreeKeyUsageRecord",
      [](Title_Manager& t, auto done) { t.Connection_GetFreeKeyUsageRecord(done); },
@@ -182,6 +184,18 @@ TEST_F(TitleWrappers, TheMainStoryCheckBeforeTheStorysEndIsRefusedWithItsBoxAndN
               std::vector<int>{1800});
     EXPECT_NE(shownBox(), nullptr) << "the server's refusal is told";
     EXPECT_EQ(completions, 0);
+}
+
+// The branch's state comes with the server's fork table: a table held here that went stale (a fork
+// unlocked on a resumed start, counted by the server only) is the server's again when the chapter loads.
+TEST_F(TitleWrappers, TheBranchStateReadsTheForkTableThenLoadsTheChapter) {
+    openMenu();
+    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UpdateBranchDivergenceKey(1, "12;11")}; }),
+              std::optional<bool>(true));
+    Common_Valuable::branchDivergence[12] = {10};
+    EXPECT_EQ(sentBy([&] { title->Connection_GetPlayerState_InServer(1, 1); }), (std::vector<int>{3001, 918}));
+    EXPECT_EQ(Common_Valuable::branchDivergence[12], std::vector<int>{11});
+    WAIT_FOR(inScene("Main"));
 }
 
 TEST_F(TitleWrappers, TheFastStartReadsTheBranchAndTheStoryThenLoadsTheChapter) {

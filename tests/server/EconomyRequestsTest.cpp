@@ -438,9 +438,10 @@ TEST_F(EconomyRequestsTest, ShopListsTextsAndEventItems) {
     EXPECT_EQ(split(data(3004, "1#0"), '&')[2], "-1");
 }
 
-TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOncePerOrder) {
+TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOnceAndOnlyToItsBuyer) {
+    const base::SigningKeys guessed = base::generateSigningKeys();
     auto buy = [&](std::string_view order, std::string_view product, std::string receipt = "") {
-        if (receipt.empty()) receipt = server::storeReceipt("test-store-key", order, product);
+        if (receipt.empty()) receipt = TestReceipt(order, product, id_);
         return ask(1405, std::string(order) + "#" + std::string(product) + "#" + receipt);
     };
     struct Case {
@@ -450,17 +451,18 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOncePerOrder) {
     };
     const std::vector<Case> cases{
         {"o-1", "key_10", "", "1$1405$", {20, 0, 3, 10, 1, 1}},
-        {"o-1", "key_10", "", "1$1405$", {20, 0, 3, 10, 1, 1}},  // the store's notice again
+        {"o-1", "key_10", "", "2$1405$835$UpdateDBBuyEventFail", {20, 0, 3, 10, 1, 1}},  // granted before
         {"o-2", "crystal_30", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
         {"o-3", "skipticket_3", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
-        {"o-4", "key_10", server::storeReceipt("another-key", "o-4", "key_10"), "2$1405$813$WrongArguments",
+        {"o-4", "key_10", TestReceipt("o-4", "key_10", id_, guessed), "2$1405$813$WrongArguments",
          {20, 30, 3, 10, 1, 1}},
-        {"o-5", "key_10", server::storeReceipt("test-store-key", "o-5", "key_280"), "2$1405$813$WrongArguments",
-         {20, 30, 3, 10, 1, 1}},
+        {"o-5", "key_10", TestReceipt("o-5", "key_280", id_), "2$1405$813$WrongArguments", {20, 30, 3, 10, 1, 1}},
         {"o-6", "no_such_product", "", "2$1405$813$WrongArguments", {20, 30, 3, 10, 1, 1}},
         {"o-7", "special_package", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
         {"o-8", "special_package", "", "2$1405$829$TargetShopItemNotEabled", {20, 30, 3, 10, 1, 1}},
         {"o-9", "draw_5_times", "", "1$1405$", {20, 30, 3, 10, 1, 1}},
+        {"o-10", "key_10", std::to_string(id_) + "." + std::string(128, '0'), "2$1405$813$WrongArguments",
+         {20, 30, 3, 10, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order + " " + c.product);
@@ -473,8 +475,47 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOncePerOrder) {
     EXPECT_EQ(scalar("SELECT paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = " + std::to_string(id_)),
               3);
     EXPECT_EQ(split(data(1612), ';').size(), 5u) << "the bought pack is drawn by its paid draw";
-    EXPECT_EQ(split(ask(1405, "o-10#key_10"), '$')[2], "813");
+    EXPECT_EQ(split(ask(1405, "o-11#key_10"), '$')[2], "803") << "a missing field";
+    EXPECT_EQ(split(ask(1405, "o-11#key_10#" + TestReceipt("o-11", "key_10", id_) + "#x"), '$')[2], "803")
+        << "an extra field";
     EXPECT_EQ(wallet(), ledger());
+}
+
+// Another player who presents a buyer's receipt first is refused; the buyer is then granted it once.
+TEST_F(EconomyRequestsTest, AnotherPlayersReceiptIsRefusedAndTheBuyerStillGetsTheOrder) {
+    const LoginReply thief = login();
+    const std::int64_t thiefId = std::stoll(thief.row[0]);
+    const std::string params = "o-1#key_280#" + TestReceipt("o-1", "key_280", id_);
+    const std::string thiefRows = "SELECT count(*) FROM ledger WHERE player_id = " + std::to_string(thiefId);
+    const auto before = scalar(thiefRows);
+    EXPECT_EQ(send(request(thiefId, thief.password, 1405, params)), "2$1405$805$WrongPlayerId");
+    EXPECT_EQ(scalar(thiefRows), before);
+    EXPECT_EQ(ask(1405, params), "1$1405$");
+    EXPECT_EQ(wallet().keyPaid, 280);
+    EXPECT_EQ(split(ask(1405, params), '$')[2], "835") << "the order was granted";
+    EXPECT_EQ(split(send(request(thiefId, thief.password, 1405, params)), '$')[2], "805");
+    EXPECT_EQ(scalar(thiefRows), before);
+    EXPECT_EQ(wallet().keyPaid, 280);
+    EXPECT_EQ(wallet(), ledger());
+}
+
+// A token is kept only for a request that changed something, and only as its parameters' digest;
+// every number takes exactly its fields and a short text.
+TEST_F(EconomyRequestsTest, RequestTokensKeepLittleAndFieldsAreExact) {
+    const std::string tokens = "SELECT count(*) FROM request_tokens";
+    EXPECT_EQ(ask(801, "5", "add-1"), "1$801$") << "nothing owed: nothing added";
+    EXPECT_EQ(scalar(tokens), 0) << "a request that changes nothing keeps no token";
+    EXPECT_EQ(split(ask(801, std::string(600, '1'), "add-2"), '$')[2], "803") << "past the size cap";
+    EXPECT_EQ(scalar(tokens), 0);
+
+    setWallet({0, 0, 0, 0, 1, 0});
+    ASSERT_EQ(split(ask(1006, "", "skip-1"), '$')[0], "1");
+    EXPECT_EQ(scalar(tokens), 1);
+    EXPECT_EQ(scalar("SELECT length(params) FROM request_tokens"), 64) << "the parameters' digest, not their text";
+
+    for (const auto& [number, params] : std::vector<std::pair<int, std::string>>{
+             {1603, "1#2"}, {1603, ""}, {1006, "1"}, {1400, "x"}, {707, ""}, {900, "1#1"}})
+        EXPECT_EQ(split(ask(number, params), '$')[2], "803") << number << " " << params;
 }
 
 TEST_F(EconomyRequestsTest, ABalanceNeverPassesTheCap) {

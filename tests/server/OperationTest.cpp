@@ -213,8 +213,8 @@ TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
         });
         ASSERT_NE(startUp, lines0.end());
         EXPECT_NE(startUp->text.find("slow_request_ms=" + std::to_string(slow.count())), std::string::npos);
-        EXPECT_NE(startUp->text.find("store_key=(set)"), std::string::npos) << startUp->text;
-        EXPECT_EQ(startUp->text.find(settings().storeKey), std::string::npos) << startUp->text;
+        EXPECT_NE(startUp->text.find("store_public_key="), std::string::npos) << startUp->text;
+        EXPECT_NE(startUp->text.find(settings().storePublicKey), std::string::npos) << startUp->text;
         base::Log::clear();
         const LoginReply account = login();
         send(request(std::stoll(account.row[0]), account.password, 707, account.row[0]));

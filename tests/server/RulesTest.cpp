@@ -140,15 +140,15 @@ TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
     EXPECT_EQ(keys, static_cast<std::size_t>(std::count(described.begin(), described.end(), '=')));
 }
 
-TEST(Settings, TheDescriptionShowsEveryValueButNoSecret) {
+TEST(Settings, TheDescriptionShowsEveryValueTheKeysBeingPublicOnly) {
     server::Settings s;
-    s.storeKey = "very-secret-store";
+    s.storePublicKey = "94c0dab90f5b";
     s.port = 1234;
     const std::string line = s.describe();
     EXPECT_NE(line.find("port=1234"), std::string::npos) << line;
-    EXPECT_NE(line.find("store_key=(set)"), std::string::npos) << line;
-    EXPECT_NE(line.find("social_login_key=(unset)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("very-secret"), std::string::npos) << line;
+    EXPECT_NE(line.find("store_public_key="), std::string::npos) << line;
+    EXPECT_NE(line.find("94c0dab90f5b"), std::string::npos) << line;
+    EXPECT_NE(line.find("outside_login_public_key="), std::string::npos) << line;
 }
 
 TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {

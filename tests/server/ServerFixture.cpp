@@ -1,5 +1,7 @@
 #include "tests/server/ServerFixture.h"
 
+#include "base/OutsideProofs.h"
+
 #include "server/Asio.h"
 
 #include <chrono>
@@ -55,6 +57,29 @@ void ServerFixture::expectTheLedgerExplainsEveryBalance() {
     EXPECT_EQ(named, unexplained_) << described;
 }
 
+const base::SigningKeys& TestStoreKeys() {
+    static const base::SigningKeys keys = base::generateSigningKeys();
+    return keys;
+}
+
+const base::SigningKeys& TestOutsideLoginKeys() {
+    static const base::SigningKeys keys = base::generateSigningKeys();
+    return keys;
+}
+
+std::string TestReceipt(std::string_view order, std::string_view product, std::int64_t buyer,
+                        const base::SigningKeys& keys) {
+    return base::signStoreReceipt(keys.secretKey, {std::string(order), std::string(product), buyer});
+}
+
+std::string TestLoginToken(std::string_view user, std::int64_t now, std::int64_t lifetime, std::string_view audience,
+                           std::string nonce, const base::SigningKeys& keys) {
+    static int made = 0;
+    if (nonce.empty()) nonce = "n" + std::to_string(++made) + "x" + std::to_string(now);
+    return base::signLoginToken(keys.secretKey,
+                                {std::string(user), std::string(audience), now + lifetime, std::move(nonce)});
+}
+
 server::Settings ServerFixture::settings() const {
     server::Settings s;
     s.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
@@ -64,8 +89,8 @@ server::Settings ServerFixture::settings() const {
     s.threads = 4;
     s.requestTimeout = std::chrono::milliseconds(300);
     s.requestCap = 4096;
-    s.storeKey = "test-store-key";
-    s.socialLoginKey = "test-social-key";
+    s.storePublicKey = TestStoreKeys().publicKey;
+    s.outsideLoginPublicKey = TestOutsideLoginKeys().publicKey;
     if (adjust_) adjust_(s);
     return s;
 }

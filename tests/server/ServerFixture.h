@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Signature.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
 
@@ -23,6 +24,19 @@ std::vector<std::string> split(std::string_view text, char separator);
 
 // Reads until the end byte or the peer closes; the decoded reply, or "<no end byte>".
 std::string readReply(asio::ip::tcp::socket& socket);
+
+// Key pairs made for this test program: the server holds the public halves; receipts and tokens
+// are signed with the secret halves as the store and the outside-account provider would.
+const base::SigningKeys& TestStoreKeys();
+const base::SigningKeys& TestOutsideLoginKeys();
+// The store's receipt of an order for `buyer`.
+std::string TestReceipt(std::string_view order, std::string_view product, std::int64_t buyer,
+                        const base::SigningKeys& keys = TestStoreKeys());
+// The provider's token for `user`: valid for `lifetime` seconds from `now`, for `audience`, with a
+// fresh nonce unless one is given.
+std::string TestLoginToken(std::string_view user, std::int64_t now, std::int64_t lifetime = 600,
+                           std::string_view audience = "story-gameserver", std::string nonce = "",
+                           const base::SigningKeys& keys = TestOutsideLoginKeys());
 
 // The reply texts a client reads.
 struct LoginReply {

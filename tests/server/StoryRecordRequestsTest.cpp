@@ -92,13 +92,14 @@ TEST_F(StoryRecordRequests, MalformedOrUnknownRecordsAreRefusedWhole) {
         {1201, "1#1#3"},
         {1201, "1#7#3%1"},
         {908, "9#1#1101"},
-        {908, "1#1"},
         {920, "3"},
         {922, "x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ask(c.number, c.params), refused(c.number, "813$WrongArguments"))
             << c.number << " " << c.params;
+    EXPECT_EQ(ask(908, "1#1"), refused(908, "803$DataError")) << "a field missing";
+    EXPECT_EQ(ask(908, "1#11#1101#1"), refused(908, "803$DataError")) << "a field too many";
     // Nothing of the first good entry before a bad one was kept.
     EXPECT_EQ(ask(917, ""), ok(917, "-1"));
     EXPECT_EQ(ask(1001, "1"), ok(1001, ""));
@@ -135,8 +136,9 @@ TEST_F(StoryRecordRequests, AFragmentFoundIsRecordedOnceAndComesBackWithThePlayS
     EXPECT_EQ(ask(924, "1#2"), ok(924));
     EXPECT_EQ(ask(924, "1#2"), ok(924)) << "found again: nothing changes";
     EXPECT_EQ(ask(924, "1#3"), ok(924));
-    for (const char* bad : {"1#4", "1#0", "2#1", "9#1", "1", "1#x"})
+    for (const char* bad : {"1#4", "1#0", "2#1", "9#1", "1#x"})
         EXPECT_EQ(ask(924, bad), refused(924, "813$WrongArguments")) << bad;
+    EXPECT_EQ(ask(924, "1"), refused(924, "803$DataError"));
     EXPECT_EQ(split(split(ask(3001, "1#1"), '$')[2], '&')[3], "1;0:1:1");
     EXPECT_EQ(ask(1007, "1"), ok(1007, "2"));
 }

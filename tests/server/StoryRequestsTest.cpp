@@ -51,7 +51,7 @@ TEST_F(StoryRequestsTest, RecordsOfANewPlayer) {
 
     for (int number : {900, 1100, 918})
         EXPECT_EQ(ask(number, "9"), "2$" + std::to_string(number) + "$813$WrongArguments") << "unknown story";
-    EXPECT_EQ(ask(3001, "1"), "2$3001$813$WrongArguments");
+    EXPECT_EQ(ask(3001, "1"), "2$3001$803$DataError") << "a field missing";
 }
 
 TEST_F(StoryRequestsTest, StoredProgressShowsInTheRecordTexts) {

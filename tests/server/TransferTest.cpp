@@ -83,11 +83,30 @@ TEST_F(TransferTest, AClaimWhoseReplyWasLostLeavesTheAccountWithTheOldDevice) {
     EXPECT_EQ(send(request(id, "", 3000, "OldPhone#" + old.deviceSecret)), "2$3000$807$WrongPassword");
 }
 
+// Guessing is held up for the device that guesses; the owner's new device is not.
+TEST_F(TransferTest, WrongCodesAreSlowedForTheirSenderWhileTheOwnersCodeStillWorks) {
+    const LoginReply owner = login();
+    const std::int64_t id = std::stoll(owner.row[0]);
+    const std::string right = code(id, owner.password);
+    const LoginReply guesser = login();
+    const std::int64_t guesserId = std::stoll(guesser.row[0]);
+    for (int i = 0; i < server::TransferGuard::kTries; ++i)
+        EXPECT_EQ(takeOver(guesserId, id, "AAAAAAAAAAAAAAA" + std::to_string(i % 10)),
+                  "2$1501$1102$IncorrectTransferCode");
+    EXPECT_EQ(takeOver(guesserId, id, right), "2$1501$1102$IncorrectTransferCode")
+        << "held back: even the right code is not tried";
+    EXPECT_EQ(split(takeOver(-1, id, right), '$')[0], "1") << "the owner's new device";
+
+    clock_.advance(server::TransferGuard::kPause + 1);
+    EXPECT_EQ(takeOver(guesserId, id, "AAAAAAAAAAAAAAAA"), "2$1501$1102$IncorrectTransferCode")
+        << "tried again after the pause";
+}
+
 TEST_F(TransferTest, IssuingACodeNeedsTheAccountsSession) {
     const LoginReply player = login();
     const std::int64_t id = std::stoll(player.row[0]);
     EXPECT_EQ(send(request(id, "wrong", 1500, "")), "2$1500$1101$IncorrectRAPassword");
-    EXPECT_EQ(send(request(id, "", 1501, "123")), "2$1501$813$WrongArguments");
+    EXPECT_EQ(send(request(id, "", 1501, "123")), "2$1501$803$DataError");
     EXPECT_EQ(send(request(id, "", 1501, "x#ABCDEFGHIJKLMNOP")), "2$1501$813$WrongArguments");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/EngineHarness.h"
 
+#include "engine/services/OutsideLink.h"
+
 #include <unistd.h>
 #include <atomic>
 #include <random>
@@ -30,6 +32,8 @@ EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
     engine::Log::clear();
     engine::Application::setPersistentDataPath(dataDir_);
     engine::Application::setResourceRoot(sourceDir() / "resources");
+    // No outside-services program until a test starts one (port 1: nothing listens there).
+    engine::OutsideLink::setEndpoint("127.0.0.1", 1);
     engine_ = std::make_unique<engine::Engine>();
 }
 

@@ -177,7 +177,7 @@ TEST_F(StorageCheckTest, TheBoxTextFollowsTheDeviceLanguage) {
     engine::Application::setPlatform(nullptr);
 }
 
-TEST_F(StorageCheckTest, EveryAnswerAndCancelStartTheScreensOnce) {
+TEST_F(StorageCheckTest, EveryAnswerButARefusalForGoodAndCancelStartTheScreensOnce) {
     struct Case {
         const char* name;
         bool cancel;
@@ -185,7 +185,7 @@ TEST_F(StorageCheckTest, EveryAnswerAndCancelStartTheScreensOnce) {
     };
     using A = engine::PermissionAnswer;
     for (const Case c : {Case{"granted", false, A::Granted}, Case{"denied", false, A::Denied},
-                         Case{"denied for good", false, A::DeniedForGood}, Case{"cancel", true, A::Granted}}) {
+                         Case{"cancel", true, A::Granted}}) {
         SCOPED_TRACE(c.name);
         auto permissions = phone();
         for (const auto& p : {AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE, AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE})
@@ -211,6 +211,47 @@ TEST_F(StorageCheckTest, EveryAnswerAndCancelStartTheScreensOnce) {
         fades = {};
         ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
     }
+}
+
+// Refused for good (one answer is enough), the second box comes once: "check again" asks anew
+// through the first box; "open the settings" opens this app's settings page in a new task and the
+// screens start.
+TEST_F(StorageCheckTest, ARefusalForGoodOffersTheSettingsPageOrAnotherCheck) {
+    using A = engine::PermissionAnswer;
+    auto permissions = phone();
+    permissions->setCurrentActivity(engine::Activity("com.example.game"));
+    permissions->answers[AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE] = A::DeniedForGood;
+    load();
+    stepFrames(1);
+    ASSERT_TRUE(boxShows());
+    const std::string first = box()->MessageBox_Message->text;
+    box()->RightButton_OnClick();
+    stepFrames(2);
+    ASSERT_TRUE(boxShows());
+    EXPECT_NE(box()->MessageBox_Message->text, first) << "the second box";
+    EXPECT_EQ(box()->Right_Label->text, "前往設定");
+    EXPECT_EQ(box()->Left_Label->text, "再次檢查");
+    EXPECT_FALSE(splash->screensStarted());
+
+    box()->LeftButton_OnClick();  // check again: still refused, so the first box asks again
+    stepFrames(1);
+    ASSERT_TRUE(boxShows());
+    EXPECT_EQ(box()->MessageBox_Message->text, first);
+    box()->RightButton_OnClick();
+    stepFrames(2);
+    ASSERT_TRUE(boxShows());
+    EXPECT_EQ(permissions->requests.size(), 2u);
+    EXPECT_TRUE(permissions->currentActivity().started.empty());
+
+    box()->RightButton_OnClick();
+    const auto& started = permissions->currentActivity().started;
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].action, "android.settings.APPLICATION_DETAILS_SETTINGS");
+    EXPECT_EQ(started[0].data, "package:com.example.game");
+    EXPECT_EQ(started[0].categories, std::vector<std::string>{"android.intent.category.DEFAULT"});
+    EXPECT_EQ(started[0].flags, 0x10000000);
+    ASSERT_TRUE(playToTitle());
+    EXPECT_EQ(fades.of(0), (std::vector<float>{0.375f, 0.75f, 1, 0.75f, 0.375f, 0})) << "one run of the screens";
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "title/IOSLocalNotification.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "foundation/Common_Valuable.h"
+#include "title/AndroidLocalNotification.h"
+
+namespace {
+
+engine::Ref<IOSLocalNotification>& Stored() {
+    static engine::Ref<IOSLocalNotification> stored;
+    return stored;
+}
+
+NotificationPlatform& Platform() {
+    static NotificationPlatform platform = NotificationPlatform::Android;
+    return platform;
+}
+
+}  // namespace
+
+IOSLocalNotification* IOSLocalNotification::Share() {
+    auto& stored = Stored();
+    if (!stored) {
+        stored.reset(engine::FindObjectOfType<IOSLocalNotification>());
+        Common_Valuable::SetShareReset(ShareHost::IOSLocalNotification, &IOSLocalNotification::Reset_Share);
+    }
+    return stored.get();
+}
+
+void IOSLocalNotification::Reset_Share() { Stored().reset(); }
+
+NotificationPlatform LocalNotificationPlatform::Current() { return Platform(); }
+
+void LocalNotificationPlatform::Use(NotificationPlatform platform) { Platform() = platform; }
+
+AndroidLocalNotification* LocalNotificationPlatform::Scheduler() {
+    if (Platform() == NotificationPlatform::Android) return AndroidLocalNotification::Share();
+    if (!IOSLocalNotification::Share()) engine::Log::warning("local notification: the scene has no wrapper");
+    engine::Log::info("local notification: this platform's wrapper schedules nothing");
+    return nullptr;
+}
