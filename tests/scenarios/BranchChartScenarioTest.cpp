@@ -40,6 +40,9 @@ protected:
         std::vector<int> sent = sentFrom(before);
         if (auto last = std::find(sent.begin(), sent.end(), 918); last != sent.end())
             sent.erase(last + 1, sent.end());
+        // The free-key record is a read the menu may ask again while a slow reply is out: once is enough.
+        sent.erase(std::unique(sent.begin(), sent.end(), [](int a, int b) { return a == 1609 && b == 1609; }),
+                   sent.end());
         return sent;
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "server/Admin.h"
 #include "server/Clock.h"
@@ -88,13 +89,18 @@ TEST_F(OnlinePlay, BranchTwelvesStoryRewardVideoRunsItsListAndLeavesTheServersBa
     const std::string out = play("--steps 900");
     EXPECT_EQ(status_, 0) << out;
     std::size_t at = 0;
+    std::size_t rewarded = 0;
     for (const char* mark : {"[request] 901 success", "[trigger] 1270", "[message] ", "[tap] OK: watch the video",
                              "[analytics] event PlayRewardVideoGamePlayEventS1C1", "[trigger] 1271",
-                             "[chapter end]", "[request] 902 success", "stopped: "}) {
+                             "[chapter end]", "stopped: "}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;
+        if (std::string_view(mark) == "[trigger] 1271") rewarded = found;
     }
+    // The branch end's finish request is answered after the reward, before or after the chapter end's line
+    // as the server's reply happens to come.
+    EXPECT_NE(out.find("[request] 902 success", rewarded), std::string::npos) << out;
 
     // A watched video is the game's word: the reward asks nothing of the server.
     server::SystemClock clock;
