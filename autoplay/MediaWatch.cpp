@@ -5,7 +5,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/Season2_ShopPanel.h"
 #include "progression/ShopItem.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 
 // The taps the puzzle solvers make, through the real hit test.
 namespace SolverTaps {

@@ -1,10 +1,11 @@
 // One engine frame with 10,000 active behaviours (each with an Update) and 10,000 suspended
 // routines, one per behaviour; beside it two floors: 10,000 heap objects with a virtual Update and
 // 10,000 bare coroutines on a min-heap of wake times (on a plain vector when they all wake every
-// frame). The packed floor allocates its objects back to back; the laid-out floor allocates each
-// between an object record and a transform record of our sizes, as the heap would lay ours out
-// without the engine's block pool. Each engine benchmark reports both floors' times and the ratios
-// to them.
+// frame). The packed floor (the headline: what a simple program would do) allocates its objects
+// back to back; the old laid-out floor allocates each between an object record and a transform
+// record of our sizes, as the heap would lay ours out without the engine's block pool, and is kept
+// for comparison with earlier figures. Each engine benchmark reports both floors' times and the
+// ratios to them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,8 +211,8 @@ void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
     state.counters["ours_us"] = oursMicros;
     state.counters["packed_floor_us"] = floorMicros;
     state.counters["packed_ratio"] = floorMicros > 0 ? oursMicros / floorMicros : 0;
-    state.counters["laid_floor_us"] = laidMicros;
-    state.counters["laid_ratio"] = laidMicros > 0 ? oursMicros / laidMicros : 0;
+    state.counters["old_laid_floor_us"] = laidMicros;
+    state.counters["old_laid_ratio"] = laidMicros > 0 ? oursMicros / laidMicros : 0;
 }
 
 float stagger(int i) {

@@ -5,8 +5,14 @@
 // connection per request. The floors answer with our reply:
 //   bare        accept, read, write, close
 //   bare_close  the same with our close protocol (no delay, a deadline, shutdown and drain)
-//   same_sql    (writes and logins) bare_close that first runs the SQLite statements our server ran
-//               for that client's request, traced from our server, in one transaction per request
+//   same_sql    (writes and logins, the headline) bare_close that first runs the SQLite statements
+//               our server ran for that client's request, traced from our server, in one transaction
+//               per request, one transaction at a time (as ours writes)
+//   old_racing_sql  the same with every connection racing for the write lock (SQLite's busy
+//               handler sleeps the losers), kept for comparison with earlier figures
+//   read_sql    (reads) bare_close that first runs the statements our server ran for the read, in
+//               one read transaction per request, side by side
+// Every ratio is ours against the floor in cost (time per request): above 1, ours is slower.
 // Then a burst of 1,024 one-request clients at once (the player row), past any connection cap:
 // how many were answered, and how long the last one waited, against the bare server.
 #include <benchmark/benchmark.h>
@@ -17,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -36,7 +43,9 @@
 
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
+#include "net/transport/NetClient.h"
 #include "server/GameServer.h"
+#include "server/Heap.h"
 
 namespace {
 
@@ -171,12 +180,20 @@ bool framing(const std::string& sql) {
            sql.starts_with("ROLLBACK");
 }
 
+// What our server ran for each client's request (beside the transaction around it), over a copy of
+// its database.
+struct Captured {
+    std::filesystem::path database;
+    std::unordered_map<std::string, std::vector<std::string>> byRequest;
+};
+
 // Runs a request's statements in one transaction per request, on connections opened as ours are,
 // over a copy of our database.
 class SameStatements {
 public:
-    SameStatements(std::filesystem::path database, std::unordered_map<std::string, std::vector<std::string>> byRequest)
-        : database_(std::move(database)), byRequest_(std::move(byRequest)) {}
+    enum class Way { Serialised, Racing, Read };
+    SameStatements(std::shared_ptr<const Captured> captured, Way way)
+        : database_(captured->database), captured_(std::move(captured)), byRequest_(captured_->byRequest), way_(way) {}
     ~SameStatements() {
         for (auto& c : free_) close(*c);
     }
@@ -188,9 +205,13 @@ public:
             return;
         }
         std::unique_ptr<Db> db = acquire();
-        step(*db, "BEGIN IMMEDIATE");
-        for (const auto& sql : found->second) step(*db, sql);
-        step(*db, "COMMIT");
+        {
+            std::unique_lock one(writing_, std::defer_lock);
+            if (way_ == Way::Serialised) one.lock();
+            step(*db, way_ == Way::Read ? "BEGIN" : "BEGIN IMMEDIATE");
+            for (const auto& sql : found->second) step(*db, sql);
+            step(*db, "COMMIT");
+        }
         std::lock_guard lock(mutex_);
         free_.push_back(std::move(db));
     }
@@ -238,7 +259,10 @@ private:
     }
 
     std::filesystem::path database_;
-    std::unordered_map<std::string, std::vector<std::string>> byRequest_;
+    std::shared_ptr<const Captured> captured_;
+    const std::unordered_map<std::string, std::vector<std::string>>& byRequest_;
+    Way way_;
+    std::mutex writing_;  // held across a transaction when serialised
     std::mutex mutex_;
     std::vector<std::unique_ptr<Db>> free_;
 };
@@ -337,7 +361,9 @@ double median(std::vector<double> values) {
 // the median over the rounds: rates, latencies, and each server's ratio to ours within a round.
 struct Compared {
     std::vector<LoadResult> median;   // per server
-    std::vector<double> ratioToLast;  // per server: median over the rounds of the last's rate / its own
+    // Per server: median over the rounds of its rate / the last's, the last's cost against its own
+    // (above 1: the last is slower).
+    std::vector<double> ratioToLast;
     long failures = 0;
 };
 
@@ -359,7 +385,7 @@ Compared compareLoads(const std::vector<std::uint16_t>& ports, const std::vector
             rates.push_back(mine.perSecond);
             p50s.push_back(mine.p50us);
             p99s.push_back(mine.p99us);
-            ratios.push_back(mine.perSecond > 0 ? last.perSecond / mine.perSecond : 0);
+            ratios.push_back(last.perSecond > 0 ? mine.perSecond / last.perSecond : 0);
             out.failures += mine.failures;
         }
         out.median.push_back({median(rates), median(p50s), median(p99s), 0});
@@ -380,6 +406,8 @@ struct Account {
 class Setup {
 public:
     Setup() : folder_(std::filesystem::temp_directory_path() / ("bench-server-" + std::to_string(::getpid()))) {
+        // As the gameserver program runs; BENCH_GLIBC_TRIM=1 leaves glibc's trimming on, to compare.
+        if (!std::getenv("BENCH_GLIBC_TRIM")) server::KeepFreedHeap();
         std::filesystem::create_directories(folder_);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
         settings_.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
@@ -434,7 +462,7 @@ public:
     // of the database as it stands, for the same-statement floor. A login's capture is itself a
     // login: take it only once the reads and writes are done.
     // `requests` as the clients send them (the scrambler's bytes differ from one encoding to the next).
-    std::unique_ptr<SameStatements> sameStatements(Kind kind, const std::vector<std::string>& requests) const {
+    std::shared_ptr<const Captured> capture(Kind kind, const std::vector<std::string>& requests) const {
         std::unordered_map<std::string, std::vector<std::string>> byRequest;
         const std::size_t clients = requests.size();
         for (std::size_t i = 0; i < clients; ++i) {
@@ -456,7 +484,7 @@ public:
         sqlite3_open_v2(settings_.database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_exec(db, ("VACUUM INTO '" + copy.string() + "'").c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        return std::make_unique<SameStatements>(copy, std::move(byRequest));
+        return std::make_shared<const Captured>(Captured{copy, std::move(byRequest)});
     }
 
     std::string ask(const std::string& plain) const {
@@ -487,13 +515,22 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     const std::string reply = s.cannedReply(kind);
     BareServer bare(s.threads(), reply);
     BareServer closing(s.threads(), reply, {true, nullptr});
-    std::unique_ptr<SameStatements> statements = kind == Kind::PlayerInfo ? nullptr : s.sameStatements(kind, requests);
-    std::unique_ptr<BareServer> sameSql;
-    if (statements)
-        sameSql = std::make_unique<BareServer>(s.threads(), reply,
-                                               FloorWay{true, [&](const std::string& r) { statements->run(r); }});
+    // Reads capture their statements too: a read changes nothing, so capturing one costs nothing.
+    const auto captured = s.capture(kind, requests);
+    using Way = SameStatements::Way;
+    std::vector<std::pair<std::string, std::unique_ptr<SameStatements>>> ways;
+    if (kind == Kind::PlayerInfo) {
+        ways.emplace_back("read_sql", std::make_unique<SameStatements>(captured, Way::Read));
+    } else {
+        ways.emplace_back("same_sql", std::make_unique<SameStatements>(captured, Way::Serialised));
+        ways.emplace_back("old_racing_sql", std::make_unique<SameStatements>(captured, Way::Racing));
+    }
+    std::vector<std::unique_ptr<BareServer>> sqlServers;
+    for (auto& [name, statements] : ways)
+        sqlServers.push_back(std::make_unique<BareServer>(
+            s.threads(), reply, FloorWay{true, [st = statements.get()](const std::string& r) { st->run(r); }}));
     std::vector<std::uint16_t> ports{bare.port(), closing.port()};
-    if (sameSql) ports.push_back(sameSql->port());
+    for (const auto& server : sqlServers) ports.push_back(server->port());
     ports.push_back(s.port());  // ours last: the ratios are to it
     for (auto _ : state) {
         const Compared c = compareLoads(ports, requests);
@@ -506,12 +543,14 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
         state.counters["ratio"] = c.ratioToLast[0];
         state.counters["bare_close_per_s"] = c.median[1].perSecond;
         state.counters["close_ratio"] = c.ratioToLast[1];
-        if (sameSql) {
-            state.counters["same_sql_per_s"] = c.median[2].perSecond;
-            state.counters["sql_ratio"] = c.ratioToLast[2];
-            state.counters["same_sql_p50_us"] = c.median[2].p50us;
-            state.counters["sql_failed"] = static_cast<double>(statements->failed);
-            state.counters["sql_unknown"] = static_cast<double>(statements->unknown);
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+            const std::string& name = ways[w].first;
+            const std::string prefix = name == "same_sql" ? "sql" : name;
+            state.counters[name + "_per_s"] = c.median[2 + w].perSecond;
+            state.counters[prefix + "_ratio"] = c.ratioToLast[2 + w];
+            state.counters[name + "_p50_us"] = c.median[2 + w].p50us;
+            state.counters[prefix + "_failed"] = static_cast<double>(ways[w].second->failed);
+            state.counters[prefix + "_unknown"] = static_cast<double>(ways[w].second->unknown);
         }
         state.counters["bare_p50_us"] = floor.p50us;
         state.counters["bare_p99_us"] = floor.p99us;
@@ -558,9 +597,41 @@ void BM_OneRequestClientsAtOnce(benchmark::State& state) {
         state.counters["ours_unanswered"] = static_cast<double>(ours.unanswered);
         state.counters["bare_ms"] = floor.ms;
         state.counters["ours_ms"] = ours.ms;
-        state.counters["ratio"] = ours.ms > 0 ? floor.ms / ours.ms : 0;
+        state.counters["ratio"] = floor.ms > 0 ? ours.ms / floor.ms : 0;
     }
 }
+
+// One client's round trip of the player row through the game's transport (a pooled worker, the
+// caller waiting for the reply as the game's frame does, a frame's length at a time) beside a bare
+// blocking socket doing the same exchange with the same server, in turn.
+void BM_ClientRoundTrip(benchmark::State& state) {
+    Setup& s = setup();
+    const std::string request = s.requests(Kind::PlayerInfo, 1).front();
+    asio::io_context io;
+    std::string reply;
+    std::vector<double> ours, bare;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        {
+            NetClient client;
+            client.Send("127.0.0.1", s.port(), request, 5000, false);
+            while (!client.Finished()) NetClient::WaitForReply(Clock::now() + std::chrono::milliseconds(33));
+            if (client.Status() != NetClientStatus::Complete) state.SkipWithError("no reply through the transport");
+        }
+        const auto middle = Clock::now();
+        if (!roundTrip(io, s.port(), request, reply)) state.SkipWithError("no reply to the bare socket");
+        const auto end = Clock::now();
+        ours.push_back(micros(middle - begin));
+        bare.push_back(micros(end - middle));
+        state.SetIterationTime(std::chrono::duration<double>(middle - begin).count());
+    }
+    const double oursMicros = median(std::move(ours)), bareMicros = median(std::move(bare));
+    state.counters["ours_us"] = oursMicros;
+    state.counters["bare_socket_us"] = bareMicros;
+    state.counters["ratio"] = bareMicros > 0 ? oursMicros / bareMicros : 0;
+}
+BENCHMARK(BM_ClientRoundTrip)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Ten thousand clients connect at once, each sending one request on its own connection, all from
 // one process on a few threads (asynchronous sockets, not a thread each): every one must be
@@ -666,7 +737,7 @@ void BM_TenThousandOneRequestClients(benchmark::State& state) {
         state.counters["ours_p50_ms"] = ours.p50ms;
         state.counters["ours_p99_ms"] = ours.p99ms;
         state.counters["ours_max_ms"] = ours.maxMs;
-        state.counters["p99_ratio"] = ours.p99ms > 0 ? floor.p99ms / ours.p99ms : 0;
+        state.counters["p99_ratio"] = floor.p99ms > 0 ? ours.p99ms / floor.p99ms : 0;
     }
 }
 

@@ -239,6 +239,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     attach(*raw);
     if (activeInHierarchy_) {
+        engine_->treeChanged();  // a search for active objects may find it now
         if (auto* b = dynamic_cast<Behaviour*>(raw)) b->becameActive();
     }
     return raw;

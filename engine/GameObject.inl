@@ -113,11 +113,17 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
+    // A search for active objects that found none holds until the tree changes: scenes without a
+    // host are asked for it every frame. Tree versions start above 0, so 0 matches none.
+    static std::uint64_t missedAt = 0;
+    const Engine& world = Engine::current();
+    if (!includeInactive && missedAt == world.treeVersion()) return nullptr;
     std::vector<T*> out;
-    for (const auto& root : Engine::current().roots()) {
+    for (const auto& root : world.roots()) {
         root->collectInChildren(out, includeInactive, true);
         if (!out.empty()) return out.front();
     }
+    if (!includeInactive) missedAt = world.treeVersion();
     return nullptr;
 }
 

@@ -133,6 +133,17 @@ std::string Common_Valuable::GetTextByKey(std::string_view key) {
     return std::string(key);
 }
 
+std::string Common_Valuable::GetTextByKeyWithNumber(std::string_view key, int number) {
+    std::optional<std::string> text;
+    if (number == 1) text = FindTextByKey(std::string(key) + "_One");
+    std::string out = text ? std::move(*text) : GetTextByKey(key);
+    constexpr std::string_view mark = "XXXX";
+    const std::string digits = std::to_string(number);
+    for (auto at = out.find(mark); at != std::string::npos; at = out.find(mark, at + digits.size()))
+        out.replace(at, mark.size(), digits);
+    return out;
+}
+
 std::string Common_Valuable::GetTipsTextByid(int tipsid) {
     EnsureStaticInit();
     const TextTables::Tips* table = textTables.tips ? textTables.tips(choose_Lan, choose_Story) : nullptr;

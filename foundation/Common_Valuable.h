@@ -174,6 +174,9 @@ struct Common_Valuable {
     static std::string GetTextByKey(std::string_view key);
     // The key's text in the current language; none when the table lacks it.
     static std::optional<std::string> FindTextByKey(std::string_view key);
+    // The key's text with its number mark "XXXX" replaced by `number`; for 1 the table's singular
+    // wording (the key + "_One") when the language has one.
+    static std::string GetTextByKeyWithNumber(std::string_view key, int number);
     // The tip's text in the current language; a missing tip gives its number as text.
     static std::string GetTipsTextByid(int tipsid);
 

@@ -9,9 +9,9 @@
 #include "foundation/CharacterData.h"
 #include "foundation/GameEnums.h"
 #include "foundation/TextTables.h"
-#include "gameplay/Item.h"
-#include "story/ChatData.h"
-#include "story/SceneHandlerData.h"
+#include "foundation/Item.h"
+#include "foundation/ChatData.h"
+#include "foundation/SceneHandlerData.h"
 
 namespace engine {
 struct TextAsset;

@@ -9,7 +9,7 @@
 #include "foundation/RunInstance.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 PlayerData* PlayerData::Share() { return RunInstance<PlayerData>::Share(); }
 

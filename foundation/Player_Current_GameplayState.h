@@ -72,6 +72,10 @@ public:
     bool paidBranchChangeAtChapterEnd = false;
     // The token of a skip-ticket spend whose reply was not handled yet ("" none); older saves have none.
     std::string skipTicketToken;
+    // The chat position whose line has run its trigger lists (what is left of them is among the
+    // pending lists), so a restore there shows the line without running them again; older saves
+    // have none.
+    std::string chatActionsRun;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -121,6 +125,7 @@ public:
         a("paidBranchChangeToken", s.paidBranchChangeToken);
         a("paidBranchChangeAtChapterEnd", s.paidBranchChangeAtChapterEnd);
         a("skipTicketToken", s.skipTicketToken);
+        a("chatActionsRun", s.chatActionsRun);
     }
 
     friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;

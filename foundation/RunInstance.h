@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,26 +14,15 @@
 template <class T>
 class RunInstance {
 public:
-    // A search that found none holds until the tree changes: offline the runner is looked for every
+    // The search remembers a miss until the tree changes: offline the runner is looked for every
     // frame, and there is none.
     static T* Share() {
         auto& kept = ref();
-        if (kept) return kept.get();
-        const auto& world = engine::Engine::current();
-        auto& absentAt = searchedInVain();
-        if (absentAt && *absentAt == world.treeVersion()) return nullptr;
-        kept.reset(engine::FindObjectOfType<T>());
-        if (kept)
-            absentAt.reset();
-        else
-            absentAt = world.treeVersion();
+        if (!kept) kept.reset(engine::FindObjectOfType<T>());
         return kept.get();
     }
 
-    static void Forget() {
-        ref().reset();
-        searchedInVain().reset();
-    }
+    static void Forget() { ref().reset(); }
 
     // Called from Awake. False when `self` is a later copy, which is then already on its way out.
     static bool Claim(T& self, std::string_view objectName) {
@@ -45,7 +33,6 @@ public:
             return false;
         }
         kept.reset(&self);
-        searchedInVain().reset();
         engine::DontDestroyOnLoad(self.gameObject());
         self.gameObject()->name = std::string(objectName);
         return true;
@@ -54,17 +41,11 @@ public:
     // Called from OnDestroy.
     static void Release(const T& self) {
         if (ref().get() == &self) ref().reset();
-        searchedInVain().reset();
     }
 
 private:
     static engine::Ref<T>& ref() {
         static engine::Ref<T> kept;
         return kept;
-    }
-    // The tree version at the last search that found none.
-    static std::optional<std::uint64_t>& searchedInVain() {
-        static std::optional<std::uint64_t> version;
-        return version;
     }
 };

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 // Shared by the server record parsers. A record is read whole into temporaries and applied only when
 // every entry is well-formed, so a malformed reply leaves the shared state as it was.

@@ -476,3 +476,18 @@ bool StringExtension::ContainsAny(std::string_view str, std::span<const std::str
     return std::any_of(values.begin(), values.end(),
                        [&](std::string_view v) { return str.find(v) != std::string_view::npos; });
 }
+
+std::string StringExtension::HashLineBreaks(std::string_view str) {
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t hash = str.find('#', from);
+        const std::string_view piece =
+            str.substr(from, hash == std::string_view::npos ? str.npos : hash - from);
+        if (!out.empty()) out += '\n';
+        out += piece;
+        if (hash == std::string_view::npos) break;
+        from = hash + 1;
+    }
+    return out;
+}

@@ -69,6 +69,9 @@ struct StringExtension {
     static std::string ReplaceAny(std::string_view str, std::span<const std::string_view> oldValues,
                                   std::string_view newValue);
     static bool ContainsAny(std::string_view str, std::span<const std::string_view> values);
+    // A description text as shown: each "#" breaks the line; empty pieces before the first text add
+    // no blank line at the top.
+    static std::string HashLineBreaks(std::string_view str);
 
     // `str` read as a value of T: flags, characters, integers and decimals (default 0), texts, dates,
     // and an optional of any of these, for which "null" in any letter case reads as none.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 
 namespace xml_chat {
 

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "foundation/data_Numbers.h"
 #include "foundation/xml_Reader.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace xml_tables {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "foundation/CharacterData.h"
 #include "foundation/TextTables.h"
-#include "gameplay/Item.h"
-#include "story/SceneHandlerData.h"
+#include "foundation/Item.h"
+#include "foundation/SceneHandlerData.h"
 
 // Readers of the trigger, character, item, key-text and tips files. Each reads a whole file into a
 // new table and throws xml_reader::DataFault at the first fault (text that is not XML, a repeated

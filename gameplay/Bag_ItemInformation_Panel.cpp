@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Resources.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 
 void Bag_ItemInformation_Panel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);

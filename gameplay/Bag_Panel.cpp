@@ -10,7 +10,7 @@
 #include "foundation/Common_Resources.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 
 void Bag_Panel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);

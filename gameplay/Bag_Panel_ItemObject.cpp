@@ -11,7 +11,7 @@
 #include "foundation/StringExtension.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "gameplay/ItemComposite.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"

@@ -1,6 +1,6 @@
 #include "gameplay/ChapterSceneState.h"
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

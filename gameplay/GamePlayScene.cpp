@@ -18,7 +18,7 @@
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/ChapterPlayLinks.h"
 
 void GamePlayScene::reflect(engine::Reflector& r) {

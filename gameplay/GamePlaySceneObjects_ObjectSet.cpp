@@ -9,7 +9,7 @@
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"

@@ -25,10 +25,9 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/PendingRewards.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
@@ -322,6 +321,7 @@ void GamePlay_Manager::StartBranchAfresh() {
     // The view switch below saves the game before the branch's first part is open: the save must
     // already say how the branch starts, or a game stopped in between restores to an empty view.
     state.pendingTriggerLists.clear();  // what an earlier branch left unfinished is not this branch's
+    state.chatActionsRun.clear();       // nor the lines it showed
     state.organPanelKeys.clear();       // nor the keys its story gave its puzzles
     const bool forkStart = Common_Valuable::choose_branch_id % 10 > 1;
     const auto& starts = Common_Valuable::currentBranchData.startChatPartNo;

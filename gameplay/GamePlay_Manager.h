@@ -11,7 +11,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "gameplay/PlayStateStrings.h"
 #include "story/ChatHost.h"
 #include "story/SceneViewHost.h"
@@ -284,6 +284,8 @@ public:
     void Connection_PlayerGetAdsKeyReward();
     void Connection_GetPlayerSideStoryRecord();
     void Connection_GetShopitemlist(int story_id);
+    // Asks the store for its localised prices (the shop panel keeps them), as the title does.
+    void RequestStoreItemlist();
     // ---- hidden free chapter keys: the key being handled, its record and its grant
     int freekeyid = -1;
     // 0 offered for a watched video, 1 a chapter clear's key (a video doubles it), 2 given at once.

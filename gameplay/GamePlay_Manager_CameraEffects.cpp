@@ -14,6 +14,7 @@
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "foundation/ChatData.h"
 #include "story/Chat_UI.h"
 
 namespace {
@@ -78,11 +79,11 @@ void GamePlay_Manager::Camera_ImageEffect_Effect(std::int32_t effect_no, std::st
         static constexpr struct {
             int times;
             float seconds;
-            bool showText;
-        } kVibrations[] = {{1, 0.5f, true}, {3, 0.5f, true}, {2, 1.5f, true}, {1, 0.5f, false}};
+        } kVibrations[] = {{1, 0.5f}, {3, 0.5f}, {2, 1.5f}, {1, 0.5f}};
         const auto& v = kVibrations[effect_no - 1];
+        const bool showText = effect_no != ChatData::kTextHidingEffect;
         if (Chat_UI* box = DialogueBox())
-            box->StartCoroutine(box->Handheld_Vibrate(v.times, v.seconds, true, v.showText));
+            box->StartCoroutine(box->Handheld_Vibrate(v.times, v.seconds, true, showText));
         else
             engine::Log::warning("gameplay: no dialogue box; vibration " + std::to_string(effect_no) +
                                  " skipped");

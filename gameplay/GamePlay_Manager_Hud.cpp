@@ -15,7 +15,6 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "progression/SkipConfirm_Panel.h"
@@ -53,7 +52,7 @@ void GamePlay_Manager::WireHudButtons() {
     wire(skipTicketButton, &GamePlay_Manager::SkipTicketOnClick);
     wire(AddKeyButton, &GamePlay_Manager::OpenShopPanel);
     wire(AddDiamondButton, &GamePlay_Manager::OpenShopPanel);
-    GamePlaySeams::RequestStoreItemlist();
+    RequestStoreItemlist();
     if (const PlayerData* account = PlayerData::Share()) {
         if (Key_Amount_Text) Key_Amount_Text->text = std::to_string(account->Get_Key_Total());
         if (Diamond_Amount_Text) Diamond_Amount_Text->text = std::to_string(account->Get_Diamond_Total());

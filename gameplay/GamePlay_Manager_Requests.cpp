@@ -500,10 +500,17 @@ void GamePlay_Manager::ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel)
         return;
     }
     CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::ShopButton_OnClick, false);
-    if (auto* shop = PanelOps<ShopPanelOps>(S2_ShopPanel)) shop->RequestStoreItemlist();
+    RequestStoreItemlist();
     if (S2_ShopPanel) SetCurrentUI(S2_ShopPanel.get());
     previousUI_Panel = lastPanel;
     Connection_GetShopitemlist(1);
+}
+
+void GamePlay_Manager::RequestStoreItemlist() {
+    if (auto* shop = PanelOps<ShopPanelOps>(S2_ShopPanel))
+        shop->RequestStoreItemlist();
+    else
+        engine::Log::warning("gameplay: no shop panel to ask the store for its prices");
 }
 
 void GamePlay_Manager::Connection_GetShopitemlist(int story_id) {

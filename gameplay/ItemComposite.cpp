@@ -1,8 +1,8 @@
 #include "gameplay/ItemComposite.h"
 
 #include "engine/Log.h"
-#include "gameplay/Item.h"
-#include "net/protocol/TextFields.h"
+#include "foundation/Item.h"
+#include "base/TextFields.h"
 
 std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item, const Item& B_item) {
     if (story != Story::StoryOne) return std::nullopt;

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/Log.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

@@ -1,13 +1,9 @@
 #include "progression/BranchPriceText.h"
 
-#include <array>
-
 #include "foundation/Common_Valuable.h"
-#include "foundation/StringExtension.h"
 
 std::string BranchPriceText::WithNumber(std::string_view key, int number) {
-    static constexpr std::array<std::string_view, 1> kMark{"XXXX"};
-    return StringExtension::ReplaceAny(Common_Valuable::GetTextByKey(key), kMark, std::to_string(number));
+    return Common_Valuable::GetTextByKeyWithNumber(key, number);
 }
 
 std::string BranchPriceText::Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys) {

@@ -16,6 +16,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "foundation/StringExtension.h"
 #include "progression/BranchesPanel.h"
 #include "title/Title_Manager.h"
 
@@ -127,7 +128,11 @@ void ChapterChoose_UI::Init() {
     // A device without a saved game gets none made here.
     const bool saved = Game::current || Save_Load::have_saved_data();
     const auto* state = saved ? &Common_Valuable::ply_cur_GPState() : nullptr;
-    SetChapterTitles(state && state->isplaying ? state->current_chapter_no : 0);
+    // Back from a chapter for its branch chart, the highlight already names the chapter just played.
+    if (Common_Valuable::loadCurrentBranchChart)
+        SetChapterTitles(Common_Valuable::currentChapterHighlight);
+    else
+        SetChapterTitles(state && state->isplaying ? state->current_chapter_no : 0);
 }
 
 void ChapterChoose_UI::Show() {
@@ -162,20 +167,8 @@ void ChapterChoose_UI::SetChapterTitles(int chapID) {
     if (titleNameText) titleNameText->text = Text("Title_S1C" + number);
     if (background && chapID >= 0 && chapID < static_cast<int>(ChapterChooseBackground.size()))
         background->sprite = ChapterChooseBackground[static_cast<std::size_t>(chapID)];
-    // "#" breaks the description into lines; empty pieces add no blank line at the top.
-    std::string tagline;
-    const std::string description = Text("Description_S1C" + number);
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t hash = description.find('#', from);
-        const std::string piece =
-            description.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
-        if (!tagline.empty()) tagline += "\n";
-        tagline += piece;
-        if (hash == std::string::npos) break;
-        from = hash + 1;
-    }
-    if (titleTaglineText) titleTaglineText->text = tagline;
+    if (titleTaglineText)
+        titleTaglineText->text = StringExtension::HashLineBreaks(Text("Description_S1C" + number));
     if (branchButtonText)
         branchButtonText->text = Text(chapID == 0 ? "BranchPanelOpenC0_Text" : "BranchPanelOpenButton_Text");
 }

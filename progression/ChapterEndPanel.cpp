@@ -15,6 +15,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "foundation/StringExtension.h"
 #include "foundation/TextLocalization.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/NextBranchOffer.h"
@@ -94,7 +95,8 @@ void ChapterEndPanel::Show() {
         label->TextLocalizationChangeWithKey(labelKey);
     if (nextTitleText) nextTitleText->text = Text("Title_S1C" + std::to_string(nextChapter));
     if (nextDescriptionText)
-        nextDescriptionText->text = Text("Description_S1C" + std::to_string(nextChapter));
+        nextDescriptionText->text =
+            StringExtension::HashLineBreaks(Text("Description_S1C" + std::to_string(nextChapter)));
 
     if (host && Common_Valuable::currentBranchData.isChapterLastBranch) {
         if (UGUI_Panel_UI_Control* transition = host->BranchEndTransitionPanel();

@@ -14,7 +14,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
@@ -157,7 +157,9 @@ void FavPanel::UpdateFavStatus() {
 }
 
 void FavPanel::ToggleFavIndex() {
-    // The first cell's character: every cell's character is one of the cast's.
+    // The first cell's character rather than character 1: the demo's cast starts at 2 (number 1 has no
+    // name, portrait or introduction in its tables), so a page of 1 would open empty; the first cell is
+    // the friend the page button stands for.
     if (FavUIObject.empty() || !FavUIObject[0]) {
         engine::Log::warning("favourability: no cell to take the page's character from");
         return;

@@ -17,7 +17,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/MessageBox.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/EconomyScene.h"
 #include "progression/Season2_ShopPanel.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/protocol/records/NetFields.h"
 
 namespace {

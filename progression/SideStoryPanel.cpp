@@ -11,7 +11,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
 #include "story/Chat.h"
 #include "title/Title_Manager.h"

@@ -12,7 +12,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"
@@ -216,6 +216,7 @@ void SkipConfirm_Panel::ApplySkip(std::size_t row) {
     // Saved where the story goes on, so a game stopped before the part opens resumes there.
     state.location_scene_no = *view - 1;
     state.current_chatdata = ChatPosition{Common_Valuable::choose_chapter_id, *part, 1}.ToString();
+    state.chatActionsRun.clear();  // the part is not shown yet: a restore must run its first line whole
     Save_Load::Save();
     if (sameView)
         RunKind(StoryTriggerType::ShowChat, std::to_string(*part));

@@ -1,6 +1,6 @@
 #include "server/Request.h"
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace server {
 

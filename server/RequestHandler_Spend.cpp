@@ -2,7 +2,7 @@
 // revival, voice, paid answers, hidden keys, skip tickets and unlimited replay.
 #include "server/RequestHandler.h"
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace server {
 

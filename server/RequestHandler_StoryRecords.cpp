@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace server {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "server/RulesJson.h"
 
 namespace server {

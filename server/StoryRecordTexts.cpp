@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace server {
 

@@ -17,7 +17,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -510,15 +510,38 @@ ChapterTemplate::Built ChapterTemplate::Build(const engine::Template& source,
     return {root->GetComponent<ChapterSceneGroup>(), {}};
 }
 
+std::vector<std::string> ChapterTemplate::ChatWarnings(const ChatChapterTable& chat) {
+    std::vector<std::string> out;
+    for (const auto& [chapter, parts] : chat)
+        for (const auto& [part, lines] : parts)
+            for (const auto& [number, line] : lines)
+                if (line && line->effectBefore_id == ChatData::kTextHidingEffect && line->chat_text &&
+                    !line->chat_text->empty())
+                    out.push_back("chat line " + std::to_string(chapter) + ";" + std::to_string(part) + ";" +
+                                  std::to_string(number) + " has text, but its effect " +
+                                  std::to_string(ChatData::kTextHidingEffect) + " hides it");
+    return out;
+}
+
+namespace {
+
+void WarnAboutChat(const ChatChapterTable& chat) {
+    for (const std::string& warning : ChapterTemplate::ChatWarnings(chat)) engine::Log::warning(warning);
+}
+
+}  // namespace
+
 ChapterTemplate::Built ChapterTemplate::BuildChapter(int chapter_id, engine::GameObject* parent) {
     const auto source = Common_Resources::GetChapter(Common_Valuable::choose_Story, chapter_id);
     if (!source) return Refuse("chapter " + std::to_string(chapter_id) + " has no object template");
+    WarnAboutChat(Common_Resources::Get_ChatData(chapter_id));
     return Build(*source, TableOf(Common_Resources::GetSceneHandleContent(chapter_id), chapter_id), parent);
 }
 
 ChapterTemplate::Built ChapterTemplate::BuildSideStory(int sidestoryid, engine::GameObject* parent) {
     const auto source = Common_Resources::GetSideStoryObject(Common_Valuable::choose_Story, sidestoryid);
     if (!source) return Refuse("side story " + std::to_string(sidestoryid) + " has no object template");
+    WarnAboutChat(Common_Resources::Get_SideStoryChatData(sidestoryid));
     return Build(*source, TableOf(Common_Resources::GetSideStorySceneHandleContent(sidestoryid), sidestoryid),
                  parent);
 }

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "story/SceneHandlerData.h"
+#include "foundation/ChatData.h"
+#include "foundation/SceneHandlerData.h"
 
 namespace engine {
 class GameObject;
@@ -36,6 +37,10 @@ struct ChapterTemplate {
     // The template and trigger table of a chapter, or of a side story, of the current story.
     static Built BuildChapter(int chapter_id, engine::GameObject* parent);
     static Built BuildSideStory(int sidestoryid, engine::GameObject* parent);
+
+    // Lines of a chat table whose text nobody would see (a text-hiding effect before it), each
+    // named; the build of a chapter or side story logs them as warnings.
+    static std::vector<std::string> ChatWarnings(const ChatChapterTable& chat);
 
     // Everything wrong with `root`, a tree just built from `source`.
     static std::vector<std::string> Problems(const engine::Template& source, const engine::GameObject& root,

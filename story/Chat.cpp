@@ -187,6 +187,7 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
         return;
     }
 
+    const bool restoredActionsRun = std::exchange(restoredLineActionsRun_, false);
     if (host_) {
         host_->CloseBagPanels();
         host_->SetMapPopUpButton(false);
@@ -248,12 +249,15 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     const std::shared_ptr<const ChatData> record = shown->second;
     c = c + 1;
     // A trigger that opens another part ends this step: that part's first line is shown and saved.
-    TriggerAfterChat(chapter, part, line - 1);
+    TriggerAfterChat(chapter, part, line - 1, !restoredActionsRun);
     if (shows_ != step) return;
     // The line is the saved position before its trigger runs: a save taken inside that trigger
-    // (kind 17 saves) must resume at this line, not at the part before it.
+    // (kind 17 saves) must resume at this line, not at the part before it. From then on what its
+    // lists have not run yet is kept with the pending lists, so a restore must not run them whole.
     SaveChatRecord(false, chapter, part, line);
-    TriggerBeforeChat(chapter, part, line);
+    if (!Common_Valuable::ISsidestory)
+        Common_Valuable::ply_cur_GPState().chatActionsRun = ChatPosition{chapter, part, line}.ToString();
+    TriggerBeforeChat(chapter, part, line, !restoredActionsRun);
     if (shows_ != step) return;
     if (chat_ui)
         chat_ui->SetChat_Message(record);
@@ -306,13 +310,13 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
     Chat_Message_onClick();
 }
 
-void Chat::TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum) {
+void Chat::TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum, bool runList) {
     const ChatLineTable* lines = FindPart(chapNo, partNo);
     const auto found = lines ? lines->find(chatNum) : ChatLineTable::const_iterator{};
     if (!lines || found == lines->end()) return;
     const std::shared_ptr<const ChatData> line = found->second;
     AltDebug::Debug::Log("triggering before now with " + Numbers(chapNo, partNo, chatNum, ", "));
-    if (!line->BeforeTriggerID.empty()) story()->DirectTriggerByID(line->BeforeTriggerID);
+    if (runList && !line->BeforeTriggerID.empty()) story()->DirectTriggerByID(line->BeforeTriggerID);
     newSoundEffectID = line->soundEffectBefore;
     if (!newSoundEffectID.empty()) story()->PlaySoundByDirectID(newSoundEffectID);
     newBgmID = line->bgmBefore;
@@ -322,12 +326,12 @@ void Chat::TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int3
         story()->PlayVoiceByDirectID(newVoiceID);
 }
 
-void Chat::TriggerAfterChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum) {
+void Chat::TriggerAfterChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum, bool runList) {
     const ChatLineTable* lines = FindPart(chapNo, partNo);
     const auto found = lines ? lines->find(chatNum) : ChatLineTable::const_iterator{};
     if (!lines || found == lines->end()) return;
     const std::shared_ptr<const ChatData> line = found->second;
-    if (!line->AfterTriggerID.empty()) story()->DirectTriggerByID(line->AfterTriggerID);
+    if (runList && !line->AfterTriggerID.empty()) story()->DirectTriggerByID(line->AfterTriggerID);
     newSoundEffectID = line->soundEffectAfter;
     if (!newSoundEffectID.empty()) story()->PlaySoundByDirectID(newSoundEffectID);
     newBgmID = line->bgmAfter;
@@ -359,6 +363,8 @@ void Chat::Set_Chat_Part_By_LoadSave(std::string_view save_chatdata) {
     chap = at->chapter;
     p = at->part;
     c = at->line;
+    restoredLineActionsRun_ =
+        !Common_Valuable::ISsidestory && Common_Valuable::ply_cur_GPState().chatActionsRun == save_chatdata;
     Chat_Message_onClick();
 }
 

@@ -10,7 +10,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 #include "story/ChatHost.h"
 
 class Chat_UI;
@@ -76,8 +76,11 @@ public:
     void InGameVoiceEnableCallback(bool success);
 
     void Show_Chat(std::int32_t chapter_number, std::int32_t part_number, std::int32_t chat_number);
-    void TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum);
-    void TriggerAfterChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum);
+    // `runList` false plays only the line's sound, music and voice, not its trigger list.
+    void TriggerBeforeChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum,
+                           bool runList = true);
+    void TriggerAfterChat(std::int32_t chapNo, std::int32_t partNo, std::int32_t chatNum,
+                          bool runList = true);
     engine::Routine GetChatdata(int retrytime, std::function<void()> act);
 
     void reflect(engine::Reflector& r) override;
@@ -100,6 +103,8 @@ private:
     ChatStoryActions* storyActions_ = nullptr;
     // Counts the positions shown, so a step can tell that a trigger it ran opened another part.
     std::uint64_t shows_ = 0;
+    // The restored line's trigger lists have run before the stop: the next line shown skips them.
+    bool restoredLineActionsRun_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(Chat);

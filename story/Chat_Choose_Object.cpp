@@ -28,12 +28,6 @@ GamePlay_Manager* Host(std::string_view what) {
     return host;
 }
 
-std::string ReplaceMark(std::string text, std::string_view mark, std::string_view by) {
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-        text.replace(at, mark.size(), by);
-    return text;
-}
-
 }  // namespace
 
 void Chat_Choose_Object::reflect(engine::Reflector& r) {
@@ -99,8 +93,7 @@ void Chat_Choose_Object::AskToPay() {
     auto stillAsked = [self, question] { return self && self->panel && self->panel->Shown() == question; };
     box->Show(
         MessageBoxType::OKCancel,
-        ReplaceMark(Common_Valuable::GetTextByKey("ChatChoose_PaidDiamondMessage"), "XXXX",
-                    std::to_string(need_diamondamount)),
+        Common_Valuable::GetTextByKeyWithNumber("ChatChoose_PaidDiamondMessage", need_diamondamount),
         [self, stillAsked] {
             if (!stillAsked()) return;
             self->panel->AnswerBoxClosed();

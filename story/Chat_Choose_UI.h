@@ -9,7 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 #include "story/ChatHost.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include "engine/Routine.h"
 #include "foundation/CharacterData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "story/ChatData.h"
+#include "foundation/ChatData.h"
 
 namespace engine {
 class Button;

@@ -9,7 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
-#include "story/SceneHandlerData.h"
+#include "foundation/SceneHandlerData.h"
 
 // The gameplay scene's story trigger interpreter: runs trigger lists (TriggerString) and executes
 // trigger records by their kind. One per gameplay scene, reached through Share.

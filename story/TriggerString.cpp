@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "title/Title_Manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "title/AccountSwitch.h"
 #include "title/Customize_FacebookManager.h"
 #include "title/Title_Manager.h"

@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -40,6 +39,7 @@
 #include "autoplay/PhoneLaunch.h"
 #include "autoplay/TitleAutoplay.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
 
 namespace {
@@ -314,10 +314,14 @@ int main(int argc, char** argv) {
     AltDebug::Debug::Enable = true;
     engine::Screen::setResolution(1920, 1080);
     const float dt = 1.0f / static_cast<float>(fps);
-    // While a request is out, a frame also gives the server a moment to answer.
+    // While a request is out, a frame lasts until the reply arrives or its real length has passed,
+    // so the server has the time to answer and an answer is read on the next frame.
+    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(dt));
     auto stepFrame = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + frameLength;
         engine.step(dt);
-        if (AccountLogin::WaitingForServer()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (AccountLogin::WaitingForServer()) NetClient::WaitForReply(deadline);
     };
     auto configure = [&](Autoplay& player) {
         player.stopRequested = [] { return stopRequested.load(); };

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "server/Admin.h"
 #include "server/GameServer.h"
+#include "server/Heap.h"
 #include "server/ServerLog.h"
 
 namespace {
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
             server::serverlog::useFile(&*file);
         }
         StopSignal stopSignal;
+        server::KeepFreedHeap();
         {
             server::GameServer gameServer(settings);
             gameServer.start();

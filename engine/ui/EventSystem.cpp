@@ -18,21 +18,6 @@ struct Candidate {
     int treeIndex;
 };
 
-void collect(GameObject& o, int& index, std::vector<Candidate>& out, Vector2 screen) {
-    if (!o.activeInHierarchy()) return;
-    const int mine = index++;
-    for (auto* g : o.GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        auto* canvas = g->canvas();
-        auto* rt = g->rectTransform();
-        if (!canvas || !canvas->isActiveAndEnabled() || !rt) continue;
-        if (!rt->worldRect().Contains(canvas->ScreenToCanvasWorld(screen))) continue;
-        if (!ui::groupsBlockRaycasts(o)) continue;
-        out.push_back({g, canvas->effectiveSortingOrder(), mine});
-    }
-    for (GameObject* child : o.children()) collect(*child, index, out, screen);
-}
-
 bool inChain(GameObject* leaf, GameObject* o) {
     for (GameObject* x = leaf; x; x = x->parent())
         if (x == o) return true;
@@ -45,9 +30,19 @@ EventSystem* EventSystem::current() { return &UiSystem::ensure().events(); }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<Candidate> found;
-    int index = 0;
-    if (auto* engine = Engine::tryCurrent())
-        for (GameObject* root : engine->rootObjects()) collect(*root, index, found, screenPoint);
+    auto* engine = Engine::tryCurrent();
+    UiSystem* system = engine ? engine->findSubsystem<UiSystem>() : nullptr;
+    if (system)
+        system->forEachGraphic([&](Behaviour& control, int index) {
+            auto& g = static_cast<Graphic&>(control);
+            if (!g.raycastTarget || !g.isActiveAndEnabled()) return;
+            auto* canvas = g.canvas();
+            auto* rt = g.rectTransform();
+            if (!canvas || !canvas->isActiveAndEnabled() || !rt) return;
+            if (!rt->worldRect().Contains(canvas->ScreenToCanvasWorld(screenPoint))) return;
+            if (!ui::groupsBlockRaycasts(*g.gameObject())) return;
+            found.push_back({&g, canvas->effectiveSortingOrder(), index});
+        });
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.treeIndex > b.treeIndex;

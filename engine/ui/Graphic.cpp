@@ -19,6 +19,10 @@ void Graphic::reflect(Reflector& r) {
     r("material", material);
 }
 
+void Graphic::liveChanged(Engine& engine, bool live) {
+    UiSystem::Track(engine, *this, UiSystem::Pass::Raycast, live);
+}
+
 void Graphic::OnEnable() {
     UiSystem::ensure();
     dirty_ = true;

@@ -31,6 +31,9 @@ public:
     void OnEnable() override;
 
 protected:
+    // Joins the pointer's raycast candidates while live.
+    void liveChanged(Engine& engine, bool live) override;
+
     bool dirty_ = true;
 };
 

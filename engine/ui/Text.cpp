@@ -54,6 +54,7 @@ void Text::Rebuild() {
 }
 
 void Text::liveChanged(Engine& engine, bool live) {
+    Graphic::liveChanged(engine, live);
     UiSystem::Track(engine, *this, UiSystem::Pass::Text, live);
 }
 

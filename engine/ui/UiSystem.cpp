@@ -79,7 +79,7 @@ void UiSystem::Track(Engine& engine, Behaviour& control, Pass pass, bool live) {
     // Leaving needs no system made for it (the engine may be shutting down).
     UiSystem* system = live ? &engine.subsystem<UiSystem>() : engine.findSubsystem<UiSystem>();
     if (!system) return;
-    LiveList& list = pass == Pass::Text ? system->texts_ : system->layout_;
+    LiveList& list = pass == Pass::Text ? system->texts_ : pass == Pass::Raycast ? system->graphics_ : system->layout_;
     if (live)
         list.add(control, pass);
     else
@@ -116,6 +116,7 @@ void UiSystem::layout() {
                 static_cast<VerticalLayoutGroup*>(e.control)->SetLayout();
                 break;
             case Pass::Text:
+            case Pass::Raycast:
                 break;
         }
     });

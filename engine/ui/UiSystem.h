@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 
@@ -19,10 +20,11 @@ class Text;
 //
 // The passes visit live lists instead of the tree: each control joins its list as it becomes
 // active-and-enabled and leaves as it stops being so. The lists are put in tree order (per root:
-// canvases, fitters, grids, stacks) again only when one gained a member or the tree changed.
+// canvases, fitters, grids, stacks) again only when one gained a member or the tree changed. The
+// pointer's hit test reads the graphics' list the same way.
 class UiSystem : public Subsystem {
 public:
-    enum class Pass : std::uint8_t { Canvas, Fitter, Grid, Stack, Text };
+    enum class Pass : std::uint8_t { Canvas, Fitter, Grid, Stack, Text, Raycast };
 
     UiSystem();
     void beforeUpdate() override;
@@ -35,6 +37,10 @@ public:
     static UiSystem& ensure();
     // A control joining (live) or leaving its pass's list (from its liveChanged).
     static void Track(Engine& engine, Behaviour& control, Pass pass, bool live);
+    // Calls `visit(graphic, objectIndex)` for every live graphic in tree order; graphics on one
+    // object share an index, which grows along the walk. `visit` must not change the tree.
+    template <class Visit>
+    void forEachGraphic(Visit visit);
 
 private:
     struct Entry {
@@ -59,6 +65,22 @@ private:
     EventSystem events_;
     LiveList layout_;  // canvases, fitters, grids and stacks
     LiveList texts_;
+    LiveList graphics_;  // raycast candidates
 };
+
+template <class Visit>
+void UiSystem::forEachGraphic(Visit visit) {
+    graphics_.sortIfNeeded(Engine::current().treeVersion());
+    int index = -1;
+    const GameObject* last = nullptr;
+    for (const Entry& e : graphics_.entries) {
+        const GameObject* object = e.control->gameObject();
+        if (object != last) {
+            ++index;
+            last = object;
+        }
+        visit(*e.control, index);
+    }
+}
 
 }  // namespace engine

@@ -89,7 +89,14 @@ void InvestigationManager::ShowAndSave(const InvestigationPage* page) {
     Save_Load::Save();
 }
 
+void InvestigationManager::EnsureInitiated() {
+    // A restored game resumes its story before the scene sets the notebook up: a clue found then
+    // must find its page, not be lost.
+    if (allPages.empty()) IMInitiation();
+}
+
 void InvestigationManager::RecordNewVictim(int clueID) {
+    EnsureInitiated();
     for (const auto& page : allPages)
         if (page && page->AddNewVictim(clueID)) {
             RebuildVisibleList();
@@ -99,6 +106,7 @@ void InvestigationManager::RecordNewVictim(int clueID) {
 }
 
 void InvestigationManager::UnlockAndDisplayClueItem(int clue_id) {
+    EnsureInitiated();
     for (const auto& page : allPages) {
         if (!page || !page->DisplayNewClue(clue_id)) continue;
         if (!page->unlocked) {

@@ -43,6 +43,7 @@ public:
 private:
     int VisiblePosition(const InvestigationPage* page) const;
     void RefreshArrows();
+    void EnsureInitiated();
     // Flips to the page and writes the saved game.
     void ShowAndSave(const InvestigationPage* page);
 };

@@ -8,7 +8,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"

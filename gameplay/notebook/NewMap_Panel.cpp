@@ -7,7 +7,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/notebook/NewMap_Location.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/RunInstance.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/GamePlay_Manager.h"
-#include "title/Title_Manager.h"
+#include "net/catalogue/ScenePanels.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/API_Result.h"
 #include "net/protocol/LogRedaction.h"
@@ -66,13 +65,7 @@ std::string API_Vantor2::GetBasicVerifyString() const {
 }
 
 DrawPanelReplies* API_Vantor2::CurrentDrawPanel() const {
-    if (drawPanelFinder_) return drawPanelFinder_();
-    if (Common_Valuable::inTitleScene) {
-        auto* title = Title_Manager::Share();
-        return title ? dynamic_cast<DrawPanelReplies*>(title->Reward_Panel.get()) : nullptr;
-    }
-    auto* host = GamePlay_Manager::Share();
-    return host ? dynamic_cast<DrawPanelReplies*>(host->Reward_Panel.get()) : nullptr;
+    return drawPanelFinder_ ? drawPanelFinder_() : ScenePanels::DrawPanel();
 }
 
 int API_Vantor2::GetPort(APIRequestFunc Func) const {

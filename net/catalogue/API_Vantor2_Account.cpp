@@ -7,7 +7,7 @@
 #include "foundation/PlayerData.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/protocol/records/dbConfigGame.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "progression/ShopItem.h"
 

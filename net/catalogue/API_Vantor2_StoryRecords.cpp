@@ -8,11 +8,10 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/GamePlay_Manager.h"
-#include "title/Title_Manager.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "net/protocol/TextFields.h"
+#include "net/catalogue/ScenePanels.h"
+#include "base/TextFields.h"
 #include "progression/ProgressionPanelOps.h"
 
 namespace {
@@ -57,23 +56,10 @@ bool isUsableWallet(std::string_view text) {
 }  // namespace
 
 SideStoryPanelOps* API_Vantor2::CurrentSideStoryPanel() const {
-    if (sideStoryPanelFinder_) return sideStoryPanelFinder_();
-    if (Common_Valuable::inTitleScene) {
-        auto* title = Title_Manager::Share();
-        return title ? dynamic_cast<SideStoryPanelOps*>(title->SideStory_Panel.get()) : nullptr;
-    }
-    auto* host = GamePlay_Manager::Share();
-    return host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr;
+    return sideStoryPanelFinder_ ? sideStoryPanelFinder_() : ScenePanels::SideStoryPanel();
 }
 
-AchieveMessageBox* API_Vantor2::CurrentAchievementPopUp() const {
-    if (Common_Valuable::inTitleScene) {
-        auto* title = Title_Manager::Share();
-        return title ? dynamic_cast<AchieveMessageBox*>(title->achievemessage.get()) : nullptr;
-    }
-    auto* host = GamePlay_Manager::Share();
-    return host ? host->AchieveMessage() : nullptr;
-}
+AchieveMessageBox* API_Vantor2::CurrentAchievementPopUp() const { return ScenePanels::AchievementPopUp(); }
 
 // ---- story progress
 

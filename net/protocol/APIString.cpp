@@ -1,6 +1,6 @@
 #include "net/protocol/APIString.h"
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 std::string APIString::SuccessResponse(APIRequestFunc func, std::string_view args) {
     std::string text = "1$" + EnumToNumStr(func);

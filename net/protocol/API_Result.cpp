@@ -2,7 +2,7 @@
 
 #include "net/protocol/APIString.h"
 #include "net/protocol/LogRedaction.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 std::string_view EnumName(ResultEnum result) {
     switch (result) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "net/protocol/APIString.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

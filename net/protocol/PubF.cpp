@@ -11,7 +11,7 @@
 
 #include "base/Log.h"
 #include "net/protocol/ObjectPool.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/protocol/records/NetFields.h"
 
 bool dbConfigServer::SetFromNetString(std::string_view str) {

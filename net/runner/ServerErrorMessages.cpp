@@ -1,7 +1,7 @@
 #include "net/runner/ServerErrorMessages.h"
 
 #include "foundation/StringExtension.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
     using A = ServerErrorOkAction;

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "net/protocol/LogRedaction.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 namespace {
 
@@ -25,6 +32,89 @@ APIRequestFunc requestNumberOf(std::string_view request) {
 }
 
 constexpr const char* kNotConnected = "Not Connected";
+
+// Long-lived threads that run the transports' requests. A thread is added only when none is idle:
+// a host name's lookup cannot be cut short, so a fixed few could all be stuck behind one.
+class WorkerPool {
+public:
+    static WorkerPool& get() {
+        static WorkerPool pool;
+        return pool;
+    }
+    ~WorkerPool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wanted_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+    // `done` is kept once the pool counts the thread idle again, so a transport that waited for it
+    // finds the thread free for its next request.
+    void run(std::function<void()> job, std::promise<void> done) {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(job), std::move(done)});
+        ++out_;
+        if (idle_ < jobs_.size()) threads_.emplace_back([this] { serve(); });
+        wanted_.notify_one();
+    }
+
+    bool waitForAnEnd(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        if (out_ == 0) return false;
+        const std::uint64_t before = ended_;
+        return endedCv_.wait_until(lock, deadline, [&] { return ended_ != before; });
+    }
+
+    std::size_t threads() {
+        std::lock_guard lock(mutex_);
+        return threads_.size();
+    }
+
+private:
+    struct Job {
+        std::function<void()> work;
+        std::promise<void> done;
+    };
+
+    void serve() {
+        std::unique_lock lock(mutex_);
+        std::optional<std::promise<void>> finished;
+        while (true) {
+            ++idle_;
+            if (finished) {
+                lock.unlock();
+                finished->set_value();
+                finished.reset();
+                lock.lock();
+            }
+            wanted_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            --idle_;
+            if (jobs_.empty()) return;  // stopping
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job.work();
+            job.work = nullptr;
+            lock.lock();
+            --out_;
+            ++ended_;
+            endedCv_.notify_all();
+            finished = std::move(job.done);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wanted_;
+    std::condition_variable endedCv_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    std::size_t out_ = 0;  // queued or running
+    std::uint64_t ended_ = 0;
+    bool stopping_ = false;
+};
 
 }  // namespace
 
@@ -62,8 +152,20 @@ void NetClient::start(std::string_view address, int port, std::string_view msg, 
         finish(NetClientStatus::SendError, "the request could not be scrambled");
         return;
     }
-    worker_ = std::thread(&NetClient::work, this, std::string(address), port, std::move(bytes), timeoutMs);
+    std::promise<void> worked;
+    worked_ = worked.get_future();
+    WorkerPool::get().run(
+        [this, host = std::string(address), port, bytes = std::move(bytes), timeoutMs]() mutable {
+            work(std::move(host), port, std::move(bytes), timeoutMs);
+        },
+        std::move(worked));
 }
+
+bool NetClient::WaitForReply(std::chrono::steady_clock::time_point deadline) {
+    return WorkerPool::get().waitForAnEnd(deadline);
+}
+
+std::size_t NetClient::WorkerThreads() { return WorkerPool::get().threads(); }
 
 void NetClient::CloseSocket() {
     // The worker owns the socket: waking it makes it stop and close it.
@@ -90,7 +192,7 @@ void NetClient::Reset() {
     if (reset_.exchange(true)) return;
     // The worker closes its own socket; waking it ends any wait at once.
     wake_.wake();
-    if (worker_.joinable()) worker_.join();
+    if (worked_.valid()) worked_.wait();
 }
 
 void NetClient::finish(NetClientStatus status, std::string error) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "net/protocol/APIRequestFunc.h"
 #include "net/transport/SocketIO.h"
@@ -30,7 +31,9 @@ struct NetClientLimits {
 };
 
 // The plain transport: one TCP connection per request, never reused. Send writes the request as
-// ASCII with nothing after it and a worker thread reads the reply up to the end byte 0x04.
+// ASCII with nothing after it and a worker reads the reply up to the end byte 0x04. The workers are
+// a pool shared by every transport: threads are made only when every one is busy and are kept for
+// the next request.
 // Encrypt/Decrypt return the text unchanged here; NetClient_Sallowmark scrambles.
 //
 // Use from the main thread, once per request:
@@ -72,6 +75,11 @@ public:
     // Closes the connection and stops the worker; runs once, later calls do nothing.
     void Reset();
 
+    // Waits until one of the requests out at the call has ended, or until `deadline`; returns at
+    // once when none is out. True when one ended. The main loop waits here instead of sleeping.
+    static bool WaitForReply(std::chrono::steady_clock::time_point deadline);
+    // Threads the worker pool has made so far.
+    static std::size_t WorkerThreads();
     // A variant of Send that nothing in the game uses: logged at normal level, and once connected
     // (within `timeoutMs`) it waits without limit, reading until the end byte or until the peer
     // closes; either way the text so far, a final end byte stripped, completes the request. Reset
@@ -98,7 +106,7 @@ private:
 
     NetClientLimits limits_;
     APIRequestFunc sent_ = APIRequestFunc::Unknown;  // for the log's redaction of the reply
-    std::thread worker_;
+    std::future<void> worked_;  // ready once the worker is done with this transport
     netio::WakePipe wake_;  // Reset ends every wait of the worker at once
     std::atomic<bool> reset_{false};
     bool started_ = false;  // Send ran

@@ -12,7 +12,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 
 namespace {

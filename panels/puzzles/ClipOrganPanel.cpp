@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/puzzles/PuzzleBinding.h"
 
 namespace {

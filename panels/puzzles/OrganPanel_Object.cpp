@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 
 void OrganPanel_Object::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "gameplay/TimerHandler.h"
 #include "panels/puzzles/PuzzleBinding.h"
 
 void PasswordKeybound_KeyObject::reflect(engine::Reflector& r) {
@@ -60,6 +61,10 @@ void PasswordKeyOragnPanel::EnterButton_OnClick() {
     const engine::Ref<PasswordKeyOragnPanel> self(this);
     MessageBox::Action followUp;
     passPending_ = right;
+    // The code is right: a countdown the keypad is under must not run out while the pass message
+    // shows, so it holds until the report (whose story usually stops it).
+    if (right)
+        if (TimerHandler* timer = TimerHandler::Share()) timer->pause_timer();
     if (right)
         followUp = [self] {
             if (self) self->Pass();
@@ -83,6 +88,7 @@ void PasswordKeyOragnPanel::Pass() {
     Close();
     CleanButton_OnClick();
     OpenOrgan("-1", true);
+    if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
 }
 
 void PasswordKeyOragnPanel::OnApplicationFocus(bool hasFocus) {

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 void PushButtonOrgan_Object::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -12,7 +12,7 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"

@@ -12,7 +12,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/SceneViewHost.h"

@@ -11,7 +11,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"

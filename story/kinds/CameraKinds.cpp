@@ -7,7 +7,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"

@@ -13,7 +13,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"

@@ -14,7 +14,7 @@
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/Season2TipsPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"

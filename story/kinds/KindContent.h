@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 // What the story kinds share in reading their contents: a malformed content is logged and ends
 // the kind (and a list that ran it), and a kind that acts on the gameplay host skips without one.

@@ -10,7 +10,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 

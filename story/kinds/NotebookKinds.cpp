@@ -15,7 +15,7 @@
 #include "gameplay/notebook/NewMap_Location.h"
 #include "gameplay/notebook/NewMap_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"

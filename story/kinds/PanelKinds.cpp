@@ -12,7 +12,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"

@@ -15,7 +15,7 @@
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/Customer_Ads_Manager.h"

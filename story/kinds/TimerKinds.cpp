@@ -9,7 +9,7 @@
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/Core.h"
 #include "tests/support/EngineFixture.h"
 
@@ -146,6 +149,47 @@ TEST_F(ObjectTree, ComponentLookupsUpDownAndAcrossTheScene) {
     EXPECT_EQ(inHidden->awakes, 0);
     hidden->SetActive(true);
     EXPECT_EQ(inHidden->awakes, 1);
+}
+
+// A search that found nothing is remembered, so every way the tree can gain an active match must
+// end that memory.
+TEST_F(ObjectTree, ASearchThatFoundNoneFindsTheObjectOnceTheTreeGainsIt) {
+    struct Case {
+        const char* how;
+        std::function<void()> prepare;  // before the miss
+        std::function<void()> gain;     // after it
+    };
+    GameObject* holder = nullptr;
+    const std::vector<Case> cases = {
+        {"a new root", [] {}, [] { GameObject::Create("New")->AddComponent<SpecialMarker>(); }},
+        {"added to an active object", [&] { holder = GameObject::Create("Holder"); },
+         [&] { holder->AddComponent<SpecialMarker>(); }},
+        {"its object activated",
+         [&] {
+             holder = GameObject::Create("Holder");
+             holder->SetActive(false);
+             holder->AddComponent<SpecialMarker>();
+         },
+         [&] { holder->SetActive(true); }},
+        {"moved from under an inactive parent",
+         [&] {
+             GameObject* off = GameObject::Create("Off");
+             off->SetActive(false);
+             holder = GameObject::Create("Holder", off);
+             holder->AddComponent<SpecialMarker>();
+         },
+         [&] { holder->transform()->SetParent(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (GameObject* root : engine().rootObjects()) engine::Destroy(root);
+        stepFrames(1);
+        c.prepare();
+        ASSERT_EQ(engine::FindObjectOfType<SpecialMarker>(), nullptr);
+        ASSERT_EQ(engine::FindObjectOfType<SpecialMarker>(), nullptr) << "the remembered miss";
+        c.gain();
+        EXPECT_NE(engine::FindObjectOfType<SpecialMarker>(), nullptr);
+    }
 }
 
 TEST_F(ObjectTree, RefsReadNullOnceTheTargetIsGone) {

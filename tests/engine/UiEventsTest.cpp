@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -96,6 +98,39 @@ TEST_F(UiEvents, AGridPlacesItsCellsRowByRowSoATapLandsOnTheCellAimedAt) {
     }
     EXPECT_TRUE(input.click("UI/Grid/Cell4"));
     EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 0}));
+}
+
+// The hit test reads a live list of graphics: it must follow them as they are disabled, enabled,
+// moved in the tree, deactivated and added.
+TEST_F(UiEvents, TheTopTargetFollowsGraphicsAsTheyChange) {
+    GameObject* under = box("Under", canvas, {0, 0}, {400, 400});
+    GameObject* over = box("Over", canvas, {0, 0}, {400, 400});
+    auto top = [] { return EventSystem::current()->RaycastTop({540, 960}); };
+    auto* overImage = over->GetComponent<Image>();
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        GameObject* expected;
+    } steps[] = {
+        {"later sibling on top", [] {}, over},
+        {"its graphic disabled", [&] { overImage->setEnabled(false); }, under},
+        {"enabled again", [&] { overImage->setEnabled(true); }, over},
+        {"the lower one moved last", [&] { under->SetAsLastSibling(); }, under},
+        {"that one deactivated", [&] { under->SetActive(false); }, over},
+        {"reactivated", [&] { under->SetActive(true); }, under},
+        {"a child added over it", [&] { box("Badge", over, {0, 0}, {50, 50}); }, under},
+        {"the parent moved last again", [&] { over->SetAsLastSibling(); }, nullptr},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        stepFrames(1);
+        GameObject* expected = s.expected ? s.expected : canvas->transform()->Find("Over/Badge")->gameObject();
+        EXPECT_EQ(top(), expected) << s.step;
+    }
+    const auto all = EventSystem::current()->RaycastAll({540, 960});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1]->gameObject(), over) << "a child draws over its parent, which draws over earlier siblings";
+    EXPECT_EQ(all[2]->gameObject(), under);
 }
 
 TEST_F(UiEvents, HigherCanvasOrderDrawsOverLaterObjects) {

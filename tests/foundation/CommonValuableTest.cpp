@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/Log.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/DateTimeWithZoneHK.h"
@@ -266,6 +269,25 @@ TEST_F(SharedState, FixedValues) {
     ASSERT_EQ(numbers.size(), 110u);
     EXPECT_EQ(numbers.front(), "0");
     EXPECT_EQ(numbers.back(), "109");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommonValuableTexts, ANumberTakesTheSingularWordingForOneWhereTheTableHasIt) {
+    static std::unordered_map<std::string, std::string> table{{"Keys", "You have XXXX keys"},
+                                                              {"Keys_One", "You have XXXX key"},
+                                                              {"Diamonds", "Pay XXXX (XXXX) diamonds"}};
+    const TextTables shipped = Common_Valuable::textTables;
+    Common_Valuable::textTables.keyTexts = [](Language) { return &table; };
+    EXPECT_EQ(Common_Valuable::GetTextByKeyWithNumber("Keys", 1), "You have 1 key");
+    EXPECT_EQ(Common_Valuable::GetTextByKeyWithNumber("Keys", 0), "You have 0 keys");
+    EXPECT_EQ(Common_Valuable::GetTextByKeyWithNumber("Keys", 11), "You have 11 keys");
+    EXPECT_EQ(Common_Valuable::GetTextByKeyWithNumber("Diamonds", 1), "Pay 1 (1) diamonds")
+        << "no singular: the plain text";
+    EXPECT_EQ(Common_Valuable::GetTextByKeyWithNumber("Missing", 1), "Missing");
+    Common_Valuable::textTables = shipped;
 }
 
 }  // namespace

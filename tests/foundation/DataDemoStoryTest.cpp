@@ -18,7 +18,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/data_AssetNumbers.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/StoryTriggerType.h"

@@ -180,3 +180,21 @@ TEST(StringExtensionValues, ToEnumByNameOrNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringExtensionText, HashLineBreaksBreaksAtEachHashWithoutABlankTop) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"One line", "One line"},
+                 {"First.#Second.", "First.\nSecond."},
+                 {"#Starts with a break.#Then more.", "Starts with a break.\nThen more."},
+                 {"##Two at the top", "Two at the top"},
+                 {"A##B", "A\n\nB"},
+                 {"Ends with one#", "Ends with one\n"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(StringExtension::HashLineBreaks(c.text), c.shown) << c.text;
+}
+
+}  // namespace

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Resources.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "gameplay/ItemComposite.h"
 #include "tests/gameplay/HostFixture.h"
 

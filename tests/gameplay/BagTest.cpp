@@ -2,7 +2,6 @@
 
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
-#include "gameplay/GamePlaySeams.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {

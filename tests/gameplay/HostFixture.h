@@ -11,7 +11,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -31,10 +30,7 @@ protected:
         Common_Valuable::ply_op_set().ply_set_Language = Language::en;
         host = engine::GameObject::Create("GamePlay")->AddComponent<GamePlay_Manager>();
     }
-    ~BareHostFixture() override {
-        GamePlaySeams::Reset();
-        ChapterPlayLinks::Reset();
-    }
+    ~BareHostFixture() override { ChapterPlayLinks::Reset(); }
 
     static Player_Current_GameplayState& state() { return Common_Valuable::ply_cur_GPState(); }
 
@@ -54,7 +50,6 @@ protected:
     }
     ~MainSceneFixture() override {
         AltDebug::Debug::Enable = false;
-        GamePlaySeams::Reset();
         ChapterPlayLinks::Reset();
     }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Animator.h"
+#include "engine/services/Services.h"
+#include "engine/services/StoreProducts.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_Panel.h"
+#include "progression/Season2_ShopPanel.h"
 #include "tests/gameplay/HostFixture.h"
 
 namespace {
@@ -93,6 +96,26 @@ TEST_F(HudTest, TheNotebookButtonFlashesForItsTimeOrUntilStopped) {
     host->NotebookDirectButtonFlashStart(-1);
     step(10);
     EXPECT_TRUE(flash->GetBool("IsFlash"));
+}
+
+}  // namespace
+
+namespace {
+
+class HudStartTest : public MainSceneFixture {};
+
+TEST_F(HudStartTest, TheSceneAsksTheStoreForItsPricesWhenItStarts) {
+    auto store = engine::Services::installDouble<engine::ScriptedStoreProducts>();
+    const std::string product(Season2_ShopPanel::packagename.front());
+    store->prices[product] = "HK$ 8.00";
+    Enter(11);
+    step(0.5f + 0.15f * static_cast<float>(Season2_ShopPanel::packagename.size()) + 1.0f);
+    EXPECT_EQ(store->initCount, 1);
+    EXPECT_EQ(store->queries.size(), Season2_ShopPanel::packagename.size());
+    const auto* shop = dynamic_cast<Season2_ShopPanel*>(host->S2_ShopPanel.get());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->GetItemList(), nullptr) << "the shop kept the store's answers";
+    EXPECT_EQ(shop->GetItemList()->size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "gameplay/ItemComposite.h"
 #include "tests/support/EngineFixture.h"
 

@@ -3,7 +3,6 @@
 // at here).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
-#include "foundation/StringExtension.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "tests/gameplay/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"
@@ -22,9 +20,9 @@
 namespace {
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
+// The table's wording for the number (its singular for one, where the language has one).
 std::string WithNumber(std::string_view key, int number) {
-    static constexpr std::array<std::string_view, 1> kMark{"XXXX"};
-    return StringExtension::ReplaceAny(Text(key), kMark, std::to_string(number));
+    return Common_Valuable::GetTextByKeyWithNumber(key, number);
 }
 // A price box's message: the price, then the keys the player has.
 std::string Priced(std::string_view key, int price, int keys) {

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "engine/ui/Selectable.h"
+#include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/notebook/InvestigationManager.h"
 #include "tests/gameplay/NotebookFixture.h"
 
 namespace {
@@ -131,6 +133,15 @@ TEST_F(NotebookPanelTest, EveryUnlockAndVictimWritesTheSavedGame) {
     EXPECT_EQ(saved(), (std::vector<std::int32_t>{101}));
     book->RecordNewVictim(301);
     EXPECT_EQ(saved().size(), 11u);
+}
+
+TEST_F(NotebookPanelTest, AClueFoundBeforeTheBookIsSetUpIsRecordedAndShown) {
+    // A restored game resumes its story before the scene sets the notebook up.
+    notebook->UnlockNewClue(101);
+    EXPECT_EQ(logCount("CANNOT FIND CLUE ID : 101"), 0u);
+    EXPECT_EQ(Common_Valuable::CurrentGameClueRecord(), (std::vector<std::int32_t>{101}));
+    notebook->NotebookInitiation();
+    EXPECT_TRUE(notebook->im->isInvestigationStarted()) << "its page shows once the book is set up";
 }
 
 TEST_F(NotebookPanelTest, OpensOnItsTabWithoutTheHudAndClosesBackToIt) {

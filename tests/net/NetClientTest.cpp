@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +230,61 @@ TEST(NetClient, ResetStopsABusyTransportOnceAndForAll) {
     EXPECT_NE(client.Status(), NetClientStatus::Complete);
     client.Send("127.0.0.1", peer.port(), "again", kGenerousMs, false);
     EXPECT_TRUE(engine::Log::contains("serves one request only"));
+}
+
+// Requests run on a shared pool: many at once each get their own answer, and once they are done
+// the next wave finds the threads free instead of making more.
+TEST(NetClient, ManyRequestsAtOnceShareTheWorkerPool) {
+    constexpr int kRequests = 32;
+    auto wave = [&](int round) {
+        std::vector<std::unique_ptr<LoopbackPeer>> peers;
+        std::vector<std::unique_ptr<NetClient>> clients;
+        for (int i = 0; i < kRequests; ++i) {
+            const std::string request = "req " + std::to_string(i);
+            peers.push_back(std::make_unique<LoopbackPeer>(
+                std::vector<PeerStep>{PeerStep::write("reply " + std::to_string(round * 100 + i) + "\x04"),
+                                      PeerStep::holdOpen()},
+                receivedExactly(request)));
+            clients.push_back(std::make_unique<NetClient>());
+            clients.back()->Send("127.0.0.1", peers.back()->port(), request, kGenerousMs, false);
+        }
+        for (int i = 0; i < kRequests; ++i) {
+            ASSERT_TRUE(waitUntilFinished(*clients[i])) << i;
+            EXPECT_EQ(clients[i]->Status(), NetClientStatus::Complete) << i;
+            EXPECT_EQ(clients[i]->Message(), "reply " + std::to_string(round * 100 + i)) << i;
+        }
+        for (auto& client : clients) client->Reset();
+    };
+    wave(1);
+    const std::size_t threads = NetClient::WorkerThreads();
+    EXPECT_LE(threads, static_cast<std::size_t>(kRequests) + 8) << "about one thread per request at most";
+    wave(2);
+    EXPECT_EQ(NetClient::WorkerThreads(), threads) << "the second wave reuses the first one's threads";
+}
+
+// The main loop's wait: it ends when a reply arrives, not before while none does, and at once when
+// nothing is out; a request given up on frees its thread for the next.
+TEST(NetClient, WaitingForAReplyEndsWhenOneArrivesAndAGiveUpFreesItsWorker) {
+    using Clock = std::chrono::steady_clock;
+    EXPECT_FALSE(NetClient::WaitForReply(Clock::now() + 60s)) << "nothing out: no wait";
+
+    LoopbackPeer silent({PeerStep::holdOpen()}, receivedExactly("quiet"));
+    NetClient stuck;
+    stuck.Send("127.0.0.1", silent.port(), "quiet", kGenerousMs, false);
+    EXPECT_FALSE(NetClient::WaitForReply(Clock::now() + 20ms));
+    EXPECT_FALSE(stuck.Finished());
+    stuck.Reset();  // the give-up: must not wait for the minute-long time-outs
+    EXPECT_NE(stuck.Status(), NetClientStatus::Complete);
+    const std::size_t threads = NetClient::WorkerThreads();
+
+    LoopbackPeer answering({PeerStep::pauseFor(20ms), PeerStep::write("late\x04"), PeerStep::holdOpen()},
+                           receivedExactly("ask"));
+    NetClient client;
+    client.Send("127.0.0.1", answering.port(), "ask", kGenerousMs, false);
+    EXPECT_TRUE(NetClient::WaitForReply(Clock::now() + 60s));
+    EXPECT_TRUE(client.Finished()) << "the wait ends once the reply is read";
+    EXPECT_EQ(client.Message(), "late");
+    EXPECT_EQ(NetClient::WorkerThreads(), threads) << "the given-up request's thread served this one";
 }
 
 // The unbounded variant: a peer closing early completes it with what came; the end byte still ends it.

@@ -84,7 +84,8 @@ TEST_F(FavPanelTest, AnOpenCellsTapOpensItsPageAndTheExitsLeadBack) {
 }
 
 TEST_F(FavPanelTest, ThePageButtonOpensTheFirstCellsCharacterAMissingPartStaysEmpty) {
-    // Character 2 with its second part missing from the table.
+    // Character 2, the first cell's: the cast has no character 1 to show. Its second part is missing
+    // from the table.
     static std::unordered_map<std::string, std::string> table{{"C002CharcterIntroduction01", "one"},
                                                               {"C002CharcterIntroduction03", "three"}};
     const TextTables shipped = Common_Valuable::textTables;
@@ -94,6 +95,7 @@ TEST_F(FavPanelTest, ThePageButtonOpensTheFirstCellsCharacterAMissingPartStaysEm
     tap("Canvas/FavPanel/PageButton");
     ASSERT_TRUE(page()->IsOpen()) << "the page opens whatever cell is open";
     EXPECT_EQ(page()->CharacterName->text, "Ching");
+    EXPECT_EQ(fav->FavUIObject[0]->charID, 2);
     EXPECT_EQ(page()->CharacterIntroduction_Part[0]->text, "one");
     EXPECT_EQ(page()->CharacterIntroduction_Part[1]->text, "");
     EXPECT_EQ(page()->CharacterIntroduction_Part[2]->text, "three");

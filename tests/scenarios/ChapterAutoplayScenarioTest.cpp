@@ -272,10 +272,12 @@ TEST_F(ChapterAutoplayScenarioTest, BranchTwelvesDawnShowsTheTrain) {
     const std::string text = transcript.str();
     EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
     std::size_t at = 0;
-    for (const char* mark : {"[cut-scene 4] Cutscene_DawnTrain opened", "[cut-scene 4] Cutscene_DawnTrain plays part 1",
-                             "[cut-scene 4] Cutscene_DawnTrain plays part 2",
-                             "[cut-scene 4] Cutscene_DawnTrain plays part 3", "[cut-scene 4] Cutscene_DawnTrain closed",
-                             "[trigger] 1299"}) {
+    for (const char* mark :
+         {"[cut-scene 4] Cutscene_DawnTrain opened", "[cut-scene 4] Cutscene_DawnTrain plays part 1",
+          "[cut-scene 4] Cutscene_DawnTrain plays part 2", "[cut-scene 4] Cutscene_DawnTrain plays part 3",
+          "[trigger] 1264", "[trigger] 1299",
+          // closed by 1264 in the same list as the chapter end; the driver sees it after
+          "[cut-scene 4] Cutscene_DawnTrain closed"}) {
         const std::size_t found = text.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;

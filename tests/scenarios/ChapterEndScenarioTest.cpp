@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/BranchChoice.h"
+#include "autoplay/ShopBuying.h"
 #include "engine/SceneManager.h"
 #include "engine/media/Animator.h"
 #include "engine/media/VideoPlayer.h"
@@ -27,11 +29,10 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "foundation/StringExtension.h"
 #include "foundation/TextLocalization.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/BranchChoice.h"
-#include "autoplay/ShopBuying.h"
 #include "progression/BranchPriceText.h"
 #include "progression/ChapterEndPanel.h"
 #include "progression/ProgressionPanelOps.h"
@@ -158,7 +159,8 @@ TEST_F(ChapterEndScenario, TwelvesEndNamesChapterTwoAndSellsBranchTwentyOneForIt
     ReachTheEnd(12, 1299);
     EXPECT_EQ(Events("S1C1Clear"), 1u);
     EXPECT_EQ(panel->nextTitleText->text, Text("Title_S1C2"));
-    EXPECT_EQ(panel->nextDescriptionText->text, Text("Description_S1C2"));
+    EXPECT_EQ(panel->nextDescriptionText->text, StringExtension::HashLineBreaks(Text("Description_S1C2")));
+    EXPECT_EQ(panel->nextDescriptionText->text.find('#'), std::string::npos) << "a \"#\" is a line break";
     EXPECT_EQ(panel->fixedText->text, Text("ChapterEndPanel_FixedText"));
     auto* view = GamePlay_SceneChange_Manager::Share()->current_GamePlayScene.get();
     ASSERT_NE(view, nullptr);

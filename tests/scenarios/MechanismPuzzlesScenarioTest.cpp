@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/LibraOrganPanel.h"

@@ -288,6 +288,67 @@ TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesI
     EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
 }
 
+// Branch 12's room killed, without a save of its own, right after each puzzle's report line: the
+// relaunched game stands on that line, no solved puzzle opens again, and the caretaker's call rings
+// again only while it is unanswered. Puzzle panels: 0 keypad, 2 laptop, 3 bookshelf, 4 wall clock,
+// 5 the call, 6 the tenant's phone; the driver solves them in that order, the keypad last.
+TEST_F(ResumeScenarioTest, TheRoomKilledAfterEachSolvedPuzzleKeepsItSolvedAndAnAnsweredCallSilent) {
+    struct Moment {
+        const char* solved;
+        std::string line;  // the report line whose tap writes the save
+        std::vector<int> solvedPanels;
+        bool ringing;  // the call is open on relaunch
+    };
+    const Moment moments[] = {
+        {"the laptop", "1;32;1", {2}, false},
+        {"the bookshelf", "1;34;1", {2, 3}, false},
+        {"the wall clock", "1;35;2", {2, 3, 4}, true},
+        {"the call", "1;36;1", {2, 3, 4, 5}, false},
+        {"the tenant's phone", "1;38;1", {2, 3, 4, 5, 6}, false},
+        {"the keypad", "1;21;1", {0, 2, 3, 4, 5, 6}, false},
+    };
+    const auto panelOpen = [this](int index) {
+        const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
+        if (!chapter || static_cast<std::size_t>(index) >= chapter->organPanels.size()) return false;
+        const auto& panel = chapter->organPanels[static_cast<std::size_t>(index)];
+        return panel && panel->IsOpen();
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(std::string("killed after ") + moment.solved);
+        newInstall();
+        start(12);
+        bool reached = false;
+        for (int k = 0; k < kMostSteps && !reached; ++k) {
+            reached = state().current_chatdata == moment.line;
+            const auto stop = player->Step();  // on the report line: its tap
+            ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
+        }
+        ASSERT_TRUE(reached) << transcript.str();
+        restartOn(keepFiles("room"), 12);
+        settle();
+        // On the report's part (a later line of it may have saved before the kill).
+        EXPECT_EQ(state().current_chatdata.rfind(moment.line.substr(0, moment.line.rfind(';') + 1), 0), 0u)
+            << state().current_chatdata;
+        EXPECT_EQ(panelOpen(5), moment.ringing);
+        // The rest of the branch, watched frame by frame for a solved puzzle opening again.
+        std::vector<int> reopened;
+        player = std::make_unique<Autoplay>(
+            [&] {
+                stepFrames(1);
+                for (int index : moment.solvedPanels)
+                    if (panelOpen(index) && !(index == 5 && moment.ringing) &&
+                        std::find(reopened.begin(), reopened.end(), index) == reopened.end())
+                        reopened.push_back(index);
+            },
+            transcript);
+        const Autoplay::Result rest = player->Run(kMostSteps);
+        EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+        std::string opened;
+        for (int index : reopened) opened += " " + std::to_string(index);
+        EXPECT_EQ(opened, "") << "puzzle panels opened again";
+    }
+}
+
 // Chapter 2 killed twice in its final fight, once as it opens and once after a throw of the
 // relaunched game: each relaunch starts the fight again, and the second one still wins it.
 TEST_F(ResumeScenarioTest, AFinalFightKilledTwiceStartsAgainEachTimeAndIsFinished) {

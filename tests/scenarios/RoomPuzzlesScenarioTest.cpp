@@ -11,6 +11,7 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
+#include "gameplay/TimerHandler.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
 #include "panels/puzzles/EmailOrganPanel.h"
 #include "panels/puzzles/PasswordKeyOragnPanel.h"
@@ -18,6 +19,8 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
+#include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryTriggerType.h"
 #include "tests/gameplay/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
@@ -87,15 +90,33 @@ TEST_F(RoomPuzzlesScenarioTest, TheDoorKeypadRefusesWrongCodesWithItsBoxAndOpens
     ASSERT_TRUE(tap(keypad->Clean_Button));
     EXPECT_EQ(keypad->Inputed_password->text, "");
 
+    // The door's countdown has a second left when the right code goes in: it holds while the pass
+    // message shows, and the door's part stops it, so its time-out never comes.
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::SetTimer),
+                                                         "2%1227%0", -1);
+    step(1.0);
     for (int digit : {0, 4, 1, 7}) ASSERT_TRUE(key(digit));
     ASSERT_TRUE(tap(keypad->Enter_Button));
     EXPECT_EQ(boxText(), "The lock opens.");
     EXPECT_FALSE(door->organ_processed) << "the report waits for the box";
-    step(3.2);
+    step(1.5);
+    EXPECT_NE(chatPart(), 23) << "the time-out's part came while the pass message showed";
+    EXPECT_TRUE(TimerHandler::Share()->timerOnPause);
+    step(1.7);
     EXPECT_FALSE(keypad->IsOpen());
     EXPECT_EQ(keypad->Inputed_password->text, "");
     EXPECT_TRUE(door->organ_processed);
     EXPECT_EQ(chatPart(), 21) << "the door's processed part: the stairs to the roof";
+    EXPECT_FALSE(TimerHandler::Share()->onCountdown) << "the door's part stops the countdown";
+
+    // Solved stays solved in a restored game: a click opens the processed part, not the keypad.
+    readChat();
+    RestoreFromTheFiles();
+    GamePlaySceneOrgan* restored = hotspot("1_2_05");
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->organ_processed);
+    restored->ButtonOnClick();
+    EXPECT_FALSE(puzzle<PasswordKeyOragnPanel>(0)->IsOpen());
 }
 
 TEST_F(RoomPuzzlesScenarioTest, TheLaptopTakesThePasswordTheNoteGivesAndItsSentDraftLetsThePlayerOut) {
@@ -104,6 +125,7 @@ TEST_F(RoomPuzzlesScenarioTest, TheLaptopTakesThePasswordTheNoteGivesAndItsSentD
     ASSERT_TRUE(laptop && spot);
     EmailOrganPanel* mail = laptop->EmailPanel.get();
     ASSERT_NE(mail, nullptr);
+    spot->gameObject()->SetActive(true);  // as branch 12 shows it
     spot->ButtonOnClick();
     EXPECT_EQ(chatPart(), 31) << "the note on the lid";
     readChat();
@@ -166,14 +188,11 @@ TEST_F(RoomPuzzlesScenarioTest, TheLaptopTakesThePasswordTheNoteGivesAndItsSentD
     EXPECT_EQ(chatPart(), 32) << "the after-task part";
     readChat();
 
-    // Back in the mail program after its task, the way out is still there.
-    spot->ButtonOnClick();
-    readChat();
-    ASSERT_TRUE(tap(laptop->Screen03_EmailButton));
-    ASSERT_TRUE(mail->IsOpen());
-    EXPECT_TRUE(mail->ExitButton->gameObject()->activeSelf());
-    ASSERT_TRUE(tap(mail->ExitButton));
-    EXPECT_FALSE(mail->IsOpen());
+    // Its task done, the laptop is put away, and a restored game does not bring it back.
+    EXPECT_FALSE(spot->gameObject()->activeSelf());
+    RestoreFromTheFiles();
+    ASSERT_NE(hotspot("1_2_07"), nullptr);
+    EXPECT_FALSE(hotspot("1_2_07")->gameObject()->activeSelf());
 }
 
 TEST_F(RoomPuzzlesScenarioTest, TheBookshelfStartsOverAfterTheWrongOrdersChatAndReportsTheRightOne) {

@@ -26,7 +26,7 @@
 #include "autoplay/Autoplay.h"
 #include "autoplay/BranchChoice.h"
 #include "progression/SkipConfirm_Panel.h"
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"
 #include "story/Chat.h"

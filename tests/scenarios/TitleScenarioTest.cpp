@@ -3,11 +3,12 @@
 
 #include <sstream>
 
+#include "autoplay/PhoneLaunch.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/PlayerData.h"
-#include "autoplay/PhoneLaunch.h"
+#include "progression/BranchesPanel.h"
 #include "tests/scenarios/TitleFixture.h"
 #include "title/SplashPlay.h"
 
@@ -215,16 +216,24 @@ TEST_F(TitleScenario, ASavedGameOfAnotherAccountIsDiscardedAndTheGameRestartsAtT
     EXPECT_EQ(Common_Valuable::ply_cur_GPState().ply_id, Common_Valuable::player().player_id) << "a new game";
 }
 
-TEST_F(TitleScenario, TheLoadedBranchChartOpensTheChapterChoiceWithTheMenu) {
+TEST_F(TitleScenario, TheLoadedBranchChartOpensTheChartOfTheChapterJustPlayed) {
     returningDevice();
     Common_Valuable::logined = true;
     Common_Valuable::loadCurrentBranchChart = true;
+    Common_Valuable::currentChapterHighlight = 1;
     const std::size_t before = sentCount();
     openTitle();
-    WAIT_FOR(title->currentUI.get() == title->choose_chapter_panel.get());
+    ChapterChoose_UI* chapters = title->choose_chapter_panel.get();
+    ASSERT_NE(chapters, nullptr);
+    ASSERT_NE(chapters->branchesPanel.get(), nullptr);
+    const UGUI_Panel_UI_Control* chart = chapters->branchesPanel.get();
+    WAIT_FOR(title->currentUI.get() == chart);
     const auto numbers = sentFrom(before);
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), 900), numbers.end());
-    EXPECT_TRUE(title->choose_chapter_panel->IsOpen());
+    EXPECT_TRUE(chapters->IsOpen());
+    EXPECT_TRUE(chapters->branchesPanel->IsOpen());
+    EXPECT_EQ(Common_Valuable::currentChapterHighlight, 1);
+    EXPECT_FALSE(Common_Valuable::loadCurrentBranchChart);
     EXPECT_FALSE(title->MainTitle_Panel->IsOpen());
 }
 

@@ -1,15 +1,21 @@
 // The whole road as a phone plays it, once per text language: the game program and the game server
 // program, each its own process, on a fresh data folder and a fresh database. The road reaches its end,
 // the server answers every request the game sends as the game saw it, the ledger explains every balance,
-// every text the road shows comes from the language's tables, and the data folder keeps its secrets.
+// every text the road shows comes from the language's tables and reads right (no line twice in a row, no
+// empty line, nothing over the chapter-end panel), and the data folder keeps its secrets; the rows that
+// lose and time out play the revivals and the time-out parts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -68,13 +74,76 @@ void TextsUnder(const nlohmann::json& value, const std::string& key, std::vector
         for (const auto& item : value) TextsUnder(item, key, out);
 }
 
-using WholeRoad = road::RoadTest<const char*>;
+// A dialogue line of the transcript ("  Speaker: text"): the speaker and the text; none for any other.
+std::optional<std::pair<std::string_view, std::string_view>> DialogueLine(std::string_view line) {
+    if (!line.starts_with("  ") || line.starts_with("  [")) return std::nullopt;
+    const auto colon = line.find(": ");
+    if (colon == std::string_view::npos) return std::nullopt;
+    return std::pair{line.substr(2, colon - 2), line.substr(colon + 2)};
+}
+
+// What the road shows that reads wrong: a line shown twice in a row, an empty line, a puzzle open at
+// the chapter end or anything opening or said over the chapter-end panel; one text each.
+std::vector<std::string> ReadingFaults(const std::string& transcript) {
+    std::vector<std::string> faults;
+    std::string previous;
+    std::set<std::string> openPuzzles;
+    bool overChapterEnd = false;
+    for (std::string_view line : road::LinesOf(transcript)) {
+        if (IsLogLine(std::string(line))) continue;
+        if (line.starts_with("  [puzzle ")) {
+            const std::string name(line.substr(0, line.rfind(' ')));
+            if (line.ends_with(" opened")) {
+                openPuzzles.insert(name);
+                if (overChapterEnd) faults.push_back("opened over the chapter end: " + std::string(line));
+            } else if (line.ends_with(" closed")) {
+                openPuzzles.erase(name);
+            }
+        }
+        if (overChapterEnd && line.starts_with("  [cut-scene ") && line.ends_with(" opened"))
+            faults.push_back("opened over the chapter end: " + std::string(line));
+        if (line == "  [chapter end] ") {
+            overChapterEnd = true;
+            for (const std::string& open : openPuzzles) faults.push_back("open at the chapter end: " + open);
+        }
+        if (line.starts_with("  [tap] confirm the chapter's end")) overChapterEnd = false;
+        const auto dialogue = DialogueLine(line);
+        if (!dialogue) continue;
+        if (dialogue->second.empty()) faults.push_back("an empty line: " + std::string(line));
+        if (overChapterEnd) faults.push_back("said over the chapter end: " + std::string(line));
+        if (line == previous) faults.push_back("twice in a row: " + std::string(line));
+        previous = std::string(line);
+    }
+    return faults;
+}
+
+struct Row {
+    const char* language;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.language;
+    for (const std::string& option : row.options) *out << " " << option;
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.language;
+    for (const std::string& option : info.param.options)
+        for (char c : option)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+using WholeRoad = road::RoadTest<Row>;
 
 TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables) {
-    const std::string language = GetParam();
+    const std::string language = GetParam().language;
     road::ServerProcess server(folder_);
     ASSERT_TRUE(server.running()) << server.log();
-    const road::Played run = road::PlayRoad(server, folder_ / "data", {"--language", language, "--verbose"});
+    std::vector<std::string> options = {"--language", language, "--verbose"};
+    options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+    const road::Played run = road::PlayRoad(server, folder_ / "data", options);
     server.stop();
     const std::string& transcript = run.transcript;
     EXPECT_TRUE(run.exitedCleanly) << transcript;
@@ -104,6 +173,24 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     EXPECT_GE(secrets[0].size(), 16u);
     EXPECT_EQ(transcript.find(secrets[0]), std::string::npos) << "the device secret is never shown";
 
+    if (language == "en") {
+        EXPECT_EQ(ChineseLines(transcript), "") << "texts that are not from the English tables";
+        // The keypad's pass message once, and the door opens after it with no time-out in between.
+        const auto pass = transcript.find("  [message] The lock opens.\n");
+        const auto door =
+            transcript.find("  (narration): The lock opens. The stairs outside lead up to the roof.");
+        ASSERT_NE(pass, std::string::npos) << transcript;
+        ASSERT_NE(door, std::string::npos) << transcript;
+        EXPECT_LT(pass, door) << transcript;
+        EXPECT_EQ(transcript.find("  [message] The lock opens.\n", pass + 1), std::string::npos)
+            << transcript;
+        EXPECT_EQ(transcript.substr(pass, door - pass).find("[trigger] 1227"), std::string::npos)
+            << "the countdown ran out over the solved keypad\n"
+            << transcript.substr(pass, door - pass);
+    }
+
+    // The story reads right however it is played.
+    EXPECT_THAT(ReadingFaults(transcript), ::testing::IsEmpty());
 
     // Every request answered as the road means it, and the server's log shows each answer the game
     // saw, in the same order: nothing sent twice, nothing lost on the way, nothing given up.
@@ -130,11 +217,13 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     EXPECT_EQ(transcript.find("Missing key text"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("Missing tip"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("Is null"), std::string::npos) << "a chapter without its texts\n" << transcript;
-    if (language == "en") {
-        EXPECT_EQ(ChineseLines(transcript), "") << "texts that are not from the English tables";
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WholeRoad, ::testing::Values("zh_tw", "zh_cn", "en"));
+// Each language once as the road plays it, and the roads of losing and of letting questions time out.
+INSTANTIATE_TEST_SUITE_P(Roads, WholeRoad,
+                         ::testing::Values(Row{"zh_tw", {}}, Row{"zh_cn", {}}, Row{"en", {}},
+                                           Row{"en", {"--lose", "qte"}}, Row{"zh_tw", {"--lose", "chase"}},
+                                           Row{"zh_cn", {"--answers", "timeout"}}),
+                         RowName);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/Bag_Panel.h"
-#include "gameplay/Item.h"
+#include "foundation/Item.h"
 #include "progression/SkipConfirm_Panel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"

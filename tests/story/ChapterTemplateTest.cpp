@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -76,6 +78,32 @@ TEST_F(ChapterTemplateTest, DemoChaptersBuildCleanly) {
     EXPECT_EQ(chapter.group->Scenes[1]->sceneObjects.size(), 8u);
     EXPECT_TRUE(chapter.group->gameObject()->activeInHierarchy());
     EXPECT_EQ(Problems(), std::vector<std::string>{}) << "every field and reference of the templates is read";
+}
+
+TEST_F(ChapterTemplateTest, AChatLineWhoseEffectHidesItsTextIsNamedAndTheDemoHasNone) {
+    auto line = [](int effect, std::optional<std::string> text) {
+        auto record = std::make_shared<ChatData>();
+        record->effectBefore_id = effect;
+        record->chat_text = std::move(text);
+        return std::shared_ptr<const ChatData>(record);
+    };
+    ChatChapterTable chat;
+    chat[1][8] = {{1, line(ChatData::kTextHidingEffect, "The door is ajar.")},
+                  {2, line(ChatData::kTextHidingEffect, "")},
+                  {3, line(ChatData::kTextHidingEffect, std::nullopt)},
+                  {4, line(1, "A shake that shows its line.")}};
+    EXPECT_EQ(ChapterTemplate::ChatWarnings(chat),
+              std::vector<std::string>{"chat line 1;8;1 has text, but its effect 4 hides it"});
+
+    const Language chosen = Common_Valuable::choose_Lan;
+    for (Language language : {Language::en, Language::zh_cn, Language::zh_tw}) {
+        Common_Valuable::choose_Lan = language;
+        for (int chapter = 0; chapter <= 2; ++chapter)
+            EXPECT_EQ(ChapterTemplate::ChatWarnings(Common_Resources::Get_ChatData(chapter)),
+                      std::vector<std::string>{})
+                << "chapter " << chapter << ", language " << static_cast<int>(language);
+    }
+    Common_Valuable::choose_Lan = chosen;
 }
 
 // A build that logged nothing spares the check its comparison of document and tree: an unknown key

@@ -77,7 +77,7 @@ TEST_F(ChatEngineTest, AClickWhileTypingCompletesTheLineAndTheNextClickAdvances)
 }
 
 // The position written while playing is what a restored game resumes from: the line is shown again,
-// after the previous line's after actions and with its own before actions.
+// after the previous line's after sounds and with its own before sounds.
 TEST_F(ChatEngineTest, AResumedGameContinuesAtTheSavedLine) {
     Build(1);
     Open(1, 9);
@@ -100,6 +100,35 @@ TEST_F(ChatEngineTest, AResumedGameContinuesAtTheSavedLine) {
     EXPECT_EQ(Without(story.calls, "trigger"), (std::vector<std::string>{"sound 5", "sound 3"}));
     FinishTyping();
     EXPECT_EQ(Text(), "The door handle slowly begins to turn.");
+}
+
+// A line shown before the stop has run its trigger lists (what they had not run is kept with the
+// pending lists), so the resumed line runs them no more; a position the story set without showing
+// its line still runs them.
+TEST_F(ChatEngineTest, AResumedLineRunsItsTriggerListsOnlyWhenTheyNeverStarted) {
+    Build(1);
+    Open(1, 9);
+    ASSERT_EQ(story.calls.size() - Without(story.calls, "trigger 1180").size(), 1u);
+    const std::string saved = Position();
+    auto resume = [&] {
+        engine::Destroy(root);
+        stepFrames(1);
+        Chat::Reset_Share();
+        story.calls.clear();
+        Build(1);
+        chat->Set_Chat_Part_By_LoadSave(saved);
+        FinishTyping();
+    };
+    resume();
+    EXPECT_EQ(Line(), 1);
+    EXPECT_EQ(Text(), "The mended photo shows Miss Lam. In the gap of the door behind her, an eye.");
+    EXPECT_EQ(Without(story.calls, "trigger"), story.calls) << "the line's list ran again";
+    ASSERT_TRUE(ClickBox());
+    EXPECT_EQ(Line(), 2) << "the dialogue goes on as before";
+
+    Common_Valuable::ply_cur_GPState().chatActionsRun.clear();
+    resume();
+    EXPECT_EQ(story.calls.size() - Without(story.calls, "trigger 1180").size(), 1u);
 }
 
 TEST_F(ChatEngineTest, AFinishedPartLeadsToItsNextPartAndAQuestionGoesToTheQuestionPanel) {

@@ -11,7 +11,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlaySeams.h"
 #include "gameplay/ItemComposite.h"
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/PubF.h"
@@ -35,7 +34,6 @@ void ResetSharedState() {
     DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
-    GamePlaySeams::Reset();
     SceneViewHost::Set(nullptr);
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;

@@ -1,6 +1,6 @@
 #include "net/protocol/records/NetFields.h"
 
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 NetFieldReader::NetFieldReader(std::string_view line, char separator)
     : parts_(textfields::Split(line, separator)) {}

@@ -54,6 +54,9 @@ struct ChatData {
     std::string AfterTriggerID;
     std::int32_t getitem_id = -1;
     std::string next_part_id;  // read on the part's last line only
+
+    // The vibration before a line that shows no text (the box stays empty while it runs).
+    static constexpr std::int32_t kTextHidingEffect = 4;
 };
 
 // The one question of a question part, stored under line 1. Answer n (1 to 5) is slot n-1.

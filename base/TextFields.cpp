@@ -1,4 +1,4 @@
-#include "net/protocol/TextFields.h"
+#include "base/TextFields.h"
 
 #include <charconv>
 
