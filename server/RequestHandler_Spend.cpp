@@ -100,6 +100,8 @@ void RequestHandler::addSpendRoutes() {
     auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
     const Outcome badArguments{APIError::WrongArguments, {}};
     const Outcome ok{APIError::NoError, {}};
+    // A branch beyond the one that follows the record's highest unlocked branch.
+    const Outcome notReached{APIError::ConditionNotClear, {}};
     const EconomyRules& economy = rules_.economy;
     auto paidRoute = [](Handler run) { return Route{Kind::Write, std::move(run), true, true}; };
 
@@ -136,8 +138,9 @@ void RequestHandler::addSpendRoutes() {
             });
 
     // Unlock (901) and replay (915) of a branch: story, branch, voice flag.
-    auto branchSpend = [this, badArguments, ok, &economy](bool replay) {
-        return [this, badArguments, ok, &economy, replay](Connection& db, const Request& r) -> Outcome {
+    auto branchSpend = [this, badArguments, notReached, ok, &economy](bool replay) {
+        return [this, badArguments, notReached, ok, &economy, replay](Connection& db,
+                                                                      const Request& r) -> Outcome {
             const auto storyId = r.intParam(0);
             const auto branchId = r.intParam(1);
             const auto voice = r.intParam(2);
@@ -146,6 +149,7 @@ void RequestHandler::addSpendRoutes() {
             const BranchRule* branch = story ? story->branch(*branchId) : nullptr;
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!branch || !record) return badArguments;
+            if (!story_.branchReached(db, r.playerId, *storyId, *branchId)) return notReached;
             const bool unlocked = story_.branchUnlocked(db, r.playerId, *storyId, *branchId);
             if (replay && !unlocked) return badArguments;
             // An unlock pays for the forks of its branch raised since (919): one charge for them.
@@ -191,12 +195,13 @@ void RequestHandler::addSpendRoutes() {
         });
 
     routes_[number(APIRequestFunc::PlayerFinishStory)] = {
-        Kind::Write, [this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+        Kind::Write, [this, badArguments, notReached, ok](Connection& db, const Request& r) -> Outcome {
             const auto storyId = r.intParam(0);
             const auto branchId = r.intParam(1);
             const StoryRule* story = storyId ? rules_.story(*storyId) : nullptr;
             const auto record = story ? story_.record(db, r.playerId, *storyId) : std::nullopt;
             if (!branchId || !record || !story->branch(*branchId)) return badArguments;
+            if (!story_.branchReached(db, r.playerId, *storyId, *branchId)) return notReached;
             if (!story_.branchUnlocked(db, r.playerId, *storyId, *branchId)) return badArguments;
             raiseRecord(db, r.playerId, *storyId, *record, true, *branchId);
             return ok;

@@ -141,6 +141,16 @@ bool StoryProgress::branchUnlocked(Connection& db, std::int64_t playerId, int st
     return query.step();
 }
 
+bool StoryProgress::branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
+    const StoryRule* rule = rules_.story(storyId);
+    const auto story = record(db, playerId, storyId);
+    if (!rule || !story) return false;
+    int next = story->UnlockChapter_ID;
+    for (const auto& b : rule->branches)
+        if (b.id > story->UnlockChapter_ID && (next == story->UnlockChapter_ID || b.id < next)) next = b.id;
+    return branchId <= next;
+}
+
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,
                                                       int chapterId) const {
     if (!rules_.story(storyId)) return std::nullopt;

@@ -50,6 +50,9 @@ public:
     std::string chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
     // Up to the story record's unlocked branch, or unlocked on its own.
     bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    // Unlocked by the record, or the branch that follows its highest unlocked one: no branch is
+    // skipped on the way through the story.
+    bool branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
 
 private:
     const Rules& rules_;

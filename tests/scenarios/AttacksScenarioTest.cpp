@@ -206,4 +206,20 @@ TEST_F(Attacks, AnotherPlayersReceiptIsRefusedAndTheBuyerGetsTheOrderOnce) {
     EXPECT_EQ(errorOf(ask(buyer.id, buyer.password, 1405, params + "#more")), "803");
 }
 
+TEST_F(Attacks, NoBranchIsOpenedOutOfOrder) {
+    const Account a = login();  // branch 11 unlocked, 12 next
+    const std::string before = row(a);
+    const std::string record = ask(a.id, a.password, 900, "1");
+    for (const auto& [number, params] :
+         {std::pair{901, "1#21#0"}, std::pair{902, "1#21"}, std::pair{915, "1#21#0"}})
+        EXPECT_EQ(errorOf(ask(a.id, a.password, number, params)), "838") << number;
+    EXPECT_EQ(errorOf(ask(a.id, a.password, 915, "1#12#0")), "813") << "12 is not unlocked yet";
+    EXPECT_EQ(errorOf(ask(a.id, a.password, 1801, "1")), "1200");
+    EXPECT_EQ(row(a), before);
+    EXPECT_EQ(ask(a.id, a.password, 900, "1"), record);
+    // In order, the same requests are the keys' business only.
+    EXPECT_EQ(ask(a.id, a.password, 901, "1#12#0"), "1$901$");
+    EXPECT_EQ(errorOf(ask(a.id, a.password, 901, "1#21#0")), "1001");
+}
+
 }  // namespace

@@ -49,18 +49,20 @@ protected:
 };
 
 TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheStorysEndAndSideStoryOneWithEveryRequestASuccess) {
-    // The first run makes the account (in branch 11); branch 21 is then bought with its keys, and the
-    // second run starts it afresh.
+    // The first run makes the account (in branch 11); chapter 1 is then taken as cleared, branch 21
+    // bought with its keys, and the second run starts it afresh.
     const std::string first = play("--steps 1");
     EXPECT_EQ(status_, 0) << first;
     const std::string id = accountOf(first);
     ASSERT_FALSE(id.empty()) << first;
-    ASSERT_EQ(askAs(std::stoll(id), 901, "1#21#0"), "1$901$");
     {
         // Side story 1 needs branch 12.
         auto lease = server_->database().acquire();
         lease->exec("INSERT INTO branch_unlocks VALUES (" + id + ", 1, 12, 0, '')");
+        lease->exec("UPDATE story_records SET current_branch = 12, unlock_branch = 12 WHERE player_id = " +
+                    id);
     }
+    ASSERT_EQ(askAs(std::stoll(id), 901, "1#21#0"), "1$901$");
 
     const auto held = [this](const std::string& kind) {
         auto lease = server_->database().acquire();

@@ -188,6 +188,34 @@ TEST_F(EconomyRequestsTest, UnlocksAndFinishesRaiseTheStoryRecord) {
     EXPECT_EQ(split(ask(914, "1#12"), '$')[2], "813") << "an advertisement unlocks only the first branches";
 }
 
+// Branches open one after another: the one after the highest unlocked branch and no further.
+TEST_F(EconomyRequestsTest, NoBranchIsSkipped) {
+    setWallet({0, 0, 20, 0, 0, 0});
+    struct Step {
+        int number;
+        std::string params;
+        int error;  // 0: success
+    };
+    const std::vector<Step> steps{
+        {901, "1#21#0", 838},  // unlocked up to 11: 12 comes first
+        {902, "1#21", 838},   {915, "1#21#0", 838}, {1801, "1", 1200},
+        {915, "1#12#0", 813},  // the next branch, not yet unlocked
+        {901, "1#12#1", 0},   {915, "1#12#0", 0},   {915, "1#11#0", 0},
+        {902, "1#12", 0},     {901, "1#21#0", 0},   {902, "1#21", 0},
+        {915, "1#12#0", 0},   {1801, "1", 0},
+    };
+    for (const auto& s : steps) {
+        const auto reply = split(ask(s.number, s.params), '$');
+        if (s.error == 0)
+            EXPECT_EQ(reply[0], "1") << s.number << " " << s.params;
+        else
+            EXPECT_EQ(reply[2], std::to_string(s.error)) << s.number << " " << s.params;
+    }
+    // 4 (12 voiced) + 1 + 0 (11) + 3 (21) + 1 (12 again) + 6 (chapter 1 unlimited)
+    EXPECT_EQ(wallet(), (Wallet{0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(ledger(), wallet());
+}
+
 // A branch end's requests, for chapter 1's last branch and for chapter 2's only one.
 TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
     setWallet({20, 0, 7, 0, 1, 0});
