@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/protocol/ProtocolKeys.h"
@@ -78,17 +79,26 @@ TEST_F(ChapterTwoOnline, BranchTwentyOnePlaysToTheStorysEndAndSideStoryOneWithEv
     EXPECT_GE(lines.size(), 8u) << out;
     for (const auto& line : lines) EXPECT_TRUE(line.ends_with(" success")) << line << "\n" << out;
     std::size_t at = 0;
+    std::size_t kept = 0, storyEnd = 0;
     // No side story known at the chapter start: the host asks, and side story 1's fragment is offered
     // for a video, watched and kept by the server.
     for (const char* mark :
          {"[request] 3000 success", "[request] 3001 success", "[request] 907 success", "[trigger] 2140",
           "[tap] OK: watch the video", "[analytics] event GetSideStoryFragmentAds", "[request] 924 success",
-          "[chapter end]", "[request] 1201 success", "[request] 902 success", "[tap] the story's end: ",
-          "[request] 920 success", "[title] gameplay: back to the title", "stopped: back to the title"}) {
+          "[chapter end]", "[tap] the story's end: ", "[request] 920 success",
+          "[title] gameplay: back to the title", "stopped: back to the title"}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;
+        if (std::string_view(mark) == "[request] 924 success") kept = found;
+        if (std::string_view(mark) == "[tap] the story's end: ") storyEnd = found;
     }
+    // The ending's requests come after the fragment and before the story's end, on either side of the
+    // chapter end's line as the server's replies happen to come.
+    const std::size_t ending = out.find("[request] 1201 success", kept);
+    const std::size_t finished = out.find("[request] 902 success", ending);
+    EXPECT_LT(ending, storyEnd) << out;
+    EXPECT_LT(finished, storyEnd) << out;
 
     server::SystemClock clock;
     server::Admin admin(server_->database(), server_->rules(), clock);
