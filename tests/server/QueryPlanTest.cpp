@@ -1,6 +1,10 @@
 // Every statement the server's code prepares, read from its sources, must find a player's rows
 // through an index: a full scan of a per-player table holds the one writer for as long as the
 // table is big.
+
+// g++ 12 warns falsely inside <regex> when it optimises with the sanitisers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
