@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "server/Clock.h"
 #include "server/RecordTexts.h"
 
 namespace server {
@@ -149,6 +150,110 @@ bool StoryProgress::branchReached(Connection& db, std::int64_t playerId, int sto
     for (const auto& b : rule->branches)
         if (b.id > story->UnlockChapter_ID && (next == story->UnlockChapter_ID || b.id < next)) next = b.id;
     return branchId <= next;
+}
+
+void StoryProgress::raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                          bool current, int branchId) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, record.CurrentChapter_ID)
+        .bind(4, record.UnlockChapter_ID)
+        .run();
+    db.prepare(current ? "UPDATE story_records SET current_branch = max(current_branch, ?) WHERE player_id = "
+                         "? AND story_id = ?"
+                       : "UPDATE story_records SET unlock_branch = max(unlock_branch, ?) WHERE player_id = ? "
+                         "AND story_id = ?")
+        .bind(1, branchId)
+        .bind(2, playerId)
+        .bind(3, storyId)
+        .run();
+}
+
+void StoryProgress::raiseUnlocked(Connection& db, std::int64_t playerId, int storyId,
+                                  const dbPlayerStoryRecord& record, int branchId) const {
+    raise(db, playerId, storyId, record, false, branchId);
+}
+
+void StoryProgress::raiseCurrent(Connection& db, std::int64_t playerId, int storyId,
+                                 const dbPlayerStoryRecord& record, int branchId) const {
+    raise(db, playerId, storyId, record, true, branchId);
+}
+
+void StoryProgress::recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
+                                 const dbPlayerStoryRecord& record, std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, std::int64_t{voice ? 1 : 0})
+        .bind(5, gameDateTime(now))
+        .run();
+    raiseUnlocked(db, playerId, storyId, record, branchId);
+}
+
+bool StoryProgress::unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
+    auto query = db.prepare(
+        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ? AND voice = 1");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+void StoryProgress::recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, 1, "
+          "?) ON CONFLICT (player_id, story_id, branch_id) DO UPDATE SET voice = 1")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, gameDateTime(now))
+        .run();
+}
+
+bool StoryProgress::owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
+    auto query = db.prepare(
+        "SELECT 1 FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? AND owed_from IS NOT "
+        "NULL");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+void StoryProgress::settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const {
+    db.prepare(paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
+                      "= ? AND owed_from IS NOT NULL"
+                    : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
+                      "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .run();
+}
+
+bool StoryProgress::answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                               int answer) const {
+    auto paid = db.prepare(
+        "SELECT 1 FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND "
+        "chat_part = ? AND answer = ?");
+    paid.bind(1, playerId).bind(2, storyId).bind(3, chapterId).bind(4, part).bind(5, answer);
+    return paid.step();
+}
+
+void StoryProgress::recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                                     int answer) const {
+    db.prepare(
+          "INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, "
+          "?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, part)
+        .bind(5, answer)
+        .run();
 }
 
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,

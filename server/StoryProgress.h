@@ -54,7 +54,33 @@ public:
     // skipped on the way through the story.
     bool branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
 
+    // Raise the story record's unlocked or current branch to `branchId`, never lowering it; a
+    // player with no stored record starts from `record`.
+    void raiseUnlocked(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                       int branchId) const;
+    void raiseCurrent(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                      int branchId) const;
+    // The unlock record of a branch, and the story record's unlocked branch raised to it.
+    void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
+                      const dbPlayerStoryRecord& record, std::int64_t now) const;
+    bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    // Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
+    // its unlock record here.
+    void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) const;
+
+    // A fork raised from unlockable to unlocked is owed until the branch's unlock pays for it.
+    bool owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    // Settles the branch's owed forks: paid (kept as raised) or taken back to the value they had.
+    void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const;
+
+    bool answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part, int answer) const;
+    void recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                          int answer) const;
+
 private:
+    void raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record, bool current,
+               int branchId) const;
+
     const Rules& rules_;
 };
 

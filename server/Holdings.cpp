@@ -1,0 +1,69 @@
+#include "server/Holdings.h"
+
+namespace server {
+
+std::optional<Holdings::OwedKeys> Holdings::latestOwedKeys(Connection& db, std::int64_t playerId) {
+    auto owed = db.prepare(
+        "SELECT rowid, owed FROM hidden_keys WHERE player_id = ? AND owed > 0 ORDER BY taken_at DESC, "
+        "rowid DESC LIMIT 1");
+    owed.bind(1, playerId);
+    if (!owed.step()) return std::nullopt;
+    return OwedKeys{owed.integer(0), owed.integer(1)};
+}
+
+void Holdings::payOwedKeys(Connection& db, const OwedKeys& owed, std::int64_t keys) {
+    db.prepare("UPDATE hidden_keys SET owed = owed - ? WHERE rowid = ?").bind(1, keys).bind(2, owed.id).run();
+}
+
+bool Holdings::hiddenKeyTaken(Connection& db, std::int64_t playerId, int storyId, int chapterId, int keyId) {
+    auto query = db.prepare(
+        "SELECT 1 FROM hidden_keys WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND key_id = "
+        "?");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId).bind(4, keyId);
+    return query.step();
+}
+
+void Holdings::takeHiddenKey(Connection& db, std::int64_t playerId, int storyId, int chapterId, int keyId,
+                             std::int64_t owedKeys, std::int64_t now) {
+    db.prepare(
+          "INSERT INTO hidden_keys (player_id, story_id, chapter_id, key_id, owed, taken_at) VALUES "
+          "(?, ?, ?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, keyId)
+        .bind(5, owedKeys)
+        .bind(6, now)
+        .run();
+}
+
+bool Holdings::ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId) {
+    auto query =
+        db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId);
+    return query.step();
+}
+
+void Holdings::addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                                  std::int64_t now) {
+    db.prepare(
+          "INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, "
+          "?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, now)
+        .run();
+}
+
+std::vector<int> Holdings::unlimitedReplays(Connection& db, std::int64_t playerId, int storyId) {
+    auto query = db.prepare(
+        "SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY "
+        "chapter_id");
+    query.bind(1, playerId).bind(2, storyId);
+    std::vector<int> chapters;
+    while (query.step()) chapters.push_back(static_cast<int>(query.integer(0)));
+    return chapters;
+}
+
+}  // namespace server
