@@ -256,6 +256,97 @@ void StoryProgress::recordPaidAnswer(Connection& db, std::int64_t playerId, int 
         .run();
 }
 
+void StoryProgress::setFavourability(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                     std::string_view pairs) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO favourability (player_id, story_id, branch_id, pairs) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, pairs)
+        .run();
+}
+
+void StoryProgress::setWallet(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                              int cash) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO wallets (player_id, story_id, branch_id, cash) VALUES (?, ?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, cash)
+        .run();
+}
+
+void StoryProgress::setQuestionAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                                       std::string_view choices) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO question_answers (player_id, story_id, chapter_id, choices) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, choices)
+        .run();
+}
+
+void StoryProgress::recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+                                      int type) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO achievements (player_id, story_id, achievement_id, type) VALUES (?, "
+          "?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, achievementId)
+        .bind(4, type)
+        .run();
+}
+
+std::optional<StoryProgress::StoredFork> StoryProgress::storedFork(Connection& db, std::int64_t playerId,
+                                                                   int storyId, int branchId,
+                                                                   int forkIndex) const {
+    auto stored = db.prepare(
+        "SELECT value, coalesce(owed_from, -1) FROM divergence WHERE player_id = ? AND story_id = ? AND "
+        "branch_id = ? AND fork_index = ?");
+    stored.bind(1, playerId).bind(2, storyId).bind(3, branchId).bind(4, forkIndex);
+    if (!stored.step()) return std::nullopt;
+    return StoredFork{static_cast<int>(stored.integer(0)), stored.integer(1) >= 0};
+}
+
+void StoryProgress::setFork(Connection& db, std::int64_t playerId, int storyId, int branchId, int forkIndex,
+                            int value, std::optional<int> owedFrom) const {
+    auto write = db.prepare(
+        "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value, owed_from) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    write.bind(1, playerId).bind(2, storyId).bind(3, branchId).bind(4, forkIndex).bind(5, value);
+    if (owedFrom) write.bind(6, static_cast<std::int64_t>(*owedFrom));
+    write.run();
+}
+
+void StoryProgress::recordChapterUnlock(Connection& db, std::int64_t playerId, int storyId,
+                                        int chapterId) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO chapter_unlock_records (player_id, story_id, chapter_id) VALUES (?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .run();
+}
+
+std::vector<int> StoryProgress::unlockedChapters(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT branch_id / 10 AS c FROM branch_unlocks WHERE player_id = ?1 AND story_id = ?2 UNION "
+        "SELECT chapter_id FROM chapter_unlock_records WHERE player_id = ?1 AND story_id = ?2 ORDER "
+        "BY c");
+    query.bind(1, playerId).bind(2, storyId);
+    std::vector<int> chapters;
+    while (query.step()) chapters.push_back(static_cast<int>(query.integer(0)));
+    return chapters;
+}
+
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,
                                                       int chapterId) const {
     if (!rules_.story(storyId)) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "server/Database.h"
@@ -76,6 +78,32 @@ public:
     bool answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part, int answer) const;
     void recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
                           int answer) const;
+
+    // The records a branch end writes, each replacing the one stored for its branch or chapter.
+    void setFavourability(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                          std::string_view pairs) const;
+    void setWallet(Connection& db, std::int64_t playerId, int storyId, int branchId, int cash) const;
+    void setQuestionAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                            std::string_view choices) const;
+    // Recorded once: a repeat keeps the first record.
+    void recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+                           int type) const;
+
+    // One fork counter as stored; `owed` while its raise waits for the branch's unlock to pay.
+    struct StoredFork {
+        int value = 0;
+        bool owed = false;
+    };
+    std::optional<StoredFork> storedFork(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                         int forkIndex) const;
+    // Sets a fork counter; `owedFrom`, the value it was raised from, while the raise is owed.
+    void setFork(Connection& db, std::int64_t playerId, int storyId, int branchId, int forkIndex, int value,
+                 std::optional<int> owedFrom) const;
+
+    // A chapter unlocked on its own, outside the branch unlocks; recorded once.
+    void recordChapterUnlock(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    // The chapters with a branch unlock or a chapter-unlock record, in order.
+    std::vector<int> unlockedChapters(Connection& db, std::int64_t playerId, int storyId) const;
 
 private:
     void raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record, bool current,
