@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "server/RecordTexts.h"
 #include "server/Rewards.h"
 
 namespace server {
@@ -27,12 +28,6 @@ std::set<int> ownedSkins(Connection& db, std::int64_t playerId, const EconomyRul
     std::set<int> owned(economy.ownedSkins.begin(), economy.ownedSkins.end());
     for (int card : Rewards::skinCards(db, playerId)) owned.insert(card);
     return owned;
-}
-
-std::string joined(const std::vector<int>& ids) {
-    std::string out;
-    for (int id : ids) out += (out.empty() ? "" : ";") + std::to_string(id);
-    return out;
 }
 
 }  // namespace
@@ -157,7 +152,7 @@ void RequestHandler::addDrawRoutes() {
     routes_[number(APIRequestFunc::GetPlayerClothCardRecord)] = {
         Kind::Read, [&economy](Connection& db, const Request& r) -> Outcome {
             const std::set<int> owned = ownedSkins(db, r.playerId, economy);
-            return {APIError::NoError, joined({owned.begin(), owned.end()})};
+            return {APIError::NoError, joinIds({owned.begin(), owned.end()}, "")};
         }};
 
     // Paid draws hand out packs the store's notice recorded as bought (see Admin::recordPurchase).
@@ -170,7 +165,7 @@ void RequestHandler::addDrawRoutes() {
             cards.insert(cards.end(), ids.begin(), ids.end());
             handOutDrawPack(db, pack);
         }
-        return {APIError::NoError, joined(cards)};
+        return {APIError::NoError, joinIds(cards, "")};
     };
     for (auto [func, draws] : {std::pair{APIRequestFunc::PlayerFiveDrawsByPayment, 5},
                                std::pair{APIRequestFunc::PlayerTenDrawsByPayment, 10}})

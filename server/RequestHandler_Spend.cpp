@@ -4,6 +4,7 @@
 
 #include "base/TextFields.h"
 #include "server/Holdings.h"
+#include "server/RecordTexts.h"
 #include "server/Rewards.h"
 
 namespace server {
@@ -204,10 +205,8 @@ void RequestHandler::addSpendRoutes() {
         });
     routes_[number(APIRequestFunc::GetPlayerUnlimitReplayPackage)] = {
         Kind::Read, [](Connection& db, const Request& r) -> Outcome {
-            std::string out;
-            for (int chapter : Holdings::unlimitedReplays(db, r.playerId, StoryProgress::kMainStory))
-                out += (out.empty() ? "" : ";") + std::to_string(chapter);
-            return {APIError::NoError, out.empty() ? "-1" : out};
+            return {APIError::NoError,
+                    joinIds(Holdings::unlimitedReplays(db, r.playerId, StoryProgress::kMainStory), "-1")};
         }};
     routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {
         Kind::Read, [&economy](Connection&, const Request&) -> Outcome {

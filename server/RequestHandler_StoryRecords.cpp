@@ -1,6 +1,7 @@
 // Requests of the story records: favourability, wallet, forks, chosen answers and achievements
 // written at a branch end and read back; side stories; chapter-unlock records.
 #include "server/RequestHandler.h"
+#include "server/RecordTexts.h"
 #include "server/SideStories.h"
 #include "server/StoryRecordTexts.h"
 
@@ -18,13 +19,6 @@ bool chapterOfStory(const StoryRule& story, int chapter) {
     for (const auto& b : story.branches)
         if (b.id / 10 == chapter) return true;
     return false;
-}
-
-// The ids joined by ";"; "-1" when there is none.
-std::string joinNumbers(const std::vector<int>& ids) {
-    std::string out;
-    for (int id : ids) out += (out.empty() ? "" : ";") + std::to_string(id);
-    return out.empty() ? "-1" : out;
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ void RequestHandler::addStoryRecordRoutes() {
         Kind::Read, [this, storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            return {APIError::NoError, joinNumbers(story_.unlockedChapters(db, r.playerId, story->id))};
+            return {APIError::NoError, joinIds(story_.unlockedChapters(db, r.playerId, story->id), "-1")};
         }};
 
     // ---- side stories
@@ -178,7 +172,7 @@ void RequestHandler::addStoryRecordRoutes() {
         Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            return {APIError::NoError, joinNumbers(SideStories::unlocked(db, r.playerId, story->id))};
+            return {APIError::NoError, joinIds(SideStories::unlocked(db, r.playerId, story->id), "-1")};
         }};
     // Every side story of the rules: side story ; its fragments ; unlocked ; finished.
     routes_[number(APIRequestFunc::GetSideStoryState)] = {
