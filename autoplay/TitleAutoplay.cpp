@@ -255,6 +255,12 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         return std::nullopt;
     }
     UGUI_Panel_UI_Control* mainMenu = title->MainTitle_Panel.get();
+    if (UGUI_Panel_UI_Control* draw = title->Reward_Panel.get();
+        draw && draw->IsOpen() && title->currentUI.get() == draw) {
+        idle_ = 0;
+        WatchGrantedCards(*title);
+        return std::nullopt;
+    }
     if (mainMenu && mainMenu->IsOpen() && title->currentUI.get() == mainMenu) {
         idle_ = 0;
         if (!menuShown_) {

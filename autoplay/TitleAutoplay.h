@@ -104,6 +104,9 @@ private:
     void VisitSevenDays(Title_Manager& title);
     // The card draw: the free draw when offered, one video draw, back (TitleAutoplay_Shop.cpp).
     void VisitDraw(Title_Manager& title);
+    // The draw panel opened by itself over the menu (cards granted while the game was away): each
+    // card tapped away, then back.
+    void WatchGrantedCards(Title_Manager& title);
     // The shop: its key tab read, the smallest key pack bought, back.
     void VisitShop(Title_Manager& title);
     // In the open shop: the smallest key pack that holds `keys` bought, then back.

@@ -83,6 +83,24 @@ void TitleAutoplay::VisitDraw(Title_Manager& title) {
     WaitUntil([] { return !Busy(); }, idleFrames);
 }
 
+void TitleAutoplay::WatchGrantedCards(Title_Manager& title) {
+    auto* draw = dynamic_cast<RewardPanel_V2*>(title.Reward_Panel.get());
+    if (!draw) return;
+    out_ << "[draw] the card draw opened by itself\n";
+    // One tap a card; the reveal ends with the draw button back.
+    for (int cards = 0; cards < 16; ++cards) {
+        if (!WaitUntil([draw] { return Usable(draw->blockButton.get()) || OpenBox(); }, idleFrames)) break;
+        if (OpenBox()) break;
+        out_ << "[draw] a card shown\n";
+        const bool last = !draw->continousMode;
+        Press(draw->blockButton.get(), "the card");
+        if (last) break;
+    }
+    WaitUntil([] { return !Busy(); }, idleFrames);
+    Press(draw->backButton.get(), "back from the card draw");
+    WaitUntil([] { return !Busy(); }, idleFrames);
+}
+
 void TitleAutoplay::VisitShop(Title_Manager& title) {
     auto* shop = dynamic_cast<Season2_ShopPanel*>(title.S2_ShopPanel.get());
     if (!shop) {
