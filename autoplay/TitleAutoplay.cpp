@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kMenuPanels{"exit",   "settings", "language", "freekey", "banner", "transfer",
+constexpr std::array<std::string_view, 17> kMenuPanels{"exit",   "settings", "language", "freekey", "banner", "transfer",
                                                        "bind",   "notice",   "cs",       "extras",  "seven",  "gallery",
-                                                       "fav",    "skins",    "draw",     "shop"};
+                                                       "fav",    "skins",    "draw",     "pack",    "shop"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -296,6 +296,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             if (panel == "fav") VisitFav(*title);
             if (panel == "skins") VisitSkins(*title);
             if (panel == "draw") VisitDraw(*title);
+            if (panel == "pack") VisitPack(*title);
             if (panel == "shop") VisitShop(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});
