@@ -613,4 +613,43 @@ TEST_F(ShopScenario, APackShownBeforeItsOrderCameBackCompletesTheOrder) {
     expectLedgerClean();
 }
 
+class OneDrawADay : public ShopScenario {
+protected:
+    void SetUp() override {
+        editRules = [](nlohmann::json& rules) { rules["economy"]["daily_draws"] = 1; };
+        ShopScenario::SetUp();
+    }
+};
+
+// A draw kept but never answered (the stop came before the server took it): the next start draws it
+// then and shows its card; with the day's draws used up the server refuses it, and it is forgotten.
+TEST_F(OneDrawADay, ADrawTheServerNeverTookIsDrawnAtTheNextStartOrForgottenWhenNoneIsLeft) {
+    returningDevice();
+    UnshownDraws::Keep(1602, "never-answered-1");
+    openTitle();
+    logIn();
+    settle();
+    WAIT_FOR(shownBox());
+    pressOk();
+    harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_EQ(drawsUsedOnServer(), 1);
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    tap("Canvas/RewardPanel_V2/BlockButton");
+    harness.step(0.5);
+    tap("Canvas/RewardPanel_V2/BackButton");
+    settle();
+
+    UnshownDraws::Keep(1602, "never-answered-2");
+    const std::size_t draws = sent(1602);
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(sent(1602), draws + 1);
+    EXPECT_EQ(shownBox(), nullptr) << "refused: nothing to show";
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    EXPECT_EQ(drawsUsedOnServer(), 1);
+    expectLedgerClean();
+}
+
 }  // namespace
