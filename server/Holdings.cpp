@@ -37,13 +37,6 @@ void Holdings::takeHiddenKey(Connection& db, std::int64_t playerId, int storyId,
         .run();
 }
 
-bool Holdings::ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId) {
-    auto query =
-        db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
-    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId);
-    return query.step();
-}
-
 void Holdings::addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId,
                                   std::int64_t now) {
     db.prepare(

@@ -26,7 +26,6 @@ public:
     static void takeHiddenKey(Connection& db, std::int64_t playerId, int storyId, int chapterId, int keyId,
                               std::int64_t owedKeys, std::int64_t now);
 
-    static bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId);
     static void addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapterId,
                                    std::int64_t now);
     // The chapters of the story with an unlimited replay package, in order.

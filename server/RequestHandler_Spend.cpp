@@ -54,9 +54,8 @@ void RequestHandler::addSpendRoutes() {
             });
 
     // Unlock (901) and replay (915) of a branch: story, branch, voice flag.
-    auto branchSpend = [this, badArguments, notReached, ok, &economy](bool replay) {
-        return [this, badArguments, notReached, ok, &economy, replay](Connection& db,
-                                                                      const Request& r) -> Outcome {
+    auto branchSpend = [this, badArguments, notReached, ok](bool replay) {
+        return [this, badArguments, notReached, ok, replay](Connection& db, const Request& r) -> Outcome {
             const auto storyId = r.intParam(0);
             const auto branchId = r.intParam(1);
             const auto voice = r.intParam(2);
@@ -70,15 +69,11 @@ void RequestHandler::addSpendRoutes() {
             if (replay && !unlocked) return badArguments;
             // An unlock pays for the forks of its branch raised since (919): one charge for them.
             const bool fork = !replay && story_.owesFork(db, r.playerId, *storyId, *branchId);
-            // Unlocked already: only a voiced unlock of a branch unlocked without voice costs,
-            // the difference between the two prices.
+            const auto price =
+                story_.branchCharge(db, r.playerId, *storyId, *branch, replay, *voice == 1, fork);
+            if (!price) return ok;
             const bool upgrade = !replay && unlocked && !fork;
-            if (upgrade && (!*voice || story_.unlockedWithVoice(db, r.playerId, *storyId, *branchId))) return ok;
-            const bool unlimited = Holdings::ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
-            const std::int64_t keys = replay ? branch->replayKeys : branch->unlockKeys;
-            const std::int64_t multiplier = *voice ? economy.voiceMultiplier : 1;
-            const std::int64_t price = unlimited ? 0 : keys * (upgrade ? multiplier - 1 : multiplier);
-            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number);
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, *price, r.number);
                 e != APIError::NoError) {
                 if (!fork) return {e, {}};
                 story_.settleForks(db, r.playerId, *storyId, *branchId, false);
@@ -194,7 +189,7 @@ void RequestHandler::addSpendRoutes() {
                 chapter ? economy.unlimitedReplayKeys.find(*chapter) : economy.unlimitedReplayKeys.end();
             if (price == economy.unlimitedReplayKeys.end()) return badArguments;
             if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
-            if (Holdings::ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
+            if (story_.ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
                 return {APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage, {}};
             // The game offers it only to the keys alone: the free key is not spent on it.
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number, false);
