@@ -3,7 +3,7 @@
 #include "server/RequestHandler.h"
 
 #include "base/TextFields.h"
-#include "server/Holdings.h"
+#include "server/HiddenKeys.h"
 #include "server/RecordTexts.h"
 #include "server/Rewards.h"
 
@@ -34,13 +34,13 @@ void RequestHandler::addSpendRoutes() {
                                                             Connection& db, const Request& r) -> Outcome {
         const auto amount = r.intParam(0);
         if (!amount || *amount < 1) return badArguments;
-        const auto owed = Holdings::latestOwedKeys(db, r.playerId);
+        const auto owed = HiddenKeys::latestOwed(db, r.playerId);
         if (!owed) return ok;
         const std::int64_t keys = std::min<std::int64_t>(owed->keys, *amount);
         if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number);
             e != APIError::NoError)
             return {e, {}};
-        Holdings::payOwedKeys(db, *owed, keys);
+        HiddenKeys::payOwed(db, *owed, keys);
         return ok;
     });
 
@@ -155,7 +155,7 @@ void RequestHandler::addSpendRoutes() {
         const auto keyId = r.intParam(2);
         if (!storyId || !chapter || !keyId || !rules_.story(*storyId)) return nullptr;
         const HiddenKeyRule* rule = economy.hiddenKey(*chapter, *keyId);
-        taken = Holdings::hiddenKeyTaken(db, r.playerId, *storyId, *chapter, *keyId);
+        taken = HiddenKeys::taken(db, r.playerId, *storyId, *chapter, *keyId);
         return rule;
     };
     routes_[number(APIRequestFunc::GetPlayerChaprerFreeKeyRecord)] = {
@@ -169,8 +169,8 @@ void RequestHandler::addSpendRoutes() {
             bool taken = false;
             const HiddenKeyRule* rule = hiddenKey(db, r, taken);
             if (!rule || taken) return badArguments;
-            Holdings::takeHiddenKey(db, r.playerId, *r.intParam(0), rule->chapter, rule->keyId,
-                                    economy.keysOfHiddenKey(*rule), clock_.now());
+            HiddenKeys::take(db, r.playerId, *r.intParam(0), rule->chapter, rule->keyId,
+                             economy.keysOfHiddenKey(*rule), clock_.now());
             return ok;
         });
 
@@ -195,13 +195,13 @@ void RequestHandler::addSpendRoutes() {
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number, false);
                 e != APIError::NoError)
                 return {e, {}};
-            Holdings::addUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter, clock_.now());
+            story_.addUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter, clock_.now());
             return ok;
         });
     routes_[number(APIRequestFunc::GetPlayerUnlimitReplayPackage)] = {
-        Kind::Read, [](Connection& db, const Request& r) -> Outcome {
+        Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
             return {APIError::NoError,
-                    joinIds(Holdings::unlimitedReplays(db, r.playerId, StoryProgress::kMainStory), "-1")};
+                    joinIds(story_.unlimitedReplays(db, r.playerId, StoryProgress::kMainStory), "-1")};
         }};
     routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {
         Kind::Read, [&economy](Connection&, const Request&) -> Outcome {

@@ -41,9 +41,7 @@ void Rewards::saveSevenDays(Connection& db, std::int64_t playerId, const SevenDa
 std::vector<int> Rewards::skinCards(Connection& db, std::int64_t playerId) {
     auto query = db.prepare("SELECT card_id FROM skin_cards WHERE player_id = ?");
     query.bind(1, playerId);
-    std::vector<int> cards;
-    while (query.step()) cards.push_back(static_cast<int>(query.integer(0)));
-    return cards;
+    return query.ids();
 }
 
 void Rewards::addSkinCard(Connection& db, std::int64_t playerId, int cardId) {

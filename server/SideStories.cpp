@@ -36,9 +36,7 @@ std::vector<int> SideStories::unlocked(Connection& db, std::int64_t playerId, in
         "1 "
         "ORDER BY side_story_id");
     query.bind(1, playerId).bind(2, storyId);
-    std::vector<int> ids;
-    while (query.step()) ids.push_back(static_cast<int>(query.integer(0)));
-    return ids;
+    return query.ids();
 }
 
 void SideStories::addEmpty(Connection& db, std::int64_t playerId, int storyId, int sideStoryId) {

@@ -95,6 +95,26 @@ bool StoryProgress::ownsUnlimitedReplay(Connection& db, std::int64_t playerId, i
     return query.step();
 }
 
+void StoryProgress::addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter,
+                                       std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, "
+          "?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapter)
+        .bind(4, now)
+        .run();
+}
+
+std::vector<int> StoryProgress::unlimitedReplays(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY "
+        "chapter_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return query.ids();
+}
+
 std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId, int storyId) const {
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;
@@ -367,9 +387,7 @@ std::vector<int> StoryProgress::unlockedChapters(Connection& db, std::int64_t pl
         "SELECT chapter_id FROM chapter_unlock_records WHERE player_id = ?1 AND story_id = ?2 ORDER "
         "BY c");
     query.bind(1, playerId).bind(2, storyId);
-    std::vector<int> chapters;
-    while (query.step()) chapters.push_back(static_cast<int>(query.integer(0)));
-    return chapters;
+    return query.ids();
 }
 
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,

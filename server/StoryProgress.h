@@ -40,6 +40,10 @@ public:
                                              bool fork) const;
     bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
     bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) const;
+    void addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter,
+                            std::int64_t now) const;
+    // The chapters of the story with an unlimited replay package, in order.
+    std::vector<int> unlimitedReplays(Connection& db, std::int64_t playerId, int storyId) const;
 
     // Request 918: branch;fork value;... per branch with forks, joined by "%"; stored values
     // override the rules' start values, and a fork raised but not yet paid for shows as before.
