@@ -123,17 +123,19 @@ private:
             if (key != kPlace && key != kOverrides && key != "name" && key != "tag" && key != "active")
                 return fail("the placement of " + name + " has a key '" + key + "' it cannot take");
 
-        note(out, {name, fileOf(name), *read(fileOf(name))});
+        const std::string& file = placement.placed->origin();
+        if (!noted(out, file)) out.sources.push_back({name, file, *read(file)});
         if (placement.placed->placements_)
-            for (const auto& s : placement.placed->placements_->sources) note(out, s);
+            for (const auto& s : placement.placed->placements_->sources)
+                if (!noted(out, s.file)) out.sources.push_back(s);
         out.byEntry.emplace(&entry, std::move(placement));
         return true;
     }
 
-    static void note(Placements& out, const Placements::Source& source) {
+    static bool noted(const Placements& out, const std::string& file) {
         for (const auto& s : out.sources)
-            if (s.file == source.file) return;
-        out.sources.push_back(source);
+            if (s.file == file) return true;
+        return false;
     }
 
     static std::string fileOf(const std::string& name) {
