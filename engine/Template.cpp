@@ -135,6 +135,7 @@ private:
     void run(const Template& source, GameObject* parent) {
         if (source.plan_) {
             frames_.back().following = source.plan_.get();
+            frames_.back().pending.reserve(source.plan_->refs.size());
             follow(*source.plan_, parent);
             return;
         }
@@ -177,7 +178,7 @@ private:
                 frame.source->plan_ = std::move(frame.compiling);
         }
         frames_.pop_back();
-        if (compilingFrames_ == 0) indexOf_.clear();
+        if (compilingFrames_ == 0 && !indexOf_.empty()) indexOf_.clear();
     }
 
     GameObject* walk(const Json& node, GameObject* parent) {
@@ -190,13 +191,15 @@ private:
         if (frame.source && frame.source->placements_) {
             const auto& placements = frame.source->placements_->byEntry;
             if (auto it = placements.find(&node); it != placements.end()) {
+                std::size_t stepAt = TemplatePlan::kNone;
                 if (plan) {
                     TemplatePlan::NodeStep step;
                     step.parent = depth_ > 0 ? number(*parent, frame) : TemplatePlan::kNone;
                     step.placement = &it->second;
+                    stepAt = plan->nodes.size();
                     plan->nodes.push_back(std::move(step));
                 }
-                return place(it->second, parent);
+                return place(it->second, parent, nullptr, stepAt);
             }
         }
         std::string name = "GameObject";
@@ -247,14 +250,19 @@ private:
     }
 
     // The placed template's tree, built by its own plan (or walked, compiling it), its references
-    // resolved in its own tree; then what the placement lays over it, read in the placing frame.
-    GameObject* place(const Placement& placement, GameObject* parent) {
+    // resolved in its own tree; then what the placement lays over it, read in the placing frame: as
+    // the placing plan `followed` recorded it, else looked up and recorded at `stepAt` when compiling.
+    GameObject* place(const Placement& placement, GameObject* parent, const TemplatePlan::NodeStep* followed,
+                      std::size_t stepAt) {
         const int depth = depth_;
         depth_ = 0;
         begin(placement.placed.get());
         run(*placement.placed, parent);
         GameObject* root = frames_.back().root;
         depth_ = depth;
+        const Frame& placing = frames_[frames_.size() - 2];
+        const TemplatePlan::OverrideStep* recorded =
+            followed ? placing.following->overrides.data() + followed->firstOverride : nullptr;
         if (root) {
             const Json& entry = *placement.entry;
             if (auto it = entry.find("name"); it != entry.end())
@@ -263,20 +271,40 @@ private:
                 root->tag = it->is_string() ? it->get<std::string>() : std::string("Untagged");
             if (auto it = entry.find("active"); it != entry.end()) root->activeSelf_ = !it->is_boolean() || it->get<bool>();
             // A transform an override asks for is there before the placed tree's references see it.
-            for (const Placement::Override& change : placement.overrides)
-                if (change.type == "RectTransform")
-                    if (GameObject* target = root->FindChild(change.path)) target->UseRectTransform();
+            if (recorded) {
+                for (std::size_t i = 0; i < followed->overrideCount; ++i)
+                    if (recorded[i].rect) nodes_[placing.base + recorded[i].node]->UseRectTransform();
+            } else {
+                for (const Placement::Override& change : placement.overrides)
+                    if (change.type == "RectTransform")
+                        if (GameObject* target = root->FindChild(change.path)) target->UseRectTransform();
+            }
         }
         end();
         if (!root) return nullptr;
         Frame& frame = frames_.back();
         if (!frame.root && depth_ == 0) frame.root = root;
         if (frames_.size() == 1 && depth_ == 0) roots_.push_back(root);
-        for (const Placement::Override& change : placement.overrides) apply(*root, change);
+        if (recorded) {
+            for (std::size_t i = 0; i < followed->overrideCount; ++i) {
+                const TemplatePlan::OverrideStep& step = recorded[i];
+                Component* target = nodes_[frame.base + step.node]->components()[step.component].get();
+                if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
+                detail::FieldCursor cursor{&frame.following->fields, nullptr, step.firstField, false,
+                                           step.firstField + step.fieldCount};
+                Reflector r = Reflector::reader(*step.entry, context_, &cursor);
+                target->reflect(r);
+            }
+            return root;
+        }
+        TemplatePlan* plan = stepAt == TemplatePlan::kNone ? nullptr : frame.compiling.get();
+        if (plan) plan->nodes[stepAt].firstOverride = plan->overrides.size();
+        for (const Placement::Override& change : placement.overrides) apply(*root, change, frame, plan);
+        if (plan) plan->nodes[stepAt].overrideCount = plan->overrides.size() - plan->nodes[stepAt].firstOverride;
         return root;
     }
 
-    void apply(GameObject& root, const Placement::Override& change) {
+    void apply(GameObject& root, const Placement::Override& change, Frame& frame, TemplatePlan* plan) {
         GameObject* target = root.FindChild(change.path);
         Component* component = nullptr;
         if (target)
@@ -290,10 +318,32 @@ private:
             return;
         }
         const Json& entry = *change.change;
+        TemplatePlan::OverrideStep step;
+        step.entry = &entry;
+        step.rect = change.type == "RectTransform";
         if (auto* b = dynamic_cast<Behaviour*>(component))
-            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) b->setEnabled(it->get<bool>());
-        Reflector r = Reflector::reader(entry, context_);
+            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
+                step.setsEnabled = true;
+                step.enabled = it->get<bool>();
+                b->setEnabled(step.enabled);
+            }
+        detail::FieldCursor cursor{nullptr};
+        if (plan) {
+            step.node = number(*target, frame);
+            step.component = TemplatePlan::kNone;
+            const auto& components = target->components();
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (components[i].get() == component) step.component = i;
+            if (step.node == TemplatePlan::kNone || step.component == TemplatePlan::kNone) ++frame.unplanned;
+            cursor.script = cursor.recording = &plan->fields;
+            step.firstField = plan->fields.steps.size();
+        }
+        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
         component->reflect(r);
+        if (plan) {
+            step.fieldCount = plan->fields.steps.size() - step.firstField;
+            plan->overrides.push_back(step);
+        }
         for (const auto& key : r.unvisited({"path", "type", "enabled"}))
             context_.warn("template " + context_.origin + ": " + change.type + " on '" + target->path() +
                           "' has no field '" + key + "'");
@@ -331,7 +381,7 @@ private:
             GameObject* under = root ? parent : nodes_[base + node.parent];
             depth_ = root ? 0 : 1;
             if (node.placement) {
-                place(*node.placement, under);
+                place(*node.placement, under, &node, TemplatePlan::kNone);
                 continue;
             }
             GameObject* go = make(node.name, under);

@@ -31,11 +31,22 @@ struct TemplatePlan {
     struct NodeStep {
         std::size_t parent;  // number of an earlier object; kNone for a root of the build
         const Placement* placement = nullptr;  // a placed tree, built from its template
+        std::size_t firstOverride = 0, overrideCount = 0;  // a placement's run of `overrides`
         std::string name;
         const std::string* tag = nullptr;
         bool setsActive = false;
         bool active = true;
         std::size_t firstComponent = 0, componentCount = 0;
+    };
+    // A placement's override, read onto the component it came to.
+    struct OverrideStep {
+        std::size_t node;       // the object's number
+        std::size_t component;  // index in the object's components
+        bool rect = false;      // it asks for a rectangle transform
+        bool setsEnabled = false;
+        bool enabled = true;
+        const Json* entry = nullptr;
+        std::size_t firstField = 0, fieldCount = 0;
     };
     // The n-th reference the build read, resolved.
     struct RefStep {
@@ -47,6 +58,7 @@ struct TemplatePlan {
 
     std::vector<NodeStep> nodes;
     std::vector<ComponentStep> components;
+    std::vector<OverrideStep> overrides;
     detail::FieldScript fields;
     std::vector<RefStep> refs;
 };
