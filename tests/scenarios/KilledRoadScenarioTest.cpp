@@ -5,8 +5,8 @@
 // as a second launch does). The moments are the same every run, read from the unstopped run's
 // transcript: in every scene, while requests are out, videos play, fades run and saves are written;
 // at the moments that change what the player owns (a paid next branch, a skip ticket, a game over,
-// each reward request with the server killed too); just after every request reply in turn; and at
-// seeded random moments over many roads, several kills a road.
+// a hidden key's check, each reward request with the server killed too); just after every request
+// reply in turn; and at seeded random moments over many roads, several kills a road.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -284,6 +284,9 @@ const std::vector<Chosen>& ChosenRows() {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
+        // A hidden key found: the game stopped as its check is sent, alone and with the server.
+        {"HiddenKeyCheck", {"--verbose"}, "", "$1005$"},
+        {"HiddenKeyCheckWithTheServer", {"--verbose"}, "", "$1005$", true},
         // The reward requests, the server gone with the game as each is sent.
         {"HiddenKeyRecordWithTheServer", {"--verbose"}, "", "$1004$", true},
         {"HiddenKeysWithTheServer", {"--verbose"}, "", "$801$", true},
