@@ -169,6 +169,8 @@ struct Stopping {
     bool server = false;
     // The options of the launches after the kill, when they differ.
     std::optional<std::vector<std::string>> relaunch;
+    // A line no launch after the kill shows (what the killed run finished with), "" none.
+    std::string_view notAgain;
 };
 
 // Kills the road at `moment` on `data`, launches it again on the same folders until it reaches the
@@ -214,6 +216,9 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const st
         again = road::PlayRoad(server, data, stopping.relaunch.value_or(options));
         what += "\nlaunch " + std::to_string(launch) + ":\n" + again.transcript;
         EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+        if (!stopping.notAgain.empty()) {
+            EXPECT_EQ(again.transcript.find(stopping.notAgain), std::string::npos) << "again\n" << what;
+        }
         if (!again.exitedCleanly || atAnEnd(again)) break;
         std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
         holdsTheRoad(road::AccountOf(again.transcript));
@@ -278,12 +283,16 @@ struct Chosen {
     // The relaunches' options when they differ: a timed puzzle lost on purpose is lost once, by the
     // killed run, and the relaunched player wins it.
     std::optional<std::vector<std::string>> relaunch = std::nullopt;
+    std::string_view notAgain = {};  // a line the relaunches never show
 };
 const std::vector<Chosen>& ChosenRows() {
     static const std::vector<Chosen> rows = {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
+        // The caretaker's call answered, its voice playing.
+        {"AnsweredCall", {"--verbose"}, "OrganPanel_CaretakerCall opened", "[voice] 4 starts", false, std::nullopt,
+         "OrganPanel_CaretakerCall opened"},
         // A hidden key found: the game stopped as its check is sent, alone and with the server.
         {"HiddenKeyCheck", {"--verbose"}, "", "$1005$"},
         {"HiddenKeyCheckWithTheServer", {"--verbose"}, "", "$1005$", true},
@@ -326,7 +335,7 @@ TEST_P(KilledAtChosenMoments, PlaysOnToTheUnstoppedEndWithNothingTwice) {
     ASSERT_FALSE(moments.empty()) << "the road has no " << row.name << "\n" << unstopped.run.transcript;
     for (std::size_t m = 0; m < moments.size(); ++m)
         KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moments[m],
-                      {row.options, row.server, row.relaunch});
+                      {row.options, row.server, row.relaunch, row.notAgain});
     CheckTheLedger(*server);
 }
 
