@@ -154,6 +154,18 @@ protected:
                Common_Valuable::CurrentAnimationPanelShowingPart() > panel->LastStartedPart();
     }
 
+    // A call answered and still in its voice: a resumed game goes on as after the call.
+    bool callInItsVoice() const {
+        const ChapterSceneGroup* chapter = host->current_chapter();
+        for (std::size_t i = 0; chapter && i < chapter->organPanels.size(); ++i) {
+            const auto* call = dynamic_cast<const PhoneCallingOrganPanel*>(chapter->organPanels[i].get());
+            if (call && call->IsOpen() && call->VoiceNumber != -1 && call->AndroidAnswerButton &&
+                !call->AndroidAnswerButton->interactable)
+                return true;
+        }
+        return false;
+    }
+
     Position position() const {
         Position p;
         const auto* switcher = GamePlay_SceneChange_Manager::Share();
@@ -192,7 +204,7 @@ protected:
 // kept; the game then comes back and plays on. A new process on each kept set of files stands where
 // the player stood: the same view, bag, hand, chat position and line, answers, objects and puzzle.
 // A box waiting for a tap is not reopened: the resumed game goes on as the tap would have; a cut-scene
-// that saved its outcome ahead resumes at that outcome.
+// that saved its outcome ahead resumes at that outcome, and an answered call after its voice.
 TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEveryAction) {
     const auto branches = finishedBranches();
     ASSERT_FALSE(branches.empty());
@@ -219,9 +231,9 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
             engine().setApplicationPause(false);
             engine().setApplicationFocus(true);
             waitingBox = boxWaiting();
-            if (outcomeSavedAhead()) {
-                // Where the outcome leads, once it has played out.
-                runUntil([this] { return !outcomeSavedAhead(); }, 10);
+            if (outcomeSavedAhead() || callInItsVoice()) {
+                // Where the outcome (or the call) leads, once it has played out.
+                runUntil([this] { return !outcomeSavedAhead() && !callInItsVoice(); }, 10);
                 settle();
                 snapshots.back().expected = position();
             }
