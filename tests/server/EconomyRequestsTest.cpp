@@ -509,6 +509,23 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOnceAndOnlyToItsBuyer) {
     EXPECT_EQ(wallet(), ledger());
 }
 
+// A pack's order delivered again after a stop: its purchase was granted before, and its paid draws
+// resent with their token answer the cards of the first draw and hand out no second pack.
+TEST_F(EconomyRequestsTest, APackOrderDeliveredAgainIsDrawnOnce) {
+    const std::string order = "o-pack";
+    const std::string purchase = order + "#draw_10_times#" + TestReceipt(order, "draw_10_times", id_);
+    EXPECT_EQ(ask(1405, purchase, "buy-1"), "1$1405$");
+    const std::string first = ask(1613, "", "pack-draws");
+    ASSERT_EQ(split(split(first, '$')[2], ';').size(), 10u);
+    const Wallet drawn = wallet();
+    EXPECT_EQ(ask(1405, purchase, "buy-2"), "2$1405$835$UpdateDBBuyEventFail");
+    EXPECT_EQ(ask(1613, "", "pack-draws"), first) << "the first reply";
+    EXPECT_EQ(wallet(), drawn);
+    EXPECT_EQ(split(ask(1613, "", "other-draws"), '$')[2], "831") << "no pack left to hand out";
+    EXPECT_EQ(scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"), 1);
+    EXPECT_EQ(wallet(), ledger());
+}
+
 // Another player who presents a buyer's receipt first is refused; the buyer is then granted it once.
 TEST_F(EconomyRequestsTest, AnotherPlayersReceiptIsRefusedAndTheBuyerStillGetsTheOrder) {
     const LoginReply thief = login();
