@@ -61,9 +61,7 @@ void GamePlay_Manager::FreeKeyCheckAnswered(const PendingRewards::Reward& check)
     GetPlayerFreeChapterKeyRecord_CallBack(true);
 }
 
-void GamePlay_Manager::SettleFreeKeyCheck() {
-    PendingRewards::Settle(std::exchange(freekeycheck, {}));
-}
+void GamePlay_Manager::SettleFreeKeyCheck() { PendingRewards::Settle(std::exchange(freekeycheck, {})); }
 
 void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
                                                           std::string afterkeytriggerid) {
@@ -124,7 +122,8 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     switch (freekeytype) {
         case 0: {
             auto offer = Again([givenUp](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }), givenUp);
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }),
+                                   givenUp);
             });
             if (box) {
                 box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo"),
@@ -137,10 +136,11 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
         }
         case 1: {
             auto watch = Again([followUp, givenUp](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }), [followUp, givenUp] {
-                    givenUp();
-                    followUp();
-                });
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }),
+                                   [followUp, givenUp] {
+                                       givenUp();
+                                       followUp();
+                                   });
             });
             auto decline = Again([](GamePlay_Manager& m) {
                 m.freekeytype = 2;

@@ -291,8 +291,8 @@ const std::vector<Chosen>& ChosenRows() {
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
         // The caretaker's call answered, its voice playing.
-        {"AnsweredCall", {"--verbose"}, "OrganPanel_CaretakerCall opened", "[voice] 4 starts", false, std::nullopt,
-         "OrganPanel_CaretakerCall opened"},
+        {"AnsweredCall", {"--verbose"}, "OrganPanel_CaretakerCall opened", "[voice] 4 starts", false,
+         std::nullopt, "OrganPanel_CaretakerCall opened"},
         // A hidden key found: the game stopped as its check is sent, alone and with the server.
         {"HiddenKeyCheck", {"--verbose"}, "", "$1005$"},
         {"HiddenKeyCheckWithTheServer", {"--verbose"}, "", "$1005$", true},

@@ -325,7 +325,8 @@ TEST_F(ResumeScenarioTest, ACallKilledDuringItsVoiceDoesNotRingAgainAndGoesOnAsA
             const auto stop = player->Step();
             ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
             const auto* call = dynamic_cast<PhoneCallingOrganPanel*>(panel(kCall));
-            answered = call && call->IsOpen() && call->AndroidAnswerButton && !call->AndroidAnswerButton->interactable;
+            answered =
+                call && call->IsOpen() && call->AndroidAnswerButton && !call->AndroidAnswerButton->interactable;
         }
         ASSERT_TRUE(answered) << transcript.str();
         step(intoTheVoice);
