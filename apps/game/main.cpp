@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
             std::cerr << "--play --direct plays without an account: leave out --server\n";
             return 2;
         }
+        // The game's own switchable log joins the engine log --verbose echoes.
+        AltDebug::Debug::Enable = verbose;
         if (launched && !OpenAsPhone(phone.permissions, std::cout)) return 1;
         if (!launched && !engine::SceneManager::LoadScene("Main")) return 1;
         return PlayInTerminal(engine, fps);
