@@ -87,7 +87,8 @@ std::string Trimmed(std::string text) {
     return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
 
-// A count or a clock alone ("3", "12:05") says nothing without the picture beside it: its name does.
+// A count or a clock alone on the screen ("3", "12:05") says nothing without the picture beside it:
+// its name does. On a key it is the key's label.
 bool NeedsName(std::string_view text) {
     for (const char c : text)
         if (!(c >= '0' && c <= '9') && c != ':' && c != '/' && c != '.' && c != ' ' && c != '-' && c != '+') return false;
@@ -169,7 +170,6 @@ ScreenReading ReadScreen() {
         std::string panel = PanelOf(*g.gameObject());
         if (auto* text = dynamic_cast<Text*>(&g)) {
             shown = Trimmed(text->supportRichText ? StripRichText(text->text) : text->text);
-            if (!shown.empty() && NeedsName(shown)) shown = g.gameObject()->name + ": " + shown;
         } else if (auto* image = dynamic_cast<Image*>(&g); image && image->type == Image::Type::Filled) {
             shown = g.gameObject()->name + " " + Bar(image->fillAmount());
         }
@@ -181,6 +181,7 @@ ScreenReading ReadScreen() {
             owner->label += (owner->label.empty() ? "" : " · ") + shown;
             continue;
         }
+        if (NeedsName(shown)) shown = g.gameObject()->name + ": " + shown;
         lines.push_back({std::move(panel), std::move(shown)});
     }
     // A panel that shows only pictures is still on the screen: its name stands alone, once.

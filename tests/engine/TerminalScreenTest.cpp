@@ -149,7 +149,7 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     stepFrames(1);
 
     ScreenReading reading = ReadScreen();
-    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · Price: 5", "Bag_Button"}))
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "Bag_Button"}))
         << "greyed, hidden and off-screen controls are not offered";
     ASSERT_EQ(reading.lines.size(), 1u);
     EXPECT_EQ(reading.lines[0].panel, "HUD");
