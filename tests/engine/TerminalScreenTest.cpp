@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
+#include "engine/terminal/TerminalPlay.h"
 #include "engine/terminal/TextDisplay.h"
 #include "engine/terminal/TextWidth.h"
 #include "engine/terminal/TouchSource.h"
@@ -220,6 +221,27 @@ TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItSh
     EXPECT_EQ(display.Numbered(2), nullptr);
     display.Numbered(1)->target->SetActive(false);
     EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+}
+
+TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "99\n\nq?\n", 8), 8);
+    close(fds[1]);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.stepFrame = [&] { ++frames; };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "the end of input");
+    close(fds[0]);
+    EXPECT_NE(out.str().find("(99 is not on the screen)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(nothing typed; "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(type a number to tap it"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(end of input)"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("\x1b["), std::string::npos) << "no escape codes into a pipe";
 }
 
 }  // namespace
