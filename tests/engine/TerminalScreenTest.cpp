@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
@@ -189,6 +190,27 @@ TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughT
     }
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(touch.busy());
+
+    // A hold keeps the finger down for its frames, then lifts it over the same button.
+    touch.Hold(PressPoint(*reading.reachable[0].spot), 5);
+    for (int frame = 0; frame < 5; ++frame) {
+        touch.Frame();
+        stepFrames(1);
+        EXPECT_TRUE(Input::GetMouseButton(0)) << "frame " << frame;
+    }
+    touch.Frame();
+    stepFrames(1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(clicks, 2);
+
+    // A drag moves the finger from one point to the other before it lifts.
+    touch.Drag({100, 100}, {500, 300});
+    while (touch.busy()) {
+        touch.Frame();
+        stepFrames(1);
+    }
+    EXPECT_EQ(Input::mousePosition().xy(), (Vector2{500, 300}));
+    EXPECT_FALSE(Input::GetMouseButton(0));
     ok->gameObject()->SetActive(false);
     touch.Back();
     EXPECT_TRUE(touch.busy());
