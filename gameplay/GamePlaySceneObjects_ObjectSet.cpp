@@ -13,7 +13,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 void GameObjectState::reflect(engine::Reflector& r) {
     r("objectTitle", objectTitle);

@@ -13,8 +13,8 @@
 #include "engine/Routine.h"
 #include "foundation/Item.h"
 #include "gameplay/PlayStateStrings.h"
-#include "story/ChatHost.h"
-#include "story/SceneViewHost.h"
+#include "story/ChatInterfaces.h"
+#include "story/StoryHost.h"
 
 namespace engine {
 struct StoreOrder;

@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/ChatData.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 
 class Chat_UI;
 
@@ -44,7 +44,7 @@ public:
     std::int32_t newVoiceID = -1;
     bool isPreviousSavedByTrigger = false;
 
-    // ---- the scene around the dialogue (see ChatHost.h); none is allowed and logged when needed
+    // ---- the scene around the dialogue (see ChatInterfaces.h); none is allowed and logged when needed
     void SetHost(ChatHost* host) { host_ = host; }
     ChatHost* host() const { return host_; }
     void SetQuestionPanel(ChatQuestionPanel* panel) { chat_choose_ui = panel; }

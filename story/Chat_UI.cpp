@@ -19,7 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 #include "story/ChatText.h"
 
 namespace {

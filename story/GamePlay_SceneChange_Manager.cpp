@@ -16,7 +16,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "tests/gameplay/HostFixture.h"
 

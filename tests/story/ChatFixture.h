@@ -18,7 +18,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 #include "story/Chat_UI.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/InputDriver.h"

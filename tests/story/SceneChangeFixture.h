@@ -22,7 +22,7 @@
 #include "story/Chat.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 #include "tests/support/EngineFixture.h"
 
 namespace scenechange_test {

@@ -16,7 +16,7 @@
 #include "net/protocol/PubF.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace support {
 

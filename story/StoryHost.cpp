@@ -1,4 +1,4 @@
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace {
 SceneViewHost* registered = nullptr;
