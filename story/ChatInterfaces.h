@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/Routine.h"
 #include "foundation/ChatLogData.h"
 
 namespace engine {
@@ -14,43 +12,6 @@ class GameObject;
 }
 struct ChatQuestionData;
 class UGUI_Panel_UI_Control;
-
-// What the dialogue needs of the gameplay scene around it. The gameplay host implements it and
-// registers itself with Chat::SetHost; without one the dialogue still walks and types its lines, and
-// every call it would have made is logged as skipped.
-class ChatHost {
-public:
-    virtual ~ChatHost() = default;
-
-    // The HUD (system buttons) above the chapter.
-    virtual void EnableSystemUIShow(bool show) = 0;
-    // The bag's item-information panel and the bag panel.
-    virtual void CloseBagPanels() = 0;
-    virtual void SetMapPopUpButton(bool show) = 0;
-
-    // Runs a camera-effect number; `followUp` (may be empty) is started when the effect allows, at
-    // once for -1 and for numbers without an effect.
-    virtual void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
-                                           engine::Routine followUp) = 0;
-    virtual void Add_Item_To_Player_Bag(std::int32_t item_id) = 0;
-    virtual void Play_Sound(int sound, bool looping) = 0;
-    virtual bool IsVoicePlaying() const = 0;
-    virtual void StopVoice() = 0;
-
-    // A faded view switch or a map travel runs; an advanced camera effect runs.
-    virtual bool SceneChangeRunning() const = 0;
-    virtual bool AdvanceEffectRunning() const = 0;
-
-    virtual void SetCurrentUI(UGUI_Panel_UI_Control* panel) = 0;
-    virtual void LoadTitleScene(bool withLoading) = 0;
-
-    // The voice-mode purchase: refresh the player from the server, then ask for voice mode.
-    virtual void Connection_GetPlayerInformationWithAction(std::function<void(bool success)> done) = 0;
-    virtual void Connection_EnableVoiceModeInGame() = 0;
-    // Opening actions of the not-enough-keys box.
-    virtual void OpenShopPanel() = 0;
-    virtual void OpenRewardPanel() = 0;
-};
 
 // The question panel as the dialogue uses it.
 class ChatQuestionPanel {

@@ -1,13 +1,13 @@
 #include "story/StoryHost.h"
 
 namespace {
-SceneViewHost* registered = nullptr;
+StoryHost* registered = nullptr;
 }
 
-SceneViewHost* SceneViewHost::Get() {
+StoryHost* StoryHost::Get() {
     return registered;
 }
 
-void SceneViewHost::Set(SceneViewHost* host) {
+void StoryHost::Set(StoryHost* host) {
     registered = host;
 }

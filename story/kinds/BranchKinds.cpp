@@ -11,7 +11,6 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "base/TextFields.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -47,7 +46,7 @@ void RunList(GamePlay_StorySceneHandler& handler, std::string_view list) {
 // The first object with that id in the chapter's views, in view order; none when no view holds one.
 // An object of that id that has no states counts as none, so no state is made up for it.
 GamePlayScene_ObjectSet* FindObjectSetInAnyView(std::string_view id, std::string_view kindName) {
-    SceneViewHost* host = SceneViewHost::Get();
+    StoryHost* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) {
         engine::Log::warning(std::string(kindName) + ": no chapter is built; object '" + std::string(id) +
@@ -139,11 +138,8 @@ bool BranchKinds::CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::s
     const Fields fields = textfields::Split(content, '%');
     const auto question = Number(name, fields[0], content);
     if (!question) return false;
-    const std::vector<int>* answers = nullptr;
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        const auto entry = host->choicesSelection.find(*question);
-        if (entry != host->choicesSelection.end() && !entry->second.empty()) answers = &entry->second;
-    }
+    const StoryHost* host = StoryHost::Get();
+    const std::vector<int>* answers = host ? host->ChosenAnswers(*question) : nullptr;
     if (!answers) {
         Debug::Log("No such question ID exists in this chapter!");
         return true;
@@ -219,7 +215,7 @@ bool BranchKinds::CheckBagItemExist(GamePlay_StorySceneHandler& handler, std::st
     if (!fields) return false;
     const auto item = Number(name, (*fields)[0], content);
     if (!item) return false;
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (!host) engine::Log::warning("CheckBagItemExist: no gameplay host; the bag counts as empty");
     RunList(handler, host && host->Check_Bag_Item_Exist(*item) ? (*fields)[1] : (*fields)[2]);
     return true;

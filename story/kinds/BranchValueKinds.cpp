@@ -9,7 +9,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "base/TextFields.h"
 #include "story/Chat.h"
@@ -122,7 +122,7 @@ bool BranchValueKinds::ChangeWalletCashAmount(GamePlay_StorySceneHandler& story,
         PlayEmotion(story, *amount > 0, kWalletCharacter);
         Common_Valuable::CurrentWalletCash() += *amount;
     }
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (NoteBookPanel* notebook = host ? host->Notebook() : nullptr) notebook->UpdateWalletCashAmount();
     Save_Load::Save();
     return true;

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/Flashlight.h"
@@ -24,8 +24,8 @@ void Malformed(std::int32_t kind, std::string_view content, std::string_view why
                          "' " + std::string(why) + "; the trigger ends here");
 }
 
-GamePlay_Manager* Host(std::int32_t kind, std::string_view content) {
-    auto* host = GamePlay_Manager::Share();
+StoryHost* Host(std::int32_t kind, std::string_view content) {
+    auto* host = StoryHost::Get();
     if (!host) Malformed(kind, content, "finds no gameplay host in the scene");
     return host;
 }
@@ -78,7 +78,7 @@ bool Shake(GamePlay_StorySceneHandler& story, std::string_view content) {
 
 bool EnableFlashLight(std::string_view content) {
     engine::Log::info("OPENING FLASHLIGHT : " + std::string(content));
-    auto* host = GamePlay_Manager::Share();
+    auto* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     Flashlight* light = chapter ? chapter->flashLight.get() : nullptr;
     if (!light) {

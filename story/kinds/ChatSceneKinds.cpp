@@ -60,7 +60,7 @@ Chat* Dialogue(std::string_view kindName) {
 }
 
 ChapterSceneGroup* CurrentChapter(std::string_view kindName) {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) engine::Log::error(std::string(kindName) + ": no chapter is built");
     return chapter;
@@ -172,7 +172,7 @@ bool ChatSceneKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind,
 
 bool ChatSceneKinds::ShowChat(std::string_view content) {
     constexpr std::string_view name = "ShowChat";
-    if (auto* host = SceneViewHost::Get()) {
+    if (auto* host = StoryHost::Get()) {
         host->CloseBagPanel();
     } else {
         engine::Log::warning("ShowChat: no gameplay host; the bag panel is not closed");

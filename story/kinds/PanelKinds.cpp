@@ -11,7 +11,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -25,8 +25,8 @@ namespace {
 using Kind = StoryTriggerType;
 
 const ChapterSceneGroup* Chapter() {
-    const GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->current_chapter_.get() : nullptr;
+    StoryHost* host = StoryHost::Get();
+    return host ? host->current_chapter() : nullptr;
 }
 
 // The panel the content's first field names in `list`, or none (logged with the kind and content).

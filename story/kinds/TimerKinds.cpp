@@ -7,7 +7,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlayTimer_Panel.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/TimerHandler.h"
 #include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -62,7 +62,7 @@ bool TimerKinds::SetTimer(std::string_view content) {
     AltDebug::Debug::Log("TiggerHandler_Timer:StartTime");
     timer->Set_Time_Limit(*seconds);
     if (fields.size() == 3 && fields[2] == kShowPanel) {
-        GamePlay_Manager* host = GamePlay_Manager::Share();
+        StoryHost* host = StoryHost::Get();
         if (GamePlayTimer_Panel* panel = host ? host->TimerPanel() : nullptr) panel->Open();
     }
     timer->setHandlerTriggerid(list);

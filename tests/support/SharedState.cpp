@@ -34,7 +34,7 @@ void ResetSharedState() {
     DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
-    SceneViewHost::Set(nullptr);
+    StoryHost::Set(nullptr);
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();
