@@ -39,43 +39,20 @@ std::optional<Number> Parse(std::string_view kindName, std::string_view text, st
 
 }  // namespace
 
-bool BagKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddBagItem:
-        case Kind::RemoveBagItem:
-        case Kind::TipBulbToggle:
-        case Kind::TutorialHandler:
-        case Kind::SetBagPanelButton_onoff:
-        case Kind::SetFocusimage_size:
-        case Kind::HandleSystemUIShow:
-        case Kind::ShowInvestigationNoticeBox:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool BagKinds::Run(std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddBagItem:
-            return AddBagItem(content);
-        case Kind::RemoveBagItem:
-            return RemoveBagItem(content);
-        case Kind::TipBulbToggle:
-            return TipBulbToggle(content);
-        case Kind::TutorialHandler:
-            return TutorialHandler(content);
-        case Kind::SetBagPanelButton_onoff:
-            return SetBagPanelButton_onoff(content);
-        case Kind::SetFocusimage_size:
-            return SetFocusimage_size(content);
-        case Kind::HandleSystemUIShow:
-            return HandleSystemUIShow(content);
-        case Kind::ShowInvestigationNoticeBox:
-            return ShowInvestigationNoticeBox(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> BagKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::AddBagItem, [](const KindCall& call) { return AddBagItem(call.content); }},
+        {Kind::RemoveBagItem, [](const KindCall& call) { return RemoveBagItem(call.content); }},
+        {Kind::TipBulbToggle, [](const KindCall& call) { return TipBulbToggle(call.content); }},
+        {Kind::TutorialHandler, [](const KindCall& call) { return TutorialHandler(call.content); }},
+        {Kind::SetBagPanelButton_onoff,
+         [](const KindCall& call) { return SetBagPanelButton_onoff(call.content); }},
+        {Kind::SetFocusimage_size, [](const KindCall& call) { return SetFocusimage_size(call.content); }},
+        {Kind::HandleSystemUIShow, [](const KindCall& call) { return HandleSystemUIShow(call.content); }},
+        {Kind::ShowInvestigationNoticeBox,
+         [](const KindCall& call) { return ShowInvestigationNoticeBox(call.content); }},
+    };
+    return kinds;
 }
 
 bool BagKinds::AddBagItem(std::string_view content) {

@@ -90,46 +90,27 @@ bool CompareObjectState(GamePlay_StorySceneHandler& handler, std::string_view co
 
 }  // namespace
 
-bool BranchKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::CheckSelectionPass:
-        case Kind::StateToTrigger:
-        case Kind::StateLargerToTrigger:
-        case Kind::CheckMinimalFavorability:
-        case Kind::StandardTrigger:
-        case Kind::CheckBagItemExist:
-        case Kind::CheckClueCollectFinished:
-        case Kind::CheckWalletCashAmount:
-        case Kind::CheckCurrentForkIndex:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool BranchKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::CheckSelectionPass:
-            return CheckSelectionPass(handler, content);
-        case Kind::StateToTrigger:
-            return StateToTrigger(handler, content);
-        case Kind::StateLargerToTrigger:
-            return StateLargerToTrigger(handler, content);
-        case Kind::CheckMinimalFavorability:
-            return CheckMinimalFavorability(handler, content);
-        case Kind::StandardTrigger:
-            return StandardTrigger(handler, content);
-        case Kind::CheckBagItemExist:
-            return CheckBagItemExist(handler, content);
-        case Kind::CheckClueCollectFinished:
-            return CheckClueCollectFinished(handler, content);
-        case Kind::CheckWalletCashAmount:
-            return CheckWalletCashAmount(handler, content);
-        case Kind::CheckCurrentForkIndex:
-            return CheckCurrentForkIndex(handler, content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> BranchKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::CheckSelectionPass,
+         [](const KindCall& call) { return CheckSelectionPass(call.story, call.content); }},
+        {Kind::StateToTrigger, [](const KindCall& call) { return StateToTrigger(call.story, call.content); }},
+        {Kind::StateLargerToTrigger,
+         [](const KindCall& call) { return StateLargerToTrigger(call.story, call.content); }},
+        {Kind::CheckMinimalFavorability,
+         [](const KindCall& call) { return CheckMinimalFavorability(call.story, call.content); }},
+        {Kind::StandardTrigger,
+         [](const KindCall& call) { return StandardTrigger(call.story, call.content); }},
+        {Kind::CheckBagItemExist,
+         [](const KindCall& call) { return CheckBagItemExist(call.story, call.content); }},
+        {Kind::CheckClueCollectFinished,
+         [](const KindCall& call) { return CheckClueCollectFinished(call.story, call.content); }},
+        {Kind::CheckWalletCashAmount,
+         [](const KindCall& call) { return CheckWalletCashAmount(call.story, call.content); }},
+        {Kind::CheckCurrentForkIndex,
+         [](const KindCall& call) { return CheckCurrentForkIndex(call.story, call.content); }},
+    };
+    return kinds;
 }
 
 bool BranchKinds::CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::string_view content) {

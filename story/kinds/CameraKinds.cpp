@@ -119,30 +119,13 @@ bool EnableFlashLight(std::string_view content) {
 
 }  // namespace
 
-bool CameraKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlayEffect:
-        case Kind::AdvanceEffectHandler:
-        case Kind::ShakeChapterScene:
-        case Kind::EnableFlashLight:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool CameraKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content,
-                      std::int32_t trigger_id) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlayEffect:
-            return PlayEffect(content);
-        case Kind::AdvanceEffectHandler:
-            return AdvanceEffect(content, trigger_id);
-        case Kind::ShakeChapterScene:
-            return Shake(story, content);
-        case Kind::EnableFlashLight:
-            return EnableFlashLight(content);
-        default:
-            return true;
-    }
+std::span<const KindEntry> CameraKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::PlayEffect, [](const KindCall& call) { return PlayEffect(call.content); }},
+        {Kind::AdvanceEffectHandler,
+         [](const KindCall& call) { return AdvanceEffect(call.content, call.id); }},
+        {Kind::ShakeChapterScene, [](const KindCall& call) { return Shake(call.story, call.content); }},
+        {Kind::EnableFlashLight, [](const KindCall& call) { return EnableFlashLight(call.content); }},
+    };
+    return kinds;
 }

@@ -103,23 +103,13 @@ void RaisePlayedFork(StoryHost& host) {
 
 }  // namespace
 
-bool EndKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(Kind::ChapterEnd) ||
-           kind == static_cast<std::int32_t>(Kind::Ending) ||
-           kind == static_cast<std::int32_t>(Kind::BranchEnd);
-}
-
-bool EndKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ChapterEnd:
-            return ChapterEnd(story, content);
-        case Kind::Ending:
-            return Ending(story, content);
-        case Kind::BranchEnd:
-            return BranchEnd(story, content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> EndKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::ChapterEnd, [](const KindCall& call) { return ChapterEnd(call.story, call.content); }},
+        {Kind::Ending, [](const KindCall& call) { return Ending(call.story, call.content); }},
+        {Kind::BranchEnd, [](const KindCall& call) { return BranchEnd(call.story, call.content); }},
+    };
+    return kinds;
 }
 
 EndKinds::EndingLook EndKinds::LookOf(int endingKind) {

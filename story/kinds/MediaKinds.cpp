@@ -49,34 +49,15 @@ void KeepSceneMusic(StoryHost& host, std::int32_t music) {
 
 }  // namespace
 
-bool MediaKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlaySound:
-        case Kind::PlaySound_Loop:
-        case Kind::PlayMusic:
-        case Kind::PlayVoice:
-        case Kind::PlayVideo:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MediaKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlaySound:
-            return PlaySound(content, false);
-        case Kind::PlaySound_Loop:
-            return PlaySound(content, true);
-        case Kind::PlayMusic:
-            return PlayMusic(content);
-        case Kind::PlayVoice:
-            return PlayVoice(story, content);
-        case Kind::PlayVideo:
-            return PlayVideo(content);
-        default:
-            return true;
-    }
+std::span<const KindEntry> MediaKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::PlaySound, [](const KindCall& call) { return PlaySound(call.content, false); }},
+        {Kind::PlaySound_Loop, [](const KindCall& call) { return PlaySound(call.content, true); }},
+        {Kind::PlayMusic, [](const KindCall& call) { return PlayMusic(call.content); }},
+        {Kind::PlayVoice, [](const KindCall& call) { return PlayVoice(call.story, call.content); }},
+        {Kind::PlayVideo, [](const KindCall& call) { return PlayVideo(call.content); }},
+    };
+    return kinds;
 }
 
 bool MediaKinds::PlaySound(std::string_view content, bool looping) {

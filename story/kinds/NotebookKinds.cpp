@@ -68,20 +68,14 @@ void CluesFound(NoteBookPanel& notebook) {
 
 }  // namespace
 
-bool NotebookKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(Kind::AddNewInvestigationClue) ||
-           kind == static_cast<std::int32_t>(Kind::MapPanelSceneStateChange);
-}
-
-bool NotebookKinds::Run(std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddNewInvestigationClue:
-            return AddNewInvestigationClue(content);
-        case Kind::MapPanelSceneStateChange:
-            return MapPanelSceneStateChange(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> NotebookKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::AddNewInvestigationClue,
+         [](const KindCall& call) { return AddNewInvestigationClue(call.content); }},
+        {Kind::MapPanelSceneStateChange,
+         [](const KindCall& call) { return MapPanelSceneStateChange(call.content); }},
+    };
+    return kinds;
 }
 
 bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {

@@ -72,43 +72,20 @@ void LeaveSideStoryForTitle() {
 
 }  // namespace
 
-bool RewardServiceKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::Play_RewardVideo:
-        case Kind::AchieveMessage:
-        case Kind::GetSideStoryFragment:
-        case Kind::SideStoryFinish:
-        case Kind::GetFreeChapterKey:
-        case Kind::LocalNotification:
-        case Kind::ShowCommentBox:
-        case Kind::FirstPlayFlurryLogging:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool RewardServiceKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::Play_RewardVideo:
-            return Play_RewardVideo(handler, content);
-        case Kind::AchieveMessage:
-            return AchieveMessage(content);
-        case Kind::GetSideStoryFragment:
-            return GetSideStoryFragment(content);
-        case Kind::SideStoryFinish:
-            return SideStoryFinish(content);
-        case Kind::GetFreeChapterKey:
-            return GetFreeChapterKey(content);
-        case Kind::LocalNotification:
-            return LocalNotification(content);
-        case Kind::ShowCommentBox:
-            return ShowCommentBox(handler, content);
-        case Kind::FirstPlayFlurryLogging:
-            return FirstPlayFlurryLogging(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> RewardServiceKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::Play_RewardVideo,
+         [](const KindCall& call) { return Play_RewardVideo(call.story, call.content); }},
+        {Kind::AchieveMessage, [](const KindCall& call) { return AchieveMessage(call.content); }},
+        {Kind::GetSideStoryFragment, [](const KindCall& call) { return GetSideStoryFragment(call.content); }},
+        {Kind::SideStoryFinish, [](const KindCall& call) { return SideStoryFinish(call.content); }},
+        {Kind::GetFreeChapterKey, [](const KindCall& call) { return GetFreeChapterKey(call.content); }},
+        {Kind::LocalNotification, [](const KindCall& call) { return LocalNotification(call.content); }},
+        {Kind::ShowCommentBox, [](const KindCall& call) { return ShowCommentBox(call.story, call.content); }},
+        {Kind::FirstPlayFlurryLogging,
+         [](const KindCall& call) { return FirstPlayFlurryLogging(call.content); }},
+    };
+    return kinds;
 }
 
 bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content) {

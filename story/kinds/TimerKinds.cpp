@@ -31,12 +31,11 @@ void StoreTimerState(std::string_view state) {
 
 }  // namespace
 
-bool TimerKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(StoryTriggerType::SetTimer);
-}
-
-bool TimerKinds::Run(std::int32_t kind, std::string_view content) {
-    return Handles(kind) && SetTimer(content);
+std::span<const KindEntry> TimerKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {StoryTriggerType::SetTimer, [](const KindCall& call) { return SetTimer(call.content); }},
+    };
+    return kinds;
 }
 
 bool TimerKinds::SetTimer(std::string_view content) {
