@@ -134,8 +134,8 @@ public:
     void SaveSceneBackgroundChanges();
     void LoadSceneBackgroundChanges();
     void UpdateSceneMusicDictionary(int musicID) override;
-    void SaveChoicesSelectionRecord(int PartID, int AnsID);
-    void LoadChoicesSelectionRecord();
+    void SaveChoicesSelectionRecord(int PartID, int AnsID) override;
+    void LoadChoicesSelectionRecord() override;
     void ReloadClueTableOnNewGame();
     void SaveGameState();
     // The branch-end records: rebuild the saved game's favourability and wallet texts for the branch
@@ -255,8 +255,8 @@ public:
                                   std::function<void(bool)> Callback) override;
     void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content) override;
     void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content,
-                                                         std::function<void(bool)> Callback);
-    void Connect_Get_PlayerInformation();
+                                                         std::function<void(bool)> Callback) override;
+    void Connect_Get_PlayerInformation() override;
     void Connection_EnableVoiceInGameScene();
     // `token`: the kept token of a spend resent after a stop ("" a new one).
     void Connect_UseSkipTicket(std::function<void(bool)> callback, std::string token = {});

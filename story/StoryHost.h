@@ -39,6 +39,9 @@ public:
     // The answers given to a question of this chapter, or none when it was not answered.
     virtual const std::vector<int>* ChosenAnswers(int question) const = 0;
     virtual void ForgetChosenAnswers() = 0;
+    // The answers as the play state keeps them: read back, and one more kept.
+    virtual void LoadChoicesSelectionRecord() = 0;
+    virtual void SaveChoicesSelectionRecord(int question, int answer) = 0;
     virtual void BranchEndTransition() = 0;
     virtual void LoadTitleScene(bool withLoading) = 0;
 
@@ -119,6 +122,9 @@ public:
     virtual void Connection_GetPlayerFreeChapterKeyRecord(int story_id, int chapter_id, int key_id, int key_type,
                                                           std::string afterKeyTrigger) = 0;
     virtual void Connection_GetPlayerSideStoryRecord() = 0;
+    virtual void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string answer,
+                                                                 std::function<void(bool)> done) = 0;
+    virtual void Connect_Get_PlayerInformation() = 0;
     virtual void SetNotification(double delay, std::string_view contentKey, int type) = 0;
     // The voice-mode purchase: refresh the player from the server, then ask for voice mode.
     virtual void Connection_GetPlayerInformationWithAction(std::function<void(bool success)> done) = 0;

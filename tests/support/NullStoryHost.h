@@ -12,6 +12,8 @@ public:
     void CleanCurrentGamePlayState() override {}
     const std::vector<int>* ChosenAnswers(int) const override { return nullptr; }
     void ForgetChosenAnswers() override {}
+    void LoadChoicesSelectionRecord() override {}
+    void SaveChoicesSelectionRecord(int, int) override {}
     void BranchEndTransition() override {}
     void LoadTitleScene(bool) override {}
 
@@ -71,6 +73,9 @@ public:
     void Connection_PlayerGetAchievement(int, int, int) override {}
     void Connection_GetPlayerFreeChapterKeyRecord(int, int, int, int, std::string) override {}
     void Connection_GetPlayerSideStoryRecord() override {}
+    void Connection_UpdatePlayerPayQuestionDiamondRecord(int, std::string, std::function<void(bool)>) override {
+    }
+    void Connect_Get_PlayerInformation() override {}
     void SetNotification(double, std::string_view, int) override {}
     void Connection_GetPlayerInformationWithAction(std::function<void(bool)>) override {}
     void Connection_EnableVoiceModeInGame() override {}
