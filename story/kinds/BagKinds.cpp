@@ -4,13 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/Bag_Panel.h"
 #include "story/StoryHost.h"
 #include "foundation/Item.h"
 #include "story/Chat.h"
