@@ -18,6 +18,8 @@ if(GAME_SANITIZE_THREADS)
     if(GAME_SANITIZE)
         message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
     endif()
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    # asio's handlers use fences, which the sanitiser does not model; g++ warns at each (-Wtsan). The
+    # handlers also synchronise through the io_context's mutexes, which it does see.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
     add_link_options(-fsanitize=thread)
 endif()
