@@ -111,6 +111,11 @@ protected:
     std::int64_t ledgerRows() { return scalar("SELECT count(*) FROM ledger"); }
     std::int64_t packsHandedOut() { return scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"); }
     std::int64_t drawsUsedOnServer() { return scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters"); }
+    // The card's tap, once its lock is over and no loading box covers it, as a player waits for both.
+    void closeTheCard() {
+        WAIT_FOR(draw->blockButton && draw->blockButton->interactable && !runner->busy());
+        tap("Canvas/RewardPanel_V2/BlockButton");
+    }
     void expectLedgerClean() {
         server::Admin admin(server_->database(), server_->rules(), clock_);
         for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
@@ -262,7 +267,7 @@ TEST_F(ShopScenario, ABoughtFiveCardPackIsRevealedCardByCard) {
     for (int card = 0; card < 5; ++card) {
         EXPECT_TRUE(shown(draw->cardHolder->gameObject())) << card;
         harness.step(RewardPanel_V2::kCardLock + 0.05);
-        tap("Canvas/RewardPanel_V2/BlockButton");
+        closeTheCard();
         harness.step(RewardPanel_V2::kNextCard + 0.2);
     }
     EXPECT_FALSE(draw->continousMode);
@@ -299,7 +304,7 @@ TEST_F(ShopScenario, TheDaysFirstDrawIsFreeThenEachCostsAWatchedVideo) {
     settle();
     EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
     EXPECT_EQ(draw->adButtonText->text, text("AdWatchForCardDrawButton_Text"));
-    tap("Canvas/RewardPanel_V2/BlockButton");
+    closeTheCard();
     harness.step(0.5);
 
     tap("Canvas/RewardPanel_V2/AdButton");
@@ -413,7 +418,7 @@ TEST_F(ShopScenario, ADrawKilledDuringItsVideoTakesNothingAndTheNextRunDrawsOnce
     ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetDailyDrawReward()}; }), true);
     draw->ShowRewardVisualEffect();
     harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);  // its card seen
-    tap("Canvas/RewardPanel_V2/BlockButton");
+    closeTheCard();
     harness.step(0.5);
     draw->Show();  // the free draw is used: the next costs a video
     settle();
@@ -502,7 +507,7 @@ TEST_F(ShopScenario, ADailyCardNotSeenBeforeAStopIsShownOnceAtTheNextStart) {
     EXPECT_EQ(drawsUsedOnServer(), used) << "nothing drawn again";
     EXPECT_EQ(ledgerRows(), rows);
     EXPECT_TRUE(UnshownDraws::Kept().empty());
-    tap("Canvas/RewardPanel_V2/BlockButton");
+    closeTheCard();
     harness.step(0.5);
     tap("Canvas/RewardPanel_V2/BackButton");
     settle();
@@ -638,7 +643,7 @@ TEST_F(OneDrawADay, ADrawTheServerNeverTookIsDrawnAtTheNextStartOrForgottenWhenN
     EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
     EXPECT_EQ(drawsUsedOnServer(), 1);
     EXPECT_TRUE(UnshownDraws::Kept().empty());
-    tap("Canvas/RewardPanel_V2/BlockButton");
+    closeTheCard();
     harness.step(0.5);
     tap("Canvas/RewardPanel_V2/BackButton");
     settle();
