@@ -359,6 +359,8 @@ private:
     // Story kind `type` with `content`, as a record without id.
     void RunStoryKind(int type, std::string_view content);
     engine::Object& RequestHost() override { return *this; }
+    UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
+    UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
     // An action or completion that calls this host while it lives.
     std::function<void()> Again(std::function<void(GamePlay_Manager&)> call);
     std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
@@ -371,10 +373,7 @@ private:
     void EnableVoiceModeInGameCallback(bool success);
     void PlayerGetAchievement_CallBack(bool success);
     void PlayerUnlockSideStoryCallback(bool success) override;
-    void PlayerGetDailyDrawRewardCallback(bool success) override;
-    void UpdateRewardCountToRewardPanel(bool success) override;
     void GetPlayerSideStoryRecordCallback(bool success) override;
-    void GetShopitemlist_Callback(bool success) override;
     void FireTriggerList(std::string_view list);
     // The hidden key's picture box with the text of `key`; its click runs `onClick`.
     void ShowKeyPictureBox(std::string_view key, std::function<void()> onClick);

@@ -31,12 +31,6 @@ Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
 
 void Empty_CallBack(bool) {}
 
-// The step with the caller's token, when it gave one; the runner gives the others theirs.
-std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std::string& token) {
-    if (step && !token.empty()) step->setToken(token);
-    return step;
-}
-
 }  // namespace
 
 std::function<void()> GamePlay_Manager::Again(std::function<void(GamePlay_Manager&)> call) {
@@ -341,17 +335,6 @@ void GamePlay_Manager::Connection_GetSideStoryState() {
 
 // ---- card draws and ad rewards
 
-void GamePlay_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
-    if (!success) return;
-    Connection_GetPlayerDailyRewardRecords();
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ShowRewardVisualEffect();
-}
-
-void GamePlay_Manager::UpdateRewardCountToRewardPanel(bool success) {
-    if (!success) return;
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ResetCount();
-}
-
 void GamePlay_Manager::UpdateRewardsFromServer(bool success) {
     if (!success) return;
     ShowKeyAndDiamondCounters();
@@ -377,11 +360,6 @@ void GamePlay_Manager::RequestStoreItemlist() {
         shop->RequestStoreItemlist();
     else
         engine::Log::warning("gameplay: no shop panel to ask the store for its prices");
-}
-
-void GamePlay_Manager::GetShopitemlist_Callback(bool success) {
-    if (!success) return;
-    if (S2_ShopPanel) S2_ShopPanel->Open();
 }
 
 void GamePlay_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {

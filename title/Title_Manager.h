@@ -212,9 +212,6 @@ public:
     void GetPlayerAchievementRecord_CallBack(bool success);
     void GetPlayerSideStoryRecordCallback(bool success) override;
     void PlayerUnlockSideStoryCallback(bool success) override;
-    void GetShopitemlist_Callback(bool success) override;
-    void PlayerGetDailyDrawRewardCallback(bool success) override;
-    void UpdateRewardCountToRewardPanel(bool success) override;
     void UpdateRewardsFromServer(bool success) override;
     void ServerGetDailyAdRewardRecordCallback(bool success);
     void ServerPlayerGetDailyAdRewardCallback(bool success);
@@ -249,6 +246,8 @@ private:
     // The scene loads; `self` may be gone when a routine run elsewhere resumes.
     static engine::Routine LoadRoutine(engine::Ref<Title_Manager> self, std::string scene, bool closePanel);
     engine::Object& RequestHost() override { return *this; }
+    UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
+    UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
     std::function<void()> Again(std::function<void(Title_Manager&)> call);
     CallBack Completion(void (Title_Manager::*method)(bool));
 

@@ -93,21 +93,12 @@ void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int stor
         Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
 }
 
-namespace {
-
-std::shared_ptr<RunnerStep> Marked(std::shared_ptr<RunnerStep> step, const std::string& token) {
-    if (step && !token.empty()) step->setToken(token);
-    return step;
-}
-
-}  // namespace
-
 // The free key the server may have spent is read back with the player information.
 void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice,
                                                 CallBack callback, std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Marked(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
+            return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
@@ -121,7 +112,7 @@ void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool 
                                              std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Marked(cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice), token),
+            return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice), token),
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },

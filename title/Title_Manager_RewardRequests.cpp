@@ -1,5 +1,5 @@
-// The title's request wrappers of the seven-day reward and the free key, and the title's replies to
-// the shop, the card draws and the video rewards.
+// The title's request wrappers of the seven-day reward and the free key, and its reply to the video
+// rewards.
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -36,23 +36,6 @@ void Title_Manager::Connection_GetFreeKeyUsageRecord(CallBack callback) {
 }
 
 // ---- completions
-
-void Title_Manager::GetShopitemlist_Callback(bool success) {
-    if (!success) return;
-    if (S2_ShopPanel) S2_ShopPanel->Open();
-}
-
-void Title_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
-    if (!success) return;
-    Connection_GetPlayerDailyRewardRecords();
-    // The reveal does not wait for the new count.
-    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ShowRewardVisualEffect();
-}
-
-void Title_Manager::UpdateRewardCountToRewardPanel(bool success) {
-    if (!success) return;
-    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ResetCount();
-}
 
 void Title_Manager::UpdateRewardsFromServer(bool success) {
     if (!success) return;

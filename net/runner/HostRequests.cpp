@@ -3,8 +3,10 @@
 #include "engine/Object.h"
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
+#include "progression/ProgressionPanelOps.h"
 #include "progression/StorePurchaseSteps.h"
 
 void HostRequests::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
@@ -26,7 +28,30 @@ HostRequests::Done HostRequests::Reply(void (HostRequests::*method)(bool)) {
     };
 }
 
+std::shared_ptr<RunnerStep> HostRequests::Tokened(std::shared_ptr<RunnerStep> step,
+                                                  const std::string& token) {
+    if (step && !token.empty()) step->setToken(token);
+    return step;
+}
+
 void HostRequests::GetPlayerSkinRecordCallback(bool) {}
+
+void HostRequests::GetShopitemlist_Callback(bool success) {
+    if (!success) return;
+    if (UGUI_Panel_UI_Control* shop = HostShopPanel()) shop->Open();
+}
+
+void HostRequests::PlayerGetDailyDrawRewardCallback(bool success) {
+    if (!success) return;
+    Connection_GetPlayerDailyRewardRecords();
+    // The reveal does not wait for the new count.
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(HostDrawPanel())) draw->ShowRewardVisualEffect();
+}
+
+void HostRequests::UpdateRewardCountToRewardPanel(bool success) {
+    if (!success) return;
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(HostDrawPanel())) draw->ResetCount();
+}
 
 void HostRequests::SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(),
                             void (HostRequests::*again)(), Done done) {

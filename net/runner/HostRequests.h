@@ -8,6 +8,7 @@
 #include "net/runner/ConnectionBatch.h"
 
 class ConnectionManager;
+class UGUI_Panel_UI_Control;
 namespace engine {
 class Object;
 struct StoreOrder;
@@ -64,17 +65,20 @@ protected:
     void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
                    Done done, bool quiet = false) const;
 
+    // `step` with the caller's token, when it gave one; the runner gives the others theirs.
+    static std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std::string& token);
+
     // ---- the host's replies to the batches above; each runs only while the host lives
     virtual void GetPlayerSideStoryRecordCallback(bool success) = 0;
     virtual void PlayerUnlockSideStoryCallback(bool success) = 0;
     virtual void UnlockKey_Callback(bool success) = 0;
-    virtual void GetShopitemlist_Callback(bool success) = 0;
-    virtual void PlayerGetDailyDrawRewardCallback(bool success) = 0;
-    virtual void UpdateRewardCountToRewardPanel(bool success) = 0;
     // After a video's reward.
     virtual void UpdateRewardsFromServer(bool success) = 0;
     // A host that shows no skins has nothing to do with the record.
     virtual void GetPlayerSkinRecordCallback(bool success);
+    // The host's shop and card-draw panels, which the shop list and the draws fill (null: none).
+    virtual UGUI_Panel_UI_Control* HostShopPanel() const = 0;
+    virtual UGUI_Panel_UI_Control* HostDrawPanel() const = 0;
 
 private:
     // The host's engine object: while it lives its retries and replies run.
@@ -83,6 +87,9 @@ private:
     std::function<void()> Resend(std::function<void(HostRequests&)> call);
     Done Reply(void (HostRequests::*method)(bool));
     // A batch of the one step `step` makes, sent again by the wrapper `again`.
+    void GetShopitemlist_Callback(bool success);
+    void PlayerGetDailyDrawRewardCallback(bool success);
+    void UpdateRewardCountToRewardPanel(bool success);
     void SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(), void (HostRequests::*again)(),
                   Done done);
 
