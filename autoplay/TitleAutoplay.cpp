@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kMenuPanels{"exit",   "settings", "language", "freekey", "banner", "transfer",
+constexpr std::array<std::string_view, 17> kMenuPanels{"exit",   "settings", "language", "freekey", "banner", "transfer",
                                                        "bind",   "notice",   "cs",       "extras",  "seven",  "gallery",
-                                                       "fav",    "skins",    "draw",     "shop"};
+                                                       "fav",    "skins",    "draw",     "pack",    "shop"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -255,6 +255,12 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         return std::nullopt;
     }
     UGUI_Panel_UI_Control* mainMenu = title->MainTitle_Panel.get();
+    if (UGUI_Panel_UI_Control* draw = title->Reward_Panel.get();
+        draw && draw->IsOpen() && title->currentUI.get() == draw) {
+        idle_ = 0;
+        WatchGrantedCards(*title);
+        return std::nullopt;
+    }
     if (mainMenu && mainMenu->IsOpen() && title->currentUI.get() == mainMenu) {
         idle_ = 0;
         if (!menuShown_) {
@@ -290,6 +296,7 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             if (panel == "fav") VisitFav(*title);
             if (panel == "skins") VisitSkins(*title);
             if (panel == "draw") VisitDraw(*title);
+            if (panel == "pack") VisitPack(*title);
             if (panel == "shop") VisitShop(*title);
             if (panel == "exit") {
                 engine::Input::Queue({engine::InputEvent::Kind::KeyDown, engine::KeyCode::Escape, {}});

@@ -14,6 +14,7 @@ class Button;
 }
 class API_Vantor2;
 class MessageBox;
+class RewardPanel_V2;
 class Season2_ShopPanel;
 class Setting_UI;
 class Title_Manager;
@@ -58,7 +59,8 @@ public:
     // then back; "transfer": a transfer code asked for, never written out; "bind": the outside
     // account bound from the settings; "notice": the rows read; "cs": the mail and the rating pressed;
     // "extras": each button pressed and left; "seven": today's seven-day reward claimed;
-    // "gallery", "fav", "skins": see TitleAutoplay_Collection; "draw", "shop": see VisitDraw, VisitShop).
+    // "gallery", "fav", "skins": see TitleAutoplay_Collection; "draw", "pack", "shop": see VisitDraw,
+    // VisitPack, VisitShop).
     std::vector<std::string> menu;
     // Stops at the main menu (after its visits, Continue pressed when offered, else Start game).
     bool stopAtMenu = false;
@@ -104,6 +106,12 @@ private:
     void VisitSevenDays(Title_Manager& title);
     // The card draw: the free draw when offered, one video draw, back (TitleAutoplay_Shop.cpp).
     void VisitDraw(Title_Manager& title);
+    // Buys the five-card pack on the card draw and taps through its cards.
+    void VisitPack(Title_Manager& title);
+    // The draw panel opened by itself over the menu (cards granted while the game was away): each
+    // card tapped away, then back.
+    void WatchGrantedCards(Title_Manager& title);
+    void TapThroughCards(RewardPanel_V2& draw);
     // The shop: its key tab read, the smallest key pack bought, back.
     void VisitShop(Title_Manager& title);
     // In the open shop: the smallest key pack that holds `keys` bought, then back.

@@ -1,8 +1,8 @@
 // The main menu's notices, customer service and extras, visited as a player would.
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -18,22 +18,16 @@
 
 namespace {
 
-constexpr std::string_view kOpened = "open URL: ";
-
 std::string Label(const engine::Button* button) {
     const engine::Text* label =
         button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
     return label ? label->text : std::string();
 }
 
-// The address the platform was last asked to open, when one was asked since `before` asks.
-std::string OpenedSince(std::size_t before) {
-    if (engine::Log::count(kOpened) <= before) return "nothing opened";
-    const auto lines = engine::Log::lines();
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        if (const auto at = line->text.find(kOpened); at != std::string::npos)
-            return line->text.substr(at + kOpened.size());
-    return "nothing opened";
+// The address the game last asked to open, when it asked for one after the `before`th.
+std::string OpenedSince(std::uint64_t before) {
+    if (engine::Application::openedURLCount() <= before) return "nothing opened";
+    return engine::Application::lastOpenedURL();
 }
 
 }  // namespace
@@ -78,12 +72,12 @@ void TitleAutoplay::VisitCustomerService(Title_Manager& title) {
     Frame();
     out_ << "[cs] id line: \"" << (service->playerID_Text ? service->playerID_Text->text : std::string())
          << "\"\n";
-    std::size_t before = engine::Log::count(kOpened);
+    std::uint64_t before = engine::Application::openedURLCount();
     Press(service->EmailButton.get(), Label(service->EmailButton.get()));
     Frame();
     out_ << "[cs] mail opens " << OpenedSince(before) << "\n";
     if (auto* rate = service->gameObject()->GetComponentInChildren<CommentAppButton>(true)) {
-        before = engine::Log::count(kOpened);
+        before = engine::Application::openedURLCount();
         auto* button = rate->gameObject()->GetComponent<engine::Button>();
         Press(button, Label(button));
         Frame();

@@ -83,6 +83,57 @@ void TitleAutoplay::VisitDraw(Title_Manager& title) {
     WaitUntil([] { return !Busy(); }, idleFrames);
 }
 
+void TitleAutoplay::TapThroughCards(RewardPanel_V2& draw) {
+    // One tap a card; the reveal ends with the last card's tap.
+    for (int cards = 0; cards < 16; ++cards) {
+        if (!WaitUntil([&draw] { return Usable(draw.blockButton.get()) || OpenBox(); }, idleFrames)) {
+            out_ << "[draw] no card was shown\n";
+            break;
+        }
+        if (OpenBox()) break;
+        if (cards == 0) {
+            out_ << "[draw] cards";
+            if (draw.continousMode)
+                for (int card : draw.continousReward) out_ << " " << card;
+            else
+                out_ << " " << draw.newRewardID;
+            out_ << "\n";
+        }
+        const bool last = !draw.continousMode;
+        Press(draw.blockButton.get(), "the card");
+        if (last) break;
+    }
+    WaitUntil([] { return !Busy(); }, idleFrames);
+}
+
+void TitleAutoplay::WatchGrantedCards(Title_Manager& title) {
+    auto* draw = dynamic_cast<RewardPanel_V2*>(title.Reward_Panel.get());
+    if (!draw) return;
+    out_ << "[draw] the card draw opened by itself\n";
+    TapThroughCards(*draw);
+    Press(draw->backButton.get(), "back from the card draw");
+    WaitUntil([] { return !Busy(); }, idleFrames);
+}
+
+void TitleAutoplay::VisitPack(Title_Manager& title) {
+    auto* draw = dynamic_cast<RewardPanel_V2*>(title.Reward_Panel.get());
+    if (!draw) {
+        out_ << "[draw] the title has no card draw\n";
+        return;
+    }
+    Press(title.RouletteButton.get(), "the card draw");
+    WaitUntil([draw] { return draw->IsOpen() && !Busy(); }, idleFrames);
+    Press(draw->paidDrawV_Button.get(), "the five-card pack");
+    WaitUntil([draw] { return OpenBox() || (draw->continousMode && !Busy()); }, idleFrames * 4);
+    if (MessageBox* box = OpenBox()) {
+        out_ << "[box] " << TextOf(box->MessageBox_Message) << "\n";
+        Press(box->Middle_Button.get(), "OK");
+    }
+    TapThroughCards(*draw);
+    Press(draw->backButton.get(), "back from the card draw");
+    WaitUntil([] { return !Busy(); }, idleFrames);
+}
+
 void TitleAutoplay::VisitShop(Title_Manager& title) {
     auto* shop = dynamic_cast<Season2_ShopPanel*>(title.S2_ShopPanel.get());
     if (!shop) {

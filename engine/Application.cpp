@@ -28,6 +28,8 @@ Folders& folders() {
 struct PlatformSlot {
     std::shared_ptr<ApplicationPlatform> platform;
     int targetFrameRate = -1;
+    std::uint64_t openedURLs = 0;
+    std::string lastOpenedURL;
 };
 
 PlatformSlot& slot() {
@@ -53,7 +55,15 @@ void Application::setPlatform(std::shared_ptr<ApplicationPlatform> platform) { s
 
 std::string Application::deviceModel() { return platform().deviceModel(); }
 SystemLanguage Application::systemLanguage() { return platform().systemLanguage(); }
-void Application::OpenURL(std::string_view url) { platform().openURL(url); }
+void Application::OpenURL(std::string_view url) {
+    auto& s = slot();
+    ++s.openedURLs;
+    s.lastOpenedURL = url;
+    platform().openURL(url);
+}
+
+std::uint64_t Application::openedURLCount() { return slot().openedURLs; }
+const std::string& Application::lastOpenedURL() { return slot().lastOpenedURL; }
 void Application::Quit() { platform().quit(); }
 
 bool Application::quitRequested() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ public:
     static std::string deviceModel();
     static SystemLanguage systemLanguage();
     static void OpenURL(std::string_view url);
+    // The addresses asked of OpenURL: how many so far in this run, and the last one ("" before any),
+    // for whoever watches what the game opened without reading its log.
+    static std::uint64_t openedURLCount();
+    static const std::string& lastOpenedURL();
     static void Quit();
     // True once Quit was called on the local platform.
     static bool quitRequested();

@@ -21,11 +21,18 @@ std::shared_ptr<const Template> Template::FromJson(Json document, std::string_vi
         Log::error("template " + std::string(origin) + ": the document is not an object");
         return nullptr;
     }
-    if (std::string error; !ExpandPlacements(document, origin, error)) {
+    std::shared_ptr<Template> made(new Template(std::move(document), std::string(origin)));
+    if (std::string error; !ResolvePlacements(made->raw_, origin, made->placements_, error)) {
         Log::error(error + "; refused");
         return nullptr;
     }
-    return std::shared_ptr<const Template>(new Template(std::move(document), std::string(origin)));
+    return made;
+}
+
+const Json& Template::document() const {
+    if (!placements_) return raw_;
+    if (!expanded_) expanded_ = ExpandPlacements(raw_, *placements_);
+    return *expanded_;
 }
 
 std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string_view origin) {
@@ -60,96 +67,32 @@ public:
     explicit TemplateBuilder(std::string origin) {
         context_.origin = std::move(origin);
         context_.readRef = [this](const Json& value, RefAssign assign) {
-            pending_.push_back({&value, assign});
+            frames_.back().pending.push_back({&value, assign});
         };
     }
 
-    // Builds a kept template's objects: by its plan when an earlier build compiled one, else by
-    // walking the document while compiling the plan, kept by finish() when nothing was logged.
-    void buildKept(const Template& source, GameObject* parent) {
-        if (source.plan_) {
-            follow(*source.plan_, parent);
-            return;
+    // Builds a kept template's objects (see run()); finish() resolves its references. False (logged)
+    // for a scene file whose objects are no list.
+    bool buildKept(const Template& source, GameObject* parent) {
+        scene = source.isScene();
+        if (scene && !source.raw_["objects"].is_array()) {
+            Log::error("scene " + source.origin() + ": 'objects' is not a list");
+            return false;
         }
-        compiling_ = std::make_shared<TemplatePlan>();
-        compilingFor_ = &source;
-        context_.problems = 0;
-        if (source.isScene()) {
-            for (const auto& node : source.document().at("objects")) build(node, nullptr);
-        } else {
-            build(source.document(), parent);
-        }
+        begin(&source);
+        run(source, parent);
+        return true;
     }
 
+    // Builds a document that is no kept template (a copy of a live tree); finish() resolves it.
     GameObject* build(const Json& node, GameObject* parent) {
-        if (!node.is_object()) {
-            context_.error("template " + context_.origin + ": an object entry is not a JSON object; skipped");
-            return nullptr;
-        }
-        std::string name = "GameObject";
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
-        if (compiling_) {
-            TemplatePlan::NodeStep step;
-            step.parent = parent && depth_ > 0 ? nodeIndex(*parent) : TemplatePlan::kNone;
-            step.name = name;
-            step.firstComponent = compiling_->components.size();
-            compiling_->nodes.push_back(std::move(step));
-        }
-        GameObject* go = make(std::move(name), parent);
-        if (compiling_) indexOf_.emplace(go, nodes_.size() - 1);
-        ++depth_;
-
-        if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
-            go->tag = it->get<std::string>();
-            if (compiling_) compiling_->nodes.back().tag = &it->get_ref<const std::string&>();
-        }
-        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
-            go->activeSelf_ = it->get<bool>();
-            if (compiling_) {
-                compiling_->nodes.back().setsActive = true;
-                compiling_->nodes.back().active = go->activeSelf_;
-            }
-        }
-        if (auto it = node.find("components"); it != node.end()) {
-            if (it->is_array()) {
-                const std::size_t step = compiling_ ? compiling_->nodes.size() - 1 : 0;
-                for (const auto& entry : *it) addComponent(*go, entry);
-                if (compiling_)
-                    compiling_->nodes[step].componentCount =
-                        compiling_->components.size() - compiling_->nodes[step].firstComponent;
-            } else {
-                context_.warn("template " + context_.origin + ": 'components' of '" + go->path() +
-                              "' is not a list");
-            }
-        }
-        if (auto it = node.find("children"); it != node.end()) {
-            if (it->is_array()) {
-                for (const auto& child : *it) build(child, go);
-            } else {
-                context_.warn("template " + context_.origin + ": 'children' of '" + go->path() +
-                              "' is not a list");
-            }
-        }
-        --depth_;
-        return go;
+        if (frames_.empty()) begin(nullptr);
+        return walk(node, parent);
     }
 
     // Resolves references, then wakes the new trees up in tree order.
     void finish() {
-        if (following_) {
-            followReferences(*following_);
-        } else {
-            for (auto& p : pending_) {
-                const RefTarget target = resolve(*p.value);
-                if (compiling_) recordReference(*p.value, target);
-                if (!p.assign(target, context_.origin)) ++context_.problems;
-            }
-        }
-        pending_.clear();
-        // Kept only from a clean build: following a plan meets nothing to say.
-        if (compiling_ && context_.problems == 0 && unplanned_ == 0)
-            compilingFor_->plan_ = std::move(compiling_);
-        compiling_.reset();
+        if (!frames_.empty()) end();
         for (GameObject* go : nodes_) go->inert_ = false;
         for (GameObject* root : roots_) {
             // A root built under a parent starts where its parent stands.
@@ -159,12 +102,252 @@ public:
 
     std::vector<Ref<Object>> externals;
     const std::vector<GameObject*>& roots() const { return roots_; }
+    bool scene = false;
 
 private:
     struct Pending {
         const Json* value;  // in the document, which outlives the build
         RefAssign assign;
     };
+    // One template's part of the build: its references start where its tree does, and its plan
+    // (followed, or compiled as it is walked) numbers the objects from its first.
+    struct Frame {
+        const Template* source = nullptr;  // null: a copy of a live tree
+        std::size_t base = 0;              // the number of its first object in nodes_
+        GameObject* root = nullptr;
+        std::vector<Pending> pending;
+        const TemplatePlan* following = nullptr;
+        std::shared_ptr<TemplatePlan> compiling;
+        std::size_t problemsBefore = 0;
+        std::size_t unplanned = 0;  // references the plan could not name by number
+    };
+
+    void begin(const Template* source) {
+        Frame frame;
+        frame.source = source;
+        frame.base = nodes_.size();
+        frame.problemsBefore = context_.problems;
+        frames_.push_back(std::move(frame));
+    }
+
+    // By the template's plan when an earlier build compiled one, else by walking its document
+    // while compiling the plan, kept by end() when nothing was logged.
+    void run(const Template& source, GameObject* parent) {
+        if (source.plan_) {
+            frames_.back().following = source.plan_.get();
+            frames_.back().pending.reserve(source.plan_->refs.size());
+            follow(*source.plan_, parent);
+            return;
+        }
+        frames_.back().compiling = std::make_shared<TemplatePlan>();
+        ++compilingFrames_;
+        if (source.isScene()) {
+            for (const auto& node : source.raw_.at("objects")) walk(node, nullptr);
+        } else {
+            walk(source.raw_, parent);
+        }
+    }
+
+    // Resolves the innermost frame's references and keeps the plan it compiled when it was clean.
+    void end() {
+        Frame& frame = frames_.back();
+        for (std::size_t i = 0; i < frame.pending.size(); ++i) {
+            const Pending& p = frame.pending[i];
+            const TemplatePlan* plan = frame.following;
+            if (plan && i < plan->refs.size() && plan->refs[i].value == p.value) {
+                const TemplatePlan::RefStep& ref = plan->refs[i];
+                if (ref.node == TemplatePlan::kNone) {
+                    p.assign({}, context_.origin);
+                    continue;
+                }
+                GameObject* go = nodes_[frame.base + ref.node];
+                Component* component =
+                    ref.component == TemplatePlan::kNone ? nullptr : go->components()[ref.component].get();
+                if (!p.assign({go, component}, context_.origin)) ++context_.problems;
+                continue;
+            }
+            // One the plan did not see comes resolved by path.
+            const RefTarget target = resolve(*p.value, frame);
+            if (frame.compiling) record(frame, *p.value, target);
+            if (!p.assign(target, context_.origin)) ++context_.problems;
+        }
+        if (frame.compiling) {
+            --compilingFrames_;
+            // Kept only from a clean build: following a plan meets nothing to say.
+            if (context_.problems == frame.problemsBefore && frame.unplanned == 0 && !frame.source->plan_)
+                frame.source->plan_ = std::move(frame.compiling);
+        }
+        frames_.pop_back();
+        if (compilingFrames_ == 0 && !indexOf_.empty()) indexOf_.clear();
+    }
+
+    GameObject* walk(const Json& node, GameObject* parent) {
+        if (!node.is_object()) {
+            context_.error("template " + context_.origin + ": an object entry is not a JSON object; skipped");
+            return nullptr;
+        }
+        Frame& frame = frames_.back();
+        TemplatePlan* plan = frame.compiling.get();
+        if (frame.source && frame.source->placements_) {
+            const auto& placements = frame.source->placements_->byEntry;
+            if (auto it = placements.find(&node); it != placements.end()) {
+                std::size_t stepAt = TemplatePlan::kNone;
+                if (plan) {
+                    TemplatePlan::NodeStep step;
+                    step.parent = depth_ > 0 ? number(*parent, frame) : TemplatePlan::kNone;
+                    step.placement = &it->second;
+                    stepAt = plan->nodes.size();
+                    plan->nodes.push_back(std::move(step));
+                }
+                return place(it->second, parent, nullptr, stepAt);
+            }
+        }
+        std::string name = "GameObject";
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+        if (plan) {
+            TemplatePlan::NodeStep step;
+            step.parent = parent && depth_ > 0 ? number(*parent, frame) : TemplatePlan::kNone;
+            step.name = name;
+            step.firstComponent = plan->components.size();
+            plan->nodes.push_back(std::move(step));
+        }
+        const std::size_t stepAt = plan ? plan->nodes.size() - 1 : 0;
+        GameObject* go = make(std::move(name), parent);
+        ++depth_;
+
+        if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
+            go->tag = it->get<std::string>();
+            if (plan) plan->nodes[stepAt].tag = &it->get_ref<const std::string&>();
+        }
+        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
+            go->activeSelf_ = it->get<bool>();
+            if (plan) {
+                plan->nodes[stepAt].setsActive = true;
+                plan->nodes[stepAt].active = go->activeSelf_;
+            }
+        }
+        if (auto it = node.find("components"); it != node.end()) {
+            if (it->is_array()) {
+                for (const auto& entry : *it) addComponent(*go, entry, plan);
+                if (plan)
+                    plan->nodes[stepAt].componentCount =
+                        plan->components.size() - plan->nodes[stepAt].firstComponent;
+            } else {
+                context_.warn("template " + context_.origin + ": 'components' of '" + go->path() +
+                              "' is not a list");
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (it->is_array()) {
+                for (const auto& child : *it) walk(child, go);
+            } else {
+                context_.warn("template " + context_.origin + ": 'children' of '" + go->path() +
+                              "' is not a list");
+            }
+        }
+        --depth_;
+        return go;
+    }
+
+    // The placed template's tree, built by its own plan (or walked, compiling it), its references
+    // resolved in its own tree; then what the placement lays over it, read in the placing frame: as
+    // the placing plan `followed` recorded it, else looked up and recorded at `stepAt` when compiling.
+    GameObject* place(const Placement& placement, GameObject* parent, const TemplatePlan::NodeStep* followed,
+                      std::size_t stepAt) {
+        const int depth = depth_;
+        depth_ = 0;
+        begin(placement.placed.get());
+        run(*placement.placed, parent);
+        GameObject* root = frames_.back().root;
+        depth_ = depth;
+        const Frame& placing = frames_[frames_.size() - 2];
+        const TemplatePlan::OverrideStep* recorded =
+            followed ? placing.following->overrides.data() + followed->firstOverride : nullptr;
+        if (root) {
+            const Json& entry = *placement.entry;
+            if (auto it = entry.find("name"); it != entry.end())
+                root->name = it->is_string() ? it->get<std::string>() : std::string("GameObject");
+            if (auto it = entry.find("tag"); it != entry.end())
+                root->tag = it->is_string() ? it->get<std::string>() : std::string("Untagged");
+            if (auto it = entry.find("active"); it != entry.end()) root->activeSelf_ = !it->is_boolean() || it->get<bool>();
+            // A transform an override asks for is there before the placed tree's references see it.
+            if (recorded) {
+                for (std::size_t i = 0; i < followed->overrideCount; ++i)
+                    if (recorded[i].rect) nodes_[placing.base + recorded[i].node]->UseRectTransform();
+            } else {
+                for (const Placement::Override& change : placement.overrides)
+                    if (change.type == "RectTransform")
+                        if (GameObject* target = root->FindChild(change.path)) target->UseRectTransform();
+            }
+        }
+        end();
+        if (!root) return nullptr;
+        Frame& frame = frames_.back();
+        if (!frame.root && depth_ == 0) frame.root = root;
+        if (frames_.size() == 1 && depth_ == 0) roots_.push_back(root);
+        if (recorded) {
+            for (std::size_t i = 0; i < followed->overrideCount; ++i) {
+                const TemplatePlan::OverrideStep& step = recorded[i];
+                Component* target = nodes_[frame.base + step.node]->components()[step.component].get();
+                if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
+                detail::FieldCursor cursor{&frame.following->fields, nullptr, step.firstField, false,
+                                           step.firstField + step.fieldCount};
+                Reflector r = Reflector::reader(*step.entry, context_, &cursor);
+                target->reflect(r);
+            }
+            return root;
+        }
+        TemplatePlan* plan = stepAt == TemplatePlan::kNone ? nullptr : frame.compiling.get();
+        if (plan) plan->nodes[stepAt].firstOverride = plan->overrides.size();
+        for (const Placement::Override& change : placement.overrides) apply(*root, change, frame, plan);
+        if (plan) plan->nodes[stepAt].overrideCount = plan->overrides.size() - plan->nodes[stepAt].firstOverride;
+        return root;
+    }
+
+    void apply(GameObject& root, const Placement::Override& change, Frame& frame, TemplatePlan* plan) {
+        GameObject* target = root.FindChild(change.path);
+        Component* component = nullptr;
+        if (target)
+            component = change.type == "Transform"       ? target->transform()
+                        : change.type == "RectTransform" ? target->UseRectTransform()
+                                                         : nthOfType(*target, change.type, 0);
+        if (!component) {
+            // The placed entry was there but its component was skipped (logged as it was).
+            context_.warn("template " + context_.origin + ": an override names no " + change.type + " on '" +
+                          root.path() + (change.path.empty() ? "" : "/" + change.path) + "'; skipped");
+            return;
+        }
+        const Json& entry = *change.change;
+        TemplatePlan::OverrideStep step;
+        step.entry = &entry;
+        step.rect = change.type == "RectTransform";
+        if (auto* b = dynamic_cast<Behaviour*>(component))
+            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
+                step.setsEnabled = true;
+                step.enabled = it->get<bool>();
+                b->setEnabled(step.enabled);
+            }
+        detail::FieldCursor cursor{nullptr};
+        if (plan) {
+            step.node = number(*target, frame);
+            step.component = TemplatePlan::kNone;
+            const auto& components = target->components();
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (components[i].get() == component) step.component = i;
+            if (step.node == TemplatePlan::kNone || step.component == TemplatePlan::kNone) ++frame.unplanned;
+            cursor.script = cursor.recording = &plan->fields;
+            step.firstField = plan->fields.steps.size();
+        }
+        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
+        component->reflect(r);
+        if (plan) {
+            step.fieldCount = plan->fields.steps.size() - step.firstField;
+            plan->overrides.push_back(step);
+        }
+        for (const auto& key : r.unvisited({"path", "type", "enabled"}))
+            context_.warn("template " + context_.origin + ": " + change.type + " on '" + target->path() +
+                          "' has no field '" + key + "'");
+    }
 
     GameObject* make(std::string name, GameObject* parent) {
         std::unique_ptr<GameObject> owned(new GameObject(Engine::current(), std::move(name)));
@@ -174,25 +357,34 @@ private:
             parent->adopt(std::move(owned), -1);
         else
             Engine::current().addRoot(std::move(owned));
+        if (compilingFrames_ > 0) indexOf_.emplace(go, nodes_.size());
         nodes_.push_back(go);
-        if (depth_ == 0) roots_.push_back(go);
+        if (depth_ == 0) {
+            Frame& frame = frames_.back();
+            if (!frame.root) frame.root = go;
+            if (frames_.size() == 1) roots_.push_back(go);
+        }
         return go;
     }
 
-    std::size_t nodeIndex(const GameObject& go) const {
+    // The object's number in the frame's plan; kNone when the frame did not make it.
+    std::size_t number(const GameObject& go, const Frame& frame) const {
         const auto it = indexOf_.find(&go);
-        return it == indexOf_.end() ? TemplatePlan::kNone : it->second;
+        return it == indexOf_.end() || it->second < frame.base ? TemplatePlan::kNone : it->second - frame.base;
     }
 
-    // The plan's objects in tree order, each made as the compiling build made it.
+    // The plan's objects in the order they were made, each made as the compiling build made it.
     void follow(const TemplatePlan& plan, GameObject* parent) {
-        following_ = &plan;
-        nodes_.reserve(nodes_.size() + plan.nodes.size());
-        pending_.reserve(plan.refs.size());
+        const std::size_t base = frames_.back().base;
         for (const TemplatePlan::NodeStep& node : plan.nodes) {
             const bool root = node.parent == TemplatePlan::kNone;
+            GameObject* under = root ? parent : nodes_[base + node.parent];
             depth_ = root ? 0 : 1;
-            GameObject* go = make(node.name, root ? parent : nodes_[node.parent]);
+            if (node.placement) {
+                place(*node.placement, under, &node, TemplatePlan::kNone);
+                continue;
+            }
+            GameObject* go = make(node.name, under);
             if (node.tag) go->tag = *node.tag;
             if (node.setsActive) go->activeSelf_ = node.active;
             for (std::size_t i = 0; i < node.componentCount; ++i) {
@@ -211,41 +403,22 @@ private:
         depth_ = 0;
     }
 
-    // References in the order they were read; one the plan did not see comes resolved by path.
-    void followReferences(const TemplatePlan& plan) {
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
-            Pending& p = pending_[i];
-            if (i >= plan.refs.size() || plan.refs[i].value != p.value) {
-                if (!p.assign(resolve(*p.value), context_.origin)) ++context_.problems;
-                continue;
-            }
-            const TemplatePlan::RefStep& ref = plan.refs[i];
-            if (ref.node == TemplatePlan::kNone) {
-                p.assign({}, context_.origin);
-                continue;
-            }
-            GameObject* go = nodes_[ref.node];
-            Component* component = ref.component == TemplatePlan::kNone ? nullptr : go->components()[ref.component].get();
-            if (!p.assign({go, component}, context_.origin)) ++context_.problems;
-        }
-    }
-
-    void recordReference(const Json& value, RefTarget target) {
+    void record(Frame& frame, const Json& value, RefTarget target) {
         TemplatePlan::RefStep step{&value};
         if (target.object) {
-            step.node = nodeIndex(*target.object);
-            if (step.node == TemplatePlan::kNone) ++unplanned_;
+            step.node = number(*target.object, frame);
+            if (step.node == TemplatePlan::kNone) ++frame.unplanned;
             if (target.component) {
                 const auto& components = target.object->components();
                 for (std::size_t i = 0; i < components.size(); ++i)
                     if (components[i].get() == target.component) step.component = i;
-                if (step.component == TemplatePlan::kNone) ++unplanned_;
+                if (step.component == TemplatePlan::kNone) ++frame.unplanned;
             }
         }
-        compiling_->refs.push_back(step);
+        frame.compiling->refs.push_back(step);
     }
 
-    void addComponent(GameObject& go, const Json& entry) {
+    void addComponent(GameObject& go, const Json& entry, TemplatePlan* plan) {
         auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
             context_.error("template " + context_.origin + ": a component of '" + go.path() +
@@ -280,22 +453,22 @@ private:
             }
         }
         detail::FieldCursor cursor{nullptr};
-        if (compiling_) {
-            cursor.script = cursor.recording = &compiling_->fields;
-            step.firstField = compiling_->fields.steps.size();
+        if (plan) {
+            cursor.script = cursor.recording = &plan->fields;
+            step.firstField = plan->fields.steps.size();
         }
-        Reflector r = Reflector::reader(entry, context_, compiling_ ? &cursor : nullptr);
+        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
         target->reflect(r);
-        if (compiling_) {
-            step.fieldCount = compiling_->fields.steps.size() - step.firstField;
-            compiling_->components.push_back(step);
+        if (plan) {
+            step.fieldCount = plan->fields.steps.size() - step.firstField;
+            plan->components.push_back(step);
         }
         for (const auto& key : r.unvisited({"type", "enabled"}))
             context_.warn("template " + context_.origin + ": " + type + " on '" + go.path() +
                           "' has no field '" + key + "'");
     }
 
-    RefTarget resolve(const Json& value) {
+    RefTarget resolve(const Json& value, const Frame& frame) {
         if (!value.is_object()) {
             context_.warn("template " + context_.origin + ": a reference is not an object; left empty");
             return {};
@@ -326,7 +499,7 @@ private:
         const std::string_view objectPath = std::string_view(path).substr(0, hash);
         const std::string_view typeName =
             hash == std::string::npos ? std::string_view{} : std::string_view(path).substr(hash + 1);
-        GameObject* go = findByPath(objectPath);
+        GameObject* go = findByPath(objectPath, frame);
         if (!go) {
             context_.warn("template " + context_.origin + ": reference '" + path +
                           "' names no object; left empty");
@@ -342,10 +515,10 @@ private:
         return {go, c};
     }
 
-    // Object templates: paths start below the root. Scene files: the first name is a root object.
-    GameObject* findByPath(std::string_view path) const {
-        if (roots_.empty()) return nullptr;
-        if (!scene) return roots_.front()->FindChild(path);
+    // Object templates (and placed ones): paths start below the root. Scene files: the first name is
+    // a root object.
+    GameObject* findByPath(std::string_view path, const Frame& frame) const {
+        if (!scene || &frame != &frames_.front()) return frame.root ? frame.root->FindChild(path) : nullptr;
         const auto slash = path.find('/');
         const std::string_view first = path.substr(0, slash);
         for (GameObject* root : roots_)
@@ -364,22 +537,13 @@ private:
         return nullptr;
     }
 
-public:
-    bool scene = false;
-    Reflector::Context& context() { return context_; }
-
-private:
     Reflector::Context context_;
-    std::vector<Pending> pending_;
+    std::vector<Frame> frames_;  // the template being built innermost last
     std::vector<GameObject*> nodes_;
     std::vector<GameObject*> roots_;
-    int depth_ = 0;
-    // The plan being followed, or the one being compiled for `compilingFor_`.
-    const TemplatePlan* following_ = nullptr;
-    std::shared_ptr<TemplatePlan> compiling_;
-    const Template* compilingFor_ = nullptr;
-    std::size_t unplanned_ = 0;  // references the plan could not name by index
-    std::unordered_map<const GameObject*, std::size_t> indexOf_;  // while compiling
+    int depth_ = 0;  // within the innermost frame
+    int compilingFrames_ = 0;
+    std::unordered_map<const GameObject*, std::size_t> indexOf_;  // numbers, while a frame compiles
 };
 
 namespace {
@@ -510,14 +674,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
 
 std::vector<GameObject*> BuildRoots(const Template& source) {
     TemplateBuilder builder(source.origin());
-    if (source.isScene()) {
-        builder.scene = true;
-        if (!source.document()["objects"].is_array()) {
-            Log::error("scene " + source.origin() + ": 'objects' is not a list");
-            return {};
-        }
-    }
-    builder.buildKept(source, nullptr);
+    if (!builder.buildKept(source, nullptr)) return {};
     builder.finish();
     std::vector<GameObject*> out;
     for (GameObject* r : builder.roots()) out.push_back(r);

@@ -12,6 +12,7 @@ namespace engine {
 
 class GameObject;
 struct TemplatePlan;
+struct Placements;
 
 // A parsed template document (the JSON format described in engine/TEMPLATES.md): one object tree,
 // or a scene file with a list of root objects.
@@ -23,9 +24,11 @@ public:
     static std::shared_ptr<const Template> Parse(std::string_view text, std::string_view origin);
     static std::shared_ptr<const Template> FromJson(Json document, std::string_view origin);
 
-    const Json& document() const { return document_; }
+    // The document with every placed template's tree copied in where it is placed (made on first
+    // use: builds read the placed templates themselves).
+    const Json& document() const;
     const std::string& origin() const { return origin_; }
-    bool isScene() const { return document_.contains("objects"); }
+    bool isScene() const { return raw_.contains("objects"); }
     // What a check of the trees built from this document found, kept with it: building is
     // deterministic, so every later build of the document would find the same.
     std::optional<std::vector<std::string>>& keptVerdict() const { return verdict_; }
@@ -34,11 +37,13 @@ public:
 
 private:
     friend class TemplateBuilder;
+    friend class PlacementReader;
 
-    Template(Json document, std::string origin)
-        : document_(std::move(document)), origin_(std::move(origin)) {}
-    Json document_;
+    Template(Json document, std::string origin) : raw_(std::move(document)), origin_(std::move(origin)) {}
+    Json raw_;  // as written, placements and all
     std::string origin_;
+    std::shared_ptr<const Placements> placements_;  // null: it places nothing
+    mutable std::optional<Json> expanded_;
     mutable std::optional<std::vector<std::string>> verdict_;
     mutable std::shared_ptr<const TemplatePlan> plan_;
 };

@@ -5,11 +5,10 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Template.h"
 
 namespace engine {
 
@@ -18,162 +17,303 @@ namespace {
 constexpr std::string_view kPlace = "template";
 constexpr std::string_view kOverrides = "overrides";
 
-// Placed templates as parsed, per file: a chapter places the same panels many times, and every later
-// document placing them would parse them again. Reading the file is cheap beside parsing it, so a kept
-// tree serves only while the file reads the same. A kept tree is copied out (a fraction of a parse),
-// which a file placed only once would pay for nothing: its tree is kept from its second placement on.
+// Placed templates as read, per file: a chapter places the same panels many times, and every later
+// document placing them would read them again. Reading a file is cheap beside parsing and checking
+// it, so a kept template serves only while its file and every file it places read the same.
 class PlacedTemplates : public Subsystem {
 public:
-    // The kept tree of the file, when it reads as `content`.
-    const Json* find(const std::string& file, const std::string& content) const {
-        auto it = kept_.find(file);
-        if (it == kept_.end() || !it->second.tree || it->second.content != content) return nullptr;
-        return &*it->second.tree;
+    struct Kept {
+        std::string content;
+        std::shared_ptr<const Template> kept;
+    };
+    const Kept* find(const std::string& file) const {
+        const auto it = kept_.find(file);
+        return it == kept_.end() ? nullptr : &it->second;
     }
-    // Just parsed from `content`: remembered at its first placement, kept from its second.
-    void parsed(const std::string& file, std::string content, const Json& tree) {
-        Kept& kept = kept_[file];
-        const bool again = kept.content == content;
-        kept.content = std::move(content);
-        if (again)
-            kept.tree = tree;
-        else
-            kept.tree.reset();
+    void keep(const std::string& file, std::string content, std::shared_ptr<const Template> kept) {
+        kept_[file] = Kept{std::move(content), std::move(kept)};
     }
 
 private:
-    struct Kept {
-        std::string content;
-        std::optional<Json> tree;
-    };
     std::unordered_map<std::string, Kept> kept_;
 };
 
+std::string NameOf(const Json& entry) {
+    const auto name = entry.find("name");
+    return name != entry.end() && name->is_string() ? name->get<std::string>() : std::string("GameObject");
+}
+
+std::string Join(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "/" + name;
+}
+
+}  // namespace
+
+// Reads and checks the placements of one document, and of every template it places.
+class PlacementReader {
+public:
+    PlacementReader(std::string origin, std::string& error) : error_(error) { chain_.push_back(std::move(origin)); }
+
+    bool resolve(const Json& document, std::shared_ptr<const Placements>& out) {
+        Placements found;
+        if (auto objects = document.find("objects"); objects != document.end() && objects->is_array()) {
+            for (const Json& root : *objects)
+                if (!node(root, found)) return false;
+        } else if (!node(document, found)) {
+            return false;
+        }
+        if (!found.byEntry.empty()) out = std::make_shared<const Placements>(std::move(found));
+        return true;
+    }
+
+private:
+    // What an entry stands for in the tree: a placement stands for its placed template's root.
+    struct View {
+        const Template* owner;
+        const Json* entry;
+    };
+    static const Placement* PlacementAt(View v) {
+        if (!v.owner->placements_) return nullptr;
+        const auto it = v.owner->placements_->byEntry.find(v.entry);
+        return it == v.owner->placements_->byEntry.end() ? nullptr : &it->second;
+    }
+    static View Underlying(View v) {
+        while (const Placement* p = PlacementAt(v)) v = {p->placed.get(), &p->placed->raw_};
+        return v;
+    }
+    // The name the built object takes: a placement's own, else its placed root's.
+    static std::string BuiltName(View v) {
+        while (true) {
+            if (v.entry->contains("name")) return NameOf(*v.entry);
+            const Placement* p = PlacementAt(v);
+            if (!p) return "GameObject";
+            v = {p->placed.get(), &p->placed->raw_};
+        }
+    }
+
+    bool node(const Json& entry, Placements& out) {
+        if (!entry.is_object()) return true;  // the builder reports it
+        if (entry.contains(kPlace)) return place(entry, out);  // a placement takes no children
+        if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
+            for (const Json& child : *kids)
+                if (!node(child, out)) return false;
+        return true;
+    }
+
+    bool place(const Json& entry, Placements& out) {
+        const auto source = entry.find(kPlace);
+        if (!source->is_string()) return fail("a \"template\" entry is not a resource path");
+        const std::string& name = source->get_ref<const std::string&>();
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+            std::string cycle;
+            for (const auto& link : chain_) cycle += link + " -> ";
+            return fail("places " + name + ", which places it again (" + cycle + name + ")");
+        }
+        Placement placement;
+        placement.entry = &entry;
+        placement.placed = load(name);
+        if (!placement.placed) return false;
+
+        if (auto overrides = entry.find(kOverrides); overrides != entry.end()) {
+            if (!overrides->is_array()) return fail("the \"overrides\" of " + name + " are not a list");
+            for (const Json& change : *overrides)
+                if (!check(change, *placement.placed, name, placement.overrides)) return false;
+        }
+        for (const auto& [key, value] : entry.items())
+            if (key != kPlace && key != kOverrides && key != "name" && key != "tag" && key != "active")
+                return fail("the placement of " + name + " has a key '" + key + "' it cannot take");
+
+        const std::string& file = placement.placed->origin();
+        if (!noted(out, file)) out.sources.push_back({name, file, *read(file)});
+        if (placement.placed->placements_)
+            for (const auto& s : placement.placed->placements_->sources)
+                if (!noted(out, s.file)) out.sources.push_back(s);
+        out.byEntry.emplace(&entry, std::move(placement));
+        return true;
+    }
+
+    static bool noted(const Placements& out, const std::string& file) {
+        for (const auto& s : out.sources)
+            if (s.file == file) return true;
+        return false;
+    }
+
+    static std::string fileOf(const std::string& name) {
+        return (Application::resourceRoot() / (name + ".json")).string();
+    }
+
+    // The file's text, read once for the whole document; null when it cannot be read.
+    const std::string* read(const std::string& file) {
+        if (auto it = read_.find(file); it != read_.end()) return it->second ? &*it->second : nullptr;
+        std::ifstream in(file, std::ios::binary);
+        std::optional<std::string>& slot = read_[file];
+        if (!in) return nullptr;
+        std::ostringstream text;
+        text << in.rdbuf();
+        slot = std::move(text).str();
+        return &*slot;
+    }
+
+    // The placed template, checked: the one kept from before while none of its files changed and
+    // none of them is being read further up.
+    std::shared_ptr<const Template> load(const std::string& name) {
+        const std::string file = fileOf(name);
+        const std::string* content = read(file);
+        if (!content) {
+            fail("places " + name + ", which does not exist (" + file + ")");
+            return nullptr;
+        }
+        Engine* engine = Engine::tryCurrent();
+        PlacedTemplates* cache = engine ? &engine->subsystem<PlacedTemplates>() : nullptr;
+        if (const PlacedTemplates::Kept* kept = cache ? cache->find(file) : nullptr;
+            kept && kept->content == *content && reusable(*kept->kept))
+            return kept->kept;
+
+        // Read through plain pointers: the reader's string-iterator input is slower.
+        const std::string_view text(*content);
+        Json tree = Json::parse(text.begin(), text.end(), nullptr, false);
+        if (tree.is_discarded() || !tree.is_object()) {
+            fail("places " + name + ", which is not a valid template (" + file + ")");
+            return nullptr;
+        }
+        if (tree.contains("objects")) {
+            fail("places " + name + ", a scene file, not an object template");
+            return nullptr;
+        }
+        std::shared_ptr<Template> placed(new Template(std::move(tree), file));
+        chain_.push_back(name);
+        const bool done = resolve(placed->raw_, placed->placements_);
+        chain_.pop_back();
+        if (!done) return nullptr;
+        if (cache) cache->keep(file, *content, placed);
+        return placed;
+    }
+
+    bool reusable(const Template& kept) {
+        if (!kept.placements_) return true;
+        for (const auto& s : kept.placements_->sources) {
+            if (std::find(chain_.begin(), chain_.end(), s.name) != chain_.end()) return false;
+            const std::string* now = read(s.file);
+            if (!now || *now != s.content) return false;
+        }
+        return true;
+    }
+
+    // { "path": "Child/Grandchild", "type": "Image", <fields> } must name an object of the placed
+    // tree and a component of that type on it (a transform is there even when not configured).
+    bool check(const Json& change, const Template& placed, const std::string& name,
+               std::vector<Placement::Override>& out) {
+        const auto type = change.is_object() ? change.find("type") : Json::const_iterator{};
+        if (!change.is_object() || type == change.end() || !type->is_string())
+            return fail("an override of " + name + " names no component type");
+        const auto path = change.find("path");
+        if (path != change.end() && !path->is_string())
+            return fail("an override of " + name + " names no object");
+        const std::string at = path != change.end() ? path->get<std::string>() : std::string();
+        View target = Underlying({&placed, &placed.raw_});
+        std::string_view rest = at;
+        while (!rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string part(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part.empty()) continue;
+            std::optional<View> next;
+            if (auto kids = target.entry->find("children"); kids != target.entry->end() && kids->is_array())
+                for (const Json& kid : *kids)
+                    if (kid.is_object() && BuiltName({target.owner, &kid}) == part) {
+                        next = Underlying({target.owner, &kid});
+                        break;
+                    }
+            if (!next) return fail("an override of " + name + " names no object '" + at + "'");
+            target = *next;
+        }
+        const std::string& wanted = type->get_ref<const std::string&>();
+        bool found = wanted == "Transform" || wanted == "RectTransform";
+        if (auto components = target.entry->find("components");
+            !found && components != target.entry->end() && components->is_array())
+            for (const Json& c : *components)
+                if (c.is_object() && c.contains("type") && c["type"] == wanted) found = true;
+        if (!found) return fail("an override of " + name + " names no " + wanted + " on '" + at + "'");
+        out.push_back({at, wanted, &change});
+        return true;
+    }
+
+    bool fail(const std::string& what) {
+        error_ = "template " + chain_.back() + ": " + what;
+        return false;
+    }
+
+    std::string& error_;
+    std::vector<std::string> chain_;
+    std::unordered_map<std::string, std::optional<std::string>> read_;
+};
+
+bool ResolvePlacements(const Json& document, std::string_view origin, std::shared_ptr<const Placements>& out,
+                       std::string& error) {
+    // A file under the resource root is named by its resource path, as placements name it, so a
+    // template that places itself is caught at once.
+    std::string name(origin);
+    const std::string root = Application::resourceRoot().string() + "/";
+    if (name.starts_with(root) && name.ends_with(".json"))
+        name = name.substr(root.size(), name.size() - root.size() - 5);
+    return PlacementReader(std::move(name), error).resolve(document, out);
+}
+
+// ---- the expanded document
+
+namespace {
+
 class Expander {
 public:
-    Expander(std::string origin, std::string& error) : error_(error) { chain_.push_back(std::move(origin)); }
+    explicit Expander(const Placements& placements) : placements_(placements) {}
 
-    // Expands the document's objects; an object template's paths start below its root, a scene file's
-    // at the name of each root object.
-    bool document(Json& doc) {
+    // An object template's paths start below its root, a scene file's at the name of each root object.
+    void document(Json& doc, const Json& raw) {
         if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
-            for (Json& root : *objects)
-                if (!node(root, nullptr, false, {})) return false;
-            return true;
+            const Json& rawObjects = raw.at("objects");
+            for (std::size_t i = 0; i < objects->size(); ++i) node((*objects)[i], rawObjects[i], nullptr, false);
+            return;
         }
-        return node(doc, nullptr, true, {});
+        node(doc, raw, nullptr, true);
     }
 
 private:
     // Where a node sits, by the names down to it; spelt out only where a template is placed.
     struct Trail {
         const Trail* up;
-        std::string_view name;
-        std::string Text() const { return up ? Join(up->Text(), std::string(name)) : std::string(name); }
+        std::string name;
+        std::string Text() const { return up ? Join(up->Text(), name) : name; }
     };
 
-    static std::string NameOf(const Json& entry) {
-        return entry.is_object() ? entry.value("name", std::string("GameObject")) : std::string();
-    }
-    static std::string_view NameViewOf(const Json& entry) {
-        const auto name = entry.find("name");
-        return name != entry.end() && name->is_string() ? std::string_view(name->get_ref<const std::string&>())
-                                                         : std::string_view("GameObject");
-    }
-
-    // `parent` is where the node's parent sits in the frame of the document being expanded; the
-    // root of an object template is the frame's origin (no trail). The walk also rebases the
-    // references of the tree it expands by `rebase` (see Rebase), once the node's own placement
-    // is expanded, so a placed tree is not walked again for it.
-    bool node(Json& entry, const Trail* parent, bool root, const std::string& rebase) {
-        if (!entry.is_object()) {
-            Rebase(entry, rebase);
-            return true;  // the builder reports it
+    // `entry` is the copy of `raw` being expanded.
+    void node(Json& entry, const Json& raw, const Trail* parent, bool root) {
+        if (!entry.is_object()) return;
+        if (auto it = placements_.byEntry.find(&raw); it != placements_.byEntry.end()) {
+            place(entry, it->second, parent ? parent->Text() : std::string(), root);
+            return;
         }
-        if (entry.contains(kPlace) && !place(entry, parent ? parent->Text() : std::string(), root)) return false;
-        if (!rebase.empty())
-            for (auto it = entry.begin(); it != entry.end(); ++it)
-                if (it.key() != "children" || !it->is_array()) Rebase(*it, rebase);
-        const Trail here{parent, root ? std::string_view() : NameViewOf(entry)};
-        if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
-            for (Json& child : *kids)
-                if (!node(child, root ? nullptr : &here, false, rebase)) return false;
-        return true;
+        const Trail here{parent, root ? std::string() : NameOf(entry)};
+        if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array()) {
+            const Json& rawKids = raw.at("children");
+            for (std::size_t i = 0; i < kids->size(); ++i)
+                node((*kids)[i], rawKids[i], root ? nullptr : &here, false);
+        }
     }
 
-    bool place(Json& entry, const std::string& parent, bool root) {
-        const auto source = entry.find(kPlace);
-        if (!source->is_string()) return fail("a \"template\" entry is not a resource path");
-        const std::string placed = source->get<std::string>();
-        if (std::find(chain_.begin(), chain_.end(), placed) != chain_.end()) {
-            std::string cycle;
-            for (const auto& link : chain_) cycle += link + " -> ";
-            return fail("places " + placed + ", which places it again (" + cycle + placed + ")");
-        }
-        Json tree;
-        if (!expanded(placed, tree, entry, root ? nullptr : &parent)) return false;
-
+    static void place(Json& entry, const Placement& placement, const std::string& parent, bool root) {
+        Json tree = placement.placed->document();
+        // Its references start below its root; placed here they start where it sits.
+        if (!root) Rebase(tree, Join(parent, NameOf(entry.contains("name") ? entry : tree)));
         for (const auto& [key, value] : entry.items())
             if (key == "name" || key == "tag" || key == "active") tree[key] = value;
-        if (auto overrides = entry.find(kOverrides); overrides != entry.end()) {
-            if (!overrides->is_array()) return fail("the \"overrides\" of " + placed + " are not a list");
-            for (const Json& change : *overrides)
-                if (!apply(tree, change, placed)) return false;
-        }
-        for (const auto& [key, value] : entry.items())
-            if (key != kPlace && key != kOverrides && key != "name" && key != "tag" && key != "active")
-                return fail("the placement of " + placed + " has a key '" + key + "' it cannot take");
+        for (const Placement::Override& change : placement.overrides) apply(tree, change);
         entry = std::move(tree);
-        return true;
     }
 
-    // The placed template with its own placements expanded. Its references start below its root;
-    // placed by `entry` below `parent` (null: as the document's root) they start where it sits.
-    bool expanded(const std::string& placed, Json& out, const Json& entry, const std::string* parent) {
-        const auto file = Application::resourceRoot() / (placed + ".json");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return fail("places " + placed + ", which does not exist (" + file.string() + ")");
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string content = std::move(text).str();
-        Engine* engine = Engine::tryCurrent();
-        PlacedTemplates* cache = engine ? &engine->subsystem<PlacedTemplates>() : nullptr;
-        if (const Json* kept = cache ? cache->find(file.string(), content) : nullptr) {
-            out = *kept;
-        } else {
-            if (!parse(placed, file, content, out)) return false;
-            if (cache) cache->parsed(file.string(), std::move(content), out);
-        }
-        if (out.contains("objects"))
-            return fail("places " + placed + ", a scene file, not an object template");
-        // The placed root's name, as the placement leaves it.
-        const std::string rebase =
-            parent ? Join(*parent, NameOf(entry.contains("name") ? entry : out)) : std::string();
-        chain_.push_back(placed);
-        const bool done = node(out, nullptr, true, rebase);
-        chain_.pop_back();
-        return done;
-    }
-
-    bool parse(const std::string& placed, const std::filesystem::path& file, const std::string& content,
-               Json& out) {
-        // Read through plain pointers: the reader's string-iterator input is slower.
-        const std::string_view text(content);
-        out = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (out.is_discarded() || !out.is_object())
-            return fail("places " + placed + ", which is not a valid template (" + file.string() + ")");
-        return true;
-    }
-
-    // { "path": "Child/Grandchild", "type": "Image", <fields> }: the fields replace those of the first
-    // component of that type on that object of the placed tree.
-    bool apply(Json& tree, const Json& change, const std::string& placed) {
-        if (!change.is_object() || !change.contains("type") || !change["type"].is_string())
-            return fail("an override of " + placed + " names no component type");
-        const std::string at = change.value("path", std::string());
-        const std::string type = change["type"].get<std::string>();
+    // The override's fields replace those of the first component of its type on its object.
+    static void apply(Json& tree, const Placement::Override& change) {
         Json* target = &tree;
-        std::string_view rest = at;
+        std::string_view rest = change.path;
         while (target && !rest.empty()) {
             const auto slash = rest.find('/');
             const std::string part(rest.substr(0, slash));
@@ -182,35 +322,26 @@ private:
             Json* next = nullptr;
             if (auto kids = target->find("children"); kids != target->end() && kids->is_array())
                 for (Json& kid : *kids)
-                    if (kid.is_object() && kid.value("name", std::string("GameObject")) == part) {
+                    if (kid.is_object() && NameOf(kid) == part) {
                         next = &kid;
                         break;
                     }
             target = next;
         }
-        if (!target) return fail("an override of " + placed + " names no object '" + at + "'");
-        auto components = target->find("components");
+        if (!target) return;  // checked when the document was read
         Json* component = nullptr;
-        if (components != target->end() && components->is_array())
+        if (auto components = target->find("components"); components != target->end() && components->is_array())
             for (Json& c : *components)
-                if (c.is_object() && c.value("type", std::string()) == type) {
+                if (c.is_object() && c.contains("type") && c["type"] == change.type) {
                     component = &c;
                     break;
                 }
         if (!component) {
-            // A transform is there even when the template leaves it unconfigured.
-            if (type != "Transform" && type != "RectTransform")
-                return fail("an override of " + placed + " names no " + type + " on '" + at + "'");
-            (*target)["components"].push_back(Json{{"type", type}});
+            (*target)["components"].push_back(Json{{"type", change.type}});
             component = &(*target)["components"].back();
         }
-        for (const auto& [key, value] : change.items())
+        for (const auto& [key, value] : change.change->items())
             if (key != "path" && key != "type") (*component)[key] = value;
-        return true;
-    }
-
-    static std::string Join(const std::string& path, const std::string& name) {
-        return path.empty() ? name : path + "/" + name;
     }
 
     static void Rebase(Json& value, const std::string& prefix) {
@@ -230,25 +361,15 @@ private:
         for (Json& item : value) Rebase(item, prefix);
     }
 
-    bool fail(const std::string& what) {
-        error_ = "template " + chain_.back() + ": " + what;
-        return false;
-    }
-
-    std::string& error_;
-    std::vector<std::string> chain_;
+    const Placements& placements_;
 };
 
 }  // namespace
 
-bool ExpandPlacements(Json& document, std::string_view origin, std::string& error) {
-    // A file under the resource root is named by its resource path, as placements name it, so a
-    // template that places itself is caught at once.
-    std::string name(origin);
-    const std::string root = Application::resourceRoot().string() + "/";
-    if (name.starts_with(root) && name.ends_with(".json"))
-        name = name.substr(root.size(), name.size() - root.size() - 5);
-    return Expander(std::move(name), error).document(document);
+Json ExpandPlacements(const Json& document, const Placements& placements) {
+    Json out = document;
+    Expander(placements).document(out, document);
+    return out;
 }
 
 }  // namespace engine

@@ -206,6 +206,7 @@ void Common_Valuable::ResetToStartValues() {
     IsShock = true;
     branchUnlockKeyAmount = {};
     branchReplayKeyAmount = {};
+    branchVoicedUnlockKeyAmount.clear();
     branchDivergence.clear();
     branchData.clear();
     fixClueTable.clear();

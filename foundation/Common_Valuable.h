@@ -73,6 +73,9 @@ struct Common_Valuable {
     // Branch tables. The key tables keep the server's order, which GetNextBranchID walks.
     static inline InsertionOrderedMap<int, int> branchUnlockKeyAmount;
     static inline InsertionOrderedMap<int, int> branchReplayKeyAmount;
+    // What a voiced unlock that pays for no fork takes from this player, as the server counts it
+    // (only the voice difference for a branch unlocked without voice); no entry: twice the price.
+    static inline std::map<int, int> branchVoicedUnlockKeyAmount;
     static inline std::map<int, std::vector<int>> branchDivergence;
     static inline std::vector<BranchData> branchData;
     static inline std::map<int, int> fixClueTable;

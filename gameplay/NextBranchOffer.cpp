@@ -66,6 +66,15 @@ std::optional<NextBranchOffer::Path> NextBranchOffer::ForkPath(int branch) {
     return Path::Unlock;
 }
 
+bool NextBranchOffer::UnlocksFork(int branch) {
+    const auto fork = Common_Valuable::branchDivergence.find(branch);
+    const int index = Common_Valuable::forkIndex;
+    if (fork == Common_Valuable::branchDivergence.end() || index < 0 ||
+        index >= static_cast<int>(fork->second.size()))
+        return false;
+    return fork->second[static_cast<std::size_t>(index)] % 10 == 1;
+}
+
 NextBranchOffer::Path NextBranchOffer::RecordPath(int branch) {
     const dbPlayerStoryRecord* record = StoryRecord();
     // The record's unlocked branch itself is paid for already: replayed, not unlocked again.
@@ -128,7 +137,7 @@ void NextBranchOffer::ShowPriceBox(bool unlock, bool loadVoice) const {
         unlock ? Common_Valuable::branchUnlockKeyAmount : Common_Valuable::branchReplayKeyAmount;
     const auto found = prices.find(branch);
     const int p = found == prices.end() ? 0 : found->second;
-    const int price = loadVoice ? 2 * p : p;
+    const int price = BranchPriceText::Keys(branch, p, unlock, loadVoice, unlock && UnlocksFork(branch));
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_All_Available_Key() : 0;
     const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys);

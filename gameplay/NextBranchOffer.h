@@ -34,6 +34,8 @@ struct NextBranchOffer {
     static std::optional<Path> ForkPath(int branch);
     // A branch that is no fork: replayed up to the story record's branches, else unlocked.
     static Path RecordPath(int branch);
+    // The unlock raises an unlockable fork of `branch` at the fork index to unlocked, and pays for it.
+    static bool UnlocksFork(int branch);
     // Unlimited replay is open for `chapter`: the main story ended and the chapter is on the list.
     static bool UnlimitedReplayOpen(int chapter);
 

@@ -197,7 +197,7 @@ void BranchObject::SelectReplayBranchMode() {
 
 void BranchObject::UnlockBranch(bool isForkBranch, bool loadVoice) {
     engine::Ref<BranchObject> self(this);
-    ShowPriceBox(true, loadVoice, [self, isForkBranch, loadVoice] {
+    ShowPriceBox(true, loadVoice, isForkBranch, [self, isForkBranch, loadVoice] {
         if (!self) return;
         self->isVoicePlay = loadVoice;
         self->ConfirmUnlock(isForkBranch);
@@ -215,10 +215,10 @@ void BranchObject::ReplayBranch(bool loadVoice) {
     if (!UnlimitedOpen() && requireKey < 1)
         confirm();
     else
-        ShowPriceBox(false, loadVoice, confirm);
+        ShowPriceBox(false, loadVoice, false, confirm);
 }
 
-void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, std::function<void()> confirm) {
+void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, bool paysFork, std::function<void()> confirm) {
     MessageBox* box = MessageBox::Share();
     if (!box) return;
     if (UnlimitedOpen()) {
@@ -229,7 +229,7 @@ void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, std::function<void(
     }
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_All_Available_Key() : 0;
-    const int price = loadVoice ? 2 * requireKey : requireKey;
+    const int price = BranchPriceText::Keys(branchID, requireKey, unlock, loadVoice, paysFork);
     const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys);
     if (keys >= price) {
         box->Show(MessageBoxType::OKCancel, message, confirm, [] {});

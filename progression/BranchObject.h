@@ -57,7 +57,8 @@ private:
     void AskVoice(std::string_view key, std::function<void(bool)> choose);
     // The price box of an unlock or replay (the free box under unlimited replay, the shop / card
     // draw / cancel box when short); `confirm` runs on OK.
-    void ShowPriceBox(bool unlock, bool loadVoice, std::function<void()> confirm);
+    // `paysFork`: an unlock that raises this fork button's state first.
+    void ShowPriceBox(bool unlock, bool loadVoice, bool paysFork, std::function<void()> confirm);
     void ConfirmUnlock(bool isForkBranch);
     void ConfirmReplay();
     // Keeps the confirmed choice for a resend after a stop; the token to send it with.

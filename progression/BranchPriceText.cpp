@@ -6,6 +6,15 @@ std::string BranchPriceText::WithNumber(std::string_view key, int number) {
     return Common_Valuable::GetTextByKeyWithNumber(key, number);
 }
 
+int BranchPriceText::Keys(int branch, int price, bool unlock, bool loadVoice, bool paysFork) {
+    if (!loadVoice) return price;
+    if (unlock && !paysFork) {
+        const auto voiced = Common_Valuable::branchVoicedUnlockKeyAmount.find(branch);
+        if (voiced != Common_Valuable::branchVoicedUnlockKeyAmount.end()) return voiced->second;
+    }
+    return 2 * price;
+}
+
 std::string BranchPriceText::Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys) {
     std::string priceKey = std::string("ChapterChoosePanel_") + (unlock ? "Unlock" : "Replay") + "Chapter";
     if (loadVoice)

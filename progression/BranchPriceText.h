@@ -11,4 +11,8 @@ struct BranchPriceText {
     // The price line (`price` keys, with or without voice, the no-voice wording only for a branch
     // that has a voice version) and the line with the keys the player has.
     static std::string Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys);
+    // The keys the box asks for `branch` at `price` (its unlock or replay price): twice that with
+    // voice, but what the server said a voiced unlock takes when the unlock pays for no fork (a
+    // branch unlocked without voice costs only the voice difference; a fork is a first unlock).
+    static int Keys(int branch, int price, bool unlock, bool loadVoice, bool paysFork);
 };

@@ -121,4 +121,15 @@ UGUI_Panel_UI_Control* DrawPanel() {
     return nullptr;
 }
 
+void OpenDrawPanel() {
+    OnManager("draw panel", [](auto& m) {
+        UGUI_Panel_UI_Control* panel = m.Reward_Panel.get();
+        if (!panel) return;
+        UGUI_Panel_UI_Control* last = m.currentUI.get() == panel ? nullptr : m.currentUI.get();
+        m.SetCurrentUI(panel);
+        m.previousUI_Panel = last;
+        panel->Open();
+    });
+}
+
 }  // namespace EconomyScene

@@ -29,5 +29,7 @@ void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout);
 // The scene's shop and card-draw panels.
 UGUI_Panel_UI_Control* ShopPanel();
 UGUI_Panel_UI_Control* DrawPanel();
+// Opens the draw panel over the current panel, which it returns to (no button of the scene was pressed).
+void OpenDrawPanel();
 
 }  // namespace EconomyScene

@@ -21,6 +21,7 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/EconomyScene.h"
 #include "progression/Season2_ShopPanel.h"
+#include "progression/UnshownDraws.h"
 
 using AltDebug::Debug;
 
@@ -178,6 +179,7 @@ void RewardPanel_V2::ShowRewardVisualEffect() {
 void RewardPanel_V2::ShowReward() {
     if (anim) anim->ResetTrigger("startPlay");
     SetShown(cardHolder, true);
+    UnshownDraws::Shown();
     SetShown(blockButton, true);
     SetPressable(blockButton, false);
     Invoke("EnableCloseCardDisplay", kCardLock);
@@ -204,7 +206,40 @@ void RewardPanel_V2::CollectRewardsFromContinousDraw(std::string_view rewardStri
         engine::Log::warning("card draw: bought cards '" + std::string(rewardString) + "' cannot be shown");
         return;
     }
-    continousReward = std::move(*cards);
+    if (!IsOpen()) {
+        RevealWhenOpen([cards = std::move(*cards)](RewardPanel_V2& panel) { panel.RevealCards(cards); });
+        return;
+    }
+    RevealCards(std::move(*cards));
+}
+
+void RewardPanel_V2::RevealGrantedCard() {
+    RevealWhenOpen([](RewardPanel_V2& panel) {
+        panel.continousMode = false;
+        panel.ShowRewardVisualEffect();
+    });
+}
+
+void RewardPanel_V2::RevealWhenOpen(std::function<void(RewardPanel_V2&)> reveal) {
+    engine::Ref<RewardPanel_V2> self(this);
+    auto run = [self, reveal = std::move(reveal)] {
+        if (!self) return;
+        if (!self->IsOpen()) EconomyScene::OpenDrawPanel();
+        reveal(*self);
+    };
+    if (IsOpen()) {
+        run();
+        return;
+    }
+    if (MessageBox* box = MessageBox::Share())
+        box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey("RetrieveInAppItem_PreviouslyPurchased"),
+                  std::move(run));
+    else
+        run();
+}
+
+void RewardPanel_V2::RevealCards(std::vector<int> cards) {
+    continousReward = std::move(cards);
     continousIndex = 0;
     continousMode = true;
     if (std::any_of(continousReward.begin(), continousReward.end(),
@@ -280,6 +315,7 @@ void RewardPanel_V2::ShowFreeDrawInfoBox() {
 
 void RewardPanel_V2::FinishButton_OnClick() {
     CancelInvoke();
+    UnshownDraws::Shown();  // closed over its card by the player: not brought back
     if (Drawing()) anim->SetTrigger("stopPlay");
     SetShown(drawInfoBox, false);
     SetShown(cardHolder, false);

@@ -60,6 +60,10 @@ public:
     void ResetCount() override;
     void ShowRewardVisualEffect() override;
 
+    // The card of a daily draw answered after a stop (its reply already taken): revealed once the
+    // panel is open.
+    void RevealGrantedCard();
+
     void StartDailyDraw(bool success);
     void UpdateAdButtonText(bool success);
     void GetDailyRemains();
@@ -82,6 +86,10 @@ protected:
 
 private:
     bool Drawing() const;
+    void RevealCards(std::vector<int> cards);
+    // Runs `reveal` on the open panel; a closed one says why it opens first (cards the server
+    // granted while no one looked).
+    void RevealWhenOpen(std::function<void(RewardPanel_V2&)> reveal);
     void FadeCardOut();
     engine::Routine CloseCardDisplay();
 

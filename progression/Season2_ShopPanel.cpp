@@ -343,7 +343,10 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
     const std::string orderId = result.order.orderId;
     // The store forgets the order only once the server has granted it.
     EconomyScene::StorePurchase(result.order, itemid, [self, orderId](bool success) {
-        if (success) engine::Services::store().acknowledge(orderId);
+        if (success) {
+            engine::Services::store().acknowledge(orderId);
+            EconomyScene::UpdateAssetUI();  // the counts the batch read last
+        }
         if (self) self->InAppPay_CallBack(success);
     });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "net/runner/ConnectionBatch.h"
 
 namespace engine {
@@ -7,6 +10,8 @@ struct StoreOrder;
 }
 class ConnectionManager;
 
-// What a charged store order sends: the order to the server, the player's currencies, then the
-// cards of a bought draw pack (231 five, 232 ten).
+// What a charged store order sends: the order to the server, the cards of a bought draw pack (231
+// five, 232 ten), then the player's currencies.
 StepList StorePurchaseSteps(ConnectionManager& cm, const engine::StoreOrder& order, int shopitemid);
+// The token of the paid draws of the pack bought with `orderId`.
+std::string PackDrawToken(std::string_view orderId);

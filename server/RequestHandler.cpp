@@ -301,9 +301,9 @@ void RequestHandler::addRoutes() {
         if (!record) return badArguments;
         return {APIError::NoError, record->ToNetString()};
     }};
-    routes_[number(APIRequestFunc::GetChapterKeyState)] = {Kind::Read, [this, badArguments](Connection&, const Request& r) -> Outcome {
+    routes_[number(APIRequestFunc::GetChapterKeyState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
         const auto story = intParams<1>(r);
-        const auto text = story ? story_.chapterKeyState((*story)[0]) : std::nullopt;
+        const auto text = story ? story_.chapterKeyState(db, r.playerId, (*story)[0]) : std::nullopt;
         if (!text) return badArguments;
         return {APIError::NoError, *text};
     }};

@@ -46,13 +46,6 @@ void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branch
     raiseRecord(db, playerId, storyId, record, false, branchId);
 }
 
-bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) {
-    auto query = db.prepare(
-        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ? AND voice = 1");
-    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
-    return query.step();
-}
-
 // Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
 // its unlock record here.
 void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) {
@@ -84,13 +77,6 @@ void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchI
         .bind(2, storyId)
         .bind(3, branchId)
         .run();
-}
-
-bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) {
-    auto query =
-        db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
-    query.bind(1, playerId).bind(2, storyId).bind(3, chapter);
-    return query.step();
 }
 
 }  // namespace
@@ -138,9 +124,8 @@ void RequestHandler::addSpendRoutes() {
             });
 
     // Unlock (901) and replay (915) of a branch: story, branch, voice flag.
-    auto branchSpend = [this, badArguments, notReached, ok, &economy](bool replay) {
-        return [this, badArguments, notReached, ok, &economy, replay](Connection& db,
-                                                                      const Request& r) -> Outcome {
+    auto branchSpend = [this, badArguments, notReached, ok](bool replay) {
+        return [this, badArguments, notReached, ok, replay](Connection& db, const Request& r) -> Outcome {
             const auto storyId = r.intParam(0);
             const auto branchId = r.intParam(1);
             const auto voice = r.intParam(2);
@@ -154,15 +139,11 @@ void RequestHandler::addSpendRoutes() {
             if (replay && !unlocked) return badArguments;
             // An unlock pays for the forks of its branch raised since (919): one charge for them.
             const bool fork = !replay && owesFork(db, r.playerId, *storyId, *branchId);
-            // Unlocked already: only a voiced unlock of a branch unlocked without voice costs,
-            // the difference between the two prices.
+            const auto price =
+                story_.branchCharge(db, r.playerId, *storyId, *branch, replay, *voice == 1, fork);
+            if (!price) return ok;
             const bool upgrade = !replay && unlocked && !fork;
-            if (upgrade && (!*voice || unlockedWithVoice(db, r.playerId, *storyId, *branchId))) return ok;
-            const bool unlimited = ownsUnlimitedReplay(db, r.playerId, *storyId, *branchId / 10);
-            const std::int64_t keys = replay ? branch->replayKeys : branch->unlockKeys;
-            const std::int64_t multiplier = *voice ? economy.voiceMultiplier : 1;
-            const std::int64_t price = unlimited ? 0 : keys * (upgrade ? multiplier - 1 : multiplier);
-            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price, r.number);
+            if (const auto e = economy_.spend(db, r.playerId, Currency::Key, *price, r.number);
                 e != APIError::NoError) {
                 if (!fork) return {e, {}};
                 settleForks(db, r.playerId, *storyId, *branchId, false);
@@ -311,7 +292,7 @@ void RequestHandler::addSpendRoutes() {
                 chapter ? economy.unlimitedReplayKeys.find(*chapter) : economy.unlimitedReplayKeys.end();
             if (price == economy.unlimitedReplayKeys.end()) return badArguments;
             if (!story_.mainStoryEnded(db, r.playerId)) return {APIError::PlayerNotEnding, {}};
-            if (ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
+            if (story_.ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
                 return {APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage, {}};
             // The game offers it only to the keys alone: the free key is not spent on it.
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number, false);

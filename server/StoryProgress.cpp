@@ -51,15 +51,47 @@ bool StoryProgress::mainStoryEnded(Connection& db, std::int64_t playerId) const 
     return rule && story && story->CurrentChapter_ID >= rule->lastBranch();
 }
 
-std::optional<std::string> StoryProgress::chapterKeyState(int storyId) const {
+std::optional<std::string> StoryProgress::chapterKeyState(Connection& db, std::int64_t playerId,
+                                                          int storyId) const {
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;
     std::string out;
     for (const auto& b : story->branches) {
         if (!out.empty()) out += '#';
-        out += std::to_string(b.id) + ";" + std::to_string(b.unlockKeys) + ";0;" + std::to_string(b.replayKeys);
+        const auto voiced = branchCharge(db, playerId, storyId, b, false, true, false).value_or(0);
+        out += std::to_string(b.id) + ";" + std::to_string(b.unlockKeys) + ";" + std::to_string(voiced) + ";" +
+               std::to_string(b.replayKeys);
     }
     return out;
+}
+
+std::optional<std::int64_t> StoryProgress::branchCharge(Connection& db, std::int64_t playerId, int storyId,
+                                                        const BranchRule& branch, bool replay, bool voice,
+                                                        bool fork) const {
+    // Unlocked already: only a voiced unlock of a branch unlocked without voice costs, the
+    // difference between the two prices.
+    const bool upgrade = !replay && !fork && branchUnlocked(db, playerId, storyId, branch.id);
+    if (upgrade && (!voice || unlockedWithVoice(db, playerId, storyId, branch.id))) return std::nullopt;
+    if (ownsUnlimitedReplay(db, playerId, storyId, branch.id / 10)) return 0;
+    const std::int64_t keys = replay ? branch.replayKeys : branch.unlockKeys;
+    const std::int64_t multiplier = voice ? rules_.economy.voiceMultiplier : 1;
+    return keys * (upgrade ? multiplier - 1 : multiplier);
+}
+
+bool StoryProgress::unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId,
+                                      int branchId) const {
+    auto query = db.prepare(
+        "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ? AND voice = 1");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+bool StoryProgress::ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId,
+                                        int chapter) const {
+    auto query =
+        db.prepare("SELECT 1 FROM unlimited_replays WHERE player_id = ? AND story_id = ? AND chapter_id = ?");
+    query.bind(1, playerId).bind(2, storyId).bind(3, chapter);
+    return query.step();
 }
 
 std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId, int storyId) const {

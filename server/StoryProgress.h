@@ -24,8 +24,20 @@ public:
     // The main story has ended once the story record has reached the rules' last main branch.
     bool mainStoryEnded(Connection& db, std::int64_t playerId) const;
 
-    // Request 1100: branch;unlock keys;0;replay keys per branch, in story order, joined by "#".
-    std::optional<std::string> chapterKeyState(int storyId) const;
+    // Request 1100: branch;unlock keys;voiced unlock keys;replay keys per branch, in story order,
+    // joined by "#". The voiced figure is what a voiced unlock that pays for no fork charges this
+    // player now (the voice difference for a branch unlocked without voice, 0 once voiced).
+    std::optional<std::string> chapterKeyState(Connection& db, std::int64_t playerId, int storyId) const;
+
+    // The keys an unlock (901) or a replay (915) of `branch` charges the player now. `fork`: the
+    // unlock pays for forks of the branch raised since, and is charged as a first unlock. None: an
+    // unlock of a branch unlocked already without voice asked, or with voice already, costs nothing
+    // and changes nothing.
+    std::optional<std::int64_t> branchCharge(Connection& db, std::int64_t playerId, int storyId,
+                                             const BranchRule& branch, bool replay, bool voice,
+                                             bool fork) const;
+    bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) const;
 
     // Request 918: branch;fork value;... per branch with forks, joined by "%"; stored values
     // override the rules' start values, and a fork raised but not yet paid for shows as before.

@@ -28,6 +28,7 @@
 #include "panels/helpers/BackGround_Scale_Tool.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
+#include "progression/UnshownDraws.h"
 #include "title/AndroidLocalNotification.h"
 #include "title/IOSLocalNotification.h"
 #include "progression/ChapterChoose_UI.h"
@@ -324,6 +325,7 @@ void Title_Manager::TransitionToMainMenu() {
             if (auto* local = first->GetComponent<TextLocalization>()) local->TextLocalizationChangeWithKey("NewGame");
     if (Common_Valuable::loadCurrentBranchChart) StartGameButton_OnClick();
     Connection_CheckDailyDrawFirstAd(Completion(&Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
+    UnshownDraws::SendKept();
 }
 
 void Title_Manager::SetContinueButton() {

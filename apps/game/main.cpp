@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--menu", phone.menu,
                    "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, shop)")
+                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, pack, shop)")
         ->delimiter(',')
         ->check(CLI::Validator(
             [](const std::string& name) {

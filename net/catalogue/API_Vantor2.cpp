@@ -125,5 +125,6 @@ engine::Routine API_Vantor2::Request(RequestSpec call) {
         }
     }
     client.Reset();
+    if (call.finished) call.finished(result);
     if (watcher_) watcher_(func, result);
 }

@@ -211,6 +211,8 @@ public:
         // A refusal that says the work was done before (an order granted earlier): read as a
         // success without data, so the caller ends what it was doing instead of retrying.
         std::optional<::APIError> doneBefore;
+        // Told how the request ended, after its data was applied or refused.
+        std::function<void(const API_Result& result)> finished;
     };
     // The common course of every request routine.
     engine::Routine Request(RequestSpec call);

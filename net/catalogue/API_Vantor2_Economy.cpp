@@ -12,6 +12,7 @@
 #include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/ShopItem.h"
+#include "progression/UnshownDraws.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
@@ -68,7 +69,11 @@ engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_vie
     API_Vantor2::RequestSpec call{func, ""};
     call.tokened = true;
     call.logReply = logReply;
+    // No pack left to hand out: the order's pack was handed out before (its cards shown by the
+    // bought-draws check), so the purchase is complete.
+    call.doneBefore = ::APIError::NotEnoughSourceAmount;
     call.apply = [&api, logLine = std::string(logLine), event](std::string_view data) {
+        if (data.empty()) return true;  // done before: nothing to show
         Debug::Log(logLine + std::string(data));
         CustomFlurryAnalyticsManager::logEvent(event, false);
         if (auto* panel = drawPanel(api, FlurryLogEventName(event))) panel->CollectRewardsFromContinousDraw(data);
@@ -170,6 +175,16 @@ engine::Routine API_Vantor2::PlayerGetDailyDrawReward() {
         if (!reward || !left) return false;
         if (auto* panel = drawPanel(*this, "daily draw")) panel->GetRewardFromServer(*reward, *left);
         return true;
+    };
+    // Kept until its card is seen: a stop before that shows it at the next start.
+    auto* runner = ConnectionManager::Share();
+    const std::string token = runner ? runner->currentToken() : std::string();
+    UnshownDraws::Keep(static_cast<std::int32_t>(APIRequestFunc::PlayerGetTurntableRewardRecord), token);
+    call.finished = [token](const API_Result& result) {
+        if (result.Success())
+            UnshownDraws::Answered(token, true);
+        else if (result.Result == ResultEnum::Fail)
+            UnshownDraws::Answered(token, false);  // refused: nothing was drawn
     };
     return Request(std::move(call));
 }

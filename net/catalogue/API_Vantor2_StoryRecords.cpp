@@ -1,6 +1,7 @@
 // Story progress, story records, side stories and achievements: the branch key prices, the fork
 // states, the records written at a branch end, the side-story list and its unlock, the chapter
 // unlock record and the achievement pop-up.
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -66,8 +67,14 @@ AchieveMessageBox* API_Vantor2::CurrentAchievementPopUp() const { return ScenePa
 engine::Routine API_Vantor2::GetChapterKeyState(int story_id) {
     RequestSpec call{APIRequestFunc::GetChapterKeyState, Int(story_id)};
     call.apply = [](std::string_view data) {
-        // branch;unlock keys;-;replay keys per record, joined by "#"; all records read first
-        std::vector<std::pair<int, std::pair<int, int>>> prices;
+        // branch;unlock keys;voiced unlock keys;replay keys per record, joined by "#"; all records
+        // read first. The voiced figure is optional: a record without a number there keeps the
+        // doubled price.
+        struct Prices {
+            int branch, unlock, replay;
+            std::optional<int> voiced;
+        };
+        std::vector<Prices> prices;
         for (auto record : Split(data, '#')) {
             const auto fields = Split(record, ';');
             if (fields.size() < 4) return false;
@@ -75,12 +82,18 @@ engine::Routine API_Vantor2::GetChapterKeyState(int story_id) {
             const auto unlock = ReadInt(fields[1]);
             const auto replay = ReadInt(fields[3]);
             if (!branch || !unlock || !replay) return false;
-            prices.push_back({*branch, {*unlock, *replay}});
+            auto voiced = ReadInt(fields[2]);
+            if (voiced && *voiced < 0) voiced.reset();
+            prices.push_back({*branch, *unlock, *replay, voiced});
         }
         // Existing branches keep their place; new ones go to the end, the order GetNextBranchID walks.
-        for (const auto& [branch, price] : prices) {
-            Common_Valuable::branchUnlockKeyAmount[branch] = price.first;
-            Common_Valuable::branchReplayKeyAmount[branch] = price.second;
+        for (const auto& p : prices) {
+            Common_Valuable::branchUnlockKeyAmount[p.branch] = p.unlock;
+            Common_Valuable::branchReplayKeyAmount[p.branch] = p.replay;
+            if (p.voiced)
+                Common_Valuable::branchVoicedUnlockKeyAmount[p.branch] = *p.voiced;
+            else
+                Common_Valuable::branchVoicedUnlockKeyAmount.erase(p.branch);
         }
         return true;
     };

@@ -192,13 +192,20 @@ TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {
     app->language = SystemLanguage::ChineseSimplified;
     Application::setPlatform(app);
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::ChineseSimplified);
+    const std::uint64_t opened = Application::openedURLCount();
     Application::OpenURL("market://details?id=x");
     Application::Quit();
     EXPECT_EQ(app->openedUrls, std::vector<std::string>{"market://details?id=x"});
     EXPECT_EQ(app->quitCount, 1);
     EXPECT_FALSE(Application::quitRequested());
+    // The application keeps its own record of what it asked to open, whatever the platform.
+    EXPECT_EQ(Application::openedURLCount(), opened + 1);
+    EXPECT_EQ(Application::lastOpenedURL(), "market://details?id=x");
 
     Application::setPlatform(nullptr);
+    Application::OpenURL("mailto:a@b.example");
+    EXPECT_EQ(Application::openedURLCount(), opened + 2);
+    EXPECT_EQ(Application::lastOpenedURL(), "mailto:a@b.example");
     Application::Quit();
     EXPECT_TRUE(Application::quitRequested());
 

@@ -109,6 +109,110 @@ TEST_F(TemplatePlan, LaterBuildsFollowThePlanToTheTreeTheDocumentWalkBuilt) {
     EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
 }
 
+// Each placed template is built from its own plan, once per placement: the tree equals a build of
+// the document with every placed tree copied in, for the first build and for those that follow.
+TEST_F(TemplatePlan, PlacementsBuiltFromThePlacedPlansEqualABuildOfTheExpandedDocument) {
+    write("Street", R"({ "name": "Street",
+        "components": [ { "type": "Door", "target": { "ref": "Home/Hall/Right/Bulb" } } ],
+        "children": [ { "template": "templates/House", "name": "Home",
+                        "overrides": [ { "path": "Hall/Right", "type": "Door", "partner": { "ref": "#Door" },
+                                         "target": { "ref": "Home/Hall" } } ] },
+                      { "name": "Lid" } ] })");
+    write("Overrides", R"({ "name": "Overrides", "children": [
+        { "name": "Lid" },
+        { "template": "templates/Shade", "name": "Dressed", "tag": "Props", "active": false,
+          "overrides": [ { "type": "Door", "enabled": false, "label": "dressed", "steps": [4, 5],
+                           "tint": [1, 0, 0], "target": null,
+                           "slots": [ { "name": "b", "count": 1, "where": { "ref": "Lid" } } ] },
+                         { "path": "Bulb", "type": "RectTransform", "sizeDelta": [5, 6] },
+                         { "path": "Bulb", "type": "Lamp", "lit": true, "enabled": true } ] },
+        { "template": "templates/Shade" } ] })");
+    write("AtTheRoot", R"({ "template": "templates/House", "name": "Mansion",
+        "overrides": [ { "path": "Hall", "type": "Transform", "localPosition": [1, 2, 3] },
+                       { "path": "Hall/Left/Bulb", "type": "Lamp", "lit": true } ] })");
+    for (const char* name : {"House", "Street", "Overrides", "AtTheRoot"}) {
+        SCOPED_TRACE(name);
+        const auto placing = engine::Template::Load(std::string("templates/") + name);
+        ASSERT_NE(placing, nullptr);
+        const auto plain = engine::Template::FromJson(placing->document(), "plain");
+        ASSERT_NE(plain, nullptr);
+        GameObject* reference = engine::Instantiate(*plain);
+        ASSERT_NE(reference, nullptr);
+        const engine::Json expected = engine::Serialize(*reference);
+        for (int build = 0; build < 3; ++build) {
+            SCOPED_TRACE(build);
+            GameObject* built = engine::Instantiate(*placing);
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(engine::Serialize(*built), expected);
+        }
+        EXPECT_TRUE(placing->hasPlan());
+    }
+    EXPECT_TRUE(logLines(engine::LogLevel::Warning).empty());
+}
+
+TEST_F(TemplatePlan, AnOverrideThatEmptiesAReferenceOrSwapsTheTransformHolds) {
+    write("Dressed", R"({ "name": "Dressed", "children": [
+        { "template": "templates/Shade", "name": "A",
+          "overrides": [ { "type": "Door", "target": null },
+                         { "path": "Bulb", "type": "RectTransform", "sizeDelta": [5, 6] } ] } ] })");
+    const auto placing = engine::Template::Load("templates/Dressed");
+    ASSERT_NE(placing, nullptr);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* built = engine::Instantiate(*placing);
+        ASSERT_NE(built, nullptr);
+        GameObject* shade = built->FindChild("A");
+        EXPECT_EQ(shade->GetComponent<Door>()->target.get(), nullptr);
+        EXPECT_EQ(shade->GetComponent<Door>()->stops[1].get(), shade->FindChild("Bulb"));
+        ASSERT_NE(shade->FindChild("Bulb")->rectTransform(), nullptr);
+        EXPECT_EQ(shade->FindChild("Bulb")->rectTransform()->sizeDelta().x, 5);
+    }
+}
+
+// Two placements of one name under one parent: each copy's references stay in its own tree.
+TEST_F(TemplatePlan, TwinPlacementsEachResolveIntoTheirOwnTree) {
+    write("Pair", R"({ "name": "Pair", "children": [
+        { "template": "templates/Shade", "name": "Twin" },
+        { "template": "templates/Shade", "name": "Twin", "overrides": [ { "type": "Door", "code": 2 } ] } ] })");
+    const auto pair = engine::Template::Load("templates/Pair");
+    ASSERT_NE(pair, nullptr);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        GameObject* built = engine::Instantiate(*pair);
+        ASSERT_NE(built, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            GameObject* twin = built->GetChild(i);
+            auto* door = twin->GetComponent<Door>();
+            EXPECT_EQ(door->code, i == 0 ? 1 : 2);
+            EXPECT_EQ(door->target.get(), twin->FindChild("Bulb")) << i;
+            EXPECT_EQ(door->stops[0].get(), twin) << i;
+        }
+    }
+}
+
+TEST_F(TemplatePlan, ASceneFilePlacingTemplatesEqualsItsExpandedBuild) {
+    const auto scene = engine::Template::Parse(R"({ "name": "S", "objects": [
+        { "template": "templates/Shade", "name": "Lamp" },
+        { "name": "Canvas", "components": [ { "type": "Door", "target": { "ref": "Lamp/Bulb" },
+                                              "partner": { "ref": "Lamp#Door" } } ] } ] })",
+                                               "inline");
+    ASSERT_NE(scene, nullptr);
+    const auto plain = engine::Template::FromJson(scene->document(), "plain");
+    ASSERT_NE(plain, nullptr);
+    const auto reference = engine::BuildRoots(*plain);
+    ASSERT_EQ(reference.size(), 2u);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        const auto roots = engine::BuildRoots(*scene);
+        ASSERT_EQ(roots.size(), 2u);
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            EXPECT_EQ(engine::Serialize(*roots[i]), engine::Serialize(*reference[i])) << i;
+        EXPECT_EQ(roots[1]->GetComponent<Door>()->target.get(), roots[0]->FindChild("Bulb"));
+        EXPECT_EQ(roots[1]->GetComponent<Door>()->partner.get(), roots[0]->GetComponent<Door>());
+    }
+    EXPECT_TRUE(scene->hasPlan());
+}
+
 TEST_F(TemplatePlan, AChangedFileIsBuiltAsChangedWhileTheOldDocumentKeepsItsOwnPlan) {
     const auto before = engine::Template::Load("templates/House");
     ASSERT_NE(before, nullptr);

@@ -14,6 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "progression/BranchEndTransitionPanel.h"
+#include "progression/BranchPriceText.h"
 #include "tests/gameplay/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"
 
@@ -46,6 +47,7 @@ protected:
         std::map<int, std::vector<int>> forks = {};
         int forkIndex = 0;
         std::vector<int> unlimited = {};  // chapters with unlimited replay (with the main story ended)
+        std::map<int, int> voicedUnlock = {};  // the key state's voiced unlock figures
     };
     void Stand(const Account& a) {
         account->Key_Total = a.keys;
@@ -56,6 +58,7 @@ protected:
         account->playercurrentstoryrecord = record;
         Common_Valuable::branchUnlockKeyAmount = {{0, 0}, {11, 0}, {12, 2}};
         Common_Valuable::branchReplayKeyAmount = {{0, 0}, {11, 1}, {12, 1}};
+        Common_Valuable::branchVoicedUnlockKeyAmount = a.voicedUnlock;
         for (auto& data : Common_Valuable::branchData)
             if (data.branchID == 12) data.hasVoice = a.voiced;
         Common_Valuable::branchDivergence = a.forks;
@@ -115,6 +118,14 @@ TEST_F(NextBranchTest, TheNextBranchIsUnlockedOrReplayedAtItsPrice) {
          {.unlock = 104, .current = 104, .keys = 0, .freeKey = 0, .unlimited = {1}},
          MessageBoxType::OKCancel,
          Text("ReplayNextBranchWithUnlimitEnabled")},
+        {"unlocked without voice already: the server's figure, the voice difference",
+         {.keys = 1, .voicedUnlock = {{12, 2}}},
+         MessageBoxType::OKCancel,
+         Priced("ChapterChoosePanel_UnlockChapterWithVoice", 2, 2)},
+        {"an unlockable fork is paid as a first unlock, whatever the figure",
+         {.keys = 1, .forks = {{12, {11}}}, .voicedUnlock = {{12, 2}}},
+         MessageBoxType::ThreeButton,
+         notEnough + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 4, 2)},
         {"a fork index the branch does not have: nothing",
          {.forks = {{12, {11}}}, .forkIndex = 2},
          MessageBoxType::None,
@@ -130,6 +141,25 @@ TEST_F(NextBranchTest, TheNextBranchIsUnlockedOrReplayedAtItsPrice) {
             EXPECT_EQ(box->currentMessageType, c.type);
         }
     }
+}
+
+// The server's voiced unlock figure serves only a voiced unlock that pays for no fork; a branch
+// without a figure doubles its price.
+TEST(BranchPriceKeys, TheVoicedFigureServesOnlyAVoicedUnlockThatPaysForNoFork) {
+    Common_Valuable::branchVoicedUnlockKeyAmount = {{12, 2}};
+    struct Case {
+        int branch;
+        bool unlock, voice, fork;
+        int keys;
+    };
+    for (const Case& c : std::vector<Case>{{12, true, true, false, 2},
+                                          {12, true, true, true, 8},
+                                          {12, false, true, false, 8},
+                                          {12, true, false, false, 4},
+                                          {21, true, true, false, 8}})
+        EXPECT_EQ(BranchPriceText::Keys(c.branch, 4, c.unlock, c.voice, c.fork), c.keys)
+            << c.branch << " unlock " << c.unlock << " voice " << c.voice << " fork " << c.fork;
+    Common_Valuable::branchVoicedUnlockKeyAmount.clear();
 }
 
 TEST_F(NextBranchTest, WithoutANextBranchTheBoxLeadsToTheBranchChart) {

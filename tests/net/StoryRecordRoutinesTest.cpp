@@ -101,6 +101,12 @@ TEST_F(StoryRecordRoutines, KeyPricesKeepTheFirstOrderAndApplyWholeOrNotAtAll) {
     ASSERT_TRUE(runOne([this] { return runner->_ConnectServer_GetStoryChapterState(1); }));
     EXPECT_EQ(unlockPrices(), (std::vector<std::pair<int, int>>{{21, 3}, {22, 5}, {23, 6}}));
     EXPECT_EQ(Common_Valuable::branchReplayKeyAmount.at(23), 3);
+    // The third field is the server's voiced unlock figure; one without a number leaves none, so
+    // the box doubles the price.
+    EXPECT_EQ(Common_Valuable::branchVoicedUnlockKeyAmount, (std::map<int, int>{{21, 0}, {22, 0}, {23, 0}}));
+    answer(1100, "22;5;10;3#23;6;-;3");
+    ASSERT_TRUE(runOne([this] { return runner->_ConnectServer_GetStoryChapterState(1); }));
+    EXPECT_EQ(Common_Valuable::branchVoicedUnlockKeyAmount, (std::map<int, int>{{21, 0}, {22, 10}}));
 
     for (const char* bad : {"24;1;0;1#", "", "24;1;0;1#25;x;0;1", "24;1;0"}) {
         answer(1100, bad);

@@ -268,7 +268,7 @@ TEST_P(KilledRoad, PlaysOnToTheUnstoppedEndWithNothingTwiceAndNoSaveLost) {
 // Moments chosen by what the road does, each just after a line: every line holding `at` (the first
 // after each line holding `after`, when one is named), on a road played with `options` (the game's log
 // among them). The road's card draws are random, so it draws none: a draw's 1602 and a pack's 1612 are
-// not among the moments.
+// killed by LaunchKillScenarioTest's draw table instead.
 struct Chosen {
     const char* name;
     std::vector<std::string> options;

@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "server/Admin.h"
+#include "server/Clock.h"
 #include "server/GameServer.h"
+#include "server/LedgerCheck.h"
 #include "tests/support/OutsideStandIn.h"
 
 namespace {
@@ -239,5 +243,98 @@ TEST_F(LaunchKill, TheSevenDayVisitClaimsTodaysRewardOnceAndNotWithoutAVideo) {
                           "stopped: main menu"});
     EXPECT_EQ(again.find("[request] 1608"), std::string::npos) << again;
 }
+
+}  // namespace
+
+namespace {
+
+// A card draw or a bought pack killed at a moment between its request and its cards on screen, and
+// launched again: the relaunch shows the cards once (those the server drew the first time when its
+// reply had come), nothing is drawn, bought or charged twice, and a further launch shows nothing.
+struct DrawKill {
+    const char* name;
+    const char* menu;  // the main-menu visit that draws
+    const char* at;    // the transcript text the kill follows
+    const char* reply;  // the log line that holds the first reply's cards, when it came
+};
+
+void PrintTo(const DrawKill& row, std::ostream* out) { *out << row.name; }
+
+class KilledDraw : public LaunchKill, public ::testing::WithParamInterface<DrawKill> {
+protected:
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    }
+};
+
+// The numbers after `mark` on its line, as the transcript wrote them (";" or " " between).
+std::vector<int> CardsAfter(const std::string& text, std::string_view mark) {
+    std::vector<int> cards;
+    const auto at = text.find(mark);
+    if (at == std::string::npos) return cards;
+    const auto end = text.find('\n', at);
+    std::string line = text.substr(at + mark.size(), end - at - mark.size());
+    std::replace(line.begin(), line.end(), ';', ' ');
+    std::istringstream in(line);
+    for (int card; in >> card;) cards.push_back(card);
+    return cards;
+}
+
+std::size_t Count(const std::string& text, std::string_view mark) {
+    std::size_t n = 0;
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++n;
+    return n;
+}
+
+TEST_P(KilledDraw, TheRelaunchShowsTheCardsOnceAndChargesNothingTwice) {
+    const DrawKill& row = GetParam();
+    const bool pack = std::string_view(row.menu) == "pack";
+    const auto data = folder_ / "data";
+    const std::string killed = launch(data, row.at, {"--verbose", "--menu", row.menu});
+    ASSERT_NE(killed.find(row.at), std::string::npos) << killed;
+    ASSERT_TRUE(killed_) << "killed before it ended by itself\n" << killed;
+    const std::int64_t ledger = scalar("SELECT count(*) FROM ledger");
+
+    const std::string again = launch(data, "", {"--verbose"});
+    EXPECT_NE(again.find("stopped: main menu"), std::string::npos) << again;
+    EXPECT_EQ(Count(again, "[draw] the card draw opened by itself"), 1u) << again;
+    const std::vector<int> shown = CardsAfter(again, "[draw] cards ");
+    EXPECT_EQ(shown.size(), pack ? 5u : 1u) << again;
+    if (const auto first = CardsAfter(killed, row.reply); !first.empty()) {
+        if (!pack) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), first.front()) << "the card drawn the first time\n" << killed << again;
+        } else {
+            EXPECT_EQ(shown, first) << "the cards drawn the first time\n" << killed << again;
+        }
+        EXPECT_EQ(scalar("SELECT count(*) FROM ledger"), ledger) << "granted once";
+    }
+    if (pack) {
+        EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 1);
+        EXPECT_EQ(scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"), 1);
+        EXPECT_EQ(scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 0"), 0);
+    } else {
+        EXPECT_EQ(scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters"), 1) << "one draw";
+    }
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+
+    const std::string third = launch(data, "", {"--verbose"});
+    EXPECT_EQ(third.find("[draw] the card draw opened by itself"), std::string::npos) << third;
+    EXPECT_EQ(third.find("$1405$"), std::string::npos) << "the order was acknowledged\n" << third;
+    EXPECT_EQ(third.find(pack ? "$1612$" : "$1602$"), std::string::npos) << third;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, KilledDraw,
+    ::testing::Values(DrawKill{"DailyDrawSent", "draw", "$1602$", "SHOW ME THE REWARD : "},
+                      DrawKill{"DailyDrawAnswered", "draw", "[request] 1602 ", "SHOW ME THE REWARD : "},
+                      DrawKill{"PackBought", "pack", "[request] 1405 ", "5 DRAW Return : "},
+                      DrawKill{"PackDrawsSent", "pack", "$1612$", "5 DRAW Return : "},
+                      DrawKill{"PackDrawsAnswered", "pack", "[request] 1612 ", "5 DRAW Return : "}),
+    [](const ::testing::TestParamInfo<DrawKill>& info) { return std::string(info.param.name); });
 
 }  // namespace

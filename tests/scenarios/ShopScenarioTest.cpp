@@ -14,6 +14,8 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel_V2.h"
 #include "progression/Season2_ShopPanel.h"
+#include "progression/StorePurchaseSteps.h"
+#include "progression/UnshownDraws.h"
 #include "base/OutsideProofs.h"
 #include "base/Signature.h"
 #include "server/Admin.h"
@@ -85,6 +87,7 @@ protected:
     // wrapper go with the process (a video on screen never reports), the title logs in afresh.
     void relaunch() {
         support::DropTheRunsVideoWrapper();
+        UnshownDraws::Reset();
         ads = engine::Services::installDouble<engine::ScriptedRewardedVideoAds>();
         Common_Valuable::logined = false;
         openTitle();
@@ -98,6 +101,15 @@ protected:
         draw = dynamic_cast<RewardPanel_V2*>(title->Reward_Panel.get());
         ASSERT_NE(draw, nullptr);
     }
+    // The three requests of the store order's batch, from its purchase on (empty when not sent).
+    static std::vector<int> orderBatch(std::size_t from) {
+        const auto numbers = sentFrom(from);
+        const auto at = std::find(numbers.begin(), numbers.end(), 1405);
+        if (at == numbers.end()) return {};
+        return {at, at + std::min<std::ptrdiff_t>(3, numbers.end() - at)};
+    }
+    std::int64_t ledgerRows() { return scalar("SELECT count(*) FROM ledger"); }
+    std::int64_t packsHandedOut() { return scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"); }
     std::int64_t drawsUsedOnServer() { return scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters"); }
     void expectLedgerClean() {
         server::Admin admin(server_->database(), server_->rules(), clock_);
@@ -242,7 +254,8 @@ TEST_F(ShopScenario, ABoughtFiveCardPackIsRevealedCardByCard) {
     EXPECT_EQ(store->purchases, std::vector<std::string>{"draw_5_times"});
     const auto sentNow = sentFrom(before);
     ASSERT_GE(sentNow.size(), 3u);
-    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 3), (std::vector<int>{1405, 707, 1612}));
+    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 3), (std::vector<int>{1405, 1612, 707}))
+        << "the counts read after the cards granted theirs";
     ASSERT_EQ(draw->continousReward.size(), 5u);
     EXPECT_TRUE(draw->continousMode);
     harness.step(RewardPanel_V2::kDrawingTime + 0.1);
@@ -398,6 +411,10 @@ TEST_F(ShopScenario, ADrawKilledDuringItsVideoTakesNothingAndTheNextRunDrawsOnce
     openMenu();
     openDraw();
     ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_PlayerGetDailyDrawReward()}; }), true);
+    draw->ShowRewardVisualEffect();
+    harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);  // its card seen
+    tap("Canvas/RewardPanel_V2/BlockButton");
+    harness.step(0.5);
     draw->Show();  // the free draw is used: the next costs a video
     settle();
     const int left = Common_Valuable::luckyDrawDailyRemains;
@@ -450,6 +467,188 @@ TEST_F(ShopScenario, ADrawCommittedBeforeAKillIsKeptAndCountedOnce) {
     EXPECT_EQ(sentFrom(before), (std::vector<int>{1611, 1602, 1602, 1600})) << "the draw, then its resend";
     EXPECT_EQ(drawsUsedOnServer(), 2);
     EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1);
+    expectLedgerClean();
+}
+
+// Killed after the server drew the day's card and before the card was on screen: the next start asks
+// for it again with the same token, gets the card drawn the first time, and shows it once. A card
+// seen before the stop is not brought back.
+TEST_F(ShopScenario, ADailyCardNotSeenBeforeAStopIsShownOnceAtTheNextStart) {
+    openMenu();
+    openDraw();
+    tap("Canvas/RewardPanel_V2/AdButton");  // the free draw; killed during its reveal
+    settle();
+    ASSERT_EQ(UnshownDraws::Kept().size(), 1u);
+    const int card = draw->newRewardID;
+    const std::int64_t used = drawsUsedOnServer();
+    const std::int64_t rows = ledgerRows();
+    const std::size_t draws = sent(1602);
+
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    WAIT_FOR(shownBox());
+    EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
+    pressOk();
+    EXPECT_TRUE(draw->IsOpen());
+    harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);
+    settle();
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_EQ(draw->newRewardID, card) << "the card drawn the first time";
+    EXPECT_EQ(sent(1602), draws + 1);
+    EXPECT_EQ(drawsUsedOnServer(), used) << "nothing drawn again";
+    EXPECT_EQ(ledgerRows(), rows);
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    tap("Canvas/RewardPanel_V2/BlockButton");
+    harness.step(0.5);
+    tap("Canvas/RewardPanel_V2/BackButton");
+    settle();
+
+    // Seen, then a draw seen before the stop: neither comes back.
+    openDraw();
+    tap("Canvas/RewardPanel_V2/AdButton");
+    settle();
+    harness.step(RewardPanel_V2::kDrawingTime + 0.1);
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    const std::size_t later = sent(1602);
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(sent(1602), later);
+    EXPECT_EQ(shownBox(), nullptr);
+    expectLedgerClean();
+}
+
+// A pack bought and granted whose batch was cut: the store delivers the order again at the next
+// start, and the game completes it once. Cut after the draws (their reply lost), the cards drawn the
+// first time are shown; cut after the purchase, the held pack is drawn now. The counts shown are
+// the server's after the cards, and the order is acknowledged.
+TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
+    returningDevice();
+    const PlayerData* account = nullptr;
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "cut after the draws" : "cut after the purchase");
+        const auto order = signedOrder(drawn ? "PACK.DRAWN" : "PACK.HELD", "draw_5_times");
+        // With no draw panel open, as in a run killed before it took the reply.
+        ASSERT_EQ(run([&] {
+                      StepList steps{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
+                                                                                 order.receipt)};
+                      if (drawn) {
+                          steps.push_back(runner->_ConnectServer_GetFiveDrawsByPayment());
+                          steps.back()->setToken(PackDrawToken(order.orderId));
+                      }
+                      return steps;
+                  }),
+                  std::optional<bool>(true));
+        const std::int64_t rows = ledgerRows();
+        const std::int64_t handed = packsHandedOut();
+        store->unacknowledged = {order};
+        const std::size_t before = sentCount();
+        relaunch();
+        if (HasFatalFailure()) return;
+        settle();
+        WAIT_FOR(shownBox());
+        EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
+        EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
+        ASSERT_FALSE(store->acknowledged.empty());
+        EXPECT_EQ(store->acknowledged.back(), order.orderId);
+        EXPECT_EQ(packsHandedOut(), drawn ? handed : handed + 1);
+        if (drawn) {
+            EXPECT_EQ(ledgerRows(), rows) << "the cards drawn the first time, granted once";
+        }
+        account = PlayerData::Share();
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(title->key_Amount_Text->text, std::to_string(account->Get_Key_Total()));
+        EXPECT_EQ(title->diamond_Amount_Text->text, std::to_string(account->Get_Diamond_Total()));
+        pressOk();
+        EXPECT_TRUE(draw->IsOpen());
+        EXPECT_EQ(draw->continousReward.size(), 5u);
+        harness.step(RewardPanel_V2::kDrawingTime + 0.1);
+        EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+        tap("Canvas/RewardPanel_V2/BackButton");
+        settle();
+    }
+    const std::size_t purchases = sent(1405);
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(sent(1405), purchases) << "acknowledged: not delivered again";
+    EXPECT_EQ(shownBox(), nullptr);
+    expectLedgerClean();
+}
+
+// The pack was handed out by the bought-draws check (its cards shown there) before its order came
+// back: the order completes without a second reveal and stops coming back.
+TEST_F(ShopScenario, APackShownBeforeItsOrderCameBackCompletesTheOrder) {
+    returningDevice();
+    const auto order = signedOrder("PACK.SHOWN", "draw_10_times");
+    ASSERT_EQ(run([&] {
+                  return StepList{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
+                                                                             order.receipt)};
+              }),
+              std::optional<bool>(true));
+    relaunch();
+    if (HasFatalFailure()) return;
+    shop = dynamic_cast<Season2_ShopPanel*>(title->S2_ShopPanel.get());
+    openDraw();
+    WAIT_FOR(shownBox());
+    pressOk();
+    EXPECT_EQ(draw->continousReward.size(), 10u);
+    tap("Canvas/RewardPanel_V2/BackButton");
+    settle();
+    const std::int64_t rows = ledgerRows();
+
+    store->unacknowledged = {order};
+    const std::size_t before = sentCount();
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1613, 707}));
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"PACK.SHOWN"});
+    EXPECT_TRUE(store->unacknowledged.empty());
+    EXPECT_EQ(shownBox(), nullptr) << "nothing to show again";
+    EXPECT_EQ(ledgerRows(), rows);
+    EXPECT_EQ(packsHandedOut(), 1);
+    expectLedgerClean();
+}
+
+class OneDrawADay : public ShopScenario {
+protected:
+    void SetUp() override {
+        editRules = [](nlohmann::json& rules) { rules["economy"]["daily_draws"] = 1; };
+        ShopScenario::SetUp();
+    }
+};
+
+// A draw kept but never answered (the stop came before the server took it): the next start draws it
+// then and shows its card; with the day's draws used up the server refuses it, and it is forgotten.
+TEST_F(OneDrawADay, ADrawTheServerNeverTookIsDrawnAtTheNextStartOrForgottenWhenNoneIsLeft) {
+    returningDevice();
+    UnshownDraws::Keep(1602, "never-answered-1");
+    openTitle();
+    logIn();
+    settle();
+    WAIT_FOR(shownBox());
+    pressOk();
+    harness.step(RewardPanel_V2::kDrawingTime + RewardPanel_V2::kCardLock + 0.1);
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_EQ(drawsUsedOnServer(), 1);
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    tap("Canvas/RewardPanel_V2/BlockButton");
+    harness.step(0.5);
+    tap("Canvas/RewardPanel_V2/BackButton");
+    settle();
+
+    UnshownDraws::Keep(1602, "never-answered-2");
+    const std::size_t draws = sent(1602);
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(sent(1602), draws + 1);
+    EXPECT_EQ(shownBox(), nullptr) << "refused: nothing to show";
+    EXPECT_TRUE(UnshownDraws::Kept().empty());
+    EXPECT_EQ(drawsUsedOnServer(), 1);
     expectLedgerClean();
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "autoplay/PhoneLaunch.h"
+#include "engine/Log.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
@@ -16,20 +17,30 @@ namespace {
 
 using scenario::TitleFixture;
 
-class TitleScenario : public TitleFixture {};
+class TitleScenario : public TitleFixture {
+protected:
+    // A launch as a phone on this harness that stops at the main menu, the chapter driver writing
+    // to the same transcript.
+    PhoneLaunchOptions Phone(std::ostream& transcript) {
+        PhoneLaunchOptions phone;
+        phone.stepFrame = [this] {
+            harness.stepFrames(1);
+            if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        phone.playChapter = [step = phone.stepFrame, &transcript] {
+            return Autoplay(step, transcript).Run(400);
+        };
+        phone.stopAtMenu = true;
+        return phone;
+    }
+};
 
 // Frames until `done`, with a moment for the server between frames; the game time it took.
 #define WAIT_FOR(cond) ASSERT_TRUE(waitFor([&] { return static_cast<bool>(cond); })) << #cond
 
 TEST_F(TitleScenario, FirstLaunchPlaysTheScreensTrailerAndPrologueThenTheMenuWithoutATap) {
     std::ostringstream transcript;
-    PhoneLaunchOptions phone;
-    phone.stepFrame = [this] {
-        harness.stepFrames(1);
-        if (runner && runner->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    phone.playChapter = [&] { return Autoplay(phone.stepFrame, transcript).Run(400); };
-    phone.stopAtMenu = true;
+    PhoneLaunchOptions phone = Phone(transcript);
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
     ASSERT_TRUE(started);
@@ -64,6 +75,25 @@ TEST_F(TitleScenario, FirstLaunchPlaysTheScreensTrailerAndPrologueThenTheMenuWit
     EXPECT_TRUE(title->Music_AudioSource->isPlaying());
     EXPECT_EQ(title->Music_AudioSource->clip, Common_Resources::Get_Music(static_cast<Music_Name>(29)));
     EXPECT_EQ(label(title->LoginButton.get()), text("StartTap"));
+}
+
+// The phone's platform writes nothing to the log when it opens an address: the driver reads what
+// the game asked to open from the application's record.
+TEST_F(TitleScenario, TheCustomerServiceLinksNameWhatTheGameAskedThePhoneToOpen) {
+    std::ostringstream transcript;
+    PhoneLaunchOptions phone = Phone(transcript);
+    phone.menu = {"cs"};
+    bool started = false;
+    const std::size_t logged = engine::Log::count("open URL: ");
+    const TitleAutoplay::Result result = LaunchAsPhone(phone, transcript, started);
+    ASSERT_TRUE(started);
+    const std::string out = transcript.str();
+    ASSERT_EQ(result.stop, TitleAutoplay::Stop::MainMenu) << result.why << "\n" << out;
+    ASSERT_EQ(platform->openedUrls.size(), 2u) << out;
+    EXPECT_NE(out.find("[cs] mail opens " + platform->openedUrls[0] + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[cs] rating opens " + platform->openedUrls[1] + "\n"), std::string::npos) << out;
+    EXPECT_EQ(platform->openedUrls[0].rfind("mailto:", 0), 0u);
+    EXPECT_EQ(engine::Log::count("open URL: "), logged) << "nothing of it came from the log";
 }
 
 TEST_F(TitleScenario, ASkippedTrailerIsMarkedSeenAndStartsAFreshPrologueWithVoice) {

@@ -177,6 +177,49 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
     }
 }
 
+// The key state's third field is what a voiced unlock of the branch takes from this player now, so
+// the price box can show the keys the unlock really charges.
+TEST_F(EconomyRequestsTest, TheKeyStateNamesTheKeysAVoicedUnlockTakes) {
+    auto voicedFigure = [this](int branch) -> std::int64_t {
+        for (const auto& record : split(data(1100, "1"), '#')) {
+            const auto fields = split(record, ';');
+            if (fields.size() == 4 && fields[0] == std::to_string(branch)) return std::stoll(fields[2]);
+        }
+        ADD_FAILURE() << "no record for branch " << branch;
+        return -1;
+    };
+    struct Case {
+        std::string name;
+        std::vector<std::string> before;  // 901 parameters sent first
+        std::string setup;                // SQL, "%" stands for the player id
+        std::int64_t figure;
+    };
+    const std::vector<Case> cases{
+        {"not unlocked: twice the price", {}, "", 4},
+        {"unlocked without voice: the difference", {"1#12#0"}, "", 2},
+        {"unlocked with voice: nothing", {"1#12#1"}, "", 0},
+        {"voice bought after a plain unlock: nothing", {"1#12#0", "1#12#1"}, "", 0},
+        {"unlimited replay: nothing", {}, "INSERT INTO unlimited_replays VALUES (%, 1, 1, 0)", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAccount();
+        setWallet({0, 0, 10, 0, 0, 0});
+        if (!c.setup.empty()) {
+            std::string sql = c.setup;
+            sql.replace(sql.find('%'), 1, std::to_string(id_));
+            exec(sql);
+        }
+        for (const auto& params : c.before) EXPECT_EQ(data(901, params), "");
+        EXPECT_EQ(voicedFigure(12), c.figure);
+        const std::int64_t keys = wallet().keyFree;
+        EXPECT_EQ(data(901, "1#12#1"), "");
+        EXPECT_EQ(keys - wallet().keyFree, c.figure) << "the figure is what the voiced unlock took";
+        EXPECT_EQ(voicedFigure(12), 0);
+    }
+    EXPECT_EQ(voicedFigure(21), 6) << "a branch not reached yet";
+}
+
 TEST_F(EconomyRequestsTest, UnlocksAndFinishesRaiseTheStoryRecord) {
     EXPECT_EQ(split(ask(902, "1#12"), '$')[2], "813") << "finishing a branch not unlocked";
     EXPECT_EQ(data(901, "1#12#0"), "");
@@ -230,7 +273,7 @@ TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
             EXPECT_EQ(split(ask(number, params), '$')[0], "1") << number << " " << params;
         EXPECT_EQ(data(911, "1#" + c), "1");
     }
-    EXPECT_EQ(data(1100, "1"), "0;0;0;0#11;0;0;0#12;2;0;1#21;3;0;1");
+    EXPECT_EQ(data(1100, "1"), "0;0;0;0#11;0;0;0#12;2;2;1#21;3;3;1");
     const auto record = split(data(900, "1"), ';');
     EXPECT_EQ(record[2], "21");
     EXPECT_EQ(record[3], "21");
@@ -506,6 +549,23 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOnceAndOnlyToItsBuyer) {
     EXPECT_EQ(split(ask(1405, "o-11#key_10"), '$')[2], "803") << "a missing field";
     EXPECT_EQ(split(ask(1405, "o-11#key_10#" + TestReceipt("o-11", "key_10", id_) + "#x"), '$')[2], "803")
         << "an extra field";
+    EXPECT_EQ(wallet(), ledger());
+}
+
+// A pack's order delivered again after a stop: its purchase was granted before, and its paid draws
+// resent with their token answer the cards of the first draw and hand out no second pack.
+TEST_F(EconomyRequestsTest, APackOrderDeliveredAgainIsDrawnOnce) {
+    const std::string order = "o-pack";
+    const std::string purchase = order + "#draw_10_times#" + TestReceipt(order, "draw_10_times", id_);
+    EXPECT_EQ(ask(1405, purchase, "buy-1"), "1$1405$");
+    const std::string first = ask(1613, "", "pack-draws");
+    ASSERT_EQ(split(split(first, '$')[2], ';').size(), 10u);
+    const Wallet drawn = wallet();
+    EXPECT_EQ(ask(1405, purchase, "buy-2"), "2$1405$835$UpdateDBBuyEventFail");
+    EXPECT_EQ(ask(1613, "", "pack-draws"), first) << "the first reply";
+    EXPECT_EQ(wallet(), drawn);
+    EXPECT_EQ(split(ask(1613, "", "other-draws"), '$')[2], "831") << "no pack left to hand out";
+    EXPECT_EQ(scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"), 1);
     EXPECT_EQ(wallet(), ledger());
 }
 

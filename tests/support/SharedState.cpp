@@ -15,6 +15,7 @@
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/PubF.h"
 #include "progression/Customer_Ads_Manager.h"
+#include "progression/UnshownDraws.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/SceneViewHost.h"
 
@@ -40,6 +41,7 @@ void ResetSharedState() {
     ItemComposite::afterTriggerString.clear();
     Save_Load::afterSave = nullptr;
     PendingRewards::Reset();
+    UnshownDraws::Reset();
     engine::Services::resetAll();
     engine::Shader::ResetAll();
     engine::GL::ResetRecord();

@@ -1,0 +1,125 @@
+#include "progression/UnshownDraws.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/Log.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/SaveArchive.h"
+#include "foundation/Save_Load.h"
+#include "net/protocol/APIRequestFunc.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
+#include "progression/EconomyScene.h"
+#include "progression/RewardPanel_V2.h"
+
+namespace UnshownDraws {
+namespace {
+
+std::set<std::string>& OnTheirWay() {
+    static std::set<std::string> tokens;
+    return tokens;
+}
+
+// Answered in this run, their card not on screen yet.
+std::set<std::string>& Answers() {
+    static std::set<std::string> tokens;
+    return tokens;
+}
+
+bool Served(std::int32_t request) {
+    return request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetTurntableRewardRecord);
+}
+
+// Rewrites the file whole (removed when nothing is kept); a failed write is logged and the old list
+// stays, so a card is at worst shown again.
+void Write(const std::vector<Draw>& draws) {
+    const auto path = Save_Load::PathOf(kFile);
+    if (draws.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    std::string error;
+    if (!AtomicFile::Write(path, save_archive::Encode(draws), &error))
+        engine::Log::error("unshown draws not saved: " + error);
+}
+
+void Forget(const std::set<std::string>& tokens) {
+    if (tokens.empty()) return;
+    auto draws = Kept();
+    const auto before = draws.size();
+    std::erase_if(draws, [&](const Draw& d) { return tokens.contains(d.token); });
+    if (draws.size() != before) Write(draws);
+}
+
+RewardPanel_V2* Panel() { return dynamic_cast<RewardPanel_V2*>(EconomyScene::DrawPanel()); }
+
+}  // namespace
+
+std::vector<Draw> Kept() {
+    auto bytes = AtomicFile::Read(Save_Load::PathOf(kFile));
+    if (!bytes) return {};
+    std::string error;
+    auto draws = save_archive::Decode<std::vector<Draw>>(*bytes, &error);
+    if (!draws) {
+        engine::Log::error("unshown draws unreadable (" + error + "); none kept");
+        return {};
+    }
+    std::erase_if(*draws, [](const Draw& d) { return !Served(d.request) || d.token.empty(); });
+    return *draws;
+}
+
+void Keep(std::int32_t request, const std::string& token) {
+    if (token.empty() || !Served(request)) return;
+    auto draws = Kept();
+    if (std::any_of(draws.begin(), draws.end(), [&](const Draw& d) { return d.token == token; })) return;
+    draws.push_back({request, token, Common_Valuable::player().player_id});
+    Write(draws);
+}
+
+void Answered(const std::string& token, bool granted) {
+    if (token.empty()) return;
+    if (granted)
+        Answers().insert(token);
+    else
+        Forget({token});
+}
+
+void Shown() { Forget(std::exchange(Answers(), {})); }
+
+void SendKept() {
+    const std::int32_t player = Common_Valuable::player().player_id;
+    if (player == -1 || !Common_Valuable::logined) return;
+    for (const Draw& draw : Kept()) {
+        if (draw.player_id != player || OnTheirWay().contains(draw.token) || Answers().contains(draw.token))
+            continue;
+        engine::Log::info("card draw: a card drawn before was never shown; asking for it again");
+        OnTheirWay().insert(draw.token);
+        SendRunnerBatch(
+            "unshown draws",
+            [token = draw.token](ConnectionManager& cm) {
+                StepList steps{cm._ConnectServer_PlayerGetDailyDrawReward(),
+                               cm._ConnectServer_Get_PlayerInformation(-1)};
+                if (steps.front()) steps.front()->setToken(token);
+                return steps;
+            },
+            {},
+            [token = draw.token](bool success) {
+                OnTheirWay().erase(token);
+                EconomyScene::UpdateAssetUI();
+                if (!success || !Answers().contains(token)) return;
+                if (RewardPanel_V2* panel = Panel()) panel->RevealGrantedCard();
+            },
+            /*quiet=*/true);
+    }
+}
+
+void Reset() {
+    OnTheirWay().clear();
+    Answers().clear();
+}
+
+}  // namespace UnshownDraws
