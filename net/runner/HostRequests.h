@@ -86,10 +86,11 @@ private:
     // `call` on this host, while it lives (the runner may answer after the scene left).
     std::function<void()> Resend(std::function<void(HostRequests&)> call);
     Done Reply(void (HostRequests::*method)(bool));
-    // A batch of the one step `step` makes, sent again by the wrapper `again`.
+    // The replies both hosts give alike, on their panels.
     void GetShopitemlist_Callback(bool success);
     void PlayerGetDailyDrawRewardCallback(bool success);
     void UpdateRewardCountToRewardPanel(bool success);
+    // A batch of the one step `step` makes, sent again by the wrapper `again`.
     void SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(), void (HostRequests::*again)(),
                   Done done);
 
