@@ -44,6 +44,9 @@ class NoteBookPanel;
 class UGUI_Panel_UI_Control;
 class VideoPlayer_Texture;
 class ConnectionManager;
+namespace PendingRewards {
+class Reward;
+}
 
 // The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
 // the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
@@ -271,6 +274,12 @@ public:
     // 0 offered for a watched video, 1 a chapter clear's key (a video doubles it), 2 given at once.
     int freekeytype = -1;
     std::string freeafterkeytriggerid;
+    // The chapter the key was found in, and the token of its kept check ("" none) while the player
+    // has not had its outcome.
+    int freekeychapterid = -1;
+    std::string freekeycheck;
+    // A kept check's reply, asked again after a stop: the key flow goes on from it.
+    void FreeKeyCheckAnswered(const PendingRewards::Reward& check);
     void Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid, int keytype,
                                                   std::string afterkeytriggerid);
     void GetPlayerFreeChapterKeyRecord_CallBack(bool success);
@@ -378,6 +387,8 @@ private:
     // The hidden key's picture box with the text of `key`; its click runs `onClick`.
     void ShowKeyPictureBox(std::string_view key, std::function<void()> onClick);
     void GrantFreeKey(int keytype);
+    // The player has had the key's outcome: its check is no longer kept.
+    void SettleFreeKeyCheck();
     void PlayFreeKeyVideo(std::function<void()> watched, std::function<void()> failed);
     // The branch-end flow's own steps behind its completions.
     void CleanUpBranch();

@@ -2,6 +2,8 @@
 // offers it for a watched video, or at a chapter clear offers two keys for a video and one without,
 // and the story's follow-up list runs once the player has seen the outcome. The story notifications
 // live here too: both reach a service of the device from the story.
+#include <utility>
+
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
@@ -31,15 +33,35 @@ void GamePlay_Manager::FreeChapterKeyStateSetup(int fkeyid, int fkeytype, std::s
 void GamePlay_Manager::Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid,
                                                                 int keytype, std::string afterkeytriggerid) {
     FreeChapterKeyStateSetup(keyid, keytype, afterkeytriggerid);
-    SendBatch(
-        [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerFreeChapterKeyRecord(storyid, chapterid, keyid)};
-        },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_GetPlayerFreeChapterKeyRecord(storyid, chapterid, keyid, keytype, afterkeytriggerid);
-        }),
-        Completion(&GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack));
+    freekeychapterid = chapterid;
+    // Kept before it is sent: a key found just before a stop is asked about again at the next start,
+    // and the player still gets its outcome.
+    const std::string token =
+        PendingRewards::Keep(static_cast<int>(APIRequestFunc::GetPlayerChaprerFreeKeyRecord),
+                             {storyid, chapterid, keyid, keytype}, std::move(afterkeytriggerid));
+    if (!token.empty() && (token == freekeycheck || PendingRewards::OnItsWay(token))) {
+        // A restored story meeting the key again while its kept check is out or being shown.
+        engine::Log::info("gameplay: hidden key " + std::to_string(keyid) + " is being handled already");
+        return;
+    }
+    PendingRewards::Send(token, [self = engine::Ref<GamePlay_Manager>(this), token](bool success) {
+        if (!self) return;
+        if (success) self->freekeycheck = token;
+        self->GetPlayerFreeChapterKeyRecord_CallBack(success);
+    });
 }
+
+void GamePlay_Manager::FreeKeyCheckAnswered(const PendingRewards::Reward& check) {
+    const auto& a = check.args;
+    // The follow-up list belongs to the chapter the key was found in.
+    const bool sameChapter = !Common_Valuable::ISsidestory && a[1] == Common_Valuable::choose_chapter_id;
+    FreeChapterKeyStateSetup(a[2], a[3], sameChapter ? check.after : "-1");
+    freekeychapterid = a[1];
+    freekeycheck = check.token;
+    GetPlayerFreeChapterKeyRecord_CallBack(true);
+}
+
+void GamePlay_Manager::SettleFreeKeyCheck() { PendingRewards::Settle(std::exchange(freekeycheck, {})); }
 
 void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
                                                           std::string afterkeytriggerid) {
@@ -52,8 +74,9 @@ void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapt
 }
 
 void GamePlay_Manager::GrantFreeKey(int keytype) {
-    Connection_PlayerGetFreeChapterKey(kStory, Common_Valuable::choose_chapter_id, freekeyid, keytype,
-                                       freeafterkeytriggerid);
+    const int chapter = freekeychapterid != -1 ? freekeychapterid : Common_Valuable::choose_chapter_id;
+    Connection_PlayerGetFreeChapterKey(kStory, chapter, freekeyid, keytype, freeafterkeytriggerid);
+    SettleFreeKeyCheck();  // the grant is kept now
 }
 
 void GamePlay_Manager::ShowKeyPictureBox(std::string_view key, std::function<void()> onClick) {
@@ -80,12 +103,14 @@ void GamePlay_Manager::PlayFreeKeyVideo(std::function<void()> watched, std::func
 }
 
 void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
-    if (!success) return;
+    if (!success) return;  // the check stays kept and is asked again
     const std::function<void()> followUp = Again([](GamePlay_Manager& m) {
         m.FireTriggerList(m.freeafterkeytriggerid);
     });
+    const std::function<void()> givenUp = Again([](GamePlay_Manager& m) { m.SettleFreeKeyCheck(); });
     MessageBox* box = MessageBox::Share();
     if (Common_Valuable::freekeygot) {
+        SettleFreeKeyCheck();
         // Only a key the player found and took says so; a key the story gives at once (type 2) is
         // met again after a revival or a replay where nobody took anything, so it just goes on.
         if (freekeytype == 0)
@@ -96,19 +121,26 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     }
     switch (freekeytype) {
         case 0: {
-            auto offer = Again([](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }), {});
+            auto offer = Again([givenUp](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }),
+                                   givenUp);
             });
-            if (box)
+            if (box) {
                 box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo"),
-                          offer);
-            else
+                          offer, givenUp);
+            } else {
                 engine::Log::warning("gameplay: no message box to offer the hidden key; nothing offered");
+                SettleFreeKeyCheck();
+            }
             break;
         }
         case 1: {
-            auto watch = Again([followUp](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }), followUp);
+            auto watch = Again([followUp, givenUp](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }),
+                                   [followUp, givenUp] {
+                                       givenUp();
+                                       followUp();
+                                   });
             });
             auto decline = Again([](GamePlay_Manager& m) {
                 m.freekeytype = 2;
@@ -130,6 +162,7 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
             GrantFreeKey(2);
             break;
         default:
+            SettleFreeKeyCheck();
             break;
     }
 }

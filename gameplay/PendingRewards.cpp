@@ -8,6 +8,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
@@ -20,8 +21,13 @@ std::set<std::string>& OnTheirWay() {
     return tokens;
 }
 
+bool IsKeyCheck(std::int32_t request) {
+    return request == static_cast<std::int32_t>(APIRequestFunc::GetPlayerChaprerFreeKeyRecord);
+}
+
 bool Served(std::int32_t request, std::size_t args) {
     switch (static_cast<APIRequestFunc>(request)) {
+        case APIRequestFunc::GetPlayerChaprerFreeKeyRecord:
         case APIRequestFunc::PlayerGetChapterFreeKey:
             return args == 4;
         case APIRequestFunc::PlayerGetAchievement:
@@ -68,6 +74,9 @@ StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
         return step;
     };
     switch (static_cast<APIRequestFunc>(reward.request)) {
+        case APIRequestFunc::GetPlayerChaprerFreeKeyRecord:
+            // A read: asked afresh each time, no token.
+            return StepList{cm._ConnectServer_GetPlayerFreeChapterKeyRecord(a[0], a[1], a[2])};
         case APIRequestFunc::PlayerGetChapterFreeKey:
             // The keys are collected by a step of their own; its token follows from the reward's.
             return StepList{tokened(cm._ConnectServer_PlayerGetFreeChapterKey(a[0], a[1], a[2]), reward.token),
@@ -97,7 +106,7 @@ std::vector<Reward> Kept() {
     return *rewards;
 }
 
-std::string Keep(std::int32_t request, std::vector<std::int32_t> args) {
+std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::string after) {
     if (!Served(request, args.size())) {
         engine::Log::error("pending rewards: request " + std::to_string(request) + " with " +
                            std::to_string(args.size()) + " arguments is not a reward; not kept");
@@ -105,7 +114,7 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args) {
     }
     ConnectionManager* runner = ConnectionManager::Share();
     if (!runner) return {};
-    Reward reward{request, std::move(args), {}, Common_Valuable::player().player_id};
+    Reward reward{request, std::move(args), {}, Common_Valuable::player().player_id, std::move(after)};
     auto rewards = Kept();
     // The same reward granted again (a restored story replaying it) goes with the kept token.
     for (const Reward& kept : rewards)
@@ -123,9 +132,9 @@ namespace {
 // reward with the same token, also once it was confirmed: the server then answers as before.
 void SendOne(const Reward& reward, std::function<void(bool)> done, bool quiet, bool refreshAccount) {
     OnTheirWay().insert(reward.token);
-    auto finished = [token = reward.token, done](bool success) {
+    auto finished = [token = reward.token, check = IsKeyCheck(reward.request), done](bool success) {
         OnTheirWay().erase(token);
-        if (success) Forget(token);
+        if (success && !check) Forget(token);  // a key check waits for its outcome (Settle)
         if (done) done(success);
     };
     std::function<void()> retry;
@@ -154,14 +163,34 @@ void Send(const std::string& token, std::function<void(bool)> done, bool quiet) 
 void SendKept() {
     const std::int32_t player = Common_Valuable::player().player_id;
     if (player == -1 || !Common_Valuable::logined) return;
+    GamePlay_Manager* host = GamePlay_Manager::Share();
     for (const Reward& reward : Kept()) {
         if (reward.player_id != player || OnTheirWay().contains(reward.token)) continue;
+        if (IsKeyCheck(reward.request)) {
+            // Its outcome is the host's to show; one the host is showing already is not asked again.
+            if (!host || host->freekeycheck == reward.token) continue;
+            engine::Log::info("pending rewards: hidden key " + std::to_string(reward.args[2]) +
+                              " was not settled; asking again");
+            SendOne(
+                reward,
+                [self = engine::Ref<GamePlay_Manager>(host), reward](bool success) {
+                    if (success && self) self->FreeKeyCheckAnswered(reward);
+                },
+                true, false);
+            continue;
+        }
         engine::Log::info("pending rewards: request " + std::to_string(reward.request) +
                           " was not confirmed; sending it again");
         // After a key the counts shown are the server's again.
         const bool key = reward.request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetChapterFreeKey);
         SendOne(reward, {}, true, key);
     }
+}
+
+bool OnItsWay(const std::string& token) { return OnTheirWay().contains(token); }
+
+void Settle(const std::string& token) {
+    if (!token.empty()) Forget(token);
 }
 
 void Reset() { OnTheirWay().clear(); }

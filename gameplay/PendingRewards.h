@@ -11,6 +11,9 @@
 // again with the same token at the next chapter start or the server's next success until the server
 // confirms it; the server grants a token's request once. They belong to the device's account; a kept
 // reward of another account waits for that account.
+// A hidden key found (its check, 1005) is kept the same way, from its sending until the player has
+// had its outcome: its reply alone settles nothing, the gameplay host settles it once the key is kept
+// for its grant or given up. Sent again, its reply goes on to the host's key flow.
 namespace PendingRewards {
 
 inline constexpr std::string_view kFile = "/savedPendingRewards.pd";
@@ -19,10 +22,12 @@ class Reward {
 public:
     static constexpr const char* kClassName = "PendingReward";
 
-    std::int32_t request = 0;         // the request number: 1004, 908 or 924
-    std::vector<std::int32_t> args;  // its arguments (for 1004: story, chapter, key, keys owed)
+    std::int32_t request = 0;         // the request number: 1005, 1004, 908 or 924
+    // Its arguments (for 1005: story, chapter, key, key type; for 1004: story, chapter, key, keys owed).
+    std::vector<std::int32_t> args;
     std::string token;
     std::int32_t player_id = -1;
+    std::string after;  // a key check's follow-up trigger list; older files have none
 
     template <class Self, class Archive>
     static void fields(Self& s, Archive& a) {
@@ -30,18 +35,23 @@ public:
         a("args", s.args);
         a("token", s.token);
         a("player_id", s.player_id);
+        a("after", s.after);
     }
     friend bool operator==(const Reward&, const Reward&) = default;
 };
 
 // Keeps a reward for `request` with `args` before it is sent; its token. A request number this list
 // does not serve keeps nothing ("").
-std::string Keep(std::int32_t request, std::vector<std::int32_t> args);
+std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::string after = {});
 // Sends the kept reward `token`; `done` gets the outcome (true once the server confirmed it, and the
 // reward is no longer kept). Quiet: the runner shows no dialog and offers no retry.
 void Send(const std::string& token, std::function<void(bool)> done = {}, bool quiet = false);
 // Sends every reward of the logged-in account that is kept and not on its way.
 void SendKept();
+// A kept reward is on its way to the server.
+bool OnItsWay(const std::string& token);
+// The kept reward `token` needs nothing more (a key check whose outcome the player had).
+void Settle(const std::string& token);
 // What is kept, as read from the data folder.
 std::vector<Reward> Kept();
 // Forgets which rewards are on their way (a new process knows none).

@@ -114,6 +114,10 @@ std::string Accounts::openSession(Connection& db, std::int64_t playerId) const {
     return password;
 }
 
+void Accounts::setDeviceName(Connection& db, std::int64_t playerId, std::string_view deviceName) const {
+    db.prepare("UPDATE players SET device_name = ? WHERE id = ?").bind(1, deviceName).bind(2, playerId).run();
+}
+
 APIError Accounts::checkSession(Connection& db, std::int64_t playerId, std::string_view password) const {
     auto query = db.prepare("SELECT password FROM sessions WHERE player_id = ?");
     query.bind(1, playerId);

@@ -56,6 +56,9 @@ public:
     // requests are refused.
     std::string openSession(Connection& db, std::int64_t playerId) const;
 
+    // The device the player last named, shown to support.
+    void setDeviceName(Connection& db, std::int64_t playerId, std::string_view deviceName) const;
+
 private:
     const Rules& rules_;
     const Clock& clock_;

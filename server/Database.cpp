@@ -58,6 +58,12 @@ void Statement::run() {
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
+std::vector<int> Statement::ids() {
+    std::vector<int> out;
+    while (step()) out.push_back(static_cast<int>(integer(0)));
+    return out;
+}
+
 std::string Statement::text(int column) const {
     const auto* bytes = sqlite3_column_text(stmt_, column);
     return bytes ? std::string(reinterpret_cast<const char*>(bytes),

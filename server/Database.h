@@ -40,6 +40,8 @@ public:
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // Steps through every row, collecting the first column as ids.
+    std::vector<int> ids();
 
 private:
     sqlite3* db_;

@@ -27,6 +27,11 @@ public:
     // Request 1505: links the outside account to the player, replacing any earlier link.
     static void update(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
                        std::int64_t now);
+
+    // Marks a provider token's nonce used by request `number` until the token expires; false when
+    // it was used before. Nonces of expired tokens are forgotten first.
+    static bool useNonce(Connection& db, std::string_view nonce, int number, std::int64_t expiresAt,
+                         std::int64_t now);
 };
 
 }  // namespace server

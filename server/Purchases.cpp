@@ -34,6 +34,26 @@ void recordDrawPack(Connection& db, std::int64_t playerId, int shopItem, int dra
         .run();
 }
 
+std::vector<DrawPack> openDrawPacks(Connection& db, std::int64_t playerId, std::optional<int> shopItem) {
+    auto packs =
+        shopItem
+            ? db.prepare(
+                  "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 AND shop_item "
+                  "= ? "
+                  "ORDER BY id LIMIT 1")
+            : db.prepare(
+                  "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 ORDER BY id");
+    packs.bind(1, playerId);
+    if (shopItem) packs.bind(2, *shopItem);
+    std::vector<DrawPack> open;
+    while (packs.step()) open.push_back({packs.integer(0), static_cast<int>(packs.integer(1))});
+    return open;
+}
+
+void handOutDrawPack(Connection& db, const DrawPack& pack) {
+    db.prepare("UPDATE draw_packs SET handed_out = 1 WHERE id = ?").bind(1, pack.id).run();
+}
+
 APIError Purchases::grant(Connection& db, std::int64_t playerId, std::string_view orderId,
                           std::string_view product, std::string_view receipt, int request,
                           std::int64_t now) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/protocol/APIError.h"
 #include "server/Database.h"
@@ -13,6 +15,13 @@ namespace server {
 
 // A paid draw pack bought in the store, kept until a paid-draw request hands it out.
 void recordDrawPack(Connection& db, std::int64_t playerId, int shopItem, int draws, std::int64_t now);
+struct DrawPack {
+    std::int64_t id = 0;
+    int draws = 0;
+};
+// The packs not handed out yet, oldest first; of one shop item, only the oldest.
+std::vector<DrawPack> openDrawPacks(Connection& db, std::int64_t playerId, std::optional<int> shopItem);
+void handOutDrawPack(Connection& db, const DrawPack& pack);
 
 // Store purchases, each granted once per order id inside the caller's transaction.
 class Purchases {

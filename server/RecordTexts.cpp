@@ -23,4 +23,10 @@ std::string hexUtf8(std::string_view text) {
     return out;
 }
 
+std::string joinIds(const std::vector<int>& ids, std::string_view none) {
+    std::string out;
+    for (int id : ids) out += (out.empty() ? "" : ";") + std::to_string(id);
+    return ids.empty() ? std::string(none) : out;
+}
+
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -13,5 +14,8 @@ std::int32_t netPlayerId(std::int64_t playerId);
 
 // Text beyond ASCII travels as its UTF-8 bytes in upper-case hexadecimal joined by "-".
 std::string hexUtf8(std::string_view text);
+
+// Ids joined by ";"; `none` when there is none.
+std::string joinIds(const std::vector<int>& ids, std::string_view none);
 
 }  // namespace server

@@ -34,10 +34,10 @@ void RequestHandler::addAccountRoutes() {
     routes_[number(APIRequestFunc::UpdateRandomPassword)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
         return {APIError::NoError, accounts_.openSession(db, r.playerId)};
     }};
-    routes_[number(APIRequestFunc::UpdateLastLoginDevice)] = {Kind::Write, [](Connection& db, const Request& r) -> Outcome {
+    routes_[number(APIRequestFunc::UpdateLastLoginDevice)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
         std::string device = textFrom(r, 0);
         if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
-        db.prepare("UPDATE players SET device_name = ? WHERE id = ?").bind(1, device).bind(2, r.playerId).run();
+        accounts_.setDeviceName(db, r.playerId, device);
         return {APIError::NoError, {}};
     }};
     routes_[number(APIRequestFunc::CheckPlayerEnding)] = {Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
@@ -96,15 +96,8 @@ void RequestHandler::addAccountRoutes() {
         else if (token->audience != keys_.audience) refused = "for another audience";
         else if (token->expiresAt <= now) refused = "expired";
         else if (token->expiresAt > now + kLongestTokenLife) refused = "too long-lived";
-        if (!refused) {
-            db.prepare("DELETE FROM outside_login_nonces WHERE expires_at <= ?").bind(1, now).run();
-            db.prepare("INSERT OR IGNORE INTO outside_login_nonces (nonce, number, expires_at) VALUES (?, ?, ?)")
-                .bind(1, token->nonce)
-                .bind(2, std::int64_t{r.number})
-                .bind(3, token->expiresAt)
-                .run();
-            if (db.changes() != 1) refused = "used before";
-        }
+        if (!refused && !OutsideAccounts::useNonce(db, token->nonce, r.number, token->expiresAt, now))
+            refused = "used before";
         if (refused) {
             serverlog::warning("gameserver: request " + std::to_string(r.number) + " player " +
                                std::to_string(r.playerId) + ": outside-login token refused, " + refused);

@@ -5,67 +5,29 @@
 #include <set>
 #include <vector>
 
+#include "server/RecordTexts.h"
+#include "server/Rewards.h"
+
 namespace server {
 
 namespace {
 
-struct Daily {
-    int drawsUsed = 0;
-    int keyVideosUsed = 0;
-};
-
-Daily daily(Connection& db, std::int64_t playerId, std::string_view today) {
-    auto query =
-        db.prepare("SELECT draws_used, key_videos_used FROM daily_counters WHERE player_id = ? AND day = ?");
-    query.bind(1, playerId).bind(2, today);
-    if (!query.step()) return {};
-    return {static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))};
-}
-
-void saveDaily(Connection& db, std::int64_t playerId, std::string_view today, const Daily& d) {
-    db.prepare(
-          "INSERT INTO daily_counters (player_id, day, draws_used, key_videos_used) VALUES (?1, ?2, ?3, ?4) "
-          "ON CONFLICT (player_id) DO UPDATE SET day = ?2, draws_used = ?3, key_videos_used = ?4")
-        .bind(1, playerId)
-        .bind(2, today)
-        .bind(3, static_cast<std::int64_t>(d.drawsUsed))
-        .bind(4, static_cast<std::int64_t>(d.keyVideosUsed))
-        .run();
-}
+using Daily = Rewards::Daily;
 
 // Takes one of today's daily draws or key videos; false when none is left.
 bool takeDaily(Connection& db, std::int64_t playerId, std::string_view today, int Daily::*used, int perDay) {
-    Daily d = daily(db, playerId, today);
+    Daily d = Rewards::daily(db, playerId, today);
     if (d.*used >= perDay) return false;
     ++(d.*used);
-    saveDaily(db, playerId, today, d);
+    Rewards::saveDaily(db, playerId, today, d);
     return true;
 }
 
+// The skins every player has, and those won.
 std::set<int> ownedSkins(Connection& db, std::int64_t playerId, const EconomyRules& economy) {
     std::set<int> owned(economy.ownedSkins.begin(), economy.ownedSkins.end());
-    auto query = db.prepare("SELECT card_id FROM skin_cards WHERE player_id = ?");
-    query.bind(1, playerId);
-    while (query.step()) owned.insert(static_cast<int>(query.integer(0)));
+    for (int card : Rewards::skinCards(db, playerId)) owned.insert(card);
     return owned;
-}
-
-std::string joined(const std::vector<int>& ids) {
-    std::string out;
-    for (int id : ids) out += (out.empty() ? "" : ";") + std::to_string(id);
-    return out;
-}
-
-struct Seven {
-    int claims = 0;
-    std::string lastDay;
-};
-
-Seven sevenDays(Connection& db, std::int64_t playerId) {
-    auto query = db.prepare("SELECT claims, last_day FROM seven_days WHERE player_id = ?");
-    query.bind(1, playerId);
-    if (!query.step()) return {};
-    return {static_cast<int>(query.integer(0)), query.text(1)};
 }
 
 }  // namespace
@@ -80,10 +42,7 @@ APIError RequestHandler::grantReward(Connection& db, std::int64_t playerId, cons
         case RewardRule::Kind::SkipTickets:
             return economy_.add(db, playerId, Currency::SkipTicket, reward.amount, 0, request);
         case RewardRule::Kind::Skin:
-            db.prepare("INSERT OR IGNORE INTO skin_cards (player_id, card_id) VALUES (?, ?)")
-                .bind(1, playerId)
-                .bind(2, reward.amount)
-                .run();
+            Rewards::addSkinCard(db, playerId, reward.amount);
             return APIError::NoError;
     }
     return APIError::WrongArguments;
@@ -123,20 +82,18 @@ void RequestHandler::addDrawRoutes() {
 
     routes_[number(APIRequestFunc::GetPlayerTurntableRecord)] = {
         Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-            return {
-                APIError::NoError,
-                std::to_string(std::max(0, economy.dailyDraws - daily(db, r.playerId, today()).drawsUsed))};
+            const int used = Rewards::daily(db, r.playerId, today()).drawsUsed;
+            return {APIError::NoError, std::to_string(std::max(0, economy.dailyDraws - used))};
         }};
     routes_[number(APIRequestFunc::GetPlayerTurntableRecord_NeedAds)] = {
         Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-            const bool free = economy.freeFirstDraw && daily(db, r.playerId, today()).drawsUsed == 0;
+            const bool free = economy.freeFirstDraw && Rewards::daily(db, r.playerId, today()).drawsUsed == 0;
             return {APIError::NoError, free ? "1" : "0"};
         }};
     routes_[number(APIRequestFunc::GetPlayerAdsGetKeyRecord)] = {
         Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-            return {APIError::NoError,
-                    std::to_string(
-                        std::max(0, economy.keyVideosPerDay - daily(db, r.playerId, today()).keyVideosUsed))};
+            const int used = Rewards::daily(db, r.playerId, today()).keyVideosUsed;
+            return {APIError::NoError, std::to_string(std::max(0, economy.keyVideosPerDay - used))};
         }};
     // The counters move with their grants (1602, 1603, 1606): these two are kept for old clients.
     routes_[number(APIRequestFunc::UpdatePlayerTurntableRecord)] = {
@@ -152,7 +109,7 @@ void RequestHandler::addDrawRoutes() {
             if (auto* e = std::get_if<APIError>(&cards)) return {*e, {}};
             return {APIError::NoError,
                     std::to_string(std::get<std::vector<int>>(cards).front()) + ";" +
-                        std::to_string(economy.dailyDraws - daily(db, r.playerId, day).drawsUsed)};
+                        std::to_string(economy.dailyDraws - Rewards::daily(db, r.playerId, day).drawsUsed)};
         });
     routes_[number(APIRequestFunc::PlayerGetTurntableRewardRecord_V2)] = paidRoute(
         [this, &economy, today, spent, badArguments, ok](Connection& db, const Request& r) -> Outcome {
@@ -172,7 +129,7 @@ void RequestHandler::addDrawRoutes() {
     // Seven-day cycle: the day counted from 1, and "1" when today's reward is taken.
     routes_[number(APIRequestFunc::GetPlayerAdsRewardsRecord)] = {
         Kind::Read, [&economy, today](Connection& db, const Request& r) -> Outcome {
-            const Seven s = sevenDays(db, r.playerId);
+            const Rewards::SevenDays s = Rewards::sevenDays(db, r.playerId);
             const int length = std::max<int>(1, static_cast<int>(economy.sevenDays.size()));
             const bool taken = s.lastDay == today();
             const int day = (taken ? s.claims - 1 : s.claims) % length + 1;
@@ -181,52 +138,34 @@ void RequestHandler::addDrawRoutes() {
     routes_[number(APIRequestFunc::PlayerGetAdsRewards)] =
         paidRoute([this, &economy, today, spent, badArguments](Connection& db, const Request& r) -> Outcome {
             if (economy.sevenDays.empty()) return badArguments;
-            const Seven s = sevenDays(db, r.playerId);
+            const Rewards::SevenDays s = Rewards::sevenDays(db, r.playerId);
             const std::string day = today();
             if (s.lastDay == day) return spent;
             const RewardRule& reward =
                 economy.sevenDays[static_cast<std::size_t>(s.claims) % economy.sevenDays.size()];
             if (const auto e = grantReward(db, r.playerId, reward, r.number); e != APIError::NoError)
                 return {e, {}};
-            db.prepare(
-                  "INSERT INTO seven_days (player_id, claims, last_day) VALUES (?1, ?2, ?3) "
-                  "ON CONFLICT (player_id) DO UPDATE SET claims = ?2, last_day = ?3")
-                .bind(1, r.playerId)
-                .bind(2, static_cast<std::int64_t>(s.claims + 1))
-                .bind(3, day)
-                .run();
+            Rewards::saveSevenDays(db, r.playerId, {s.claims + 1, day});
             return {APIError::NoError, {}};
         });
 
     routes_[number(APIRequestFunc::GetPlayerClothCardRecord)] = {
         Kind::Read, [&economy](Connection& db, const Request& r) -> Outcome {
             const std::set<int> owned = ownedSkins(db, r.playerId, economy);
-            return {APIError::NoError, joined({owned.begin(), owned.end()})};
+            return {APIError::NoError, joinIds({owned.begin(), owned.end()}, "")};
         }};
 
     // Paid draws hand out packs the store's notice recorded as bought (see Admin::recordPurchase).
     auto handOut = [this](Connection& db, const Request& r, std::optional<int> shopItem) -> Outcome {
-        auto packs =
-            shopItem
-                ? db.prepare(
-                      "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 AND shop_item "
-                      "= ? "
-                      "ORDER BY id LIMIT 1")
-                : db.prepare(
-                      "SELECT id, draws FROM draw_packs WHERE player_id = ? AND handed_out = 0 ORDER BY id");
-        packs.bind(1, r.playerId);
-        if (shopItem) packs.bind(2, *shopItem);
-        std::vector<std::pair<std::int64_t, int>> open;
-        while (packs.step()) open.emplace_back(packs.integer(0), static_cast<int>(packs.integer(1)));
         std::vector<int> cards;
-        for (const auto& [id, draws] : open) {
-            auto drawn = drawCards(db, r.playerId, draws, r.number);
+        for (const DrawPack& pack : openDrawPacks(db, r.playerId, shopItem)) {
+            auto drawn = drawCards(db, r.playerId, pack.draws, r.number);
             if (auto* e = std::get_if<APIError>(&drawn)) return {*e, {}};
             const auto& ids = std::get<std::vector<int>>(drawn);
             cards.insert(cards.end(), ids.begin(), ids.end());
-            db.prepare("UPDATE draw_packs SET handed_out = 1 WHERE id = ?").bind(1, id).run();
+            handOutDrawPack(db, pack);
         }
-        return {APIError::NoError, joined(cards)};
+        return {APIError::NoError, joinIds(cards, "")};
     };
     for (auto [func, draws] : {std::pair{APIRequestFunc::PlayerFiveDrawsByPayment, 5},
                                std::pair{APIRequestFunc::PlayerTenDrawsByPayment, 10}})

@@ -3,81 +3,15 @@
 #include "server/RequestHandler.h"
 
 #include "base/TextFields.h"
+#include "server/HiddenKeys.h"
+#include "server/RecordTexts.h"
+#include "server/Rewards.h"
 
 namespace server {
 
 namespace {
 
 constexpr int kAdUnlockLastBranch = 2;  // the only branches an advertisement may unlock
-
-// Raises the story record's unlocked or current branch to `branchId` (never lowers it).
-void raiseRecord(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
-                 bool current, int branchId) {
-    db.prepare(
-          "INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES "
-          "(?, ?, ?, ?)")
-        .bind(1, playerId)
-        .bind(2, storyId)
-        .bind(3, record.CurrentChapter_ID)
-        .bind(4, record.UnlockChapter_ID)
-        .run();
-    db.prepare(current ? "UPDATE story_records SET current_branch = max(current_branch, ?) WHERE player_id = "
-                         "? AND story_id = ?"
-                       : "UPDATE story_records SET unlock_branch = max(unlock_branch, ?) WHERE player_id = ? "
-                         "AND story_id = ?")
-        .bind(1, branchId)
-        .bind(2, playerId)
-        .bind(3, storyId)
-        .run();
-}
-
-// The unlock record of a branch, and the story record raised to it.
-void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
-                  const dbPlayerStoryRecord& record, std::int64_t now) {
-    db.prepare(
-          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, "
-          "?, ?)")
-        .bind(1, playerId)
-        .bind(2, storyId)
-        .bind(3, branchId)
-        .bind(4, std::int64_t{voice ? 1 : 0})
-        .bind(5, gameDateTime(now))
-        .run();
-    raiseRecord(db, playerId, storyId, record, false, branchId);
-}
-
-// Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
-// its unlock record here.
-void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) {
-    db.prepare(
-          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, 1, "
-          "?) ON CONFLICT (player_id, story_id, branch_id) DO UPDATE SET voice = 1")
-        .bind(1, playerId)
-        .bind(2, storyId)
-        .bind(3, branchId)
-        .bind(4, gameDateTime(now))
-        .run();
-}
-
-bool owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) {
-    auto query = db.prepare(
-        "SELECT 1 FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? AND owed_from IS NOT "
-        "NULL");
-    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
-    return query.step();
-}
-
-// Settles the branch's owed forks: paid (kept as raised) or taken back to the value they had.
-void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) {
-    db.prepare(paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
-                      "= ? AND owed_from IS NOT NULL"
-                    : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
-                      "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
-        .bind(1, playerId)
-        .bind(2, storyId)
-        .bind(3, branchId)
-        .run();
-}
 
 }  // namespace
 
@@ -100,17 +34,13 @@ void RequestHandler::addSpendRoutes() {
                                                             Connection& db, const Request& r) -> Outcome {
         const auto amount = r.intParam(0);
         if (!amount || *amount < 1) return badArguments;
-        auto owed = db.prepare(
-            "SELECT rowid, owed FROM hidden_keys WHERE player_id = ? AND owed > 0 ORDER BY taken_at DESC, "
-            "rowid DESC LIMIT 1");
-        owed.bind(1, r.playerId);
-        if (!owed.step()) return ok;
-        const std::int64_t row = owed.integer(0);
-        const std::int64_t keys = std::min<std::int64_t>(owed.integer(1), *amount);
+        const auto owed = HiddenKeys::latestOwed(db, r.playerId);
+        if (!owed) return ok;
+        const std::int64_t keys = std::min<std::int64_t>(owed->keys, *amount);
         if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number);
             e != APIError::NoError)
             return {e, {}};
-        db.prepare("UPDATE hidden_keys SET owed = owed - ? WHERE rowid = ?").bind(1, keys).bind(2, row).run();
+        HiddenKeys::payOwed(db, *owed, keys);
         return ok;
     });
 
@@ -138,7 +68,7 @@ void RequestHandler::addSpendRoutes() {
             const bool unlocked = story_.branchUnlocked(db, r.playerId, *storyId, *branchId);
             if (replay && !unlocked) return badArguments;
             // An unlock pays for the forks of its branch raised since (919): one charge for them.
-            const bool fork = !replay && owesFork(db, r.playerId, *storyId, *branchId);
+            const bool fork = !replay && story_.owesFork(db, r.playerId, *storyId, *branchId);
             const auto price =
                 story_.branchCharge(db, r.playerId, *storyId, *branch, replay, *voice == 1, fork);
             if (!price) return ok;
@@ -146,14 +76,14 @@ void RequestHandler::addSpendRoutes() {
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, *price, r.number);
                 e != APIError::NoError) {
                 if (!fork) return {e, {}};
-                settleForks(db, r.playerId, *storyId, *branchId, false);
+                story_.settleForks(db, r.playerId, *storyId, *branchId, false);
                 return {e, {}, true};
             }
-            if (fork) settleForks(db, r.playerId, *storyId, *branchId, true);
+            if (fork) story_.settleForks(db, r.playerId, *storyId, *branchId, true);
             if (!replay && !unlocked)
-                recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
+                story_.recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, clock_.now());
             else if (upgrade || (fork && *voice))
-                recordVoice(db, r.playerId, *storyId, *branchId, clock_.now());
+                story_.recordVoice(db, r.playerId, *storyId, *branchId, clock_.now());
             return ok;
         };
     };
@@ -171,7 +101,7 @@ void RequestHandler::addSpendRoutes() {
             const auto record = story_.record(db, r.playerId, *storyId);
             if (!story || !story->branch(*branchId) || !record) return badArguments;
             if (story_.branchUnlocked(db, r.playerId, *storyId, *branchId)) return ok;
-            recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
+            story_.recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, clock_.now());
             return ok;
         });
 
@@ -184,7 +114,7 @@ void RequestHandler::addSpendRoutes() {
             if (!branchId || !record || !story->branch(*branchId)) return badArguments;
             if (!story_.branchReached(db, r.playerId, *storyId, *branchId)) return notReached;
             if (!story_.branchUnlocked(db, r.playerId, *storyId, *branchId)) return badArguments;
-            raiseRecord(db, r.playerId, *storyId, *record, true, *branchId);
+            story_.raiseCurrent(db, r.playerId, *storyId, *record, *branchId);
             return ok;
         }};
 
@@ -210,27 +140,11 @@ void RequestHandler::addSpendRoutes() {
             if (!part || !answer) return badArguments;
             const PaidAnswerRule* rule = economy.paidAnswer(*chapter, *part, *answer);
             if (!rule) return badArguments;
-            auto paid = db.prepare(
-                "SELECT 1 FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND "
-                "chat_part = ? AND answer = ?");
-            paid.bind(1, r.playerId)
-                .bind(2, StoryProgress::kMainStory)
-                .bind(3, *chapter)
-                .bind(4, *part)
-                .bind(5, *answer);
-            if (paid.step()) return ok;
+            if (story_.answerPaid(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answer)) return ok;
             if (const auto e = economy_.spend(db, r.playerId, Currency::Diamond, rule->diamonds, r.number);
                 e != APIError::NoError)
                 return {e, {}};
-            db.prepare(
-                  "INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, "
-                  "?, ?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, StoryProgress::kMainStory)
-                .bind(3, *chapter)
-                .bind(4, *part)
-                .bind(5, *answer)
-                .run();
+            story_.recordPaidAnswer(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answer);
             return ok;
         });
 
@@ -241,11 +155,7 @@ void RequestHandler::addSpendRoutes() {
         const auto keyId = r.intParam(2);
         if (!storyId || !chapter || !keyId || !rules_.story(*storyId)) return nullptr;
         const HiddenKeyRule* rule = economy.hiddenKey(*chapter, *keyId);
-        auto query = db.prepare(
-            "SELECT 1 FROM hidden_keys WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND key_id = "
-            "?");
-        query.bind(1, r.playerId).bind(2, *storyId).bind(3, *chapter).bind(4, *keyId);
-        taken = query.step();
+        taken = HiddenKeys::taken(db, r.playerId, *storyId, *chapter, *keyId);
         return rule;
     };
     routes_[number(APIRequestFunc::GetPlayerChaprerFreeKeyRecord)] = {
@@ -259,16 +169,8 @@ void RequestHandler::addSpendRoutes() {
             bool taken = false;
             const HiddenKeyRule* rule = hiddenKey(db, r, taken);
             if (!rule || taken) return badArguments;
-            db.prepare(
-                  "INSERT INTO hidden_keys (player_id, story_id, chapter_id, key_id, owed, taken_at) VALUES "
-                  "(?, ?, ?, ?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, *r.intParam(0))
-                .bind(3, rule->chapter)
-                .bind(4, rule->keyId)
-                .bind(5, economy.keysOfHiddenKey(*rule))
-                .bind(6, clock_.now())
-                .run();
+            HiddenKeys::take(db, r.playerId, *r.intParam(0), rule->chapter, rule->keyId,
+                             economy.keysOfHiddenKey(*rule), clock_.now());
             return ok;
         });
 
@@ -276,12 +178,7 @@ void RequestHandler::addSpendRoutes() {
         Kind::Write, [badArguments, ok](Connection& db, const Request& r) -> Outcome {
             const auto ad = r.intParam(0);
             if (!ad || r.params.size() != 1) return badArguments;
-            db.prepare(
-                  "INSERT INTO ad_clicks (player_id, ad_id, clicks) VALUES (?, ?, 1) "
-                  "ON CONFLICT (player_id, ad_id) DO UPDATE SET clicks = clicks + 1")
-                .bind(1, r.playerId)
-                .bind(2, *ad)
-                .run();
+            Rewards::countAdClick(db, r.playerId, *ad);
             return ok;
         }};
 
@@ -298,28 +195,13 @@ void RequestHandler::addSpendRoutes() {
             if (const auto e = economy_.spend(db, r.playerId, Currency::Key, price->second, r.number, false);
                 e != APIError::NoError)
                 return {e, {}};
-            db.prepare(
-                  "INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, "
-                  "?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, StoryProgress::kMainStory)
-                .bind(3, *chapter)
-                .bind(4, clock_.now())
-                .run();
+            story_.addUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter, clock_.now());
             return ok;
         });
     routes_[number(APIRequestFunc::GetPlayerUnlimitReplayPackage)] = {
-        Kind::Read, [](Connection& db, const Request& r) -> Outcome {
-            auto query = db.prepare(
-                "SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY "
-                "chapter_id");
-            query.bind(1, r.playerId).bind(2, StoryProgress::kMainStory);
-            std::string out;
-            while (query.step()) {
-                if (!out.empty()) out += ';';
-                out += std::to_string(query.integer(0));
-            }
-            return {APIError::NoError, out.empty() ? "-1" : out};
+        Kind::Read, [this](Connection& db, const Request& r) -> Outcome {
+            return {APIError::NoError,
+                    joinIds(story_.unlimitedReplays(db, r.playerId, StoryProgress::kMainStory), "-1")};
         }};
     routes_[number(APIRequestFunc::GetUnlimitReplayPackage_KeyState)] = {
         Kind::Read, [&economy](Connection&, const Request&) -> Outcome {

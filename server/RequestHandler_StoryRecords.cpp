@@ -1,6 +1,8 @@
 // Requests of the story records: favourability, wallet, forks, chosen answers and achievements
 // written at a branch end and read back; side stories; chapter-unlock records.
 #include "server/RequestHandler.h"
+#include "server/RecordTexts.h"
+#include "server/SideStories.h"
 #include "server/StoryRecordTexts.h"
 
 #include <vector>
@@ -13,20 +15,10 @@ namespace {
 
 constexpr std::string_view kMainStoryName = "StoryOne";
 
-// How many fragments the flags text ("1"/"0" per fragment joined by ":") holds, in SQL.
-constexpr std::string_view kFragmentCount = "(length(f.flags) - length(replace(f.flags, '1', '')))";
-
 bool chapterOfStory(const StoryRule& story, int chapter) {
     for (const auto& b : story.branches)
         if (b.id / 10 == chapter) return true;
     return false;
-}
-
-// The first column of every row joined by ";"; "-1" when there is none.
-std::string joinNumbers(Statement& query) {
-    std::string out;
-    while (query.step()) out += (out.empty() ? "" : ";") + std::to_string(query.integer(0));
-    return out.empty() ? "-1" : out;
 }
 
 }  // namespace
@@ -45,19 +37,12 @@ void RequestHandler::addStoryRecordRoutes() {
 
     // ---- branch-end records
     routes_[number(APIRequestFunc::UpdateFavorabilityRecord)] = {
-        Kind::Write, [storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
+        Kind::Write, [this, storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 2);
             const auto entries = story ? readFavourability(*story, r.params[1]) : std::nullopt;
             if (!entries) return bad;
             for (const auto& [branch, pairs] : *entries)
-                db.prepare(
-                      "INSERT OR REPLACE INTO favourability (player_id, story_id, branch_id, pairs) VALUES "
-                      "(?, ?, ?, ?)")
-                    .bind(1, r.playerId)
-                    .bind(2, story->id)
-                    .bind(3, branch)
-                    .bind(4, pairs)
-                    .run();
+                story_.setFavourability(db, r.playerId, story->id, branch, pairs);
             return ok;
         }};
     routes_[number(APIRequestFunc::GetFavorabilityRecord)] = {
@@ -74,14 +59,7 @@ void RequestHandler::addStoryRecordRoutes() {
             const auto entries = story ? readWallet(*story, r.params[1]) : std::nullopt;
             if (!entries) return bad;
             for (const auto& [branch, cash] : *entries)
-                db.prepare(
-                      "INSERT OR REPLACE INTO wallets (player_id, story_id, branch_id, cash) VALUES (?, ?, "
-                      "?, ?)")
-                    .bind(1, r.playerId)
-                    .bind(2, story->id)
-                    .bind(3, branch)
-                    .bind(4, cash)
-                    .run();
+                story_.setWallet(db, r.playerId, story->id, branch, cash);
             return ok;
         }};
     routes_[number(APIRequestFunc::GetWalletData)] = {
@@ -96,37 +74,22 @@ void RequestHandler::addStoryRecordRoutes() {
                 story && r.params.size() == 1 ? readForkValue(*story, r.params[0]) : std::nullopt;
             if (!fork) return bad;
             // Unlockable (x1) raised to unlocked (x2) is a fork unlock: owed until its 901 pays.
-            auto stored = db.prepare(
-                "SELECT value, coalesce(owed_from, -1) FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? "
-                "AND fork_index = ?");
-            stored.bind(1, r.playerId).bind(2, story->id).bind(3, fork->branch).bind(4, fork->fork);
-            const bool known = stored.step();
-            const int before = known ? static_cast<int>(stored.integer(0))
-                                     : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
-            if (known && stored.integer(1) >= 0 && before == fork->value) return ok;  // a resend while owed
+            const auto stored = story_.storedFork(db, r.playerId, story->id, fork->branch, fork->fork);
+            const int before =
+                stored ? stored->value : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
+            if (stored && stored->owed && before == fork->value) return ok;  // a resend while owed
             const bool owed = before % 10 == 1 && fork->value == before + 1;
-            auto write = db.prepare(
-                "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value, owed_from) "
-                "VALUES (?, ?, ?, ?, ?, ?)");
-            write.bind(1, r.playerId).bind(2, story->id).bind(3, fork->branch).bind(4, fork->fork).bind(5, fork->value);
-            if (owed) write.bind(6, static_cast<std::int64_t>(before));
-            write.run();
+            story_.setFork(db, r.playerId, story->id, fork->branch, fork->fork, fork->value,
+                           owed ? std::optional<int>(before) : std::nullopt);
             return ok;
         }};
     routes_[number(APIRequestFunc::UpdateQuestionAnsCount)] = {
-        Kind::Write, [storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
+        Kind::Write, [this, storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 3);
             const auto chapter = r.intParam(1);
             if (!story || !chapter || !chapterOfStory(*story, *chapter) || !isChoiceText(r.params[2]))
                 return bad;
-            db.prepare(
-                  "INSERT OR REPLACE INTO question_answers (player_id, story_id, chapter_id, choices) VALUES "
-                  "(?, ?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, story->id)
-                .bind(3, *chapter)
-                .bind(4, r.params[2])
-                .run();
+            story_.setQuestionAnswers(db, r.playerId, story->id, *chapter, r.params[2]);
             return ok;
         }};
     routes_[number(APIRequestFunc::GetDiamondQuestionRecord)] = {
@@ -138,19 +101,12 @@ void RequestHandler::addStoryRecordRoutes() {
         }};
     // Recorded once: a repeat succeeds and records nothing.
     routes_[number(APIRequestFunc::PlayerGetAchievement)] = {
-        Kind::Write, [storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
+        Kind::Write, [this, storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 3);
             const auto type = r.intParam(1);
             const auto id = r.intParam(2);
             if (!story || !type || !id || *type < 0 || *id < 0) return bad;
-            db.prepare(
-                  "INSERT OR IGNORE INTO achievements (player_id, story_id, achievement_id, type) VALUES (?, "
-                  "?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, story->id)
-                .bind(3, *id)
-                .bind(4, *type)
-                .run();
+            story_.recordAchievement(db, r.playerId, story->id, *id, *type);
             return ok;
         }};
     routes_[number(APIRequestFunc::GetPlayerAchievementRecord)] = {
@@ -162,17 +118,11 @@ void RequestHandler::addStoryRecordRoutes() {
 
     // ---- chapter-unlock records
     routes_[number(APIRequestFunc::AddUnlockStoryRecord)] = {
-        Kind::Write, [storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
+        Kind::Write, [this, storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 2);
             const auto chapter = r.intParam(1);
             if (!story || !chapter || !chapterOfStory(*story, *chapter)) return bad;
-            db.prepare(
-                  "INSERT OR IGNORE INTO chapter_unlock_records (player_id, story_id, chapter_id) VALUES (?, "
-                  "?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, story->id)
-                .bind(3, *chapter)
-                .run();
+            story_.recordChapterUnlock(db, r.playerId, story->id, *chapter);
             return ok;
         }};
     routes_[number(APIRequestFunc::CheckPlayerUnlockStoryRecord)] = {
@@ -183,15 +133,10 @@ void RequestHandler::addStoryRecordRoutes() {
             return {APIError::NoError, story_.chapterUnlocked(db, r.playerId, story->id, *chapter)};
         }};
     routes_[number(APIRequestFunc::GetPlayerUnlockStoryRecord)] = {
-        Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {
+        Kind::Read, [this, storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            auto query = db.prepare(
-                "SELECT branch_id / 10 AS c FROM branch_unlocks WHERE player_id = ?1 AND story_id = ?2 UNION "
-                "SELECT chapter_id FROM chapter_unlock_records WHERE player_id = ?1 AND story_id = ?2 ORDER "
-                "BY c");
-            query.bind(1, r.playerId).bind(2, story->id);
-            return {APIError::NoError, joinNumbers(query)};
+            return {APIError::NoError, joinIds(story_.unlockedChapters(db, r.playerId, story->id), "-1")};
         }};
 
     // ---- side stories
@@ -201,10 +146,8 @@ void RequestHandler::addStoryRecordRoutes() {
         const auto id = r.params.size() == 1 ? r.intParam(0) : std::nullopt;
         side = story && id ? story->sideStory(*id) : nullptr;
         if (!side) return APIError::WrongArguments;
-        auto query = db.prepare(
-            "SELECT unlocked FROM side_stories WHERE player_id = ? AND story_id = ? AND side_story_id = ?");
-        query.bind(1, r.playerId).bind(2, story->id).bind(3, side->id);
-        if (query.step() && query.integer(0) == 1) return APIError::SideStoryUnlocked;
+        const auto state = SideStories::state(db, r.playerId, story->id, side->id);
+        if (state && state->unlocked == 1) return APIError::SideStoryUnlocked;
         if (!story_.branchUnlocked(db, r.playerId, story->id, side->branch))
             return APIError::SideStoryNotEnoughMinMainState;
         return APIError::NoError;
@@ -220,14 +163,7 @@ void RequestHandler::addStoryRecordRoutes() {
                      const SideStoryRule* side = nullptr;
                      if (const APIError refusal = unlockRefusal(db, r, side); refusal != APIError::NoError)
                          return {refusal, {}};
-                     db.prepare(
-                           "INSERT INTO side_stories (player_id, story_id, side_story_id, unlocked) VALUES "
-                           "(?, ?, ?, 1) "
-                           "ON CONFLICT (player_id, story_id, side_story_id) DO UPDATE SET unlocked = 1")
-                         .bind(1, r.playerId)
-                         .bind(2, StoryProgress::kMainStory)
-                         .bind(3, side->id)
-                         .run();
+                     SideStories::unlock(db, r.playerId, StoryProgress::kMainStory, side->id);
                      return ok;
                  }};
     unlock.tokened = true;  // a resend after a lost reply gets the first reply, not 1105
@@ -236,12 +172,7 @@ void RequestHandler::addStoryRecordRoutes() {
         Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            auto query = db.prepare(
-                "SELECT side_story_id FROM side_stories WHERE player_id = ? AND story_id = ? AND unlocked = "
-                "1 "
-                "ORDER BY side_story_id");
-            query.bind(1, r.playerId).bind(2, story->id);
-            return {APIError::NoError, joinNumbers(query)};
+            return {APIError::NoError, joinIds(SideStories::unlocked(db, r.playerId, story->id), "-1")};
         }};
     // Every side story of the rules: side story ; its fragments ; unlocked ; finished.
     routes_[number(APIRequestFunc::GetSideStoryState)] = {
@@ -250,14 +181,10 @@ void RequestHandler::addStoryRecordRoutes() {
             if (!story) return bad;
             std::string out;
             for (const auto& side : story->sideStories) {
-                auto query = db.prepare(
-                    "SELECT unlocked, finished FROM side_stories WHERE player_id = ? AND story_id = ? AND "
-                    "side_story_id = ?");
-                query.bind(1, r.playerId).bind(2, story->id).bind(3, side.id);
-                const bool stored = query.step();
+                const auto state =
+                    SideStories::state(db, r.playerId, story->id, side.id).value_or(SideStories::State{});
                 out += (out.empty() ? "" : "%") + std::to_string(side.id) + ";" + std::to_string(side.fragments) +
-                       ";" + std::to_string(stored ? query.integer(0) : 0) + ";" +
-                       std::to_string(stored ? query.integer(1) : 0);
+                       ";" + std::to_string(state.unlocked) + ";" + std::to_string(state.finished);
             }
             return {APIError::NoError, out.empty() ? "-1" : out};
         }};
@@ -269,38 +196,22 @@ void RequestHandler::addStoryRecordRoutes() {
             const auto fragment = r.intParam(1);
             const SideStoryRule* side = story && sideId ? story->sideStory(*sideId) : nullptr;
             if (!side || !fragment || *fragment < 1 || *fragment > side->fragments) return bad;
-            auto query = db.prepare(
-                "SELECT flags FROM side_story_fragments WHERE player_id = ? AND story_id = ? AND side_story_id = ?");
-            query.bind(1, r.playerId).bind(2, story->id).bind(3, side->id);
             std::vector<std::string> flags;
-            if (query.step()) {
-                const std::string stored = query.text(0);  // the views below point into it
-                for (auto flag : textfields::Split(stored, ':')) flags.emplace_back(flag);
-            }
+            if (const auto stored = SideStories::fragmentFlags(db, r.playerId, story->id, side->id))
+                for (auto flag : textfields::Split(*stored, ':')) flags.emplace_back(flag);
             if (flags.size() < static_cast<std::size_t>(side->fragments))
                 flags.resize(static_cast<std::size_t>(side->fragments), "0");
             flags[static_cast<std::size_t>(*fragment - 1)] = "1";
             std::string text;
             for (const auto& flag : flags) text += (text.empty() ? "" : ":") + flag;
-            db.prepare(
-                  "INSERT OR REPLACE INTO side_story_fragments (player_id, story_id, side_story_id, flags) VALUES "
-                  "(?, ?, ?, ?)")
-                .bind(1, r.playerId)
-                .bind(2, story->id)
-                .bind(3, side->id)
-                .bind(4, text)
-                .run();
+            SideStories::setFragmentFlags(db, r.playerId, story->id, side->id, text);
             return ok;
         }};
     routes_[number(APIRequestFunc::GetPlayerInfoSideStoryFragmentTotal)] = {
         Kind::Read, [storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
-            auto query =
-                db.prepare("SELECT coalesce(sum(" + std::string(kFragmentCount) +
-                           "), 0) FROM side_story_fragments f WHERE f.player_id = ? AND f.story_id = ?");
-            query.bind(1, r.playerId).bind(2, story->id);
-            return {APIError::NoError, std::to_string(query.step() ? query.integer(0) : 0)};
+            return {APIError::NoError, std::to_string(SideStories::fragmentTotal(db, r.playerId, story->id))};
         }};
     // The empty record of every side story of the story, made once.
     routes_[number(APIRequestFunc::InsertPlayerEmptySideStoryRecord)] = {
@@ -308,13 +219,7 @@ void RequestHandler::addStoryRecordRoutes() {
             const StoryRule* story = storyOf(r, 1);
             if (!story) return bad;
             for (const auto& side : story->sideStories)
-                db.prepare(
-                      "INSERT OR IGNORE INTO side_stories (player_id, story_id, side_story_id) VALUES (?, ?, "
-                      "?)")
-                    .bind(1, r.playerId)
-                    .bind(2, story->id)
-                    .bind(3, side.id)
-                    .run();
+                SideStories::addEmpty(db, r.playerId, story->id, side.id);
             return ok;
         }};
 }

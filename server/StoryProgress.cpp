@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "server/Clock.h"
 #include "server/RecordTexts.h"
 
 namespace server {
@@ -94,6 +95,26 @@ bool StoryProgress::ownsUnlimitedReplay(Connection& db, std::int64_t playerId, i
     return query.step();
 }
 
+void StoryProgress::addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter,
+                                       std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO unlimited_replays (player_id, story_id, chapter_id, unlocked_at) VALUES (?, "
+          "?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapter)
+        .bind(4, now)
+        .run();
+}
+
+std::vector<int> StoryProgress::unlimitedReplays(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT chapter_id FROM unlimited_replays WHERE player_id = ? AND story_id = ? ORDER BY "
+        "chapter_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return query.ids();
+}
+
 std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId, int storyId) const {
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;
@@ -181,6 +202,192 @@ bool StoryProgress::branchReached(Connection& db, std::int64_t playerId, int sto
     for (const auto& b : rule->branches)
         if (b.id > story->UnlockChapter_ID && (next == story->UnlockChapter_ID || b.id < next)) next = b.id;
     return branchId <= next;
+}
+
+void StoryProgress::raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                          bool current, int branchId) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, record.CurrentChapter_ID)
+        .bind(4, record.UnlockChapter_ID)
+        .run();
+    db.prepare(current ? "UPDATE story_records SET current_branch = max(current_branch, ?) WHERE player_id = "
+                         "? AND story_id = ?"
+                       : "UPDATE story_records SET unlock_branch = max(unlock_branch, ?) WHERE player_id = ? "
+                         "AND story_id = ?")
+        .bind(1, branchId)
+        .bind(2, playerId)
+        .bind(3, storyId)
+        .run();
+}
+
+void StoryProgress::raiseUnlocked(Connection& db, std::int64_t playerId, int storyId,
+                                  const dbPlayerStoryRecord& record, int branchId) const {
+    raise(db, playerId, storyId, record, false, branchId);
+}
+
+void StoryProgress::raiseCurrent(Connection& db, std::int64_t playerId, int storyId,
+                                 const dbPlayerStoryRecord& record, int branchId) const {
+    raise(db, playerId, storyId, record, true, branchId);
+}
+
+void StoryProgress::recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
+                                 const dbPlayerStoryRecord& record, std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, std::int64_t{voice ? 1 : 0})
+        .bind(5, gameDateTime(now))
+        .run();
+    raiseUnlocked(db, playerId, storyId, record, branchId);
+}
+
+void StoryProgress::recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                std::int64_t now) const {
+    db.prepare(
+          "INSERT INTO branch_unlocks (player_id, story_id, branch_id, voice, unlocked_at) VALUES (?, ?, ?, 1, "
+          "?) ON CONFLICT (player_id, story_id, branch_id) DO UPDATE SET voice = 1")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, gameDateTime(now))
+        .run();
+}
+
+bool StoryProgress::owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
+    auto query = db.prepare(
+        "SELECT 1 FROM divergence WHERE player_id = ? AND story_id = ? AND branch_id = ? AND owed_from IS NOT "
+        "NULL");
+    query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
+    return query.step();
+}
+
+void StoryProgress::settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const {
+    db.prepare(paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
+                      "= ? AND owed_from IS NOT NULL"
+                    : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
+                      "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .run();
+}
+
+bool StoryProgress::answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                               int answer) const {
+    auto paid = db.prepare(
+        "SELECT 1 FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? AND "
+        "chat_part = ? AND answer = ?");
+    paid.bind(1, playerId).bind(2, storyId).bind(3, chapterId).bind(4, part).bind(5, answer);
+    return paid.step();
+}
+
+void StoryProgress::recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                                     int answer) const {
+    db.prepare(
+          "INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, "
+          "?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, part)
+        .bind(5, answer)
+        .run();
+}
+
+void StoryProgress::setFavourability(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                     std::string_view pairs) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO favourability (player_id, story_id, branch_id, pairs) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, pairs)
+        .run();
+}
+
+void StoryProgress::setWallet(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                              int cash) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO wallets (player_id, story_id, branch_id, cash) VALUES (?, ?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, branchId)
+        .bind(4, cash)
+        .run();
+}
+
+void StoryProgress::setQuestionAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                                       std::string_view choices) const {
+    db.prepare(
+          "INSERT OR REPLACE INTO question_answers (player_id, story_id, chapter_id, choices) VALUES "
+          "(?, ?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, choices)
+        .run();
+}
+
+void StoryProgress::recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+                                      int type) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO achievements (player_id, story_id, achievement_id, type) VALUES (?, "
+          "?, ?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, achievementId)
+        .bind(4, type)
+        .run();
+}
+
+std::optional<StoryProgress::StoredFork> StoryProgress::storedFork(Connection& db, std::int64_t playerId,
+                                                                   int storyId, int branchId,
+                                                                   int forkIndex) const {
+    auto stored = db.prepare(
+        "SELECT value, coalesce(owed_from, -1) FROM divergence WHERE player_id = ? AND story_id = ? AND "
+        "branch_id = ? AND fork_index = ?");
+    stored.bind(1, playerId).bind(2, storyId).bind(3, branchId).bind(4, forkIndex);
+    if (!stored.step()) return std::nullopt;
+    return StoredFork{static_cast<int>(stored.integer(0)), stored.integer(1) >= 0};
+}
+
+void StoryProgress::setFork(Connection& db, std::int64_t playerId, int storyId, int branchId, int forkIndex,
+                            int value, std::optional<int> owedFrom) const {
+    auto write = db.prepare(
+        "INSERT OR REPLACE INTO divergence (player_id, story_id, branch_id, fork_index, value, owed_from) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    write.bind(1, playerId).bind(2, storyId).bind(3, branchId).bind(4, forkIndex).bind(5, value);
+    if (owedFrom) write.bind(6, static_cast<std::int64_t>(*owedFrom));
+    write.run();
+}
+
+void StoryProgress::recordChapterUnlock(Connection& db, std::int64_t playerId, int storyId,
+                                        int chapterId) const {
+    db.prepare(
+          "INSERT OR IGNORE INTO chapter_unlock_records (player_id, story_id, chapter_id) VALUES (?, "
+          "?, ?)")
+        .bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .run();
+}
+
+std::vector<int> StoryProgress::unlockedChapters(Connection& db, std::int64_t playerId, int storyId) const {
+    auto query = db.prepare(
+        "SELECT branch_id / 10 AS c FROM branch_unlocks WHERE player_id = ?1 AND story_id = ?2 UNION "
+        "SELECT chapter_id FROM chapter_unlock_records WHERE player_id = ?1 AND story_id = ?2 ORDER "
+        "BY c");
+    query.bind(1, playerId).bind(2, storyId);
+    return query.ids();
 }
 
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,

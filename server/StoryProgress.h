@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "server/Database.h"
@@ -38,6 +40,10 @@ public:
                                              bool fork) const;
     bool unlockedWithVoice(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
     bool ownsUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter) const;
+    void addUnlimitedReplay(Connection& db, std::int64_t playerId, int storyId, int chapter,
+                            std::int64_t now) const;
+    // The chapters of the story with an unlimited replay package, in order.
+    std::vector<int> unlimitedReplays(Connection& db, std::int64_t playerId, int storyId) const;
 
     // Request 918: branch;fork value;... per branch with forks, joined by "%"; stored values
     // override the rules' start values, and a fork raised but not yet paid for shows as before.
@@ -66,7 +72,58 @@ public:
     // skipped on the way through the story.
     bool branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
 
+    // Raise the story record's unlocked or current branch to `branchId`, never lowering it; a
+    // player with no stored record starts from `record`.
+    void raiseUnlocked(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                       int branchId) const;
+    void raiseCurrent(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+                      int branchId) const;
+    // The unlock record of a branch, and the story record's unlocked branch raised to it.
+    void recordUnlock(Connection& db, std::int64_t playerId, int storyId, int branchId, bool voice,
+                      const dbPlayerStoryRecord& record, std::int64_t now) const;
+    // Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
+    // its unlock record here.
+    void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) const;
+
+    // A fork raised from unlockable to unlocked is owed until the branch's unlock pays for it.
+    bool owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    // Settles the branch's owed forks: paid (kept as raised) or taken back to the value they had.
+    void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const;
+
+    bool answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part, int answer) const;
+    void recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                          int answer) const;
+
+    // The records a branch end writes, each replacing the one stored for its branch or chapter.
+    void setFavourability(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                          std::string_view pairs) const;
+    void setWallet(Connection& db, std::int64_t playerId, int storyId, int branchId, int cash) const;
+    void setQuestionAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                            std::string_view choices) const;
+    // Recorded once: a repeat keeps the first record.
+    void recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+                           int type) const;
+
+    // One fork counter as stored; `owed` while its raise waits for the branch's unlock to pay.
+    struct StoredFork {
+        int value = 0;
+        bool owed = false;
+    };
+    std::optional<StoredFork> storedFork(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                         int forkIndex) const;
+    // Sets a fork counter; `owedFrom`, the value it was raised from, while the raise is owed.
+    void setFork(Connection& db, std::int64_t playerId, int storyId, int branchId, int forkIndex, int value,
+                 std::optional<int> owedFrom) const;
+
+    // A chapter unlocked on its own, outside the branch unlocks; recorded once.
+    void recordChapterUnlock(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    // The chapters with a branch unlock or a chapter-unlock record, in order.
+    std::vector<int> unlockedChapters(Connection& db, std::int64_t playerId, int storyId) const;
+
 private:
+    void raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record, bool current,
+               int branchId) const;
+
     const Rules& rules_;
 };
 

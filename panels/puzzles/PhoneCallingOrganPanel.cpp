@@ -9,9 +9,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
+#include "story/ChapterSceneGroup.h"
+#include "story/PendingTriggerLists.h"
 
 namespace {
 
@@ -23,6 +26,13 @@ GamePlay_Manager* Host(const std::string& panel) {
 
 void Shown(const engine::Ref<engine::Button>& button, bool shown) {
     if (button) button->gameObject()->SetActive(shown);
+}
+
+bool TheStoryOpenedIt(GamePlay_Manager& host, const OrganPanel* panel) {
+    const int open = Common_Valuable::CurrentOrganPanelNumber();
+    const ChapterSceneGroup* chapter = host.current_chapter();
+    if (!chapter || open < 1 || static_cast<std::size_t>(open) > chapter->organPanels.size()) return false;
+    return chapter->organPanels[static_cast<std::size_t>(open - 1)].get() == panel;
 }
 
 }  // namespace
@@ -79,6 +89,13 @@ void PhoneCallingOrganPanel::AnswerButton_OnClick() {
     if (!host) return;
     host->Stop_Sound(false);
     if (VoiceNumber == -1) return;  // the story ends this call
+    // Answered: the saved game holds the call as over and what follows it as still to run, so a
+    // game stopped during the voice does not ring again and goes on as after the call.
+    if (!Common_Valuable::ISsidestory) {
+        if (TheStoryOpenedIt(*host, this)) Common_Valuable::CurrentOrganPanelNumber() = -1;
+        if (AfterTrigger_String != "-1") PendingTriggerLists::Add(AfterTrigger_String);
+        Save_Load::Save();
+    }
     host->Play_Vocal(VoiceNumber);
     const engine::AudioSource* voice = host->Voice_AudioSource.get();
     const float length = voice && voice->clip ? voice->clip->length : 0.0f;
@@ -92,6 +109,7 @@ void PhoneCallingOrganPanel::ActionAfterAnswered() {
     if (GamePlay_Manager* host = Host(gameObject()->name)) host->Stop_Sound(true);
     if (AfterTrigger_String.empty()) return;
     engine::Log::info("SHOWING AFTER ANSWERED STRING 2 : " + AfterTrigger_String);
+    PendingTriggerLists::Remove(AfterTrigger_String);  // kept since the answer; it runs now
     PuzzleReports::Fire(AfterTrigger_String);
 }
 

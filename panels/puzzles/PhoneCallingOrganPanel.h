@@ -17,7 +17,8 @@ class Text;
 // An incoming call: it rings (vibration and the looping ring) on every opening. Declining hangs up and
 // fires the decline trigger; answering stops the sounds, plays the call's voice and hangs up a second
 // after it ends, then fires the after-call trigger. A call without a voice stays on the line, with
-// dead buttons, until the story closes it.
+// dead buttons, until the story closes it. An answered call is saved as over, its after-call trigger
+// still to run, so a restored game never rings it again.
 class PhoneCallingOrganPanel : public OrganPanel {
 public:
     static constexpr int kVibrationEffect = 4;

@@ -674,6 +674,9 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
              messageBox->Right_Button->Press();  // the video
          },
          "SELECT COUNT(*) FROM side_story_fragments WHERE flags = '1' AND player_id = ?", 1},
+        // Last: its key's box stays open. The resent check goes on to the key's grant.
+        {"a hidden key found", {1, 2, 3}, 1005, [this] { kind(Kind::GetFreeChapterKey, "3:2:9901"); },
+         "SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = ?", 1},
     };
     auto server = [this](const char* sql) {
         auto lease = server_->database().acquire();
@@ -707,12 +710,53 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         EXPECT_EQ(std::count(resent.begin(), resent.end(), c.request), 1);
         EXPECT_TRUE(PendingRewards::Kept().empty());
         // One key more; the achievement or fragment held once.
-        EXPECT_EQ(server(c.held), c.request == 1004 ? before + c.heldAfter : c.heldAfter) << "granted once";
+        const bool key = c.request == 1004 || c.request == 1005;
+        EXPECT_EQ(server(c.held), key ? before + c.heldAfter : c.heldAfter) << "granted once";
         const std::size_t again = sentCount();
         PendingRewards::SendKept();
         settleAll();
         EXPECT_EQ(sentCount(), again) << "nothing left to send";
     }
+}
+
+// A hidden key offered for a video when the game stops: its check stays kept until the player has
+// answered, the next start offers it again, once even when the restored story meets the key again,
+// and the key is granted once with the story's follow-up after it.
+TEST_F(ChapterServices, AHiddenKeyOfferedWhenTheGameStopsIsOfferedOnceAgainAtTheNextStart) {
+    forgetTakenKeys();
+    const int keys = serverKeys();
+    kind(Kind::GetFreeChapterKey, "2:0:9901");
+    settleAll();
+    ASSERT_EQ(Box(), Text("GetKeyByWatchrewardVideo"));
+    ASSERT_EQ(PendingRewards::Kept().size(), 1u) << "kept while the player has not answered";
+
+    // The stop: a new process with the box gone, nothing on its way, no key being shown.
+    messageBox->Close();
+    PendingRewards::Reset();
+    host->freekeycheck.clear();
+    engine::Log::clear();
+    const std::size_t from = sentCount();
+    PendingRewards::SendKept();
+    kind(Kind::GetFreeChapterKey, "2:0:9901");  // the restored story at the key again
+    settleAll();
+    kind(Kind::GetFreeChapterKey, "2:0:9901");  // and while its offer is shown
+    settleAll();
+    EXPECT_EQ(sentFrom(from), std::vector<int>{1005}) << "asked once";
+    ASSERT_EQ(Box(), Text("GetKeyByWatchrewardVideo"));
+    press(messageBox->Right_Button);
+    ASSERT_EQ(Box(), Text("GetKey_Message"));
+    press(messageBox->Whole_Button);
+    EXPECT_EQ(Fired(), Ids{"9901"});
+    EXPECT_EQ(serverKeys(), keys + 1);
+    EXPECT_TRUE(PendingRewards::Kept().empty());
+
+    // Declined, nothing is kept either.
+    forgetTakenKeys();
+    kind(Kind::GetFreeChapterKey, "2:0:9902");
+    settleAll();
+    press(messageBox->Left_Button);
+    EXPECT_TRUE(PendingRewards::Kept().empty());
+    EXPECT_EQ(serverKeys(), keys + 1);
 }
 
 // ---- the reward, side-story, achievement and notification kinds

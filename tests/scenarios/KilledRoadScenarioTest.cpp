@@ -5,8 +5,8 @@
 // as a second launch does). The moments are the same every run, read from the unstopped run's
 // transcript: in every scene, while requests are out, videos play, fades run and saves are written;
 // at the moments that change what the player owns (a paid next branch, a skip ticket, a game over,
-// each reward request with the server killed too); just after every request reply in turn; and at
-// seeded random moments over many roads, several kills a road.
+// a hidden key's check, each reward request with the server killed too); just after every request
+// reply in turn; and at seeded random moments over many roads, several kills a road.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -169,6 +169,8 @@ struct Stopping {
     bool server = false;
     // The options of the launches after the kill, when they differ.
     std::optional<std::vector<std::string>> relaunch;
+    // A line no launch after the kill shows (what the killed run finished with), "" none.
+    std::string_view notAgain;
 };
 
 // Kills the road at `moment` on `data`, launches it again on the same folders until it reaches the
@@ -214,6 +216,9 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const st
         again = road::PlayRoad(server, data, stopping.relaunch.value_or(options));
         what += "\nlaunch " + std::to_string(launch) + ":\n" + again.transcript;
         EXPECT_THAT(road::NotAnswered(road::RequestsSent(again.transcript)), ::testing::IsEmpty()) << what;
+        if (!stopping.notAgain.empty()) {
+            EXPECT_EQ(again.transcript.find(stopping.notAgain), std::string::npos) << "again\n" << what;
+        }
         if (!again.exitedCleanly || atAnEnd(again)) break;
         std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
         holdsTheRoad(road::AccountOf(again.transcript));
@@ -278,12 +283,19 @@ struct Chosen {
     // The relaunches' options when they differ: a timed puzzle lost on purpose is lost once, by the
     // killed run, and the relaunched player wins it.
     std::optional<std::vector<std::string>> relaunch = std::nullopt;
+    std::string_view notAgain = {};  // a line the relaunches never show
 };
 const std::vector<Chosen>& ChosenRows() {
     static const std::vector<Chosen> rows = {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
+        // The caretaker's call answered, its voice playing.
+        {"AnsweredCall", {"--verbose"}, "OrganPanel_CaretakerCall opened", "[voice] 4 starts", false,
+         std::nullopt, "OrganPanel_CaretakerCall opened"},
+        // A hidden key found: the game stopped as its check is sent, alone and with the server.
+        {"HiddenKeyCheck", {"--verbose"}, "", "$1005$"},
+        {"HiddenKeyCheckWithTheServer", {"--verbose"}, "", "$1005$", true},
         // The reward requests, the server gone with the game as each is sent.
         {"HiddenKeyRecordWithTheServer", {"--verbose"}, "", "$1004$", true},
         {"HiddenKeysWithTheServer", {"--verbose"}, "", "$801$", true},
@@ -323,7 +335,7 @@ TEST_P(KilledAtChosenMoments, PlaysOnToTheUnstoppedEndWithNothingTwice) {
     ASSERT_FALSE(moments.empty()) << "the road has no " << row.name << "\n" << unstopped.run.transcript;
     for (std::size_t m = 0; m < moments.size(); ++m)
         KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moments[m],
-                      {row.options, row.server, row.relaunch});
+                      {row.options, row.server, row.relaunch, row.notAgain});
     CheckTheLedger(*server);
 }
 

@@ -22,7 +22,9 @@
 #include "gameplay/LastFightPanel.h"
 #include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
+#include "engine/media/AudioSource.h"
 #include "panels/puzzles/OrganPanel.h"
+#include "panels/puzzles/PhoneCallingOrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
@@ -152,6 +154,18 @@ protected:
                Common_Valuable::CurrentAnimationPanelShowingPart() > panel->LastStartedPart();
     }
 
+    // A call answered and still in its voice: a resumed game goes on as after the call.
+    bool callInItsVoice() const {
+        const ChapterSceneGroup* chapter = host->current_chapter();
+        for (std::size_t i = 0; chapter && i < chapter->organPanels.size(); ++i) {
+            const auto* call = dynamic_cast<const PhoneCallingOrganPanel*>(chapter->organPanels[i].get());
+            if (call && call->IsOpen() && call->VoiceNumber != -1 && call->AndroidAnswerButton &&
+                !call->AndroidAnswerButton->interactable)
+                return true;
+        }
+        return false;
+    }
+
     Position position() const {
         Position p;
         const auto* switcher = GamePlay_SceneChange_Manager::Share();
@@ -190,7 +204,7 @@ protected:
 // kept; the game then comes back and plays on. A new process on each kept set of files stands where
 // the player stood: the same view, bag, hand, chat position and line, answers, objects and puzzle.
 // A box waiting for a tap is not reopened: the resumed game goes on as the tap would have; a cut-scene
-// that saved its outcome ahead resumes at that outcome.
+// that saved its outcome ahead resumes at that outcome, and an answered call after its voice.
 TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEveryAction) {
     const auto branches = finishedBranches();
     ASSERT_FALSE(branches.empty());
@@ -217,9 +231,9 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
             engine().setApplicationPause(false);
             engine().setApplicationFocus(true);
             waitingBox = boxWaiting();
-            if (outcomeSavedAhead()) {
-                // Where the outcome leads, once it has played out.
-                runUntil([this] { return !outcomeSavedAhead(); }, 10);
+            if (outcomeSavedAhead() || callInItsVoice()) {
+                // Where the outcome (or the call) leads, once it has played out.
+                runUntil([this] { return !outcomeSavedAhead() && !callInItsVoice(); }, 10);
                 settle();
                 snapshots.back().expected = position();
             }
@@ -286,6 +300,54 @@ TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesI
     restartOn(keepFiles("12-first-lines"), 12);
     const Autoplay::Result rest = player->Run(kMostSteps);
     EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+}
+
+// Branch 12's caretaker call killed while its voice plays, right after the answer and a second into
+// it: the relaunched game does not ring it again, no ring loops, and the story goes on as after the
+// call (its next part, the tenant's phone, the branch's end).
+TEST_F(ResumeScenarioTest, ACallKilledDuringItsVoiceDoesNotRingAgainAndGoesOnAsAfterIt) {
+    constexpr std::size_t kCall = 5, kTenantPhone = 6;
+    const auto panel = [this](std::size_t index) -> OrganPanel* {
+        const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
+        return chapter && index < chapter->organPanels.size() ? chapter->organPanels[index].get() : nullptr;
+    };
+    const auto ringing = [this] {
+        for (const auto& source : host->Sound_AudioSources)
+            if (source && source->loop && source->isPlaying()) return true;
+        return false;
+    };
+    for (const double intoTheVoice : {0.0, 1.0}) {
+        SCOPED_TRACE(intoTheVoice);
+        newInstall();
+        start(12);
+        bool answered = false;
+        for (int k = 0; k < kMostSteps && !answered; ++k) {
+            const auto stop = player->Step();
+            ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
+            const auto* call = dynamic_cast<PhoneCallingOrganPanel*>(panel(kCall));
+            answered =
+                call && call->IsOpen() && call->AndroidAnswerButton && !call->AndroidAnswerButton->interactable;
+        }
+        ASSERT_TRUE(answered) << transcript.str();
+        step(intoTheVoice);
+        ASSERT_TRUE(panel(kCall)->IsOpen()) << "still in the voice";
+        restartOn(keepFiles("call"), 12);
+        settle();
+        EXPECT_FALSE(panel(kCall)->IsOpen());
+        EXPECT_FALSE(ringing());
+        bool rang = false, tenantPhone = false;
+        player = std::make_unique<Autoplay>(
+            [&] {
+                stepFrames(1);
+                rang = rang || panel(kCall)->IsOpen() || ringing();
+                tenantPhone = tenantPhone || panel(kTenantPhone)->IsOpen();
+            },
+            transcript);
+        const Autoplay::Result rest = player->Run(kMostSteps);
+        EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+        EXPECT_FALSE(rang) << "the call rang again";
+        EXPECT_TRUE(tenantPhone) << "the part after the call was lost";
+    }
 }
 
 // Branch 12's room killed, without a save of its own, right after each puzzle's report line: the

@@ -464,7 +464,10 @@ TEST_F(ShopScenario, ADrawCommittedBeforeAKillIsKeptAndCountedOnce) {
     tap("Canvas/RewardPanel_V2/AdButton");
     settle();
     api->_CurrentPort = server_->port();
-    EXPECT_EQ(sentFrom(before), (std::vector<int>{1611, 1602, 1602, 1600})) << "the draw, then its resend";
+    // A skin card drawn also asks for the skin record (1610); which card is drawn is the server's chance.
+    std::vector<int> sentNow = sentFrom(before);
+    std::erase(sentNow, 1610);
+    EXPECT_EQ(sentNow, (std::vector<int>{1611, 1602, 1602, 1600})) << "the draw, then its resend";
     EXPECT_EQ(drawsUsedOnServer(), 2);
     EXPECT_EQ(Common_Valuable::luckyDrawDailyRemains, left - 1);
     expectLedgerClean();

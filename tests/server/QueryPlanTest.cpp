@@ -190,5 +190,13 @@ TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
+// A request handler states its rule; the statements it needs are the storage classes' operations.
+TEST(QueryPlanTest, RequestHandlersLeaveTheirStatementsToTheStorageClasses) {
+    std::vector<std::string> unread;
+    for (const auto& [where, sql] : serverStatements(unread))
+        EXPECT_FALSE(where.starts_with("RequestHandler_")) << where << ": " << sql;
+    for (const auto& where : unread) EXPECT_FALSE(where.starts_with("RequestHandler_")) << where;
+}
+
 }  // namespace
 }  // namespace servertest
