@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "foundation/Item.h"
 #include "gameplay/PlayStateStrings.h"
+#include "net/runner/HostRequests.h"
 #include "story/StoryHost.h"
 
 namespace engine {
@@ -42,19 +43,18 @@ class NoteBookPanel;
 class UGUI_Panel_UI_Control;
 class VideoPlayer_Texture;
 class ConnectionManager;
-class RunnerStep;
 namespace PendingRewards {
 class Reward;
 }
-using StepList = std::vector<std::shared_ptr<RunnerStep>>;
 
 // The host of the gameplay scene "Main": enters a chapter branch or a side story, restores it from
 // the saved play state or starts it afresh, saves on focus loss and pause, keeps the bag, the saved
 // play-state texts, the HUD and the panel slot the back key acts on, plays the scene's sounds, music,
 // voices and videos, and leaves for the title.
 // One per gameplay scene, reached through Share. Main thread only.
-class GamePlay_Manager : public engine::Behaviour, public StoryHost {
+class GamePlay_Manager : public engine::Behaviour, public StoryHost, public HostRequests {
 public:
+    GamePlay_Manager() : HostRequests("gameplay") {}
     static GamePlay_Manager* Share();
     static void Reset_Share();
 
@@ -241,14 +241,15 @@ public:
     // the batch to the runner with its completion
     void Connect_CleanChapter_V2(int story_id, int branch_id) override;
     void Connection_CheckPlayerStoryState(int story_id);
-    void Connection_GetPlayerUnlimitReplayChapterRecord(std::function<void(bool)> act);
+    // The text from the branch end, as it stands when each list is built.
     void Connect_UpdateServerDivergenceKey() override;
-    void Connect_UpdateServerDivergenceKey(std::string dKey) override;
+    void Connect_UpdateServerDivergenceKey(std::string dKey) override {
+        HostRequests::Connect_UpdateServerDivergenceKey(std::move(dKey));
+    }
     // `token`: the kept token of a paid change resent after a stop ("" a new one).
     void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
                                               std::string token = {});
     void Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice);
-    void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
     void Connection_ReplayChapter(int story_id, int chapter_id, bool voice,
                                   std::function<void(bool)> callback, std::string token = {});
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
@@ -269,29 +270,8 @@ public:
     void Connect_GetWalletData();
     void Connect_CleanChapter(int story_id, int chapter_id);
     void Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) override;
-    void Connection_PlayerUnlockSideStory(int ssid);
-    void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
     void Connection_GetSideStoryState();
-    void Connection_SetSideStoryEmtryRecord(int storyid);
-    // Wrappers no screen calls: a paid unlock's record, an event item's check.
-    void UnlockStoryByPay(int storyid, int chapterid);
-    void CheckEvtitemvalid(int EvtID);
-    void Connection_GetPlayerSkinRecord();
-    void Connection_CheckDailyDrawFirstAd(std::function<void(bool)> callback);
-    void Connection_PlayerGetDailyDrawReward();
-    void Connection_GetPlayerDailyRewardRecords();
-    // The same, then `then` with the outcome (the older reward panels read their counts from it).
-    void Connection_GetPlayerDailyRewardRecords(std::function<void(bool)> then);
-    void Connection_GetAdsKeyDailyRemainsRecord();
-    void Connection_GetFiveDrawsByPayment();
-    void Connection_GetTenDrawsByPayment();
-    // A charged store order to the server, the player's currencies, then a draw pack's cards.
-    void Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, std::function<void(bool)> done);
-    void Connection_CheckPlayerPayDraw();
-    void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
-    void Connection_PlayerGetAdsKeyReward();
-    void Connection_GetPlayerSideStoryRecord() override;
-    void Connection_GetShopitemlist(int story_id);
+    void Connection_GetPlayerSideStoryRecord() override { HostRequests::Connection_GetPlayerSideStoryRecord(); }
     // Asks the store for its localised prices (the shop panel keeps them), as the title does.
     void RequestStoreItemlist();
     // ---- hidden free chapter keys: the key being handled, its record and its grant
@@ -352,7 +332,7 @@ public:
     void CheckPlayerStoryState_CallBack(bool success);
     void PostCheckPlayerStoryState_CallBack(bool success);
     void ReplayWithKey_Callback(bool success);
-    void UnlockKey_Callback(bool success);
+    void UnlockKey_Callback(bool success) override;
     void GetPlayerState_InServer(bool success);
 
     void reflect(engine::Reflector& r) override;
@@ -392,10 +372,9 @@ private:
     void StartVideo(int video_id);
     // Story kind `type` with `content`, as a record without id.
     void RunStoryKind(int type, std::string_view content);
-    // The common course of a request method: three lists from `steps`, the retry action unless
-    // empty, then the runner with `done`.
-    void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
-                   std::function<void(bool)> done);
+    engine::Object& RequestHost() override { return *this; }
+    UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
+    UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
     // An action or completion that calls this host while it lives.
     std::function<void()> Again(std::function<void(GamePlay_Manager&)> call);
     std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
@@ -404,14 +383,11 @@ private:
     // The skip is offered only where the skip panel has a row for the branch.
     bool SkipOffered() const;
     void GetPlayerInformation_CallBack(bool success);
-    void UpdateRewardsFromServer(bool success);
+    void UpdateRewardsFromServer(bool success) override;
     void EnableVoiceModeInGameCallback(bool success);
     void PlayerGetAchievement_CallBack(bool success);
-    void PlayerUnlockSideStoryCallback(bool success);
-    void PlayerGetDailyDrawRewardCallback(bool success);
-    void UpdateRewardCountToRewardPanel(bool success);
-    void GetPlayerSideStoryRecordCallback(bool success);
-    void GetShopitemlist_Callback(bool success);
+    void PlayerUnlockSideStoryCallback(bool success) override;
+    void GetPlayerSideStoryRecordCallback(bool success) override;
     void FireTriggerList(std::string_view list);
     // The hidden key's picture box with the text of `key`; its click runs `onClick`.
     void ShowKeyPictureBox(std::string_view key, std::function<void()> onClick);

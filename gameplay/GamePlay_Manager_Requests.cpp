@@ -1,6 +1,7 @@
 // The gameplay scene's server requests: each method builds its batch of runner steps, registers
-// the retry action its row asks for and hands the batch to the runner with its completion. The
-// shop and card-draw buttons live here too, since the shop opens through its list request.
+// the retry action its row asks for and hands the batch to the runner with its completion (those
+// the title has too are HostRequests', and only their replies are here). The shop and card-draw
+// buttons live here too, since the shop opens through its list request.
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
@@ -12,7 +13,6 @@
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
-#include "net/runner/SendBatch.h"
 #include "progression/ProgressionPanelOps.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
@@ -31,18 +31,7 @@ Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
 
 void Empty_CallBack(bool) {}
 
-// The step with the caller's token, when it gave one; the runner gives the others theirs.
-std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std::string& token) {
-    if (step && !token.empty()) step->setToken(token);
-    return step;
-}
-
 }  // namespace
-
-void GamePlay_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
-                                 std::function<void()> retry, Done done) {
-    SendRunnerBatch("gameplay", steps, std::move(retry), std::move(done));
-}
 
 std::function<void()> GamePlay_Manager::Again(std::function<void(GamePlay_Manager&)> call) {
     engine::Ref<GamePlay_Manager> self(this);
@@ -93,15 +82,6 @@ void GamePlay_Manager::Connection_CheckPlayerStoryState(int story_id) {
         Completion(&GamePlay_Manager::CheckPlayerStoryState_CallBack));
 }
 
-void GamePlay_Manager::Connection_GetPlayerUnlimitReplayChapterRecord(Done act) {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
-                            cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
-        },
-        Again([act](GamePlay_Manager& m) { m.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
-}
-
 void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
     SendBatch(
         [](ConnectionManager& cm) {
@@ -109,14 +89,6 @@ void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
                 1, Common_Valuable::UpdateServerDivergenceDataFromBranchEnd())};
         },
         Again([](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::Connect_UpdateServerDivergenceKey(std::string dKey) {
-    SendBatch(
-        [dKey](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, dKey)};
-        },
-        Again([dKey](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(dKey); }), Empty_CallBack);
 }
 
 // The unlocks and the replay read back the free key the server may have spent, as the title's do: a
@@ -142,15 +114,6 @@ void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int br
         },
         Again(
             [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
-        Completion(&GamePlay_Manager::UnlockKey_Callback));
-}
-
-void GamePlay_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
-    SendBatch(
-        [=](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
-        },
-        Again([=](GamePlay_Manager& m) { m.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
         Completion(&GamePlay_Manager::UnlockKey_Callback));
 }
 
@@ -351,26 +314,10 @@ void GamePlay_Manager::Connect_UseDiamond(int diamondAmount, Done callback) {
 
 // ---- side stories
 
-void GamePlay_Manager::Connection_GetPlayerSideStoryRecord() {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
-                            cm._ConnectServer_GetPlayerFragmentInfo(1),
-                            cm._ConnectServer_CheckPlayerStoryState(1)};
-        },
-        {}, Completion(&GamePlay_Manager::GetPlayerSideStoryRecordCallback));
-}
-
 void GamePlay_Manager::GetPlayerSideStoryRecordCallback(bool success) {
     if (!success) return;
     CloseMenu();
     OpenPanelAsCurrent(SideStory_Panel.get(), "the side-story panel");
-}
-
-void GamePlay_Manager::Connection_PlayerUnlockSideStory(int ssid) {
-    SendBatch(
-        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
-        Completion(&GamePlay_Manager::PlayerUnlockSideStoryCallback));
 }
 
 void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
@@ -381,110 +328,12 @@ void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
         NotPartOfTheGame("the side-story panel");
 }
 
-// The step hands the answer to the side-story panel.
-void GamePlay_Manager::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
-    SendBatch(
-        [ssid](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
-        },
-        {}, Empty_CallBack);
-}
-
 void GamePlay_Manager::Connection_GetSideStoryState() {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
               Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }), Empty_CallBack);
 }
 
-void GamePlay_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
-    SendBatch(
-        [storyid](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
-        },
-        Again([storyid](GamePlay_Manager& m) { m.Connection_SetSideStoryEmtryRecord(storyid); }),
-        Empty_CallBack);
-}
-
-void GamePlay_Manager::UnlockStoryByPay(int storyid, int chapterid) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
-              Again([=](GamePlay_Manager& m) { m.UnlockStoryByPay(storyid, chapterid); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::CheckEvtitemvalid(int EvtID) {
-    SendBatch([EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
-              Again([EvtID](GamePlay_Manager& m) { m.CheckEvtitemvalid(EvtID); }), Empty_CallBack);
-}
-
 // ---- card draws and ad rewards
-
-void GamePlay_Manager::Connection_GetPlayerSkinRecord() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerSkinRecord()}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetPlayerSkinRecord(); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::Connection_CheckDailyDrawFirstAd(Done callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
-              Again([callback](GamePlay_Manager& m) { m.Connection_CheckDailyDrawFirstAd(callback); }),
-              callback);
-}
-
-void GamePlay_Manager::Connection_PlayerGetDailyDrawReward() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
-              {}, Completion(&GamePlay_Manager::PlayerGetDailyDrawRewardCallback));
-}
-
-void GamePlay_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
-    if (!success) return;
-    Connection_GetPlayerDailyRewardRecords();
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ShowRewardVisualEffect();
-}
-
-void GamePlay_Manager::Connection_GetPlayerDailyRewardRecords() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetPlayerDailyRewardRecords(); }),
-              Completion(&GamePlay_Manager::UpdateRewardCountToRewardPanel));
-}
-
-void GamePlay_Manager::UpdateRewardCountToRewardPanel(bool success) {
-    if (!success) return;
-    if (auto* panel = PanelOps<RewardPanelOps>(Reward_Panel)) panel->ResetCount();
-}
-
-void GamePlay_Manager::Connection_GetFiveDrawsByPayment() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFiveDrawsByPayment()}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetFiveDrawsByPayment(); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::Connection_GetTenDrawsByPayment() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetTenDrawsByPayment()}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetTenDrawsByPayment(); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::Connection_CheckPlayerPayDraw() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckPlayerPayDraw()}; },
-              Again([](GamePlay_Manager& m) { m.Connection_CheckPlayerPayDraw(); }), Empty_CallBack);
-}
-
-void GamePlay_Manager::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
-    SendBatch(
-        [rewardID_num](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
-                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Again([rewardID_num](GamePlay_Manager& m) { m.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
-        Completion(&GamePlay_Manager::UpdateRewardsFromServer));
-}
-
-void GamePlay_Manager::Connection_PlayerGetAdsKeyReward() {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
-                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Again([](GamePlay_Manager& m) { m.Connection_PlayerGetAdsKeyReward(); }),
-        Completion(&GamePlay_Manager::UpdateRewardsFromServer));
-}
 
 void GamePlay_Manager::UpdateRewardsFromServer(bool success) {
     if (!success) return;
@@ -511,21 +360,6 @@ void GamePlay_Manager::RequestStoreItemlist() {
         shop->RequestStoreItemlist();
     else
         engine::Log::warning("gameplay: no shop panel to ask the store for its prices");
-}
-
-void GamePlay_Manager::Connection_GetShopitemlist(int story_id) {
-    SendBatch(
-        [story_id](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetAllShopItemList(
-                story_id, static_cast<int>(Common_Valuable::choose_Lan))};
-        },
-        Again([story_id](GamePlay_Manager& m) { m.Connection_GetShopitemlist(story_id); }),
-        Completion(&GamePlay_Manager::GetShopitemlist_Callback));
-}
-
-void GamePlay_Manager::GetShopitemlist_Callback(bool success) {
-    if (!success) return;
-    if (S2_ShopPanel) S2_ShopPanel->Open();
 }
 
 void GamePlay_Manager::RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) {

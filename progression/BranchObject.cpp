@@ -260,7 +260,7 @@ void BranchObject::ConfirmUnlock(bool isForkBranch) {
     if (isForkBranch) divergence = Common_Valuable::UpdateServerDivergenceDataFromBranchMap(branchID, forkID);
     const std::string token = KeepPending(static_cast<int>(APIRequestFunc::PlayerUnlockNewStory), divergence);
     // Two batches in one frame: the runner sends the divergence update before the unlock.
-    if (isForkBranch) title->Connect_UpdateServerDivergenceKey(branchID, divergence);
+    if (isForkBranch) title->Connect_UpdateServerDivergenceKey(divergence);
     title->Connection_UnlockNewChapter(1, branchID, isVoicePlay, StartOnSuccess(), token);
     title->StartCoroutine(PendingBranchStart::DropIfRefused(started_));
 }

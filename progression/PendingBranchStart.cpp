@@ -96,7 +96,7 @@ bool PendingBranchStart::Resume(Title_Manager& title) {
         *begun = true;
         BranchStart::Start(start.branch, start.fork, start.voice);
     };
-    if (!start.divergence.empty()) title.Connect_UpdateServerDivergenceKey(start.branch, start.divergence);
+    if (!start.divergence.empty()) title.Connect_UpdateServerDivergenceKey(start.divergence);
     if (start.request == static_cast<int>(APIRequestFunc::PlayerUnlockNewStory))
         title.Connection_UnlockNewChapter(1, start.branch, start.voice, started, start.token);
     else

@@ -17,33 +17,33 @@ void OnManagerInCharge(std::string_view what, T title, G gameplay) {
     engine::Log::warning("rewards: no scene manager to send " + std::string(what));
 }
 
+// The manager in charge as the host of the wrappers both scenes have; logs when there is none.
+HostRequests* RequestsInCharge(std::string_view what) {
+    HostRequests* host = nullptr;
+    OnManagerInCharge(
+        what, [&](Title_Manager& t) { host = &t; }, [&](GamePlay_Manager& g) { host = &g; });
+    return host;
+}
+
 }  // namespace
 
 void ActiveSceneManager::GetPlayerDailyRewardRecords(std::function<void(bool)> then) {
-    OnManagerInCharge(
-        "the day's remaining draws",
-        [&](Title_Manager& t) { t.Connection_GetPlayerDailyRewardRecords(then); },
-        [&](GamePlay_Manager& g) { g.Connection_GetPlayerDailyRewardRecords(then); });
+    if (auto* host = RequestsInCharge("the day's remaining draws"))
+        host->Connection_GetPlayerDailyRewardRecords(then);
 }
 
 void ActiveSceneManager::GetAdsKeyDailyRemainsRecord() {
-    OnManagerInCharge(
-        "the day's remaining key videos",
-        [](Title_Manager& t) { t.Connection_GetAdsKeyDailyRemainsRecord(); },
-        [](GamePlay_Manager& g) { g.Connection_GetAdsKeyDailyRemainsRecord(); });
+    if (auto* host = RequestsInCharge("the day's remaining key videos"))
+        host->Connection_GetAdsKeyDailyRemainsRecord();
 }
 
 void ActiveSceneManager::PlayerGetAdsKeyReward() {
-    OnManagerInCharge(
-        "the video's key", [](Title_Manager& t) { t.Connection_PlayerGetAdsKeyReward(); },
-        [](GamePlay_Manager& g) { g.Connection_PlayerGetAdsKeyReward(); });
+    if (auto* host = RequestsInCharge("the video's key")) host->Connection_PlayerGetAdsKeyReward();
 }
 
 void ActiveSceneManager::PlayerGetAdsDiamondReward(int rewardID) {
-    OnManagerInCharge(
-        "the video's diamonds",
-        [rewardID](Title_Manager& t) { t.Connection_PlayerGetAdsDiamondReward(rewardID); },
-        [rewardID](GamePlay_Manager& g) { g.Connection_PlayerGetAdsDiamondReward(rewardID); });
+    if (auto* host = RequestsInCharge("the video's diamonds"))
+        host->Connection_PlayerGetAdsDiamondReward(rewardID);
 }
 
 void ActiveSceneManager::RefreshCurrencies() {

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "net/runner/ConnectionBatch.h"
+#include "net/runner/HostRequests.h"
 
 namespace engine {
 struct StoreOrder;
@@ -32,10 +33,13 @@ class VideoPlayer_Texture;
 // The title scene's controller: picks the start path (first-launch trailer, the tap, or straight to
 // the main menu when coming back logged in), logs in, runs the main menu with its asset bar and its
 // one-level panel slot, answers the back key, and loads "Main" or, after a connection failure,
-// "Splash_Screen" behind its loading panel. Every server conversation goes through its wrappers.
-class Title_Manager : public engine::Behaviour {
+// "Splash_Screen" behind its loading panel. Every server conversation goes through its wrappers
+// (those the gameplay scene has too are HostRequests').
+class Title_Manager : public engine::Behaviour, public HostRequests {
 public:
     using CallBack = std::function<void(bool)>;
+
+    Title_Manager() : HostRequests("title") {}
 
     static constexpr int kTitleMusic = 29;
     static constexpr int kTapSound = 56;
@@ -167,39 +171,18 @@ public:
     void Connection_InsertPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
     void Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
     void Connection_CheckPlayerStoryState(int story_id, CallBack callback);
-    void Connection_GetPlayerUnlimitReplayChapterRecord(CallBack act);
     void Connection_GetContinueGameState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
-    void Connection_CheckDailyDrawFirstAd(CallBack callback);
     void Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id);
     // `token` (when given) marks the unlock or replay itself, so a resend after a stop is charged once.
     void Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback,
                                      std::string token = {});
     void Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback,
                                   std::string token = {});
-    // `branch_id` serves only the retry: the server keeps one divergence text per story.
-    void Connect_UpdateServerDivergenceKey(int branch_id, std::string key);
     void Connection_CheckMainEnded(CallBack act);
     void Connection_UpdateServerUnlimitReplayChapter(int ch_id);
     void Connection_GetPlayerAchievementRecord(int storyid, CallBack callback);
-    void Connection_GetPlayerSkinRecord();
-    void Connection_GetPlayerSideStoryRecord();
     void Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback);
-    void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
-    void Connection_PlayerUnlockSideStory(int ssid);
-    void Connection_GetShopitemlist(int storyid);
-    void Connection_PlayerGetDailyDrawReward();
-    void Connection_GetPlayerDailyRewardRecords();
-    // The same, then `then` with the outcome (the older reward panels read their counts from it).
-    void Connection_GetPlayerDailyRewardRecords(CallBack then);
-    void Connection_GetAdsKeyDailyRemainsRecord();
-    void Connection_CheckPlayerPayDraw();
-    void Connection_GetFiveDrawsByPayment();
-    void Connection_GetTenDrawsByPayment();
-    // A charged store order to the server, the player's currencies, then a draw pack's cards.
-    void Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, CallBack done);
-    void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
-    void Connection_PlayerGetAdsKeyReward();
     // With the seven-day record loaded the panel opens at once and `callback` is not called.
     void ServerGetPlayerDailyAdRewardRecord(CallBack callback);
     void ServerPlayerGetDailyAdReward();
@@ -210,15 +193,11 @@ public:
     // ---- wrappers no screen calls
     void Connection_GetContinueGameState_FastStartVersion_InServer(int story_id, int chapter_id);
     void Connect_UseKey(int key_Amount);
-    void Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id);
     // One key, then the player information.
     void Connection_ReplayChapterWithUseKey(CallBack callback);
     void Connection_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id);
     void Connection_UpdateAdsCount(int ads_id);
     void Connection_GetServerFavorability(CallBack callback);
-    void Connection_SetSideStoryEmtryRecord(int storyid);
-    void UnlockStoryByPay(int storyid, int chapterid);
-    void CheckEvtitemvalid(int EvtID);
 
     // ---- completion handlers
     void Login_Callback(bool success);
@@ -229,24 +208,18 @@ public:
     void SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success);
     void GetPlayState_FastStartVersion_InServer(bool success);
     void CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success);
-    void GetPlayerSkinRecordCallback(bool success);
+    void GetPlayerSkinRecordCallback(bool success) override;
     void GetPlayerAchievementRecord_CallBack(bool success);
-    void GetPlayerSideStoryRecordCallback(bool success);
-    void PlayerUnlockSideStoryCallback(bool success);
-    void GetShopitemlist_Callback(bool success);
-    void PlayerGetDailyDrawRewardCallback(bool success);
-    void UpdateRewardCountToRewardPanel(bool success);
-    void UpdateRewardsFromServer(bool success);
+    void GetPlayerSideStoryRecordCallback(bool success) override;
+    void PlayerUnlockSideStoryCallback(bool success) override;
+    void UpdateRewardsFromServer(bool success) override;
     void ServerGetDailyAdRewardRecordCallback(bool success);
     void ServerPlayerGetDailyAdRewardCallback(bool success);
     void UpdateServerunlimitReplayChapterCallback(bool success);
-    void UpdateServerDivergenceCallback(bool success);
-    void CheckPlayerPayDraw_CallBack(bool success);
     void Empty_CallBack(bool success);
     void UseKey_Callback(bool success);
     // Loads the chapter the unlock was for.
-    void UnlockKey_Callback(bool success);
-    void SideStoryEmtryRecord(bool success);
+    void UnlockKey_Callback(bool success) override;
 
     void Awake() override;
     void Start() override;
@@ -272,10 +245,9 @@ private:
     engine::Routine LoginCallbackTransition();
     // The scene loads; `self` may be gone when a routine run elsewhere resumes.
     static engine::Routine LoadRoutine(engine::Ref<Title_Manager> self, std::string scene, bool closePanel);
-    // The common course of a wrapper: three lists from `steps`, the retry action unless empty, then
-    // the runner (the quiet one when `quiet`) with `done`.
-    void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
-                   CallBack done, bool quiet = false);
+    engine::Object& RequestHost() override { return *this; }
+    UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
+    UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
     std::function<void()> Again(std::function<void(Title_Manager&)> call);
     CallBack Completion(void (Title_Manager::*method)(bool));
 

@@ -1,24 +1,7 @@
-// The title's wrappers for the older reward panels, and the wrappers no screen of the game calls,
-// on the same pattern as the others.
+// The title's wrappers no screen of the game calls, on the same pattern as the others.
 #include "foundation/Common_Valuable.h"
 #include "net/runner/ConnectionManager.h"
 #include "title/Title_Manager.h"
-
-void Title_Manager::Connection_GetPlayerDailyRewardRecords(CallBack then) {
-    engine::Ref<Title_Manager> self(this);
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
-              Again([then](Title_Manager& t) { t.Connection_GetPlayerDailyRewardRecords(then); }),
-              [self, then](bool success) {
-                  if (self) self->UpdateRewardCountToRewardPanel(success);
-                  if (then) then(success);
-              });
-}
-
-void Title_Manager::Connection_GetAdsKeyDailyRemainsRecord() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetAdsKeyDailyRemainsRecord()}; },
-              Again([](Title_Manager& t) { t.Connection_GetAdsKeyDailyRemainsRecord(); }),
-              Completion(&Title_Manager::Empty_CallBack));
-}
 
 void Title_Manager::Connection_GetContinueGameState_FastStartVersion_InServer(int story_id, int chapter_id) {
     SendBatch(
@@ -37,17 +20,6 @@ void Title_Manager::Connect_UseKey(int key_Amount) {
     SendBatch([key_Amount](ConnectionManager& cm) { return StepList{cm._ConnectServer_UseKey(key_Amount)}; },
               Again([key_Amount](Title_Manager& t) { t.Connect_UseKey(key_Amount); }),
               Completion(&Title_Manager::UseKey_Callback));
-}
-
-void Title_Manager::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
-    SendBatch(
-        [story_id, chapter_id](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
-        },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_Unlocknewchapter_WithAds(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::UnlockKey_Callback));
 }
 
 void Title_Manager::Connection_ReplayChapterWithUseKey(CallBack callback) {
@@ -81,27 +53,6 @@ void Title_Manager::Connection_GetServerFavorability(CallBack callback) {
               callback);
 }
 
-void Title_Manager::Connection_SetSideStoryEmtryRecord(int storyid) {
-    SendBatch(
-        [storyid](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
-        },
-        Again([storyid](Title_Manager& t) { t.Connection_SetSideStoryEmtryRecord(storyid); }),
-        Completion(&Title_Manager::SideStoryEmtryRecord));
-}
-
-void Title_Manager::UnlockStoryByPay(int storyid, int chapterid) {
-    SendBatch([=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
-              Again([=](Title_Manager& t) { t.UnlockStoryByPay(storyid, chapterid); }),
-              Completion(&Title_Manager::Empty_CallBack));
-}
-
-void Title_Manager::CheckEvtitemvalid(int EvtID) {
-    SendBatch([EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
-              Again([EvtID](Title_Manager& t) { t.CheckEvtitemvalid(EvtID); }),
-              Completion(&Title_Manager::Empty_CallBack));
-}
-
 // ---- completions
 
 // The keys' new count arrives with the next player information.
@@ -110,5 +61,3 @@ void Title_Manager::UseKey_Callback(bool) {}
 void Title_Manager::UnlockKey_Callback(bool success) {
     if (success) Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
-
-void Title_Manager::SideStoryEmtryRecord(bool) {}

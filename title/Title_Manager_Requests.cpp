@@ -1,4 +1,5 @@
-// The title's request wrappers and their completions.
+// The title's request wrappers and their completions (those the gameplay scene has too are
+// HostRequests', and only their replies are here).
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/media/ParticleSystem.h"
@@ -8,7 +9,6 @@
 #include "foundation/Save_Load.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/RunnerStep.h"
-#include "net/runner/SendBatch.h"
 #include "progression/BranchesPanel.h"
 #include "progression/PendingBranchStart.h"
 #include "progression/ProgressionPanelOps.h"
@@ -16,11 +16,6 @@
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 #include "title/CustomFlurryAnalyticsManager.h"
-
-void Title_Manager::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
-                              std::function<void()> retry, CallBack done, bool quiet) {
-    SendRunnerBatch("title", steps, std::move(retry), std::move(done), quiet);
-}
 
 std::function<void()> Title_Manager::Again(std::function<void(Title_Manager&)> call) {
     engine::Ref<Title_Manager> self(this);
@@ -63,15 +58,6 @@ void Title_Manager::Connection_CheckPlayerStoryState(int story_id, CallBack call
         callback);
 }
 
-void Title_Manager::Connection_GetPlayerUnlimitReplayChapterRecord(CallBack act) {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
-                            cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
-        },
-        Again([act](Title_Manager& t) { t.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
-}
-
 void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int chapter_id) {
     SendBatch(
         [story_id, chapter_id](ConnectionManager& cm) {
@@ -94,12 +80,6 @@ void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter
         Completion(&Title_Manager::GetPlayerState_InServer));
 }
 
-void Title_Manager::Connection_CheckDailyDrawFirstAd(CallBack callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
-              Again([callback](Title_Manager& t) { t.Connection_CheckDailyDrawFirstAd(callback); }),
-              callback);
-}
-
 void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id) {
     SendBatch(
         [story_id, chapter_id](ConnectionManager& cm) {
@@ -113,21 +93,12 @@ void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int stor
         Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
 }
 
-namespace {
-
-std::shared_ptr<RunnerStep> Marked(std::shared_ptr<RunnerStep> step, const std::string& token) {
-    if (step && !token.empty()) step->setToken(token);
-    return step;
-}
-
-}  // namespace
-
 // The free key the server may have spent is read back with the player information.
 void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice,
                                                 CallBack callback, std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Marked(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
+            return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
@@ -141,7 +112,7 @@ void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool 
                                              std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
-            return StepList{Marked(cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice), token),
+            return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, isVoice), token),
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
@@ -149,15 +120,6 @@ void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool 
             t.Connection_ReplayWithKey(story_id, chapter_id, isVoice, callback, token);
         }),
         callback);
-}
-
-void Title_Manager::Connect_UpdateServerDivergenceKey(int branch_id, std::string key) {
-    SendBatch(
-        [key](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, key)};
-        },
-        Again([branch_id, key](Title_Manager& t) { t.Connect_UpdateServerDivergenceKey(branch_id, key); }),
-        Completion(&Title_Manager::UpdateServerDivergenceCallback));
 }
 
 void Title_Manager::Connection_CheckMainEnded(CallBack act) {
@@ -186,22 +148,6 @@ void Title_Manager::Connection_GetPlayerAchievementRecord(int storyid, CallBack 
         callback);
 }
 
-void Title_Manager::Connection_GetPlayerSkinRecord() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerSkinRecord()}; },
-              Again([](Title_Manager& t) { t.Connection_GetPlayerSkinRecord(); }),
-              Completion(&Title_Manager::GetPlayerSkinRecordCallback));
-}
-
-void Title_Manager::Connection_GetPlayerSideStoryRecord() {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
-                            cm._ConnectServer_GetPlayerFragmentInfo(1),
-                            cm._ConnectServer_CheckPlayerStoryState(1)};
-        },
-        {}, Completion(&Title_Manager::GetPlayerSideStoryRecordCallback));
-}
-
 void Title_Manager::Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback) {
     SendBatch(
         [storyid](ConnectionManager& cm) {
@@ -211,20 +157,6 @@ void Title_Manager::Connection_GetPlayerSideStoryFragmentRecord(int storyid, Cal
             t.Connection_GetPlayerSideStoryFragmentRecord(storyid, callback);
         }),
         callback);
-}
-
-void Title_Manager::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
-    SendBatch(
-        [ssid](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
-        },
-        {}, Completion(&Title_Manager::Empty_CallBack));
-}
-
-void Title_Manager::Connection_PlayerUnlockSideStory(int ssid) {
-    SendBatch(
-        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
-        Completion(&Title_Manager::PlayerUnlockSideStoryCallback));
 }
 
 // ---- completions
@@ -291,8 +223,6 @@ void Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback(bool succes
 void Title_Manager::GetPlayState_FastStartVersion_InServer(bool success) {
     if (success) StartCoroutine(LoadingScene());
 }
-
-void Title_Manager::UpdateServerDivergenceCallback(bool) {}
 
 void Title_Manager::UpdateServerunlimitReplayChapterCallback(bool success) {
     if (!success) return;

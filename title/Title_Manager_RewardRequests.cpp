@@ -1,5 +1,5 @@
-// The title's request wrappers of the shop, the card draws, the video rewards, the seven-day reward
-// and the free key, and their completions.
+// The title's request wrappers of the seven-day reward and the free key, and its reply to the video
+// rewards.
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -8,67 +8,6 @@
 #include "title/Title_Manager.h"
 
 // ---- wrappers
-
-void Title_Manager::Connection_GetShopitemlist(int storyid) {
-    SendBatch(
-        [storyid](ConnectionManager& cm) {
-            return StepList{
-                cm._ConnectServer_GetAllShopItemList(storyid, static_cast<int>(Common_Valuable::choose_Lan))};
-        },
-        Again([storyid](Title_Manager& t) { t.Connection_GetShopitemlist(storyid); }),
-        Completion(&Title_Manager::GetShopitemlist_Callback));
-}
-
-void Title_Manager::Connection_PlayerGetDailyDrawReward() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
-              {}, Completion(&Title_Manager::PlayerGetDailyDrawRewardCallback));
-}
-
-void Title_Manager::Connection_GetPlayerDailyRewardRecords() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
-              Again([](Title_Manager& t) { t.Connection_GetPlayerDailyRewardRecords(); }),
-              Completion(&Title_Manager::UpdateRewardCountToRewardPanel));
-}
-
-void Title_Manager::Connection_CheckPlayerPayDraw() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckPlayerPayDraw()}; },
-              Again([](Title_Manager& t) { t.Connection_CheckPlayerPayDraw(); }),
-              Completion(&Title_Manager::CheckPlayerPayDraw_CallBack));
-}
-
-void Title_Manager::Connection_GetFiveDrawsByPayment() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFiveDrawsByPayment()}; },
-              Again([](Title_Manager& t) { t.Connection_GetFiveDrawsByPayment(); }),
-              Completion(&Title_Manager::Empty_CallBack));
-}
-
-void Title_Manager::Connection_GetTenDrawsByPayment() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetTenDrawsByPayment()}; },
-              Again([](Title_Manager& t) { t.Connection_GetTenDrawsByPayment(); }),
-              Completion(&Title_Manager::Empty_CallBack));
-}
-
-void Title_Manager::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
-    SendBatch(
-        [rewardID_num](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
-                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Again([rewardID_num](Title_Manager& t) { t.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
-        Completion(&Title_Manager::UpdateRewardsFromServer));
-}
-
-void Title_Manager::Connection_PlayerGetAdsKeyReward() {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
-                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Again([](Title_Manager& t) { t.Connection_PlayerGetAdsKeyReward(); }),
-        Completion(&Title_Manager::UpdateRewardsFromServer));
-}
 
 void Title_Manager::ServerGetPlayerDailyAdRewardRecord(CallBack callback) {
     auto* sevenDays = dynamic_cast<SevenDaysPanelOps*>(SevenDayAdReward_Panel.get());
@@ -98,23 +37,6 @@ void Title_Manager::Connection_GetFreeKeyUsageRecord(CallBack callback) {
 
 // ---- completions
 
-void Title_Manager::GetShopitemlist_Callback(bool success) {
-    if (!success) return;
-    if (S2_ShopPanel) S2_ShopPanel->Open();
-}
-
-void Title_Manager::PlayerGetDailyDrawRewardCallback(bool success) {
-    if (!success) return;
-    Connection_GetPlayerDailyRewardRecords();
-    // The reveal does not wait for the new count.
-    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ShowRewardVisualEffect();
-}
-
-void Title_Manager::UpdateRewardCountToRewardPanel(bool success) {
-    if (!success) return;
-    if (auto* draw = dynamic_cast<RewardPanelOps*>(Reward_Panel.get())) draw->ResetCount();
-}
-
 void Title_Manager::UpdateRewardsFromServer(bool success) {
     if (!success) return;
     UpdateAssetUI();
@@ -138,5 +60,3 @@ void Title_Manager::ServerPlayerGetDailyAdRewardCallback(bool success) {
         if (owner) sevenDays->WatchedAdCallback(read);
     });
 }
-
-void Title_Manager::CheckPlayerPayDraw_CallBack(bool) {}

@@ -321,6 +321,22 @@ TEST_F(GamePlayRequests, EachMethodSendsItsStepsRegistersItsRetryAndReachesItsCo
     }
 }
 
+// A reply or a retry that comes after the scene left reaches no host.
+TEST_F(GamePlayRequests, AWrapperTheTitleSharesLeavesAHostThatIsGoneAlone) {
+    RecordingPanel& shop = panel(host->S2_ShopPanel);
+    settle([this] { harness.stepFrames(1); });  // the host starts, with what it asks
+    const std::size_t before = sentCount();
+    host->Connection_GetShopitemlist(1);
+    const auto retry = runner->retryAction();
+    engine::Destroy(host->gameObject());
+    host = nullptr;
+    settle([] {});
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3004}));
+    EXPECT_EQ(std::count(shop.calls.begin(), shop.calls.end(), "Show"), 0);
+    settle([&] { retry(); });
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3004}));
+}
+
 TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTextsBuiltFirst) {
     Common_Valuable::choose_branch_id = 11;
     Common_Valuable::ply_cur_GPState().current_branch_no = 11;

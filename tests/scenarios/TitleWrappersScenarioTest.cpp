@@ -99,7 +99,7 @@ const Row kRows[] = {
      {1500},
      Retry::Itself},
     {"Connect_UpdateServerDivergenceKey",
-     [](Title_Manager& t, auto) { t.Connect_UpdateServerDivergenceKey(12, "12;11"); },
+     [](Title_Manager& t, auto) { t.Connect_UpdateServerDivergenceKey("12;11"); },
      {919},
      Retry::Itself},
     {"Connection_GetPlayerDailyRewardRecords with a completion",

@@ -1,0 +1,234 @@
+#include "net/runner/HostRequests.h"
+
+#include "engine/Object.h"
+#include "engine/services/StoreProducts.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "net/runner/ConnectionManager.h"
+#include "net/runner/SendBatch.h"
+#include "progression/ProgressionPanelOps.h"
+#include "progression/StorePurchaseSteps.h"
+
+void HostRequests::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
+                             std::function<void()> retry, Done done, bool quiet) const {
+    SendRunnerBatch(who_, steps, std::move(retry), std::move(done), quiet);
+}
+
+std::function<void()> HostRequests::Resend(std::function<void(HostRequests&)> call) {
+    engine::Ref<engine::Object> life(&RequestHost());
+    return [life, this, call = std::move(call)] {
+        if (life) call(*this);
+    };
+}
+
+HostRequests::Done HostRequests::Reply(void (HostRequests::*method)(bool)) {
+    engine::Ref<engine::Object> life(&RequestHost());
+    return [life, this, method](bool success) {
+        if (life) (this->*method)(success);
+    };
+}
+
+std::shared_ptr<RunnerStep> HostRequests::Tokened(std::shared_ptr<RunnerStep> step,
+                                                  const std::string& token) {
+    if (step && !token.empty()) step->setToken(token);
+    return step;
+}
+
+void HostRequests::GetPlayerSkinRecordCallback(bool) {}
+
+void HostRequests::GetShopitemlist_Callback(bool success) {
+    if (!success) return;
+    if (UGUI_Panel_UI_Control* shop = HostShopPanel()) shop->Open();
+}
+
+void HostRequests::PlayerGetDailyDrawRewardCallback(bool success) {
+    if (!success) return;
+    Connection_GetPlayerDailyRewardRecords();
+    // The reveal does not wait for the new count.
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(HostDrawPanel())) draw->ShowRewardVisualEffect();
+}
+
+void HostRequests::UpdateRewardCountToRewardPanel(bool success) {
+    if (!success) return;
+    if (auto* draw = dynamic_cast<RewardPanelOps*>(HostDrawPanel())) draw->ResetCount();
+}
+
+void HostRequests::SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(),
+                            void (HostRequests::*again)(), Done done) {
+    SendBatch([step](ConnectionManager& cm) { return StepList{(cm.*step)()}; },
+              Resend([again](HostRequests& h) { (h.*again)(); }), std::move(done));
+}
+
+namespace {
+
+void NoReply(bool) {}
+
+}  // namespace
+
+// ---- story state and unlocks
+
+void HostRequests::Connection_GetPlayerUnlimitReplayChapterRecord(Done act) {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
+                            cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
+        },
+        Resend([act](HostRequests& h) { h.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
+}
+
+void HostRequests::Connection_CheckDailyDrawFirstAd(Done callback) {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
+              Resend([callback](HostRequests& h) { h.Connection_CheckDailyDrawFirstAd(callback); }),
+              callback);
+}
+
+void HostRequests::Connect_UpdateServerDivergenceKey(std::string key) {
+    SendBatch(
+        [key](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, key)};
+        },
+        Resend([key](HostRequests& h) { h.Connect_UpdateServerDivergenceKey(key); }), NoReply);
+}
+
+void HostRequests::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
+    SendBatch(
+        [=](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
+        },
+        Resend([=](HostRequests& h) { h.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
+        Reply(&HostRequests::UnlockKey_Callback));
+}
+
+void HostRequests::Connection_GetPlayerSkinRecord() {
+    SendStep(&ConnectionManager::_ConnectServer_GetPlayerSkinRecord,
+             &HostRequests::Connection_GetPlayerSkinRecord,
+             Reply(&HostRequests::GetPlayerSkinRecordCallback));
+}
+
+// ---- side stories
+
+void HostRequests::Connection_GetPlayerSideStoryRecord() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
+                            cm._ConnectServer_GetPlayerFragmentInfo(1),
+                            cm._ConnectServer_CheckPlayerStoryState(1)};
+        },
+        {}, Reply(&HostRequests::GetPlayerSideStoryRecordCallback));
+}
+
+void HostRequests::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
+        },
+        {}, NoReply);
+}
+
+void HostRequests::Connection_PlayerUnlockSideStory(int ssid) {
+    SendBatch(
+        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
+        Reply(&HostRequests::PlayerUnlockSideStoryCallback));
+}
+
+void HostRequests::Connection_SetSideStoryEmtryRecord(int storyid) {
+    SendBatch(
+        [storyid](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
+        },
+        Resend([storyid](HostRequests& h) { h.Connection_SetSideStoryEmtryRecord(storyid); }), NoReply);
+}
+
+void HostRequests::UnlockStoryByPay(int storyid, int chapterid) {
+    SendBatch(
+        [=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
+        Resend([=](HostRequests& h) { h.UnlockStoryByPay(storyid, chapterid); }), NoReply);
+}
+
+void HostRequests::CheckEvtitemvalid(int EvtID) {
+    SendBatch(
+        [EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
+        Resend([EvtID](HostRequests& h) { h.CheckEvtitemvalid(EvtID); }), NoReply);
+}
+
+// ---- shop, card draws and video rewards
+
+void HostRequests::Connection_GetShopitemlist(int story_id) {
+    SendBatch(
+        [story_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_GetAllShopItemList(
+                story_id, static_cast<int>(Common_Valuable::choose_Lan))};
+        },
+        Resend([story_id](HostRequests& h) { h.Connection_GetShopitemlist(story_id); }),
+        Reply(&HostRequests::GetShopitemlist_Callback));
+}
+
+void HostRequests::Connection_PlayerGetDailyDrawReward() {
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
+              {}, Reply(&HostRequests::PlayerGetDailyDrawRewardCallback));
+}
+
+void HostRequests::Connection_GetPlayerDailyRewardRecords() {
+    Connection_GetPlayerDailyRewardRecords(Done{});
+}
+
+void HostRequests::Connection_GetPlayerDailyRewardRecords(Done then) {
+    Done counted = Reply(&HostRequests::UpdateRewardCountToRewardPanel);
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
+              Resend([then](HostRequests& h) { h.Connection_GetPlayerDailyRewardRecords(then); }),
+              [counted, then](bool success) {
+                  counted(success);
+                  if (then) then(success);
+              });
+}
+
+void HostRequests::Connection_GetAdsKeyDailyRemainsRecord() {
+    SendStep(&ConnectionManager::_ConnectServer_GetAdsKeyDailyRemainsRecord,
+             &HostRequests::Connection_GetAdsKeyDailyRemainsRecord, NoReply);
+}
+
+void HostRequests::Connection_CheckPlayerPayDraw() {
+    SendStep(&ConnectionManager::_ConnectServer_CheckPlayerPayDraw,
+             &HostRequests::Connection_CheckPlayerPayDraw, NoReply);
+}
+
+void HostRequests::Connection_GetFiveDrawsByPayment() {
+    SendStep(&ConnectionManager::_ConnectServer_GetFiveDrawsByPayment,
+             &HostRequests::Connection_GetFiveDrawsByPayment, NoReply);
+}
+
+void HostRequests::Connection_GetTenDrawsByPayment() {
+    SendStep(&ConnectionManager::_ConnectServer_GetTenDrawsByPayment,
+             &HostRequests::Connection_GetTenDrawsByPayment, NoReply);
+}
+
+void HostRequests::Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, Done done) {
+    SendBatch(
+        [order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
+        Resend([order, shopitemid, done](HostRequests& h) {
+            h.Connection_PlayerStorePurchase(order, shopitemid, done);
+        }),
+        std::move(done));
+}
+
+void HostRequests::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
+    SendBatch(
+        [rewardID_num](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
+                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Resend([rewardID_num](HostRequests& h) { h.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
+        Reply(&HostRequests::UpdateRewardsFromServer));
+}
+
+void HostRequests::Connection_PlayerGetAdsKeyReward() {
+    SendBatch(
+        [](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
+                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        },
+        Resend([](HostRequests& h) { h.Connection_PlayerGetAdsKeyReward(); }),
+        Reply(&HostRequests::UpdateRewardsFromServer));
+}
