@@ -299,8 +299,14 @@ TEST_P(KilledDraw, TheRelaunchShowsTheCardsOnceAndChargesNothingTwice) {
 
     const std::string again = launch(data, "", {"--verbose"});
     EXPECT_NE(again.find("stopped: main menu"), std::string::npos) << again;
-    EXPECT_EQ(Count(again, "[draw] the card draw opened by itself"), 1u) << again;
-    const std::vector<int> shown = CardsAfter(again, "[draw] cards ");
+    // A loaded machine may let the killed run show its cards before the kill lands: then the relaunch
+    // shows none. Either way they are shown once.
+    const bool shownBeforeTheKill = killed.find("[draw] cards ") != std::string::npos;
+    EXPECT_EQ(Count(killed, "[draw] cards ") + Count(again, "[draw] cards "), 1u) << killed << again;
+    if (!shownBeforeTheKill) {
+        EXPECT_EQ(Count(again, "[draw] the card draw opened by itself"), 1u) << again;
+    }
+    const std::vector<int> shown = CardsAfter(shownBeforeTheKill ? killed : again, "[draw] cards ");
     EXPECT_EQ(shown.size(), pack ? 5u : 1u) << again;
     if (const auto first = CardsAfter(killed, row.reply); !first.empty()) {
         if (!pack) {
