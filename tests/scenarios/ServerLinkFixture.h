@@ -30,7 +30,7 @@
 #include "server/Asio.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 #include "tests/support/InProcessServer.h"
 #include "tests/support/TempFolder.h"
 
