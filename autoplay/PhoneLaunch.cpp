@@ -9,9 +9,9 @@
 #include "net/catalogue/ServerLinkSettings.h"
 #include "title/SplashFadeOut.h"
 
-TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started) {
+bool OpenAsPhone(const std::string& permissions, std::ostream& transcript) {
     engine::PhoneRuntimePermissions::Mode mode{};
-    if (!engine::PhoneRuntimePermissions::ParseMode(options.permissions, mode)) mode = engine::PhoneRuntimePermissions::Mode::Granted;
+    if (!engine::PhoneRuntimePermissions::ParseMode(permissions, mode)) mode = engine::PhoneRuntimePermissions::Mode::Granted;
     auto phone = std::make_shared<engine::PhoneRuntimePermissions>(
         mode, engine::Application::persistentDataPath() / "permissions.txt");
     // The phone runs the game's package; a screen it would show over the game goes to the transcript.
@@ -21,7 +21,11 @@ TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostr
     };
     phone->setCurrentActivity(std::move(activity));
     engine::Services::setPermissions(phone);
-    started = engine::SceneManager::LoadScene(kGameScenes[0]);
+    return engine::SceneManager::LoadScene(kGameScenes[0]);
+}
+
+TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started) {
+    started = OpenAsPhone(options.permissions, transcript);
     if (!started) return {TitleAutoplay::Stop::NothingToDo, "the splash scene cannot be loaded", {}};
     TitleAutoplay player(options.stepFrame, transcript, options.playChapter);
     player.menu = options.menu;

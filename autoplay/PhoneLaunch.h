@@ -23,6 +23,11 @@ struct PhoneLaunchOptions {
     bool stopAtMenu = false;
 };
 
-// Installs the phone's permissions (their grants kept in the data folder), loads the splash scene
-// and plays from there; false in `started` when the splash scene cannot be loaded.
+// Installs the phone's permissions (their grants kept in the data folder; `permissions` as in
+// PhoneLaunchOptions, a screen the phone opens over the game told on `transcript`) and loads the
+// splash scene; false when it cannot be loaded.
+bool OpenAsPhone(const std::string& permissions, std::ostream& transcript);
+
+// Opens the game as a phone does and plays from there; false in `started` when the splash scene
+// cannot be loaded.
 TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started);

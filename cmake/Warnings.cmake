@@ -13,3 +13,13 @@ if(GAME_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(GAME_SANITIZE_THREADS)
+    if(GAME_SANITIZE)
+        message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+    endif()
+    # asio's handlers use fences, which the sanitiser does not model; g++ warns at each (-Wtsan). The
+    # handlers also synchronise through the io_context's mutexes, which it does see.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -13,7 +13,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 void GameObjectState::reflect(engine::Reflector& r) {
     r("objectTitle", objectTitle);
@@ -157,7 +157,7 @@ void GamePlayScene_ObjectSet::TransitNextScene(int nextChatPartNo, bool /*dummy2
     if (!switcher) return;
     if (CurrentScene) switcher->current_GamePlayScene = CurrentScene;
     Next_Scene_no = -1;
-    auto* views = SceneViewHost::Get();
+    auto* views = StoryHost::Get();
     if (ChapterSceneGroup* chapter = views ? views->current_chapter() : nullptr; chapter && NextScene) {
         const auto& scenes = chapter->Scenes;
         for (std::size_t i = 0; i < scenes.size(); ++i)

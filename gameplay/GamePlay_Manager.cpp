@@ -85,7 +85,6 @@ void GamePlay_Manager::Awake() {
 void GamePlay_Manager::Start() {
     // Every object of the scene is awake by now, so the dialogue and the switcher can be found.
     if (Chat* chat = Chat::Share()) {
-        chat->SetHost(this);
         // The question and backlog panels are placed by slots, so they are found, not named.
         if (!chat->chat_choose_ui) chat->SetQuestionPanel(engine::FindObjectOfType<Chat_Choose_UI>(true));
         if (!chat->chat_logUI) chat->SetBacklogPanel(engine::FindObjectOfType<ChatLog_UI>(true));
@@ -100,7 +99,7 @@ void GamePlay_Manager::OnDestroy() {
 }
 
 void GamePlay_Manager::WireLinks() {
-    SceneViewHost::Set(this);
+    StoryHost::Set(this);
     engine::Ref<GamePlay_Manager> self(this);
     ChapterPlayLinks::saveGameState = [self] {
         if (self) self->SaveGameState();
@@ -124,11 +123,10 @@ void GamePlay_Manager::WireLinks() {
 
 void GamePlay_Manager::UnwireLinks() {
     if (linkedBy != this) return;
-    if (SceneViewHost::Get() == this) SceneViewHost::Set(nullptr);
+    if (StoryHost::Get() == this) StoryHost::Set(nullptr);
     ChapterPlayLinks::saveGameState = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
-    if (Chat* chat = Chat::Share(); chat && chat->host() == this) chat->SetHost(nullptr);
     linkedBy = nullptr;
 }
 

@@ -13,8 +13,7 @@
 #include "engine/Routine.h"
 #include "foundation/Item.h"
 #include "gameplay/PlayStateStrings.h"
-#include "story/ChatHost.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace engine {
 struct StoreOrder;
@@ -54,7 +53,7 @@ using StepList = std::vector<std::shared_ptr<RunnerStep>>;
 // play-state texts, the HUD and the panel slot the back key acts on, plays the scene's sounds, music,
 // voices and videos, and leaves for the title.
 // One per gameplay scene, reached through Share. Main thread only.
-class GamePlay_Manager : public engine::Behaviour, public SceneViewHost, public ChatHost {
+class GamePlay_Manager : public engine::Behaviour, public StoryHost {
 public:
     static GamePlay_Manager* Share();
     static void Reset_Share();
@@ -108,8 +107,8 @@ public:
     // ---- camera effects (the numbers of the story, the kept list, the advanced effects, the shake)
     void HandleCameraImageEffect_Save(std::int32_t id, bool issave);
     void HandleCameraImageEffect_Save(const std::vector<std::int32_t>& idlist, bool issave);
-    void AdvanceCameraEffect(std::int32_t effectID, std::string contentString, std::int32_t trigger_id);
-    engine::Routine ShakeScene(float duration, float strength, std::shared_ptr<engine::Sprite> bgb);
+    void AdvanceCameraEffect(std::int32_t effectID, std::string contentString, std::int32_t trigger_id) override;
+    engine::Routine ShakeScene(float duration, float strength, std::shared_ptr<engine::Sprite> bgb) override;
     // Every camera effect off (chapter start); the in-chapter ones closed (play state ended).
     void InitCameraEffects();
     void CloseCameraEffects();
@@ -129,7 +128,7 @@ public:
     void StartNewChapter();
     void StartSideStory();
     void LoadSavedData();
-    void CleanCurrentGamePlayState();
+    void CleanCurrentGamePlayState() override;
     void LoadTitleScene(bool isLoadBranchChart) override;
     void OnClickKeyBoard();
 
@@ -137,9 +136,9 @@ public:
     void UpdateSceneBackgroundDictionary(int sceneNum, int spriteID);
     void SaveSceneBackgroundChanges();
     void LoadSceneBackgroundChanges();
-    void UpdateSceneMusicDictionary(int musicID);
-    void SaveChoicesSelectionRecord(int PartID, int AnsID);
-    void LoadChoicesSelectionRecord();
+    void UpdateSceneMusicDictionary(int musicID) override;
+    void SaveChoicesSelectionRecord(int PartID, int AnsID) override;
+    void LoadChoicesSelectionRecord() override;
     void ReloadClueTableOnNewGame();
     void SaveGameState();
     // The branch-end records: rebuild the saved game's favourability and wallet texts for the branch
@@ -154,10 +153,10 @@ public:
     // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.
     std::shared_ptr<Item> Add_Item_To_Player_Bag_Record(int itemid);
     void Remove_Item_To_Player_Bag(int itemid);
-    void Force_Remove_Item_From_Bag(int itemid);
-    bool Check_Bag_Item_Exist(int itemid) const;
-    void SetGeted_Item(std::shared_ptr<Item> select_item);
-    const Item* Get_HandItem() const { return Geted_Item.get(); }
+    void Force_Remove_Item_From_Bag(int itemid) override;
+    bool Check_Bag_Item_Exist(int itemid) const override;
+    void SetGeted_Item(std::shared_ptr<Item> select_item) override;
+    const Item* Get_HandItem() const override { return Geted_Item.get(); }
     void SavePlayerBag();
     void LoadPlayerBag();
 
@@ -165,11 +164,11 @@ public:
     void SetCurrentUI(UGUI_Panel_UI_Control* panel) override;
     void MenuButton_OnClick();
     void SettingButton_OnClick();
-    void BagButton_OnClick();
+    void BagButton_OnClick() override;
     void BagButton_OnClick2();
-    void BagPanelButton_OnOff(bool enable);
+    void BagPanelButton_OnOff(bool enable) override;
     void AdsGetTipsButton_OnClick();
-    void AdsGetKeyButton_Enable(bool enable);
+    void AdsGetKeyButton_Enable(bool enable) override;
     void SkipTicketOnClick();
     void MapButton_OnClick();
     // MapButton_OnClick without the attention animation: the achievement pop-up's way in.
@@ -180,15 +179,15 @@ public:
     void LogButton_OnClick();
     void ButtonsEnableForInvestigation();
     void UpdateAssetUI();
-    engine::Routine ShowInvestigationHeadUp(std::string afterTrigger);
-    void NotebookDirectButtonFlashStart(float duration);
+    engine::Routine ShowInvestigationHeadUp(std::string afterTrigger) override;
+    void NotebookDirectButtonFlashStart(float duration) override;
     void NotebookDirectButtonFlashStop();
     GamePlayScene* GetScenes(int scene_no) const;
     // The notebook, the achievement pop-up and the timer panel of the scene, or none (logged).
-    NoteBookPanel* Notebook();
-    AchieveMessageBox* AchieveMessage();
-    GamePlayTimer_Panel* TimerPanel();
-    GameOverEndMessagePanel* GameOverPanel();
+    NoteBookPanel* Notebook() override;
+    AchieveMessageBox* AchieveMessage() override;
+    GamePlayTimer_Panel* TimerPanel() override;
+    GameOverEndMessagePanel* GameOverPanel() override;
     // The skip-ticket panel, when the scene has one.
     SkipConfirm_Panel* SkipPanel() const;
     // The branch-end transition panel: the one named, else the one a slot placed.
@@ -197,20 +196,27 @@ public:
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;
     void Play_Sound_Extent(engine::AudioSource* selectedAS, int soundtype, bool looping);
-    void Stop_Sound(bool isKillLoopOnly);
+    void Stop_Sound(bool isKillLoopOnly) override;
     void SetSoundEffectTracksVolume();
     void LoadSoundEffectLoop();
     void Play_Music(int musicname) override;
     void Stop_Music() override;
-    void Play_Vocal(int vocalType);
+    void Play_Vocal(int vocalType) override;
     // Full-screen video; `trigger_content` runs when it ends or is skipped.
-    void Play_Video(int video_id, std::string_view trigger_content);
+    void Play_Video(int video_id, std::string_view trigger_content) override;
     // Full-screen video; `postProcess` runs once when it ends or is skipped.
-    void PlayEnding_Video(int video_id, std::function<void()> postProcess);
+    void PlayEnding_Video(int video_id, std::function<void()> postProcess) override;
     // The dialogue's skip button is held.
     bool ChatSkipHeld();
 
-    // ---- SceneViewHost
+    // ---- the rest of StoryHost
+    const std::vector<int>* ChosenAnswers(int question) const override;
+    void ForgetChosenAnswers() override { choicesSelection = {}; }
+    bool BagPanelOpen() const override;
+    void BagTutorialStep(int step) override;
+    void HideInvestigationButtons(bool tipsToo) override;
+    UGUI_Panel_UI_Control* TipsMemoPanel() override { return TipsMemo_Panel.get(); }
+    UGUI_Panel_UI_Control* SideStoryPanel() override { return SideStory_Panel.get(); }
     ChapterSceneGroup* current_chapter() override;
     engine::AudioSource* MusicSource() override { return Music_AudioSource.get(); }
     void Init_ItemObject_ToClearColor() override;
@@ -218,7 +224,6 @@ public:
     void EnableSystemUIShow(bool enable) override;
     void SetMapPopUpButton(bool show) override;
 
-    // ---- ChatHost
     void CloseBagPanels() override;
     void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
                                    engine::Routine followUp) override;
@@ -234,11 +239,11 @@ public:
 
     // ---- server requests: each builds its batch, registers its retry action (most do) and hands
     // the batch to the runner with its completion
-    void Connect_CleanChapter_V2(int story_id, int branch_id);
+    void Connect_CleanChapter_V2(int story_id, int branch_id) override;
     void Connection_CheckPlayerStoryState(int story_id);
     void Connection_GetPlayerUnlimitReplayChapterRecord(std::function<void(bool)> act);
-    void Connect_UpdateServerDivergenceKey();
-    void Connect_UpdateServerDivergenceKey(std::string dKey);
+    void Connect_UpdateServerDivergenceKey() override;
+    void Connect_UpdateServerDivergenceKey(std::string dKey) override;
     // `token`: the kept token of a paid change resent after a stop ("" a new one).
     void Connection_UnlockNewChapterBranchEnd(int story_id, int branch_id, bool voice,
                                               std::string token = {});
@@ -250,11 +255,11 @@ public:
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
     void Connect_RevivedByDiamond(std::function<void(bool)> callback);
     void Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
-                                  std::function<void(bool)> Callback);
-    void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content);
+                                  std::function<void(bool)> Callback) override;
+    void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content) override;
     void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content,
-                                                         std::function<void(bool)> Callback);
-    void Connect_Get_PlayerInformation();
+                                                         std::function<void(bool)> Callback) override;
+    void Connect_Get_PlayerInformation() override;
     void Connection_EnableVoiceInGameScene();
     // `token`: the kept token of a spend resent after a stop ("" a new one).
     void Connect_UseSkipTicket(std::function<void(bool)> callback, std::string token = {});
@@ -263,7 +268,7 @@ public:
     void Connect_UpdateWalletData(std::string walletString);
     void Connect_GetWalletData();
     void Connect_CleanChapter(int story_id, int chapter_id);
-    void Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid);
+    void Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) override;
     void Connection_PlayerUnlockSideStory(int ssid);
     void Connection_CheckPlayerSideStoryUnlockPermission(int ssid);
     void Connection_GetSideStoryState();
@@ -285,7 +290,7 @@ public:
     void Connection_CheckPlayerPayDraw();
     void Connection_PlayerGetAdsDiamondReward(int rewardID_num);
     void Connection_PlayerGetAdsKeyReward();
-    void Connection_GetPlayerSideStoryRecord();
+    void Connection_GetPlayerSideStoryRecord() override;
     void Connection_GetShopitemlist(int story_id);
     // Asks the store for its localised prices (the shop panel keeps them), as the title does.
     void RequestStoreItemlist();
@@ -301,7 +306,7 @@ public:
     // A kept check's reply, asked again after a stop: the key flow goes on from it.
     void FreeKeyCheckAnswered(const PendingRewards::Reward& check);
     void Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid, int keytype,
-                                                  std::string afterkeytriggerid);
+                                                  std::string afterkeytriggerid) override;
     void GetPlayerFreeChapterKeyRecord_CallBack(bool success);
     void Connection_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid, int keytype,
                                             std::string afterkeytriggerid);
@@ -310,7 +315,7 @@ public:
 
     // ---- local notifications: one `delaytime` seconds ahead with the text of `contentkey`; without
     // arguments, every notification cancelled and the one-day reminder scheduled.
-    void SetNotification(double delaytime, std::string_view contentkey, int type);
+    void SetNotification(double delaytime, std::string_view contentkey, int type) override;
     void SetNotification();
 
     // The shop and the card-draw panel, from the HUD and the panels' key and diamond boxes.
@@ -322,7 +327,7 @@ public:
     int nextBranchID = -1;
     bool nextHasVoice = false;
     bool unlimitReplayLocked = true;
-    void BranchEndTransition();
+    void BranchEndTransition() override;
     void LoadNextBranch();
     void UnlockBranch(bool loadVoice);
     void ReplayBranch(bool loadVoice);

@@ -296,6 +296,39 @@ void GamePlay_Manager::Init_ItemObject_ToClearColor() {
     if (bagPanel) bagPanel->Init_ItemObject_ToClearColor();
 }
 
+bool GamePlay_Manager::BagPanelOpen() const {
+    return bagPanel && bagPanel->IsOpen();
+}
+
+void GamePlay_Manager::BagTutorialStep(int step) {
+    switch (step) {
+        case 1:
+        case 2:
+            (step == 1 ? tutorial_a : tutorial_b) = true;
+            if (Bag_Button_TutorialLogo) Bag_Button_TutorialLogo->SetActive(true);
+            break;
+        case 3:
+            tutorial_c = true;
+            CloseBagPanel();
+            break;
+        default:
+            break;
+    }
+}
+
+void GamePlay_Manager::HideInvestigationButtons(bool tipsToo) {
+    const auto hide = [](const engine::Ref<engine::Button>& button) {
+        if (button) button->gameObject()->SetActive(false);
+    };
+    hide(skipTicketButton);
+    if (tipsToo) hide(Ads_GetTips_Button);
+}
+
+const std::vector<int>* GamePlay_Manager::ChosenAnswers(int question) const {
+    const auto entry = choicesSelection.find(question);
+    return entry != choicesSelection.end() && !entry->second.empty() ? &entry->second : nullptr;
+}
+
 void GamePlay_Manager::OpenShopPanel() {
     ShopPanelButton_OnClick(nullptr);
 }

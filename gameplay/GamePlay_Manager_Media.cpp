@@ -13,7 +13,7 @@
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/Chat.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 #include "story/Chat_UI.h"
 #include "title/VideoPlayer_Texture.h"
 

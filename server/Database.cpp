@@ -75,7 +75,7 @@ namespace {
 constexpr std::chrono::milliseconds kUnboundedBusyWait{10000};
 }
 
-Connection::Connection(const std::string& path, std::timed_mutex* writeTurn) : writeTurn_(writeTurn) {
+Connection::Connection(const std::string& path, WriteTurn* writeTurn) : writeTurn_(writeTurn) {
     // Memory statistics cost a process-wide lock on every allocation; nothing here reads them.
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });

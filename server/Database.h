@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "server/WriteTurn.h"
+
 namespace server {
 
 // Any SQLite failure; caught at the request boundary and turned into a failure reply.
@@ -52,7 +54,7 @@ private:
 class Connection {
 public:
     // `writeTurn`: the in-process queue its write transactions take first (none for a lone connection).
-    explicit Connection(const std::string& path, std::timed_mutex* writeTurn = nullptr);
+    explicit Connection(const std::string& path, WriteTurn* writeTurn = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -65,7 +67,7 @@ public:
     std::int64_t totalChanges() const { return sqlite3_total_changes64(db_); }
     // How long SQLite waits for a lock another process holds before it reports the file busy.
     void busyTimeout(std::chrono::milliseconds wait);
-    std::timed_mutex* writeTurn() const { return writeTurn_; }
+    WriteTurn* writeTurn() const { return writeTurn_; }
     // A transaction is open and has written.
     bool writing() const { return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
     // The last failure was another connection's lock.
@@ -77,7 +79,7 @@ private:
         bool inUse = false;
     };
     sqlite3* db_ = nullptr;
-    std::timed_mutex* writeTurn_ = nullptr;
+    WriteTurn* writeTurn_ = nullptr;
     std::map<std::string, Kept, std::less<>> kept_;
 };
 
@@ -107,7 +109,7 @@ public:
 
 private:
     Connection& connection_;
-    std::unique_lock<std::timed_mutex> turn_;
+    std::unique_lock<WriteTurn> turn_;
     bool open_ = true;
 };
 
@@ -136,7 +138,7 @@ private:
     void release(std::unique_ptr<Connection> connection);
 
     std::string path_;
-    std::timed_mutex writeTurn_;
+    WriteTurn writeTurn_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;

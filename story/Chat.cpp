@@ -141,7 +141,7 @@ void Chat::Chat_Message_onClick() {
             return;
         }
     }
-    if (host_ && host_->IsVoicePlaying()) host_->StopVoice();
+    if (host() && host()->IsVoicePlaying()) host()->StopVoice();
     Show_Chat(chap, p, c);
 }
 
@@ -161,12 +161,12 @@ void Chat::Abandon(std::string_view why) {
     engine::Log::error("Chat: " + std::string(why) + "; the chat ends here");
     if (chat_ui) chat_ui->Close();
     Click_Chat = false;
-    if (host_) host_->EnableSystemUIShow(true);
+    if (host()) host()->EnableSystemUIShow(true);
 }
 
 void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bool afterLoad) {
-    if (host_)
-        host_->EnableSystemUIShow(false);
+    if (host())
+        host()->EnableSystemUIShow(false);
     else
         NoHost("EnableSystemUIShow");
     AltDebug::Debug::Log("ShowChat: " + Numbers(chapter, part, line, ";"));
@@ -188,9 +188,9 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     }
 
     const bool restoredActionsRun = std::exchange(restoredLineActionsRun_, false);
-    if (host_) {
-        host_->CloseBagPanels();
-        host_->SetMapPopUpButton(false);
+    if (host()) {
+        host()->CloseBagPanels();
+        host()->SetMapPopUpButton(false);
     }
 
     const ChatLineTable* lines = FindPart(chapter, part);
@@ -228,8 +228,8 @@ void Chat::ShowAt(std::int32_t chapter, std::int32_t part, std::int32_t line, bo
     if (const auto previous = lines->find(line - 1);
         previous != lines->end() && previous->second->effectAfter_id != -1) {
         if (chat_ui) chat_ui->showing_effect = true;
-        if (host_)
-            host_->Camera_ImageEffect_Effect(previous->second->effectAfter_id, "", {});
+        if (host())
+            host()->Camera_ImageEffect_Effect(previous->second->effectAfter_id, "", {});
         else
             NoHost("Camera_ImageEffect_Effect");
         if (chat_ui) chat_ui->showing_effect = false;
@@ -279,14 +279,14 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
 
     const std::string& next = last->next_part_id;
     if (next.empty()) {
-        if (Common_Valuable::ply_cur_GPState().mappermission && host_) host_->SetMapPopUpButton(true);
+        if (Common_Valuable::ply_cur_GPState().mappermission && host()) host()->SetMapPopUpButton(true);
         SaveChatRecord(true, chapter, part, line);
         if (chat_ui) chat_ui->Close();
         Click_Chat = false;
-        if (host_ && (host_->SceneChangeRunning() || host_->AdvanceEffectRunning())) return;
+        if (host() && (host()->SceneChangeRunning() || host()->AdvanceEffectRunning())) return;
         AltDebug::Debug::Log("SHOW UI HERE");
-        if (host_)
-            host_->EnableSystemUIShow(true);
+        if (host())
+            host()->EnableSystemUIShow(true);
         else
             NoHost("EnableSystemUIShow");
         return;
@@ -400,8 +400,8 @@ engine::Routine Chat::GetChatdata(int retrytime, std::function<void()> act) {
     engine::Ref<Chat> self(this);
     box->Show(MessageBoxType::OK, "Read data failed, back to main.", [self] {
         Common_Valuable::ISsidestory = false;
-        if (self && self->host_)
-            self->host_->LoadTitleScene(false);
+        if (self && self->host())
+            self->host()->LoadTitleScene(false);
         else
             NoHost("LoadTitleScene");
     });
@@ -431,8 +431,8 @@ void Chat::LogButton_OnClick() {
         engine::Log::warning("Chat: no backlog panel; the backlog is not shown");
         return;
     }
-    if (host_)
-        host_->SetCurrentUI(panel);
+    if (host())
+        host()->SetCurrentUI(panel);
     else
         NoHost("SetCurrentUI");
     chat_logUI->SetChatLog_UI_Panel3(Common_Valuable::CurrentLogChat());
@@ -449,11 +449,11 @@ void Chat::VoiceButton_OnClick() {
     engine::Ref<Chat> self(this);
     box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("EnableVoiceInGameConfirm"), [self] {
         if (!self) return;
-        if (!self->host_) {
+        if (!self->host()) {
             NoHost("Connection_GetPlayerInformationWithAction");
             return;
         }
-        self->host_->Connection_GetPlayerInformationWithAction([self](bool success) {
+        self->host()->Connection_GetPlayerInformationWithAction([self](bool success) {
             if (self) self->InGameVoiceEnableCallback(success);
         });
     });
@@ -463,8 +463,8 @@ void Chat::InGameVoiceEnableCallback(bool success) {
     if (!success) return;
     const PlayerData* player = PlayerData::Share();
     if (player && player->Get_Key_Total() > 0) {
-        if (host_)
-            host_->Connection_EnableVoiceModeInGame();
+        if (host())
+            host()->Connection_EnableVoiceModeInGame();
         else
             NoHost("Connection_EnableVoiceModeInGame");
         return;
@@ -478,10 +478,10 @@ void Chat::InGameVoiceEnableCallback(bool success) {
     box->Show(
         MessageBoxType::ThreeButton, Common_Valuable::GetTextByKey("NotEnoughKey"),
         [self] {
-            if (self && self->host_) self->host_->OpenShopPanel();
+            if (self && self->host()) self->host()->OpenShopPanel();
         },
         [self] {
-            if (self && self->host_) self->host_->OpenRewardPanel();
+            if (self && self->host()) self->host()->OpenRewardPanel();
         },
         [] {});
     box->SetUpButtonText(Common_Valuable::GetTextByKey("Shop"),

@@ -11,7 +11,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/ChatData.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
+#include "story/StoryHost.h"
 
 class Chat_UI;
 
@@ -44,9 +45,9 @@ public:
     std::int32_t newVoiceID = -1;
     bool isPreviousSavedByTrigger = false;
 
-    // ---- the scene around the dialogue (see ChatHost.h); none is allowed and logged when needed
-    void SetHost(ChatHost* host) { host_ = host; }
-    ChatHost* host() const { return host_; }
+    // ---- the scene around the dialogue: the registered story host (none is allowed and logged when
+    // needed) and the panels of ChatInterfaces.h
+    StoryHost* host() const { return StoryHost::Get(); }
     void SetQuestionPanel(ChatQuestionPanel* panel) { chat_choose_ui = panel; }
     void SetBacklogPanel(ChatBacklogPanel* panel) { chat_logUI = panel; }
     // The story trigger engine; none means the scene's GamePlay_StorySceneHandler.
@@ -99,7 +100,6 @@ private:
     void BindButtons();
     void LinkChapterPlay();
 
-    ChatHost* host_ = nullptr;
     ChatStoryActions* storyActions_ = nullptr;
     // Counts the positions shown, so a step can tell that a trigger it ran opened another part.
     std::uint64_t shows_ = 0;

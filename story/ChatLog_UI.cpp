@@ -13,8 +13,8 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/Chat.h"
+#include "story/StoryHost.h"
 
 namespace {
 
@@ -134,6 +134,6 @@ engine::Routine ChatLog_UI::RefreshLayout() {
 }
 
 void ChatLog_UI::FinishButton_OnClick() {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SetCurrentUI(nullptr);
+    if (StoryHost* host = StoryHost::Get()) host->SetCurrentUI(nullptr);
     Close();
 }

@@ -12,7 +12,7 @@
 #include "engine/Routine.h"
 #include "foundation/ChatLogData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 
 namespace engine {
 class Button;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 
 // The dialogue's road to the scene's story trigger engine (GamePlay_StorySceneHandler::Share); a call
 // made while the scene has none is logged and dropped.

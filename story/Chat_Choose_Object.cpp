@@ -13,17 +13,17 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
+#include "story/StoryHost.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
 constexpr std::int32_t kSwitchToOtherSceneWithChat = 16;
 
-GamePlay_Manager* Host(std::string_view what) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+StoryHost* Host(std::string_view what) {
+    StoryHost* host = StoryHost::Get();
     if (!host) engine::Log::warning("question panel: no gameplay host; " + std::string(what) + " skipped");
     return host;
 }
@@ -121,11 +121,11 @@ void Chat_Choose_Object::ShowNotEnoughDiamonds() {
         MessageBoxType::ThreeButton, Common_Valuable::GetTextByKey("ChatChoose_NotEnoughDiamondMessage"),
         [closed] {
             closed();
-            if (GamePlay_Manager* host = Host("the shop")) host->ShopPanelButton_OnClick(nullptr);
+            if (StoryHost* host = Host("the shop")) host->OpenShopPanel();
         },
         [closed] {
             closed();
-            if (GamePlay_Manager* host = Host("the card draw")) host->RewardButton_OnClick(nullptr);
+            if (StoryHost* host = Host("the card draw")) host->OpenRewardPanel();
         },
         closed);
     box->SetUpButtonText(Common_Valuable::GetTextByKey("Shop"),
@@ -141,7 +141,7 @@ void Chat_Choose_Object::Pay() {
     panel->SetFinishTimer();
     const std::string content = std::to_string(CurrentPart_id) + "_" + std::to_string(Answer_id);
     AltDebug::Debug::Log("ANSWERED DIAMOND ID : " + content);
-    GamePlay_Manager* host = Host("the paid answer " + content);
+    StoryHost* host = Host("the paid answer " + content);
     if (!host) return;
     engine::Ref<Chat_Choose_Object> self(this);
     auto paid = [self](bool success) {
@@ -157,13 +157,13 @@ void Chat_Choose_Object::UpdatePlayerPayQuestionDiamondRecord_CallBack(bool succ
     auto& answers = Common_Valuable::DiamondUsage[CurrentPart_id];
     if (std::find(answers.begin(), answers.end(), Answer_id) == answers.end()) answers.push_back(Answer_id);
     ProcessChosenAnswer();
-    if (GamePlay_Manager* host = Host("the counters' refresh")) host->Connect_Get_PlayerInformation();
+    if (StoryHost* host = Host("the counters' refresh")) host->Connect_Get_PlayerInformation();
 }
 
 void Chat_Choose_Object::ProcessChosenAnswer() {
     // Taking the answer ends its question's countdown, whatever the answer goes on with.
     if (panel) panel->SetFinishTimer();
-    if (GamePlay_Manager* host = Host("the choice record"))
+    if (StoryHost* host = Host("the choice record"))
         host->SaveChoicesSelectionRecord(CurrentPart_id, Answer_id);
     Chat* chat = Chat::Share();
     if (!chat) {

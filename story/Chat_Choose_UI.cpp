@@ -12,10 +12,10 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"
+#include "story/StoryHost.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
@@ -23,11 +23,9 @@ namespace {
 constexpr std::int32_t kTimesUpEntry = 9;
 
 bool ChoseBefore(std::int32_t part, std::int32_t answer) {
-    const GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return false;
-    const auto found = host->choicesSelection.find(part);
-    return found != host->choicesSelection.end() &&
-           std::find(found->second.begin(), found->second.end(), answer) != found->second.end();
+    const StoryHost* host = StoryHost::Get();
+    const std::vector<int>* answers = host ? host->ChosenAnswers(part) : nullptr;
+    return answers && std::find(answers->begin(), answers->end(), answer) != answers->end();
 }
 
 }  // namespace
@@ -88,7 +86,7 @@ void Chat_Choose_UI::SetQuestion() {
     showing = true;
     Open();
     if (Question_Text) Question_Text->text = q.Question.value_or("");
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (host) host->LoadChoicesSelectionRecord();
 
     for (std::size_t i = 0; i < Chooses.size() && i < ChatQuestionData::kAnswers; ++i) {

@@ -10,7 +10,7 @@
 #include "engine/Routine.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "foundation/ChatData.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 
 namespace engine {
 class GameObject;

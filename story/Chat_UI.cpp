@@ -19,7 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
-#include "story/ChatHost.h"
+#include "story/StoryHost.h"
 #include "story/ChatText.h"
 
 namespace {
@@ -37,7 +37,7 @@ void SetShown(engine::GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
-ChatHost* Host() {
+StoryHost* Host() {
     Chat* chat = Chat::Share();
     return chat ? chat->host() : nullptr;
 }
@@ -104,7 +104,7 @@ void Chat_UI::SetChat_Message(std::shared_ptr<const ChatData> Chat_D) {
     SetChat_Effect();
     if (Chat* chat = Chat::Share()) chat->Log_Chat(UI_CD->part_id, UI_CD->chat_id);
     if (UI_CD->getitem_id != -1) {
-        if (ChatHost* host = Host()) {
+        if (StoryHost* host = Host()) {
             host->Add_Item_To_Player_Bag(UI_CD->getitem_id);
             host->Play_Sound(kItemSound, false);
         } else {
@@ -152,7 +152,7 @@ bool Chat_UI::SetChat_Effect() {
     }
 
     engine::Routine typer = showtext(UI_CD->activeCharID, UI_CD->chat_text.value_or(""));
-    if (ChatHost* host = Host()) {
+    if (StoryHost* host = Host()) {
         host->Camera_ImageEffect_Effect(UI_CD->effectBefore_id, "", std::move(typer));
     } else {
         if (UI_CD->effectBefore_id != -1)
@@ -321,7 +321,7 @@ engine::Routine Chat_UI::showtext(std::int32_t charID, std::string chattext) {
         if (ChatSkipPress* press = SkipHandler()) press->Set_DownState(false);
         co_await engine::WaitForSeconds(me_sec);
     }
-    for (ChatHost* host = Host(); !superseded() && host && host->IsVoicePlaying(); host = Host())
+    for (StoryHost* host = Host(); !superseded() && host && host->IsVoicePlaying(); host = Host())
         co_await engine::WaitForSeconds(me_sec);
     if (!superseded()) co_await engine::WaitForSeconds(half_sec);
     if (superseded()) {
@@ -407,7 +407,7 @@ engine::Routine Chat_UI::PlayEmotioneffect(bool isup, std::int32_t favChar) {
             static_cast<Character>(favChar), static_cast<Character_Emotion>(isup ? kFavUp : kFavDown));
         SetShown(emotionsimage.get(), true);
     }
-    if (ChatHost* host = Host()) host->Play_Sound(isup ? kFavUpSound : kFavDownSound, false);
+    if (StoryHost* host = Host()) host->Play_Sound(isup ? kFavUpSound : kFavDownSound, false);
     co_await engine::WaitForSeconds(slow_sec);
     co_await engine::WaitForSeconds(slow_sec);
     // Ten steps of 0.1; counted, so rounding cannot add an eleventh.

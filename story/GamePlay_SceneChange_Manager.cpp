@@ -16,7 +16,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ int SceneMusicOverride() {
 }
 
 bool MusicPlaying() {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     auto* music = host ? host->MusicSource() : nullptr;
     return music && music->isPlaying();
 }
 
 void PlayMusic(int music) {
-    if (auto* host = SceneViewHost::Get()) {
+    if (auto* host = StoryHost::Get()) {
         host->Play_Music(music);
         return;
     }
@@ -51,7 +51,7 @@ void PlayMusic(int music) {
 }
 
 void StopMusic() {
-    if (auto* host = SceneViewHost::Get()) {
+    if (auto* host = StoryHost::Get()) {
         host->Stop_Music();
         return;
     }
@@ -59,7 +59,7 @@ void StopMusic() {
 }
 
 void ClearAndCloseBag() {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     if (!host) {
         NoHost("closing the bag panel");
         return;
@@ -124,7 +124,7 @@ void GamePlay_SceneChange_Manager::OnDisable() {
 }
 
 GamePlayScene* GamePlay_SceneChange_Manager::GetScenes(int index) const {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) {
         engine::Log::error("scene switch: no chapter is built; view " + std::to_string(index) + " not found");
@@ -250,7 +250,7 @@ engine::Routine GamePlay_SceneChange_Manager::Fade(engine::Image* picture, float
 void GamePlay_SceneChange_Manager::StopMusicLeaving(int nextSceneNum) {
     GamePlayScene* current = current_GamePlayScene.get();
     if (!current || current->bgm == -1 || !MusicPlaying()) return;
-    auto* music = SceneViewHost::Get()->MusicSource();
+    auto* music = StoryHost::Get()->MusicSource();
     if (music->clip != Common_Resources::Get_Music(static_cast<Music_Name>(current->bgm))) return;
     if (SceneMusicOverride() == current->bgm) return;
     GamePlayScene* next = GetScenes(nextSceneNum);
@@ -290,7 +290,7 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nex
 
     if (picture) picture->setEnabled(false);
     sceneChange = false;
-    if (auto* host = SceneViewHost::Get()) {
+    if (auto* host = StoryHost::Get()) {
         host->EnableSystemUIShow(true);
     } else {
         NoHost("showing the HUD");
@@ -299,7 +299,7 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nex
 }
 
 engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlaySceneByMap(int nextSceneNum, int part) {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     const bool mapPermitted = Common_Valuable::ply_cur_GPState().mappermission;
     if (mapPermitted) {
         if (host) {
@@ -343,7 +343,7 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlaySceneByMap(in
     if (picture) picture->setEnabled(false);
     sceneChange = false;
     if (Common_Valuable::ply_cur_GPState().mappermission) {
-        if (auto* now = SceneViewHost::Get()) now->SetMapPopUpButton(true);
+        if (auto* now = StoryHost::Get()) now->SetMapPopUpButton(true);
     }
     OpenChatPart(part);
 }

@@ -12,17 +12,8 @@
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
 #include "story/TriggerString.h"
-#include "story/kinds/BagKinds.h"
-#include "story/kinds/BranchKinds.h"
-#include "story/kinds/BranchValueKinds.h"
-#include "story/kinds/CameraKinds.h"
-#include "story/kinds/ChatSceneKinds.h"
-#include "story/kinds/EndKinds.h"
-#include "story/kinds/MediaKinds.h"
-#include "story/kinds/NotebookKinds.h"
+#include "story/kinds/KindTable.h"
 #include "story/kinds/PanelKinds.h"
-#include "story/kinds/RewardServiceKinds.h"
-#include "story/kinds/TimerKinds.h"
 
 namespace {
 
@@ -176,18 +167,8 @@ bool GamePlay_StorySceneHandler::HandlerSwitcher(std::int32_t type, std::string_
 }
 
 bool GamePlay_StorySceneHandler::RunKind(std::int32_t type, std::string_view content, std::int32_t id) {
-    if (ChatSceneKinds::Handles(type)) return ChatSceneKinds::Run(*this, type, content);
-    if (BagKinds::Handles(type)) return BagKinds::Run(type, content);
-    if (MediaKinds::Handles(type)) return MediaKinds::Run(*this, type, content);
-    if (NotebookKinds::Handles(type)) return NotebookKinds::Run(type, content);
-    if (PanelKinds::Handles(type)) return PanelKinds::Run(*this, type, content);
-    if (CameraKinds::Handles(type)) return CameraKinds::Run(*this, type, content, id);
-    if (TimerKinds::Handles(type)) return TimerKinds::Run(type, content);
-    if (BranchKinds::Handles(type)) return BranchKinds::Run(*this, type, content);
-    if (RewardServiceKinds::Handles(type)) return RewardServiceKinds::Run(*this, type, content);
-    if (BranchValueKinds::Handles(type)) return BranchValueKinds::Run(*this, type, content);
-    if (EndKinds::Handles(type)) return EndKinds::Run(*this, type, content);
-    // Every accepted kind has its family; a kind added to the list without one says so.
+    if (const KindRunner run = KindTable::Story().Find(type)) return run({*this, content, id});
+    // The table's check has named this kind at start-up already; a run of it says so again.
     const std::string unrun = "trigger kind " + std::to_string(type) + " (" +
                               std::string(StoryTriggerKinds::Name(type)) +
                               ") is run by no kind family; content '" + std::string(content) +
@@ -208,6 +189,10 @@ engine::Routine GamePlay_StorySceneHandler::DelayTrigger(std::string trigger_con
 
 void GamePlay_StorySceneHandler::OrganPanelOnOffSwitch(std::string_view content) {
     PanelKinds::OrganPanelOnOffSwitch(content);
+}
+
+void GamePlay_StorySceneHandler::Awake() {
+    KindTable::Story();
 }
 
 void GamePlay_StorySceneHandler::TestTheInt(int x) {

@@ -62,13 +62,15 @@ public:
     void OrganPanelOnOffSwitch(std::string_view content);
     void TestTheInt(int x);
 
+    // Builds and checks the kinds' table, so a kind with no handler or two is named as play starts.
+    void Awake() override;
+
 private:
     // Keeps what of `whole` follows `done` (a part of it) in place of `kept`.
     static void KeepFrom(std::string_view whole, std::string_view done, std::string_view& kept);
     // The table ids are looked up in: the side story's while one plays, else the chapter's.
     const SceneHandlerTable* CurrentTable() const;
-    // Runs a kind by its family; a kind whose operation is not part of the game yet says so in the log
-    // and does nothing.
+    // Runs a kind through the kinds' table; a kind no family runs says so in the log and does nothing.
     bool RunKind(std::int32_t type, std::string_view content, std::int32_t id);
 
     std::vector<engine::Coroutine> runningLists_;

@@ -1,5 +1,6 @@
 // The game client, headless: plays the story by itself from its launch (or a branch straight away) and
-// prints what happens, or boots any scene file and runs it for a while.
+// prints what happens, lets a person play it in a terminal (--play), or boots any scene file and runs
+// it for a while.
 #include <charconv>
 #include <CLI/CLI.hpp>
 
@@ -30,6 +31,7 @@
 #include "engine/services/PrivateFiles.h"
 #include "engine/services/SocialLogin.h"
 #include "engine/services/StoreProducts.h"
+#include "engine/terminal/TerminalPlay.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
@@ -92,6 +94,20 @@ int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::func
     if (result.chapter) std::cout << " (" << Autoplay::Name(result.chapter->stop) << ")";
     std::cout << " (" << result.why << ")\n";
     return started ? 0 : 1;
+}
+
+// A person plays the loaded scene in the terminal, in real time, until "q", the end of input, the
+// game's own quit or a stop; then the game is put away, as a phone does.
+int PlayInTerminal(engine::Engine& engine, int fps) {
+    engine::terminal::TerminalPlay play;
+    const float dt = 1.0f / static_cast<float>(fps);
+    play.stepFrame = [&engine, dt] { engine.step(dt); };
+    play.fps = fps;
+    play.stopRequested = [] { return stopRequested.load(); };
+    const std::string why = play.Run();
+    PutAway(engine);
+    std::cout << "stopped: " << why << " (the game is saved)\n";
+    return 0;
 }
 
 int runScene(engine::Engine& engine, const std::string& scene, double seconds, int fps) {
@@ -252,6 +268,12 @@ int main(int argc, char** argv) {
     app.add_option("--notice-port", noticePort, "Port of the server's notices (the settings' when not given)");
     bool skip = false;
     app.add_flag("--skip", skip, "Spend a skip ticket at the first investigation");
+    bool play = false;
+    app.add_flag("--play", play,
+                 "A person plays in this terminal instead of the driver, launched as a phone does (with "
+                 "--direct --branch N: that branch straight away, without an account): the screen is "
+                 "printed as text; type a number to tap, two to drag, h and a number to hold, b for the "
+                 "back key, q to put the game away");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -265,9 +287,10 @@ int main(int argc, char** argv) {
     engine::Application::setPersistentDataPath(data);
     // The analytics records go to the data folder and, as they are sent, to the transcript.
     auto analytics = std::make_shared<engine::LocalAnalytics>();
-    analytics->onRecord = [](const engine::LocalAnalytics::Record& record) {
-        std::cout << "[analytics] " << record.line() << "\n";
-    };
+    if (!play)
+        analytics->onRecord = [](const engine::LocalAnalytics::Record& record) {
+            std::cout << "[analytics] " << record.line() << "\n";
+        };
     engine::Services::setAnalytics(analytics);
     engine::Engine engine;
     InstallSocialLogin(socialLogin);
@@ -310,9 +333,20 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 2;
     }
+    engine::Screen::setResolution(1920, 1080);
+    if (play) {
+        if (direct && !server.empty()) {
+            std::cerr << "--play --direct plays without an account: leave out --server\n";
+            return 2;
+        }
+        // The game's own switchable log joins the engine log --verbose echoes.
+        AltDebug::Debug::Enable = verbose;
+        if (launched && !OpenAsPhone(phone.permissions, std::cout)) return 1;
+        if (!launched && !engine::SceneManager::LoadScene("Main")) return 1;
+        return PlayInTerminal(engine, fps);
+    }
     // The transcript reads the triggers from the game's switchable log.
     AltDebug::Debug::Enable = true;
-    engine::Screen::setResolution(1920, 1080);
     const float dt = 1.0f / static_cast<float>(fps);
     // While a request is out, a frame lasts until the reply arrives or its real length has passed,
     // so the server has the time to answer and an answer is read on the next frame.

@@ -3,7 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/EventHandlers.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 
 // Whether its button is held: down on a press, up on the release or when the pointer slides off.
 // The dialogue's Skip button carries one, so holding Skip advances the lines.

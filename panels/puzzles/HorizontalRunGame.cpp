@@ -63,9 +63,9 @@ void HorizontalRunner::SetRunFlag(bool on) {
 
 void HorizontalRunner::Speedup() {
     if (!alive || exhaused) return;
-    animSpeed = std::min(animSpeed + animAcceleration + animBurstSpeed, kAnimCap);
+    animSpeed = std::min(animSpeed + kAnimAcceleration + animBurstSpeed, kAnimCap);
     animBurstSpeed = 0;
-    speedX = std::min(runAcceleration + burstSpeed * 0.5f, kRunCap);
+    speedX = std::min(kRunAcceleration + burstSpeed * 0.5f, kRunCap);
     burstSpeed = 0;
     BurnStamina();
 }
@@ -76,12 +76,12 @@ void HorizontalRunner::BurnStamina() {
     if (!exhaused && stamina <= kExhausted) {
         exhaused = true;
         burstSpeed = speedX;
-        speedX = restSpeed;
+        speedX = kRestSpeed;
         SetRunFlag(false);
         isRun = false;
-        if (parent_) parent_->ShowHud(4);
+        if (parent_) parent_->ShowHud(HorizontalRunGame::kHudExhausted);
     }
-    if (stamina < kLow && !exhaused && parent_) parent_->ShowHud(3);
+    if (stamina < kLow && !exhaused && parent_) parent_->ShowHud(HorizontalRunGame::kHudLowStamina);
 }
 
 void HorizontalRunner::RecoverStamina() {
@@ -89,7 +89,7 @@ void HorizontalRunner::RecoverStamina() {
     stamina = std::clamp(stamina + kRecovery, 0.0f, 1.0f);
     if (parent_) parent_->UpdateStaminaMeter(stamina);
     if (stamina > kLow) {
-        if (parent_) parent_->ShowHud(-1);
+        if (parent_) parent_->ShowHud(HorizontalRunGame::kHudHidden);
         exhaused = false;
     }
 }
@@ -102,34 +102,34 @@ void HorizontalRunner::Update() {
         rect_->setAnchoredPosition(maxPos);
     else
         transform()->Translate({runVector.x * dt, runVector.y * dt, 0});
-    speedX = std::max(speedX - runDeceleration, restSpeed);
+    speedX = std::max(speedX - kRunDeceleration, kRestSpeed);
     if (animSpeed > 1) {
         if (!isRun && !exhaused) {
             SetRunFlag(true);
             isRun = true;
         }
-        animSpeed -= animDeceleration;
+        animSpeed -= kAnimDeceleration;
     } else {
         burstSpeed = speedX;
-        speedX = restSpeed;
+        speedX = kRestSpeed;
         SetRunFlag(false);
         isRun = false;
     }
     if (animator_) animator_->speed = animSpeed;
     if (caughtPoint && transform()->position().x <= caughtPoint->transform()->position().x) {
-        End(5, false);
+        End(HorizontalRunGame::kHudCaught, false);
         return;
     }
     if (exhaused || !isRun) RecoverStamina();
     duration -= dt;
-    if (duration < 0 && isRun) End(6, true);
+    if (duration < 0 && isRun) End(HorizontalRunGame::kHudEscaped, true);
 }
 
-void HorizontalRunner::End(int index, bool success) {
+void HorizontalRunner::End(int hudLine, bool success) {
     alive = false;
     if (animator_) animator_->speed = 0;
     if (parent_) {
-        parent_->Gameover(index, success);
+        parent_->Gameover(hudLine, success);
         if (parent_->killer) parent_->killer->speed = 0;
     }
 }
@@ -168,15 +168,15 @@ void HorizontalRunGame::Start() {
     PuzzleBinding::Bind(SkipButton, self, &HorizontalRunGame::SkipButtonOnClick);
     if (firstRun) {
         blockAction = [this] { PreGameProcessA(); };
-        ShowHud(0);
+        ShowHud(kHudIntroduction);
     } else {
         blockAction = [this] { GameStart(); };
-        ShowHud(-1);
+        ShowHud(kHudHidden);
     }
 }
 
 void HorizontalRunGame::ShowHud(int keyIndex) {
-    if (keyIndex == -1) {
+    if (keyIndex == kHudHidden) {
         PuzzleReports::SetShown(hudObject, false);
         return;
     }
@@ -197,7 +197,7 @@ void HorizontalRunGame::PlayStepSound(std::size_t which) {
 
 void HorizontalRunGame::AnimSpeedUp() {
     onRest = false;
-    PlayStepSound(static_cast<std::size_t>(engine::Random::Range(0, 3)));
+    PlayStepSound(static_cast<std::size_t>(engine::Random::Range(kFirstStepSound, kStepSounds)));
     if (runner) runner->Speedup();
 }
 
@@ -209,18 +209,18 @@ void HorizontalRunGame::BlockerButtonOnClick() {
 }
 
 void HorizontalRunGame::PreGameProcessA() {
-    ShowHud(1);
+    ShowHud(kHudHowToRun);
     PuzzleReports::SetShown(arrow1, true);
     blockAction = [this] { PreGameProcessB(); };
 }
 
 void HorizontalRunGame::PreGameProcessB() {
-    ShowHud(2);
+    ShowHud(kHudLastHint);
     blockAction = [this] { PreGameProcessC(); };
 }
 
 void HorizontalRunGame::PreGameProcessC() {
-    ShowHud(-1);
+    ShowHud(kHudHidden);
     blockAction = [this] { GameStart(); };
 }
 
@@ -244,7 +244,7 @@ void HorizontalRunGame::StopTheChase() {
         if (tile) tile->StartSliding(false);
 }
 
-void HorizontalRunGame::Gameover(int index, bool success) {
+void HorizontalRunGame::Gameover(int hudLine, bool success) {
     outcome_ = success ? Outcome::Escaped : Outcome::Caught;
     StopTheChase();
     if (!success) {
@@ -253,10 +253,10 @@ void HorizontalRunGame::Gameover(int index, bool success) {
         PuzzleReports::SetShown(getCaught, true);
         if (hudObject) hudObject->transform()->setPosition({0, 0, 0});
         CutsceneSound::StopSoundEffects();
-        PlayStepSound(4);
+        PlayStepSound(kCaughtSound);
     }
     if (hudObject && !hudObject->activeSelf()) hudObject->SetActive(true);
-    ShowHud(index);
+    ShowHud(hudLine);
     blockAction = [this, success] { WinOrLose(success); };
     if (blocker) blocker->gameObject()->SetActive(true);
 }
@@ -273,7 +273,7 @@ void HorizontalRunGame::ShowRestBreath() {
     if (onRest) return;
     onRest = true;
     CutsceneSound::StopSoundEffects();
-    PlayStepSound(3);
+    PlayStepSound(kOutOfBreathSound);
 }
 
 void HorizontalRunGame::SkipButtonOnClick() {

@@ -46,11 +46,11 @@ public:
     engine::Ref<engine::GameObject> caughtPoint;
     float staminaCost = 0.05f;
 
-    static constexpr float animAcceleration = 0.4f;
-    static constexpr float animDeceleration = 0.04f;
-    static constexpr float runAcceleration = 0.4f;
-    static constexpr float runDeceleration = 0.0005f;
-    static constexpr float restSpeed = -2;
+    static constexpr float kAnimAcceleration = 0.4f;
+    static constexpr float kAnimDeceleration = 0.04f;
+    static constexpr float kRunAcceleration = 0.4f;
+    static constexpr float kRunDeceleration = 0.0005f;
+    static constexpr float kRestSpeed = -2;
     static constexpr float kAnimCap = 2;
     static constexpr float kRunCap = 0.8f;
     static constexpr float kExhausted = 0.01f;
@@ -80,7 +80,7 @@ public:
 private:
     void Update() override;
     void SetRunFlag(bool on);
-    void End(int index, bool success);
+    void End(int hudLine, bool success);
     engine::Ref<engine::RectTransform> rect_;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<HorizontalRunGame> parent_;
@@ -100,9 +100,20 @@ public:
     engine::Ref<engine::GameObject> arrow1, hudObject;
     engine::Ref<engine::Text> hudText, testText;
     float shiftSpeed = 100;
-    // 0-2 the introduction, 3 low stamina, 4 exhausted, 5 caught, 6 escaped.
+    // The lines of the strip, by their place in `hudTextKey`.
+    enum HudLine : int {
+        kHudHidden = -1,
+        kHudIntroduction = 0,
+        kHudHowToRun = 1,
+        kHudLastHint = 2,
+        kHudLowStamina = 3,
+        kHudExhausted = 4,
+        kHudCaught = 5,
+        kHudEscaped = 6,
+    };
+    // The sounds, by their place in `runStepSound`: three steps, then these.
+    enum StepSound : int { kFirstStepSound = 0, kStepSounds = 3, kOutOfBreathSound = 3, kCaughtSound = 4 };
     std::vector<std::string> hudTextKey;
-    // 0-2 the steps, 3 out of breath, 4 caught.
     std::vector<int> runStepSound;
     std::string triggerSuccess, triggerFailure;
     bool firstRun = true;
@@ -125,7 +136,7 @@ public:
     void PreGameProcessB();
     void PreGameProcessC();
     void GameStart();
-    void Gameover(int index, bool success);
+    void Gameover(int hudLine, bool success);
     void WinOrLose(bool isEscaped);
     void ShowRestBreath();
     void SkipButtonOnClick();

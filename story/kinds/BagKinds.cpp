@@ -4,14 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/Bag_Panel.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "foundation/Item.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
@@ -39,49 +35,26 @@ std::optional<Number> Parse(std::string_view kindName, std::string_view text, st
 
 }  // namespace
 
-bool BagKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddBagItem:
-        case Kind::RemoveBagItem:
-        case Kind::TipBulbToggle:
-        case Kind::TutorialHandler:
-        case Kind::SetBagPanelButton_onoff:
-        case Kind::SetFocusimage_size:
-        case Kind::HandleSystemUIShow:
-        case Kind::ShowInvestigationNoticeBox:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool BagKinds::Run(std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddBagItem:
-            return AddBagItem(content);
-        case Kind::RemoveBagItem:
-            return RemoveBagItem(content);
-        case Kind::TipBulbToggle:
-            return TipBulbToggle(content);
-        case Kind::TutorialHandler:
-            return TutorialHandler(content);
-        case Kind::SetBagPanelButton_onoff:
-            return SetBagPanelButton_onoff(content);
-        case Kind::SetFocusimage_size:
-            return SetFocusimage_size(content);
-        case Kind::HandleSystemUIShow:
-            return HandleSystemUIShow(content);
-        case Kind::ShowInvestigationNoticeBox:
-            return ShowInvestigationNoticeBox(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> BagKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::AddBagItem, [](const KindCall& call) { return AddBagItem(call.content); }},
+        {Kind::RemoveBagItem, [](const KindCall& call) { return RemoveBagItem(call.content); }},
+        {Kind::TipBulbToggle, [](const KindCall& call) { return TipBulbToggle(call.content); }},
+        {Kind::TutorialHandler, [](const KindCall& call) { return TutorialHandler(call.content); }},
+        {Kind::SetBagPanelButton_onoff,
+         [](const KindCall& call) { return SetBagPanelButton_onoff(call.content); }},
+        {Kind::SetFocusimage_size, [](const KindCall& call) { return SetFocusimage_size(call.content); }},
+        {Kind::HandleSystemUIShow, [](const KindCall& call) { return HandleSystemUIShow(call.content); }},
+        {Kind::ShowInvestigationNoticeBox,
+         [](const KindCall& call) { return ShowInvestigationNoticeBox(call.content); }},
+    };
+    return kinds;
 }
 
 bool BagKinds::AddBagItem(std::string_view content) {
     const auto item = Parse<int>("AddBagItem", content, content);
     if (!item) return false;
-    if (auto* host = Host("AddBagItem")) host->Add_Item_To_Player_Bag_Record(*item);
+    if (auto* host = Host("AddBagItem")) host->Add_Item_To_Player_Bag(*item);
     return true;
 }
 
@@ -91,7 +64,7 @@ bool BagKinds::RemoveBagItem(std::string_view content) {
     auto* host = Host("RemoveBagItem");
     if (!host) return true;
     host->Force_Remove_Item_From_Bag(*item);
-    if (host->bagPanel && host->bagPanel->IsOpen()) host->BagButton_OnClick();
+    if (host->BagPanelOpen()) host->BagButton_OnClick();
     if (const Item* held = host->Get_HandItem(); held && held->id == *item) host->SetGeted_Item(nullptr);
     return true;
 }
@@ -106,21 +79,7 @@ bool BagKinds::SetBagPanelButton_onoff(std::string_view content) {
 bool BagKinds::TutorialHandler(std::string_view content) {
     const auto step = Parse<int>("TutorialHandler", content, content);
     if (!step) return false;
-    auto* host = Host("TutorialHandler");
-    if (!host) return true;
-    switch (*step) {
-        case 1:
-        case 2:
-            (*step == 1 ? host->tutorial_a : host->tutorial_b) = true;
-            if (host->Bag_Button_TutorialLogo) host->Bag_Button_TutorialLogo->SetActive(true);
-            break;
-        case 3:
-            host->tutorial_c = true;
-            host->CloseBagPanel();
-            break;
-        default:
-            break;
-    }
+    if (auto* host = Host("TutorialHandler")) host->BagTutorialStep(*step);
     return true;
 }
 
@@ -164,16 +123,10 @@ bool BagKinds::ShowInvestigationNoticeBox(std::string_view content) {
     auto* host = Host("ShowInvestigationNoticeBox");
     if (!host) return true;
     auto& state = Common_Valuable::ply_cur_GPState();
-    const auto hide = [](const engine::Ref<engine::Button>& button) {
-        if (button) button->gameObject()->SetActive(false);
-    };
     if (content == "-1" || content == "-2") {
-        hide(host->skipTicketButton);
+        host->HideInvestigationButtons(content == "-1");
         state.isInvestigationMode = false;
-        if (content == "-1") {
-            hide(host->Ads_GetTips_Button);
-            state.isAdsBulbOn = false;
-        }
+        if (content == "-1") state.isAdsBulbOn = false;
         Save_Load::Save();
         return true;
     }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 // The story trigger kinds that grant, take and gate bag items and show parts of the HUD:
 // 14, 15, 25, 37, 38, 39, 53 and 59. Each takes the record's content text and returns false when the
 // content is malformed (logged), which ends a trigger list that ran it.
 struct BagKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // item id
     static bool AddBagItem(std::string_view content);

@@ -11,11 +11,10 @@
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "base/TextFields.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 
@@ -47,7 +46,7 @@ void RunList(GamePlay_StorySceneHandler& handler, std::string_view list) {
 // The first object with that id in the chapter's views, in view order; none when no view holds one.
 // An object of that id that has no states counts as none, so no state is made up for it.
 GamePlayScene_ObjectSet* FindObjectSetInAnyView(std::string_view id, std::string_view kindName) {
-    SceneViewHost* host = SceneViewHost::Get();
+    StoryHost* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) {
         engine::Log::warning(std::string(kindName) + ": no chapter is built; object '" + std::string(id) +
@@ -91,46 +90,27 @@ bool CompareObjectState(GamePlay_StorySceneHandler& handler, std::string_view co
 
 }  // namespace
 
-bool BranchKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::CheckSelectionPass:
-        case Kind::StateToTrigger:
-        case Kind::StateLargerToTrigger:
-        case Kind::CheckMinimalFavorability:
-        case Kind::StandardTrigger:
-        case Kind::CheckBagItemExist:
-        case Kind::CheckClueCollectFinished:
-        case Kind::CheckWalletCashAmount:
-        case Kind::CheckCurrentForkIndex:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool BranchKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::CheckSelectionPass:
-            return CheckSelectionPass(handler, content);
-        case Kind::StateToTrigger:
-            return StateToTrigger(handler, content);
-        case Kind::StateLargerToTrigger:
-            return StateLargerToTrigger(handler, content);
-        case Kind::CheckMinimalFavorability:
-            return CheckMinimalFavorability(handler, content);
-        case Kind::StandardTrigger:
-            return StandardTrigger(handler, content);
-        case Kind::CheckBagItemExist:
-            return CheckBagItemExist(handler, content);
-        case Kind::CheckClueCollectFinished:
-            return CheckClueCollectFinished(handler, content);
-        case Kind::CheckWalletCashAmount:
-            return CheckWalletCashAmount(handler, content);
-        case Kind::CheckCurrentForkIndex:
-            return CheckCurrentForkIndex(handler, content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> BranchKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::CheckSelectionPass,
+         [](const KindCall& call) { return CheckSelectionPass(call.story, call.content); }},
+        {Kind::StateToTrigger, [](const KindCall& call) { return StateToTrigger(call.story, call.content); }},
+        {Kind::StateLargerToTrigger,
+         [](const KindCall& call) { return StateLargerToTrigger(call.story, call.content); }},
+        {Kind::CheckMinimalFavorability,
+         [](const KindCall& call) { return CheckMinimalFavorability(call.story, call.content); }},
+        {Kind::StandardTrigger,
+         [](const KindCall& call) { return StandardTrigger(call.story, call.content); }},
+        {Kind::CheckBagItemExist,
+         [](const KindCall& call) { return CheckBagItemExist(call.story, call.content); }},
+        {Kind::CheckClueCollectFinished,
+         [](const KindCall& call) { return CheckClueCollectFinished(call.story, call.content); }},
+        {Kind::CheckWalletCashAmount,
+         [](const KindCall& call) { return CheckWalletCashAmount(call.story, call.content); }},
+        {Kind::CheckCurrentForkIndex,
+         [](const KindCall& call) { return CheckCurrentForkIndex(call.story, call.content); }},
+    };
+    return kinds;
 }
 
 bool BranchKinds::CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::string_view content) {
@@ -139,11 +119,8 @@ bool BranchKinds::CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::s
     const Fields fields = textfields::Split(content, '%');
     const auto question = Number(name, fields[0], content);
     if (!question) return false;
-    const std::vector<int>* answers = nullptr;
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        const auto entry = host->choicesSelection.find(*question);
-        if (entry != host->choicesSelection.end() && !entry->second.empty()) answers = &entry->second;
-    }
+    const StoryHost* host = StoryHost::Get();
+    const std::vector<int>* answers = host ? host->ChosenAnswers(*question) : nullptr;
     if (!answers) {
         Debug::Log("No such question ID exists in this chapter!");
         return true;
@@ -219,7 +196,7 @@ bool BranchKinds::CheckBagItemExist(GamePlay_StorySceneHandler& handler, std::st
     if (!fields) return false;
     const auto item = Number(name, (*fields)[0], content);
     if (!item) return false;
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (!host) engine::Log::warning("CheckBagItemExist: no gameplay host; the bag counts as empty");
     RunList(handler, host && host->Check_Bag_Item_Exist(*item) ? (*fields)[1] : (*fields)[2]);
     return true;

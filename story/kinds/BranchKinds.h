@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -10,8 +13,8 @@ class GamePlay_StorySceneHandler;
 // "" and "-1" run nothing. Each returns false when the content is malformed (logged), which ends a
 // trigger list that ran it.
 struct BranchKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // question%list1%list2...: the list of the answer last chosen to that chat part
     static bool CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::string_view content);

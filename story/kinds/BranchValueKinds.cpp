@@ -9,7 +9,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "base/TextFields.h"
 #include "story/Chat.h"
@@ -42,34 +42,17 @@ void PlayEmotion(GamePlay_StorySceneHandler& story, bool up, std::int32_t charac
 
 }  // namespace
 
-bool BranchValueKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ChangeFavorability:
-        case Kind::ChangeWalletCashAmount:
-        case Kind::SavingMileStone:
-        case Kind::SavingCheckpoint:
-        case Kind::UpdateBranchFork:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool BranchValueKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ChangeFavorability:
-            return ChangeFavorability(story, content);
-        case Kind::ChangeWalletCashAmount:
-            return ChangeWalletCashAmount(story, content);
-        case Kind::SavingMileStone:
-            return SavingMileStone(content);
-        case Kind::SavingCheckpoint:
-            return SavingCheckpoint(content);
-        case Kind::UpdateBranchFork:
-            return UpdateBranchFork(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> BranchValueKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::ChangeFavorability,
+         [](const KindCall& call) { return ChangeFavorability(call.story, call.content); }},
+        {Kind::ChangeWalletCashAmount,
+         [](const KindCall& call) { return ChangeWalletCashAmount(call.story, call.content); }},
+        {Kind::SavingMileStone, [](const KindCall& call) { return SavingMileStone(call.content); }},
+        {Kind::SavingCheckpoint, [](const KindCall& call) { return SavingCheckpoint(call.content); }},
+        {Kind::UpdateBranchFork, [](const KindCall& call) { return UpdateBranchFork(call.content); }},
+    };
+    return kinds;
 }
 
 bool BranchValueKinds::ChangeFavorability(GamePlay_StorySceneHandler& story, std::string_view content) {
@@ -122,7 +105,7 @@ bool BranchValueKinds::ChangeWalletCashAmount(GamePlay_StorySceneHandler& story,
         PlayEmotion(story, *amount > 0, kWalletCharacter);
         Common_Valuable::CurrentWalletCash() += *amount;
     }
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (NoteBookPanel* notebook = host ? host->Notebook() : nullptr) notebook->UpdateWalletCashAmount();
     Save_Load::Save();
     return true;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -10,8 +13,8 @@ class GamePlay_StorySceneHandler;
 // branch. Each takes the record's content text and returns false when the content is malformed
 // (logged), which ends a trigger list that ran it.
 struct BranchValueKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // character;mode;value: mode 2 sets, 1 adds, 0 sets with the effect of the change; others do nothing
     static bool ChangeFavorability(GamePlay_StorySceneHandler& story, std::string_view content);

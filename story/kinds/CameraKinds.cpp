@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/Flashlight.h"
@@ -24,8 +24,8 @@ void Malformed(std::int32_t kind, std::string_view content, std::string_view why
                          "' " + std::string(why) + "; the trigger ends here");
 }
 
-GamePlay_Manager* Host(std::int32_t kind, std::string_view content) {
-    auto* host = GamePlay_Manager::Share();
+StoryHost* Host(std::int32_t kind, std::string_view content) {
+    auto* host = StoryHost::Get();
     if (!host) Malformed(kind, content, "finds no gameplay host in the scene");
     return host;
 }
@@ -78,7 +78,7 @@ bool Shake(GamePlay_StorySceneHandler& story, std::string_view content) {
 
 bool EnableFlashLight(std::string_view content) {
     engine::Log::info("OPENING FLASHLIGHT : " + std::string(content));
-    auto* host = GamePlay_Manager::Share();
+    auto* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     Flashlight* light = chapter ? chapter->flashLight.get() : nullptr;
     if (!light) {
@@ -119,30 +119,13 @@ bool EnableFlashLight(std::string_view content) {
 
 }  // namespace
 
-bool CameraKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlayEffect:
-        case Kind::AdvanceEffectHandler:
-        case Kind::ShakeChapterScene:
-        case Kind::EnableFlashLight:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool CameraKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content,
-                      std::int32_t trigger_id) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlayEffect:
-            return PlayEffect(content);
-        case Kind::AdvanceEffectHandler:
-            return AdvanceEffect(content, trigger_id);
-        case Kind::ShakeChapterScene:
-            return Shake(story, content);
-        case Kind::EnableFlashLight:
-            return EnableFlashLight(content);
-        default:
-            return true;
-    }
+std::span<const KindEntry> CameraKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::PlayEffect, [](const KindCall& call) { return PlayEffect(call.content); }},
+        {Kind::AdvanceEffectHandler,
+         [](const KindCall& call) { return AdvanceEffect(call.content, call.id); }},
+        {Kind::ShakeChapterScene, [](const KindCall& call) { return Shake(call.story, call.content); }},
+        {Kind::EnableFlashLight, [](const KindCall& call) { return EnableFlashLight(call.content); }},
+    };
+    return kinds;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -9,7 +12,6 @@ class GamePlay_StorySceneHandler;
 // scene shake) and 55 (the flashlight). Each returns false when its content is malformed (logged),
 // which ends a trigger list that ran it.
 struct CameraKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content,
-                    std::int32_t trigger_id);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 };

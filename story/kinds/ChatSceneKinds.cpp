@@ -20,7 +20,7 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 
@@ -60,7 +60,7 @@ Chat* Dialogue(std::string_view kindName) {
 }
 
 ChapterSceneGroup* CurrentChapter(std::string_view kindName) {
-    auto* host = SceneViewHost::Get();
+    auto* host = StoryHost::Get();
     ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) engine::Log::error(std::string(kindName) + ": no chapter is built");
     return chapter;
@@ -122,57 +122,32 @@ bool ChangeObjectSets(std::string_view content, std::string_view kindName, NewSt
 
 }  // namespace
 
-bool ChatSceneKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ShowChat:
-        case Kind::ChangeGamePlaySceneObject:
-        case Kind::SwitchToOtherScene:
-        case Kind::ChangeSceneBackGround:
-        case Kind::LookScene:
-        case Kind::SwitchToOtherSceneWithChat:
-        case Kind::SceneObjectStateUpdate:
-        case Kind::ObjectStateForward:
-        case Kind::ObjectStateBack:
-        case Kind::CurrentSceneAllSceneObjectsOff:
-        case Kind::SaveLoadLastScene:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool ChatSceneKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ShowChat:
-            return ShowChat(content);
-        case Kind::ChangeGamePlaySceneObject:
-            return ChangeGamePlaySceneObject(content);
-        case Kind::SwitchToOtherScene:
-            return SwitchToOtherScene(content);
-        case Kind::ChangeSceneBackGround:
-            return ChangeSceneBackGround(content);
-        case Kind::LookScene:
-            return LookScene(content);
-        case Kind::SwitchToOtherSceneWithChat:
-            return SwitchToOtherSceneWithChat(content);
-        case Kind::SceneObjectStateUpdate:
-            return SceneObjectStateUpdate(content);
-        case Kind::ObjectStateForward:
-            return ObjectStateForward(content);
-        case Kind::ObjectStateBack:
-            return ObjectStateBack(content);
-        case Kind::CurrentSceneAllSceneObjectsOff:
-            return CurrentSceneAllSceneObjectsOff(handler, content);
-        case Kind::SaveLoadLastScene:
-            return SaveLoadLastScene(handler, content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> ChatSceneKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::ShowChat, [](const KindCall& call) { return ShowChat(call.content); }},
+        {Kind::ChangeGamePlaySceneObject,
+         [](const KindCall& call) { return ChangeGamePlaySceneObject(call.content); }},
+        {Kind::SwitchToOtherScene, [](const KindCall& call) { return SwitchToOtherScene(call.content); }},
+        {Kind::ChangeSceneBackGround,
+         [](const KindCall& call) { return ChangeSceneBackGround(call.content); }},
+        {Kind::LookScene, [](const KindCall& call) { return LookScene(call.content); }},
+        {Kind::SwitchToOtherSceneWithChat,
+         [](const KindCall& call) { return SwitchToOtherSceneWithChat(call.content); }},
+        {Kind::SceneObjectStateUpdate,
+         [](const KindCall& call) { return SceneObjectStateUpdate(call.content); }},
+        {Kind::ObjectStateForward, [](const KindCall& call) { return ObjectStateForward(call.content); }},
+        {Kind::ObjectStateBack, [](const KindCall& call) { return ObjectStateBack(call.content); }},
+        {Kind::CurrentSceneAllSceneObjectsOff,
+         [](const KindCall& call) { return CurrentSceneAllSceneObjectsOff(call.story, call.content); }},
+        {Kind::SaveLoadLastScene,
+         [](const KindCall& call) { return SaveLoadLastScene(call.story, call.content); }},
+    };
+    return kinds;
 }
 
 bool ChatSceneKinds::ShowChat(std::string_view content) {
     constexpr std::string_view name = "ShowChat";
-    if (auto* host = SceneViewHost::Get()) {
+    if (auto* host = StoryHost::Get()) {
         host->CloseBagPanel();
     } else {
         engine::Log::warning("ShowChat: no gameplay host; the bag panel is not closed");

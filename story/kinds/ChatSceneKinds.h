@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -9,10 +12,8 @@ class GamePlay_StorySceneHandler;
 // a view shows: 1, 2, 3, 7, 11, 16, 22, 26, 34, 52 and 61. Each takes the record's content text and
 // returns false when the content is malformed (logged), which ends a trigger list that ran it.
 struct ChatSceneKinds {
-    // True for the kinds above.
-    static bool Handles(std::int32_t kind);
-    // Runs one of them; false for a malformed content or a kind that is not one of them.
-    static bool Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // part, or x$part
     static bool ShowChat(std::string_view content);

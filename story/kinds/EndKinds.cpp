@@ -12,7 +12,7 @@
 #include "foundation/PlayEvents.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/TimerHandler.h"
 #include "base/TextFields.h"
 #include "progression/Season2TipsPanel.h"
@@ -58,7 +58,7 @@ void SaveEndState(std::string_view mark, std::string_view content) {
 }
 
 // The kept fork update of the branch's story ("-1" when the story made none).
-void SendStoredForkUpdate(GamePlay_Manager& host) {
+void SendStoredForkUpdate(StoryHost& host) {
     const std::string stored = Common_Valuable::UpdateServerDivergenceDataFromBranchEnd();
     if (stored == kNoUpdate) {
         // The server refuses "-1", and after the retries that refusal would end the branch in the title.
@@ -69,7 +69,7 @@ void SendStoredForkUpdate(GamePlay_Manager& host) {
 }
 
 // Raises the state of the fork this run played, up to cleared, and sends it.
-void RaisePlayedFork(GamePlay_Manager& host) {
+void RaisePlayedFork(StoryHost& host) {
     const int branch = Common_Valuable::choose_branch_id;
     const auto entry = Common_Valuable::branchDivergence.find(branch);
     if (entry == Common_Valuable::branchDivergence.end()) return;
@@ -103,23 +103,13 @@ void RaisePlayedFork(GamePlay_Manager& host) {
 
 }  // namespace
 
-bool EndKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(Kind::ChapterEnd) ||
-           kind == static_cast<std::int32_t>(Kind::Ending) ||
-           kind == static_cast<std::int32_t>(Kind::BranchEnd);
-}
-
-bool EndKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::ChapterEnd:
-            return ChapterEnd(story, content);
-        case Kind::Ending:
-            return Ending(story, content);
-        case Kind::BranchEnd:
-            return BranchEnd(story, content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> EndKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::ChapterEnd, [](const KindCall& call) { return ChapterEnd(call.story, call.content); }},
+        {Kind::Ending, [](const KindCall& call) { return Ending(call.story, call.content); }},
+        {Kind::BranchEnd, [](const KindCall& call) { return BranchEnd(call.story, call.content); }},
+    };
+    return kinds;
 }
 
 EndKinds::EndingLook EndKinds::LookOf(int endingKind) {
@@ -133,12 +123,12 @@ bool EndKinds::ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view co
     Debug::Log("CHAPTER END : " + std::string(content));
     PlayEvents::Raise(PlayEventKind::ChapterEnd, std::string(content));
     if (!content.empty()) story.isLastBranchOfStory = true;
-    GamePlay_Manager* host = Host("ChapterEnd");
+    StoryHost* host = Host("ChapterEnd");
     if (!host) return true;
     const std::string answers = Common_Valuable::ply_cur_GPState().choice_selection;
     if (!answers.empty())
         host->Connection_UpdatePlayerQuestionAnsRecord(1, Common_Valuable::choose_chapter_id, answers);
-    host->choicesSelection = {};
+    host->ForgetChosenAnswers();
     SetPlayed();
     host->Connect_CleanChapter_V2(1, Common_Valuable::ply_cur_GPState().current_branch_no);
     return true;
@@ -155,9 +145,9 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
     }
     CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterEnd(Common_Valuable::choose_chapter_id), false);
     const EndingLook look = LookOf(endingKind);
-    GamePlay_Manager* host = Host("Ending");
+    StoryHost* host = Host("Ending");
     // A revival restarts the chapter: the memo stays as it was.
-    if (auto* memo = host ? dynamic_cast<Season2TipsPanel*>(host->TipsMemo_Panel.get()) : nullptr)
+    if (auto* memo = host ? dynamic_cast<Season2TipsPanel*>(host->TipsMemoPanel()) : nullptr)
         memo->SetReviveMode(true);
     if (host) {
         host->Play_Music(look.music);
@@ -176,7 +166,7 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
 
 void EndKinds::Ending_CallBack(bool success) {
     if (!success) return;  // the runner has told the player; the end state stays on file
-    GamePlay_Manager* host = Host("Ending_CallBack");
+    StoryHost* host = Host("Ending_CallBack");
     if (!host) return;
     // With a checkpoint to revive to, the game over stays on file (the play state with its end state)
     // until the player revives or gives up: a game stopped at the game over shows it again, and the
@@ -196,7 +186,7 @@ void EndKinds::Ending_CallBack(bool success) {
 }
 
 void EndKinds::Ending_CallBackSecondPart() {
-    GamePlay_Manager* host = Host("Ending_CallBackSecondPart");
+    StoryHost* host = Host("Ending_CallBackSecondPart");
     GamePlay_StorySceneHandler* story = GamePlay_StorySceneHandler::Share();
     if (!host || !story) return;
     const std::string message = story->ending_content;
@@ -219,10 +209,10 @@ void EndKinds::Ending_CallBackSecondPart() {
     } else {
         Debug::Log("NO CHECKPOINT SAVE");
     }
-    engine::Ref<GamePlay_Manager> self(host);
+    // The host of the moment the box is answered: the scene may have gone by then.
     if (MessageBox* box = MessageBox::Share())
-        box->Show(MessageBoxType::OK, message, [self] {
-            if (self) self->LoadTitleScene(false);
+        box->Show(MessageBoxType::OK, message, [] {
+            if (StoryHost* now = StoryHost::Get()) now->LoadTitleScene(false);
         });
     else
         host->LoadTitleScene(false);
@@ -232,7 +222,7 @@ bool EndKinds::BranchEnd(GamePlay_StorySceneHandler& story, std::string_view con
     SaveEndState(kBranchEndMark, content);
     Debug::Log("BRANCH END : " + std::string(content));
     PlayEvents::Raise(PlayEventKind::BranchEnd, std::string(content));
-    GamePlay_Manager* host = Host("BranchEnd");
+    StoryHost* host = Host("BranchEnd");
     if (!host) return true;
     if (content == "0")
         SendStoredForkUpdate(*host);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -14,8 +17,8 @@ struct EndKinds {
     static constexpr std::string_view kEndingMark = "1";
     static constexpr std::string_view kChapterEndMark = "2";
 
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     static bool ChapterEnd(GamePlay_StorySceneHandler& story, std::string_view content);
     static bool Ending(GamePlay_StorySceneHandler& story, std::string_view content);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 
 // What the story kinds share in reading their contents: a malformed content is logged and ends
@@ -38,8 +38,8 @@ inline std::optional<int> InRange(std::string_view kindName, std::string_view co
 }
 
 // The gameplay host, or none (logged).
-inline GamePlay_Manager* Host(std::string_view kindName) {
-    auto* host = GamePlay_Manager::Share();
+inline StoryHost* Host(std::string_view kindName) {
+    auto* host = StoryHost::Get();
     if (!host) engine::Log::warning(std::string(kindName) + ": no gameplay host in the scene; skipped");
     return host;
 }

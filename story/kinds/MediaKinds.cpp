@@ -9,7 +9,7 @@
 #include "engine/media/AudioSource.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
@@ -35,55 +35,36 @@ std::optional<std::int32_t> Number(Kind kind, std::string_view field, std::strin
 
 // The gameplay host, or none (logged, with the content, so a test scene without one still shows
 // what fired).
-GamePlay_Manager* Host(Kind kind, std::string_view content) {
-    auto* host = GamePlay_Manager::Share();
+StoryHost* Host(Kind kind, std::string_view content) {
+    auto* host = StoryHost::Get();
     if (!host)
         engine::Log::warning(KindName(kind) + ": no gameplay host in the scene; content '" +
                              std::string(content) + "' not played");
     return host;
 }
 
-void KeepSceneMusic(GamePlay_Manager& host, std::int32_t music) {
+void KeepSceneMusic(StoryHost& host, std::int32_t music) {
     if (!Common_Valuable::ISsidestory) host.UpdateSceneMusicDictionary(music);
 }
 
 }  // namespace
 
-bool MediaKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlaySound:
-        case Kind::PlaySound_Loop:
-        case Kind::PlayMusic:
-        case Kind::PlayVoice:
-        case Kind::PlayVideo:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MediaKinds::Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::PlaySound:
-            return PlaySound(content, false);
-        case Kind::PlaySound_Loop:
-            return PlaySound(content, true);
-        case Kind::PlayMusic:
-            return PlayMusic(content);
-        case Kind::PlayVoice:
-            return PlayVoice(story, content);
-        case Kind::PlayVideo:
-            return PlayVideo(content);
-        default:
-            return true;
-    }
+std::span<const KindEntry> MediaKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::PlaySound, [](const KindCall& call) { return PlaySound(call.content, false); }},
+        {Kind::PlaySound_Loop, [](const KindCall& call) { return PlaySound(call.content, true); }},
+        {Kind::PlayMusic, [](const KindCall& call) { return PlayMusic(call.content); }},
+        {Kind::PlayVoice, [](const KindCall& call) { return PlayVoice(call.story, call.content); }},
+        {Kind::PlayVideo, [](const KindCall& call) { return PlayVideo(call.content); }},
+    };
+    return kinds;
 }
 
 bool MediaKinds::PlaySound(std::string_view content, bool looping) {
     const Kind kind = looping ? Kind::PlaySound_Loop : Kind::PlaySound;
     std::optional<std::int32_t> sound;
     if (!content.empty() && content != "0" && !(sound = Number(kind, content, content))) return false;
-    GamePlay_Manager* host = Host(kind, content);
+    StoryHost* host = Host(kind, content);
     if (!host) return true;
     if (sound)
         host->Play_Sound(*sound, looping);
@@ -95,7 +76,7 @@ bool MediaKinds::PlaySound(std::string_view content, bool looping) {
 bool MediaKinds::PlayMusic(std::string_view content) {
     std::optional<std::int32_t> music;
     if (!content.empty() && !(music = Number(Kind::PlayMusic, content, content))) return false;
-    GamePlay_Manager* host = Host(Kind::PlayMusic, content);
+    StoryHost* host = Host(Kind::PlayMusic, content);
     if (!host) return true;
     if (music)
         host->Play_Music(*music);
@@ -120,7 +101,7 @@ bool MediaKinds::PlayVoice(GamePlay_StorySceneHandler& story, std::string_view c
         if (!number) return false;
         numbers.push_back(*number);
     }
-    GamePlay_Manager* host = Host(Kind::PlayVoice, content);
+    StoryHost* host = Host(Kind::PlayVoice, content);
     if (!host) return true;
     if (fields.size() == 1 && numbers[0] == -1) {
         host->StopVoice();
@@ -134,12 +115,12 @@ bool MediaKinds::PlayVoice(GamePlay_StorySceneHandler& story, std::string_view c
 
 engine::Routine MediaKinds::VoiceThenNext(GamePlay_StorySceneHandler& story, std::int32_t voice,
                                           std::int32_t mode, std::int32_t next) {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->Play_Vocal(voice);
+    if (StoryHost* host = StoryHost::Get()) host->Play_Vocal(voice);
     if (mode == 0) {
         // The voice starts after its delay; it is tested from the next physics step on.
         do {
             co_await engine::WaitForFixedUpdate{};
-        } while (GamePlay_Manager::Share() && GamePlay_Manager::Share()->IsVoicePlaying());
+        } while (StoryHost::Get() && StoryHost::Get()->IsVoicePlaying());
     }
     if (next != 0) story.HandleTrigger_ByChat(next);
 }
@@ -148,7 +129,7 @@ bool MediaKinds::PlayVideo(std::string_view content) {
     const std::vector<std::string_view> fields = textfields::Split(content, '_');
     const auto video = Number(Kind::PlayVideo, fields[0], content);
     if (!video) return false;
-    GamePlay_Manager* host = Host(Kind::PlayVideo, content);
+    StoryHost* host = Host(Kind::PlayVideo, content);
     if (!host) return true;
     host->Play_Video(*video, fields.size() > 1 ? fields[1] : std::string_view());
     return true;
@@ -157,7 +138,7 @@ bool MediaKinds::PlayVideo(std::string_view content) {
 // ---- the dialogue's direct entries of the story interpreter
 
 void GamePlay_StorySceneHandler::PlaySoundByDirectID(std::string_view soundString) {
-    GamePlay_Manager* host = Host(Kind::PlaySound, soundString);
+    StoryHost* host = Host(Kind::PlaySound, soundString);
     if (!host) return;
     for (std::string_view item : textfields::Split(soundString, '#')) {
         const auto sound = textfields::ReadInt(item);
@@ -177,19 +158,20 @@ void GamePlay_StorySceneHandler::PlaySoundByDirectID(std::string_view soundStrin
 
 void GamePlay_StorySceneHandler::PlayMusicByDirectID(std::int32_t bgmID) {
     AltDebug::Debug::Log("NEW BGM ID IS : " + std::to_string(bgmID));
-    GamePlay_Manager* host = Host(Kind::PlayMusic, std::to_string(bgmID));
+    StoryHost* host = Host(Kind::PlayMusic, std::to_string(bgmID));
     if (!host) return;
     if (bgmID == -1)
         host->Stop_Music();
     else
         host->Play_Music(bgmID);
     KeepSceneMusic(*host, bgmID);
-    const bool playing = host->Music_AudioSource && host->Music_AudioSource->isPlaying();
+    const engine::AudioSource* music = host->MusicSource();
+    const bool playing = music && music->isPlaying();
     AltDebug::Debug::Log(std::string("MUSIC IS PLAY : ") + (playing ? "True" : "False"));
 }
 
 void GamePlay_StorySceneHandler::PlayVoiceByDirectID(std::int32_t voiceID) {
-    GamePlay_Manager* host = Host(Kind::PlayVoice, std::to_string(voiceID));
+    StoryHost* host = Host(Kind::PlayVoice, std::to_string(voiceID));
     if (!host) return;
     if (voiceID == -1)
         host->StopVoice();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/Routine.h"
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -11,8 +13,8 @@ class GamePlay_StorySceneHandler;
 // 8, 12, 9, 10 and 20. Each returns false when its content is malformed (logged), which ends a
 // trigger list that ran it.
 struct MediaKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& story, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // "" stops every sound effect, "0" only the looping ones; a number plays that sound, once or looped.
     static bool PlaySound(std::string_view content, bool looping);

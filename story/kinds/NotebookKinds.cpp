@@ -10,7 +10,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/NewMap_Location.h"
 #include "gameplay/notebook/NewMap_Panel.h"
@@ -33,14 +33,14 @@ void Malformed(std::string_view kindName, std::string_view content, std::string_
 }
 
 NoteBookPanel* Notebook(std::string_view kindName) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
     if (!notebook) engine::Log::warning(std::string(kindName) + ": no notebook in the scene; skipped");
     return notebook;
 }
 
 void ShowPopUp(int type) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     AchieveMessageBox* popUp = host ? host->AchieveMessage() : nullptr;
     if (!popUp) return;
     popUp->Setup(type);
@@ -68,20 +68,14 @@ void CluesFound(NoteBookPanel& notebook) {
 
 }  // namespace
 
-bool NotebookKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(Kind::AddNewInvestigationClue) ||
-           kind == static_cast<std::int32_t>(Kind::MapPanelSceneStateChange);
-}
-
-bool NotebookKinds::Run(std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AddNewInvestigationClue:
-            return AddNewInvestigationClue(content);
-        case Kind::MapPanelSceneStateChange:
-            return MapPanelSceneStateChange(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> NotebookKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::AddNewInvestigationClue,
+         [](const KindCall& call) { return AddNewInvestigationClue(call.content); }},
+        {Kind::MapPanelSceneStateChange,
+         [](const KindCall& call) { return MapPanelSceneStateChange(call.content); }},
+    };
+    return kinds;
 }
 
 bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
@@ -162,7 +156,7 @@ bool NotebookKinds::MapPanelSceneStateChange(std::string_view content) {
         place->Permission(true);
         place->TriggerOnClick(std::string(list));
         notebook->ActivePanelIndex(NoteBookPanel::MapTab);
-        if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->NotebookDirectButtonFlashStart(-1);
+        if (StoryHost* host = StoryHost::Get()) host->NotebookDirectButtonFlashStart(-1);
     }
     std::string& saved = Common_Valuable::UpdatedSceneMapState();
     saved = notebook->map->SaveMapState();

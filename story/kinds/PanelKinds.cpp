@@ -11,7 +11,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -25,8 +25,8 @@ namespace {
 using Kind = StoryTriggerType;
 
 const ChapterSceneGroup* Chapter() {
-    const GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->current_chapter_.get() : nullptr;
+    StoryHost* host = StoryHost::Get();
+    return host ? host->current_chapter() : nullptr;
 }
 
 // The panel the content's first field names in `list`, or none (logged with the kind and content).
@@ -60,34 +60,18 @@ std::string_view Field(std::string_view content, std::size_t n) {
 
 }  // namespace
 
-bool PanelKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AnimationPanelSwitch:
-        case Kind::AnimationPanelPlay:
-        case Kind::OrganPanelOnOffSwitch02:
-        case Kind::SetOrganPanel_Key:
-        case Kind::OrganPanel_MakeAction:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool PanelKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::AnimationPanelSwitch:
-            return AnimationPanelSwitch(content);
-        case Kind::AnimationPanelPlay:
-            return AnimationPanelPlay(handler, content);
-        case Kind::OrganPanelOnOffSwitch02:
-            return OrganPanelOnOffSwitch02(content);
-        case Kind::SetOrganPanel_Key:
-            return SetOrganPanel_Key(content);
-        case Kind::OrganPanel_MakeAction:
-            return OrganPanel_MakeAction(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> PanelKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::AnimationPanelSwitch, [](const KindCall& call) { return AnimationPanelSwitch(call.content); }},
+        {Kind::AnimationPanelPlay,
+         [](const KindCall& call) { return AnimationPanelPlay(call.story, call.content); }},
+        {Kind::OrganPanelOnOffSwitch02,
+         [](const KindCall& call) { return OrganPanelOnOffSwitch02(call.content); }},
+        {Kind::SetOrganPanel_Key, [](const KindCall& call) { return SetOrganPanel_Key(call.content); }},
+        {Kind::OrganPanel_MakeAction,
+         [](const KindCall& call) { return OrganPanel_MakeAction(call.content); }},
+    };
+    return kinds;
 }
 
 bool PanelKinds::AnimationPanelSwitch(std::string_view content) {

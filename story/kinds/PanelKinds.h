@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -10,8 +13,8 @@ class GamePlay_StorySceneHandler;
 // negative, not a number) is logged with the kind and content and changes nothing, except that
 // kind 17 still saves.
 struct PanelKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // index;flag: "0" opens and records the panel, anything else closes it and clears the record
     static bool AnimationPanelSwitch(std::string_view content);

@@ -11,7 +11,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/catalogue/ServerLinkSettings.h"
@@ -67,48 +67,25 @@ void PlayRewardedVideo(std::string_view kindName, std::string placement, std::fu
 void LeaveSideStoryForTitle() {
     Common_Valuable::ISsidestory = false;
     Common_Valuable::choose_sidestoryid = -1;
-    if (GamePlay_Manager* host = Host("SideStoryFinish")) host->LoadTitleScene(false);
+    if (StoryHost* host = Host("SideStoryFinish")) host->LoadTitleScene(false);
 }
 
 }  // namespace
 
-bool RewardServiceKinds::Handles(std::int32_t kind) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::Play_RewardVideo:
-        case Kind::AchieveMessage:
-        case Kind::GetSideStoryFragment:
-        case Kind::SideStoryFinish:
-        case Kind::GetFreeChapterKey:
-        case Kind::LocalNotification:
-        case Kind::ShowCommentBox:
-        case Kind::FirstPlayFlurryLogging:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool RewardServiceKinds::Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content) {
-    switch (static_cast<Kind>(kind)) {
-        case Kind::Play_RewardVideo:
-            return Play_RewardVideo(handler, content);
-        case Kind::AchieveMessage:
-            return AchieveMessage(content);
-        case Kind::GetSideStoryFragment:
-            return GetSideStoryFragment(content);
-        case Kind::SideStoryFinish:
-            return SideStoryFinish(content);
-        case Kind::GetFreeChapterKey:
-            return GetFreeChapterKey(content);
-        case Kind::LocalNotification:
-            return LocalNotification(content);
-        case Kind::ShowCommentBox:
-            return ShowCommentBox(handler, content);
-        case Kind::FirstPlayFlurryLogging:
-            return FirstPlayFlurryLogging(content);
-        default:
-            return false;
-    }
+std::span<const KindEntry> RewardServiceKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {Kind::Play_RewardVideo,
+         [](const KindCall& call) { return Play_RewardVideo(call.story, call.content); }},
+        {Kind::AchieveMessage, [](const KindCall& call) { return AchieveMessage(call.content); }},
+        {Kind::GetSideStoryFragment, [](const KindCall& call) { return GetSideStoryFragment(call.content); }},
+        {Kind::SideStoryFinish, [](const KindCall& call) { return SideStoryFinish(call.content); }},
+        {Kind::GetFreeChapterKey, [](const KindCall& call) { return GetFreeChapterKey(call.content); }},
+        {Kind::LocalNotification, [](const KindCall& call) { return LocalNotification(call.content); }},
+        {Kind::ShowCommentBox, [](const KindCall& call) { return ShowCommentBox(call.story, call.content); }},
+        {Kind::FirstPlayFlurryLogging,
+         [](const KindCall& call) { return FirstPlayFlurryLogging(call.content); }},
+    };
+    return kinds;
 }
 
 bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content) {
@@ -139,7 +116,7 @@ bool RewardServiceKinds::AchieveMessage(std::string_view content) {
     const int type = *offset / 100;
     Common_Valuable::AddPlayerGetAchievement(kStory, *achievement,
                                              std::to_string(type) + ";" + std::to_string(*achievement));
-    if (GamePlay_Manager* host = Host("AchieveMessage"))
+    if (StoryHost* host = Host("AchieveMessage"))
         host->Connection_PlayerGetAchievement(static_cast<int>(kStory), type, *achievement);
     return true;
 }
@@ -219,7 +196,7 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
 
 bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
     if (!Common_Valuable::ISsidestory) return true;
-    GamePlay_Manager* host = Host("SideStoryFinish");
+    StoryHost* host = Host("SideStoryFinish");
     if (host) host->Stop_Music();
     MessageBox* box = Box("SideStoryFinish");
     if (!box) return true;
@@ -229,9 +206,9 @@ bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
         return true;
     }
     auto chooseAnother = [] {
-        GamePlay_Manager* current = Host("SideStoryFinish");
+        StoryHost* current = Host("SideStoryFinish");
         if (!current) return;
-        if (auto* panel = dynamic_cast<SideStoryPanelOps*>(current->SideStory_Panel.get()))
+        if (auto* panel = dynamic_cast<SideStoryPanelOps*>(current->SideStoryPanel()))
             panel->closeType = 1;
         else
             engine::Log::warning("SideStoryFinish: the side-story panel is not part of the game yet");
@@ -249,7 +226,7 @@ bool RewardServiceKinds::GetFreeChapterKey(std::string_view content) {
     const auto keyid = Number(name, fields[0], content);
     const auto keytype = keyid ? Number(name, fields[1], content) : std::nullopt;
     if (!keytype) return false;
-    if (GamePlay_Manager* host = Host(name))
+    if (StoryHost* host = Host(name))
         host->Connection_GetPlayerFreeChapterKeyRecord(static_cast<int>(kStory), Common_Valuable::choose_chapter_id,
                                                        *keyid, *keytype, std::string(fields[2]));
     return true;
@@ -262,7 +239,7 @@ bool RewardServiceKinds::LocalNotification(std::string_view content) {
     const auto delay = Decimal(name, fields[0], content);
     const auto type = delay ? Number(name, fields[2], content) : std::nullopt;
     if (!type) return false;
-    if (GamePlay_Manager* host = Host(name)) host->SetNotification(*delay, fields[1], *type);
+    if (StoryHost* host = Host(name)) host->SetNotification(*delay, fields[1], *type);
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
+
+#include "story/kinds/KindTable.h"
 
 class GamePlay_StorySceneHandler;
 
@@ -10,8 +13,8 @@ class GamePlay_StorySceneHandler;
 // 24, 41, 43, 44, 48, 51, 54 and 65. Each returns false when the content is malformed (logged), which
 // ends a trigger list that ran it.
 struct RewardServiceKinds {
-    static bool Handles(std::int32_t kind);
-    static bool Run(GamePlay_StorySceneHandler& handler, std::int32_t kind, std::string_view content);
+    // Its kinds and their runners, listed once.
+    static std::span<const KindEntry> Kinds();
 
     // x:list (x an integer, not used further): offers a rewarded video, the list runs once it was watched
     static bool Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content);

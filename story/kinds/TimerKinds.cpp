@@ -7,7 +7,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlayTimer_Panel.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/StoryHost.h"
 #include "gameplay/TimerHandler.h"
 #include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -31,12 +31,11 @@ void StoreTimerState(std::string_view state) {
 
 }  // namespace
 
-bool TimerKinds::Handles(std::int32_t kind) {
-    return kind == static_cast<std::int32_t>(StoryTriggerType::SetTimer);
-}
-
-bool TimerKinds::Run(std::int32_t kind, std::string_view content) {
-    return Handles(kind) && SetTimer(content);
+std::span<const KindEntry> TimerKinds::Kinds() {
+    static constexpr KindEntry kinds[] = {
+        {StoryTriggerType::SetTimer, [](const KindCall& call) { return SetTimer(call.content); }},
+    };
+    return kinds;
 }
 
 bool TimerKinds::SetTimer(std::string_view content) {
@@ -62,7 +61,7 @@ bool TimerKinds::SetTimer(std::string_view content) {
     AltDebug::Debug::Log("TiggerHandler_Timer:StartTime");
     timer->Set_Time_Limit(*seconds);
     if (fields.size() == 3 && fields[2] == kShowPanel) {
-        GamePlay_Manager* host = GamePlay_Manager::Share();
+        StoryHost* host = StoryHost::Get();
         if (GamePlayTimer_Panel* panel = host ? host->TimerPanel() : nullptr) panel->Open();
     }
     timer->setHandlerTriggerid(list);

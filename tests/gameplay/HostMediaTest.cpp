@@ -12,7 +12,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"

@@ -12,7 +12,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "tests/support/NullStoryHost.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "tests/support/HostFixture.h"
 
@@ -170,24 +170,16 @@ TEST_F(ObjectSetClick, AMatchWithoutUnlockingPartFiresTheStateTrigger) {
 }
 
 // The host's chapter replaced by a built one; music, sound and HUD calls go nowhere.
-struct ChapterOnlyViews : SceneViewHost {
+struct ChapterOnlyViews : support::NullStoryHost {
     ChapterSceneGroup* chapter = nullptr;
     ChapterSceneGroup* current_chapter() override { return chapter; }
-    engine::AudioSource* MusicSource() override { return nullptr; }
-    void Play_Music(int) override {}
-    void Stop_Music() override {}
-    void Play_Sound(int, bool) override {}
-    void Init_ItemObject_ToClearColor() override {}
-    void CloseBagPanel() override {}
-    void EnableSystemUIShow(bool) override {}
-    void SetMapPopUpButton(bool) override {}
 };
 
 TEST_F(ObjectSetClick, AnOpenDoorMovesThePlayerToItsNextView) {
     auto* group = engine::GameObject::Create("Chapter")->AddComponent<ChapterSceneGroup>();
     ChapterOnlyViews views;
     views.chapter = group;
-    SceneViewHost::Set(&views);
+    StoryHost::Set(&views);
     auto* hall = engine::GameObject::Create("Scene1", group->gameObject())->AddComponent<GamePlayScene>();
     auto* room = engine::GameObject::Create("Scene2", group->gameObject())->AddComponent<GamePlayScene>();
     group->Scenes = {engine::Ref<GamePlayScene>(hall), engine::Ref<GamePlayScene>(room)};
@@ -204,7 +196,7 @@ TEST_F(ObjectSetClick, AnOpenDoorMovesThePlayerToItsNextView) {
     stepFrames(120);
     EXPECT_EQ(Common_Valuable::ply_cur_GPState().location_scene_no, 1) << "the switch stores the location";
     EXPECT_EQ(switcher->current_GamePlayScene.get(), room);
-    SceneViewHost::Set(host);
+    StoryHost::Set(host);
 }
 
 TEST_F(ObjectSetClick, ADoorWithoutNextViewIsNamedAtTheBuildAndDoesNotMove) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +240,24 @@ TEST(NetClient, ResetStopsABusyTransportOnceAndForAll) {
 // the next wave finds the threads free instead of making more.
 TEST(NetClient, ManyRequestsAtOnceShareTheWorkerPool) {
     constexpr int kRequests = 32;
+    // The first wave's peers answer only once every request has arrived, so all of them were out at
+    // once; otherwise a quick answer frees a thread early and the first wave may need fewer.
+    std::mutex gate;
+    std::condition_variable arrivedCv;
+    int arrived = 0;
+    auto allArrived = [&](std::string expected) {
+        return [&, whole = receivedExactly(std::move(expected)), counted = false](const std::string& got) mutable {
+            if (!whole(got)) return false;
+            std::unique_lock lock(gate);
+            if (!counted) {
+                counted = true;
+                ++arrived;
+                arrivedCv.notify_all();
+            }
+            arrivedCv.wait_for(lock, 20s, [&] { return arrived >= kRequests; });
+            return true;
+        };
+    };
     auto wave = [&](int round) {
         std::vector<std::unique_ptr<LoopbackPeer>> peers;
         std::vector<std::unique_ptr<NetClient>> clients;
@@ -246,7 +266,8 @@ TEST(NetClient, ManyRequestsAtOnceShareTheWorkerPool) {
             peers.push_back(std::make_unique<LoopbackPeer>(
                 std::vector<PeerStep>{PeerStep::write("reply " + std::to_string(round * 100 + i) + "\x04"),
                                       PeerStep::holdOpen()},
-                receivedExactly(request)));
+                round == 1 ? std::function<bool(const std::string&)>(allArrived(request))
+                           : receivedExactly(request)));
             clients.push_back(std::make_unique<NetClient>());
             clients.back()->Send("127.0.0.1", peers.back()->port(), request, kGenerousMs, false);
         }

@@ -50,6 +50,15 @@ protected:
     bool runOne(const std::function<std::shared_ptr<RunnerStep>()>& make) {
         return run([&make] { return StepList{make()}; }, true).value_or(false);
     }
+    // The peer records on its own thread: the test reads and clears under the same lock.
+    std::vector<std::string> received() {
+        std::lock_guard lock(mutex);
+        return requests;
+    }
+    void forgetSent() {
+        std::lock_guard lock(mutex);
+        requests.clear();
+    }
     std::vector<std::pair<int, int>> unlockPrices() const {
         return {Common_Valuable::branchUnlockKeyAmount.begin(), Common_Valuable::branchUnlockKeyAmount.end()};
     }
@@ -86,10 +95,11 @@ TEST_F(StoryRecordRoutines, RequestTexts) {
         {[r] { return r->_ConnectServer_GetPlayerUnlockStoryRecord(1); }, "910$1"},
     };
     for (const auto& [step, sent] : cases) {
-        requests.clear();
+        forgetSent();
         runOne(step);
-        ASSERT_EQ(requests.size(), 1u) << sent;
-        EXPECT_EQ(requests[0], sent);
+        const auto got = received();
+        ASSERT_EQ(got.size(), 1u) << sent;
+        EXPECT_EQ(got[0], sent);
     }
 }
 

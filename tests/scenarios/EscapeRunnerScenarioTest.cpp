@@ -150,7 +150,7 @@ TEST_F(EscapeRunnerScenarioTest, TapsStaminaAndTheEscapeClockFollowTheRunnersRul
              game.speedUpButton->Press();
              t.frame();
              EXPECT_EQ(t.heardSteps(), steps + 1);
-             EXPECT_FLOAT_EQ(r.animSpeed, anim - HorizontalRunner::animDeceleration);
+             EXPECT_FLOAT_EQ(r.animSpeed, anim - HorizontalRunner::kAnimDeceleration);
              EXPECT_TRUE(r.exhaused);
              EXPECT_TRUE(game.onRest) << "the breath starts again on the next frame";
          }},

@@ -10,11 +10,12 @@
 #include "tests/support/HostFixture.h"
 #include "tests/support/EngineHarness.h"
 
-// The shipped resources in the test's own folder with some files replaced: `files` maps a path
+// The shipped resources in `dataDir`/resources with some files replaced: `files` maps a path
 // under resources/ to its new content; everything else links to the shipped tree. So a scenario
-// can enter a chapter of its own (template, triggers, chat) through the real host.
-inline void UseOwnResources(support::EngineHarness& fixture, const std::filesystem::path& dataDir,
-                            const std::map<std::string, std::string>& files) {
+// can enter a chapter of its own (template, triggers, chat) through the real host, or hand the
+// folder to the game program. Returns the folder.
+inline std::filesystem::path MirrorResources(const std::filesystem::path& dataDir,
+                                             const std::map<std::string, std::string>& files) {
     namespace fs = std::filesystem;
     std::set<fs::path> ownFolders;  // folders holding a replaced file: made, not linked
     for (const auto& [path, content] : files)
@@ -37,7 +38,13 @@ inline void UseOwnResources(support::EngineHarness& fixture, const std::filesyst
         fs::create_directories((own / path).parent_path());
         std::ofstream(own / path) << content;
     }
-    fixture.setResourceRoot(own);
+    return own;
+}
+
+// The same as the resource root of the test's engine.
+inline void UseOwnResources(support::EngineHarness& fixture, const std::filesystem::path& dataDir,
+                            const std::map<std::string, std::string>& files) {
+    fixture.setResourceRoot(MirrorResources(dataDir, files));
     engine::Resources::UnloadAll();
 }
 

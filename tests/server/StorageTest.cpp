@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <thread>
@@ -250,6 +251,36 @@ TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
     bound.bind(1, std::int64_t{2});
     ASSERT_TRUE(bound.step());
     EXPECT_EQ(bound.integer(0), 1);
+}
+
+TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
+    const auto file = std::filesystem::temp_directory_path() / ("turns-" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    {
+        server::Database db(file.string(), 2);
+        auto first = db.acquire();
+        auto second = db.acquire();
+        first->exec("CREATE TABLE t (a INTEGER)");
+        using Kind = server::Transaction::Kind;
+        auto holding = std::make_unique<server::Transaction>(*first, Kind::Write);
+        first->exec("INSERT INTO t VALUES (1)");
+        const auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        EXPECT_THROW({ server::Transaction late(*second, Kind::Write, soon); }, server::DatabaseBusy);
+
+        // A writer without a deadline waits for the turn and then sees what the first committed.
+        std::thread waiting([&] {
+            server::Transaction next(*second, Kind::Write);
+            second->exec("INSERT INTO t VALUES (2)");
+            next.commit();
+        });
+        holding->commit();
+        holding.reset();
+        waiting.join();
+        auto count = first->prepare("SELECT count(*) FROM t");
+        ASSERT_TRUE(count.step());
+        EXPECT_EQ(count.integer(0), 2);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {

@@ -21,7 +21,9 @@ public:
     BranchKinds() {
         AltDebug::Debug::Enable = true;
         gameplay = engine::GameObject::Create("Host")->AddComponent<GamePlay_Manager>();
-        SceneViewHost::Set(&host);  // the views come from the fixture's chapter
+        // The real host serves the kinds (bag, answers), on the fixture's chapter.
+        gameplay->current_chapter_ = chapter;
+        StoryHost::Set(gameplay);
         engine::Log::clear();
     }
     ~BranchKinds() override { AltDebug::Debug::Enable = false; }

@@ -18,14 +18,15 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
-#include "story/ChatHost.h"
+#include "story/ChatInterfaces.h"
+#include "tests/support/NullStoryHost.h"
 #include "story/Chat_UI.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/InputDriver.h"
 
 // The gameplay host as the dialogue sees it: records each call; camera effects start their follow-up
 // at once on the dialogue box, as the dispatcher does for numbers without an effect.
-class RecordingChatHost : public ChatHost {
+class RecordingChatHost : public support::NullStoryHost {
 public:
     std::vector<std::string> calls;
     engine::Ref<Chat_UI> box;
@@ -101,6 +102,7 @@ protected:
         canvas->UseRectTransform();
         canvas->AddComponent<engine::Canvas>();
     }
+    ~ChatFixture() override { StoryHost::Set(nullptr); }
 
     // Builds the dialogue for `chapter` (the side story's number when one is chosen).
     void Build(int chapter) {
@@ -116,7 +118,7 @@ protected:
         box = chat->chat_ui.get();
         ASSERT_TRUE(box);
         host.box = box;
-        chat->SetHost(&host);
+        StoryHost::Set(&host);
         chat->SetStoryActions(&story);
         stepFrames(1);
     }

@@ -22,13 +22,13 @@
 #include "story/Chat.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "story/SceneViewHost.h"
+#include "tests/support/NullStoryHost.h"
 #include "tests/support/EngineFixture.h"
 
 namespace scenechange_test {
 
 // The gameplay host as the switcher sees it: the chapter, a music source, and a record of the calls.
-class RecordingHost : public SceneViewHost {
+class RecordingHost : public support::NullStoryHost {
 public:
     ChapterSceneGroup* chapter = nullptr;
     engine::AudioSource* music = nullptr;
@@ -102,7 +102,7 @@ public:
         story = hostsObject->AddComponent<GamePlay_StorySceneHandler>();
 
         host.chapter = chapter;
-        SceneViewHost::Set(&host);
+        StoryHost::Set(&host);
         ChapterPlayLinks::saveGameState = [this] {
             ++stateRewrites;
             if (!Common_Valuable::ISsidestory) chapter->Save_playerScene_State();
@@ -113,7 +113,7 @@ public:
     }
 
     ~SceneChangeFixture() override {
-        SceneViewHost::Set(nullptr);
+        StoryHost::Set(nullptr);
         ChapterPlayLinks::Reset();
     }
 

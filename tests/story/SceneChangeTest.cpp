@@ -110,7 +110,8 @@ TEST_F(SceneChange, ASecondRequestDuringASwitchRunsWithItsChatPartWhenTheFirstEn
     ASSERT_TRUE(switchOver());
     EXPECT_EQ(switcher->current_GamePlayScene.get(), view(0));
     EXPECT_EQ(chat->p, 3);
-    EXPECT_EQ(host.hudShown.size(), 2u);
+    // Each switch shows the HUD as it ends, and the chat part it opens hides it again.
+    EXPECT_EQ(host.hudShown, (std::vector<bool>{true, false, true, false}));
 
     switcher->Change_GamePlayScene(1);
     EXPECT_TRUE(switcher->sceneChange) << "with the queue empty, a new request starts at once";

@@ -17,7 +17,7 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/UnshownDraws.h"
 #include "story/ChapterPlayLinks.h"
-#include "story/SceneViewHost.h"
+#include "story/StoryHost.h"
 
 namespace support {
 
@@ -35,7 +35,7 @@ void ResetSharedState() {
     DropTheRunsVideoWrapper();
     Common_Valuable::ResetToStartValues();
     ChapterPlayLinks::Reset();
-    SceneViewHost::Set(nullptr);
+    StoryHost::Set(nullptr);
     MessageBox::SetSceneMessageBoxOnShow = nullptr;
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();

@@ -1,0 +1,199 @@
+#include "engine/terminal/ScreenReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::terminal {
+namespace {
+
+// A control covering more of the screen than this is a surface (a dialogue box, a tap-anywhere
+// area): its texts are read as the screen's, not as its label.
+constexpr float kSurfaceShare = 0.15f;
+
+struct Drawn {
+    Graphic* graphic;
+    int order;
+    int index;
+};
+
+// The rectangle of `object` in screen pixels; none without a RectTransform on a canvas.
+bool ScreenRect(const GameObject& object, Rect& out) {
+    const auto* rt = object.rectTransform();
+    auto* canvas = rt ? object.GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas) return false;
+    const Rect world = rt->worldRect();
+    const Vector2 a = canvas->CanvasWorldToScreen(Vector3(world.min()));
+    const Vector2 b = canvas->CanvasWorldToScreen(Vector3(world.max()));
+    out = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return true;
+}
+
+bool OnScreen(const Rect& r) {
+    return r.x + r.width > 0 && r.y + r.height > 0 && r.x < static_cast<float>(Screen::width()) &&
+           r.y < static_cast<float>(Screen::height());
+}
+
+bool PointOnScreen(Vector2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width()) &&
+           p.y <= static_cast<float>(Screen::height());
+}
+
+bool Inside(const GameObject* object, const GameObject* ancestor) {
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The panel a control is on: the object just below its root canvas.
+std::string PanelOf(const GameObject& object) {
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    const Canvas* root = canvas ? const_cast<Canvas*>(canvas)->rootCanvas() : nullptr;
+    const GameObject* top = root ? root->gameObject() : nullptr;
+    const GameObject* panel = &object;
+    while (panel->parent() && panel->parent() != top) panel = panel->parent();
+    return panel->name;
+}
+
+bool Interactable(const GameObject& object) {
+    if (!ui::groupsAllowInteraction(object)) return false;
+    for (const auto* s : object.GetComponents<Selectable>())
+        if (s->isActiveAndEnabled() && !s->IsInteractable()) return false;
+    return true;
+}
+
+bool Visible(const Graphic& g) {
+    return g.color.a * ui::groupAlpha(*g.gameObject()) > 0.01f;
+}
+
+std::string Trimmed(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    const auto from = text.find_first_not_of(' ');
+    if (from == std::string::npos) return {};
+    return text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+// A count or a clock alone on the screen ("3", "12:05") says nothing without the picture beside it:
+// its name does. On a key it is the key's label.
+bool NeedsName(std::string_view text) {
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && c != ':' && c != '/' && c != '.' && c != ' ' && c != '-' && c != '+') return false;
+    return true;
+}
+
+std::string Bar(float fill) {
+    const int cells = std::clamp(static_cast<int>(std::lround(fill * 10)), 0, 10);
+    return "[" + std::string(static_cast<std::size_t>(cells), '#') + std::string(static_cast<std::size_t>(10 - cells), '-') +
+           "]";
+}
+
+}  // namespace
+
+Vector2 PressPoint(const GameObject& spot) {
+    Rect r;
+    if (ScreenRect(spot, r)) return r.center();
+    return spot.transform()->position().xy();
+}
+
+ScreenReading ReadScreen() {
+    ScreenReading reading;
+    reading.scene = SceneManager::GetActiveSceneName();
+    UiSystem& ui = UiSystem::ensure();
+    ui.layout();
+    std::vector<Drawn> drawn;
+    ui.forEachGraphic([&](Behaviour& control, int index) {
+        auto& g = static_cast<Graphic&>(control);
+        Canvas* canvas = g.canvas();
+        if (!g.isActiveAndEnabled() || !canvas || !canvas->isActiveAndEnabled() || !g.rectTransform()) return;
+        drawn.push_back({&g, canvas->effectiveSortingOrder(), index});
+    });
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
+
+    // What the hit test hands a press at each raycast target's centre.
+    EventSystem* events = EventSystem::current();
+    std::map<const GameObject*, std::size_t> found;
+    for (const Drawn& d : drawn) {
+        Graphic& g = *d.graphic;
+        GameObject* object = g.gameObject();
+        Rect r;
+        if (!g.raycastTarget || !ui::groupsBlockRaycasts(*object) || !ScreenRect(*object, r)) continue;
+        const Vector2 at = r.center();
+        if (!PointOnScreen(at)) continue;
+        GameObject* top = events->RaycastTop(at);
+        if (!top) continue;
+        GameObject* press = FindHandlerObject<PointerDownHandler>(top);
+        if (!press) press = FindHandlerObject<PointerClickHandler>(top);
+        GameObject* drag = FindHandlerObject<DragHandler>(top);
+        if (!drag) drag = FindHandlerObject<BeginDragHandler>(top);
+        GameObject* drop = FindHandlerObject<DropHandler>(top);
+        for (GameObject* target : {press, drag, drop}) {
+            if (!target || !Inside(object, target) || found.contains(target) || !Interactable(*target)) continue;
+            found[target] = reading.reachable.size();
+            reading.reachable.push_back({target, object, {}, target == drag});
+        }
+    }
+
+    // Texts and bars: a small reachable control's texts are its label.
+    const float screenArea = static_cast<float>(Screen::width()) * static_cast<float>(Screen::height());
+    auto labelOwner = [&](const GameObject* object) -> Reachable* {
+        for (const GameObject* o = object; o; o = o->parent()) {
+            const auto at = found.find(o);
+            if (at == found.end()) continue;
+            Rect r;
+            if (ScreenRect(*o, r) && r.width * r.height > kSurfaceShare * screenArea) return nullptr;
+            return &reading.reachable[at->second];
+        }
+        return nullptr;
+    };
+    std::vector<ScreenReading::Line> lines;
+    for (const Drawn& d : drawn) {
+        Graphic& g = *d.graphic;
+        Rect r;
+        if (!Visible(g) || !ScreenRect(*g.gameObject(), r) || !OnScreen(r)) continue;
+        std::string shown;
+        std::string panel = PanelOf(*g.gameObject());
+        if (auto* text = dynamic_cast<Text*>(&g)) {
+            shown = Trimmed(text->supportRichText ? StripRichText(text->text) : text->text);
+        } else if (auto* image = dynamic_cast<Image*>(&g); image && image->type == Image::Type::Filled) {
+            shown = g.gameObject()->name + " " + Bar(image->fillAmount());
+        }
+        if (shown.empty()) {
+            lines.push_back({std::move(panel), {}});
+            continue;
+        }
+        if (Reachable* owner = labelOwner(g.gameObject())) {
+            owner->label += (owner->label.empty() ? "" : " · ") + shown;
+            continue;
+        }
+        if (NeedsName(shown)) shown = g.gameObject()->name + ": " + shown;
+        lines.push_back({std::move(panel), std::move(shown)});
+    }
+    // A panel that shows only pictures is still on the screen: its name stands alone, once.
+    std::set<std::string> withText, named;
+    for (const auto& line : lines)
+        if (!line.text.empty()) withText.insert(line.panel);
+    for (auto& line : lines)
+        if (!line.text.empty() || (!withText.contains(line.panel) && named.insert(line.panel).second))
+            reading.lines.push_back(std::move(line));
+    for (Reachable& r : reading.reachable)
+        if (r.label.empty()) r.label = r.target->name;
+    return reading;
+}
+
+}  // namespace engine::terminal

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine::terminal {
+
+// A control or scene object a finger can reach now: what takes the press, and where to press.
+struct Reachable {
+    Ref<GameObject> target;
+    // The object whose centre a press lands on the target through (the target or a part of it).
+    Ref<GameObject> spot;
+    std::string label;
+    bool drags = false;
+};
+
+// What a player sees on the screen, in draw order (what lies under first).
+struct ScreenReading {
+    std::string scene;
+    // Lines of the screen, each under the name of the panel it is on ("panel: text").
+    struct Line {
+        std::string panel;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    std::vector<Reachable> reachable;
+};
+
+// Reads the running engine's screen: the visible texts and fill bars of the active canvases, and
+// the objects the event system's hit test would hand a press, a drag or a drop to (active,
+// interactable, with a raycast target under the point). A small control takes its texts as its
+// label; a large one (a dialogue box, a whole-screen tap area) leaves them on the screen and is
+// labelled by its name.
+ScreenReading ReadScreen();
+
+// The screen point at the centre of `spot` (its rectangle on its canvas).
+Vector2 PressPoint(const GameObject& spot);
+
+}  // namespace engine::terminal

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace engine::terminal {
+
+// A person plays the running game in a terminal: the engine runs in real time at `fps`, the screen
+// is printed as text whenever it changes, and typed lines become taps, drags, holds and the back
+// key. Returns why it ended: "q" typed, the end of input, the game quit, or a stop asked.
+struct TerminalPlay {
+    // Advances the game by one frame.
+    std::function<void()> stepFrame;
+    int fps = 30;
+    // Asked each frame; true ends the play (the process was told to stop).
+    std::function<bool()> stopRequested;
+    int inputFd = 0;
+    int outputFd = 1;
+    std::ostream* out = nullptr;
+    // Seconds a typed hold keeps the finger down.
+    float holdSeconds = 2.0f;
+
+    std::string Run();
+};
+
+}  // namespace engine::terminal

@@ -1,0 +1,91 @@
+#include "engine/terminal/TextDisplay.h"
+
+#include <sstream>
+
+#include "engine/terminal/TextWidth.h"
+
+namespace engine::terminal {
+namespace {
+
+constexpr std::string_view kBold = "\x1b[1m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
+}  // namespace
+
+TextDisplay::TextDisplay(std::ostream& out, Options options) : out_(out), options_(std::move(options)) {}
+
+std::string TextDisplay::Render(const ScreenReading& reading) {
+    std::ostringstream text;
+    text << "== " << reading.scene << " ==\n";
+    const std::string* panel = nullptr;
+    for (const auto& line : reading.lines) {
+        if (!panel || *panel != line.panel) text << "-- " << line.panel << " --\n";
+        panel = &line.panel;
+        if (!line.text.empty()) text << "  " << line.text << "\n";
+    }
+    if (!reading.reachable.empty()) text << "-- taps --\n";
+    for (std::size_t i = 0; i < reading.reachable.size(); ++i) {
+        const Reachable& r = reading.reachable[i];
+        text << "  " << i + 1 << ") " << r.label << (r.drags ? " (drag)" : "") << "\n";
+    }
+    return text.str();
+}
+
+void TextDisplay::Frame(ScreenReading reading) {
+    std::string rendered = Render(reading);
+    if (rendered == printed_) {
+        pending_.clear();
+        steady_ = changing_ = 0;
+        return;
+    }
+    ++changing_;
+    steady_ = rendered == pending_ ? steady_ + 1 : 0;
+    pending_ = std::move(rendered);
+    if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames) Print(reading);
+}
+
+void TextDisplay::Print(const ScreenReading& reading) {
+    printed_ = Render(reading);
+    pending_.clear();
+    steady_ = changing_ = 0;
+    numbered_ = reading.reachable;
+    const int columns = options_.columns ? options_.columns() : 80;
+    const std::string_view bold = options_.terminal ? kBold : "";
+    const std::string_view plain = options_.terminal ? kPlain : "";
+    std::istringstream lines(printed_);
+    std::string line;
+    out_ << "\n";
+    while (std::getline(lines, line)) {
+        const bool heading = line.starts_with("==") || line.starts_with("--");
+        // Continued lines keep the indent of the line they wrap.
+        const std::size_t indent = line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' ');
+        const std::string lead(indent + (line.find(") ") != std::string::npos && indent > 0 ? 4 : 0), ' ');
+        bool first = true;
+        for (const std::string& piece : Wrap(line.substr(indent), columns - static_cast<int>(lead.size()))) {
+            out_ << (first ? std::string(indent, ' ') : lead);
+            if (heading) out_ << bold << piece << plain;
+            else out_ << piece;
+            out_ << "\n";
+            first = false;
+        }
+    }
+    Prompt();
+}
+
+void TextDisplay::Say(std::string_view message) {
+    out_ << "(" << message << ")\n";
+    Prompt();
+}
+
+void TextDisplay::Prompt() {
+    if (options_.terminal) out_ << "> ";
+    out_.flush();
+}
+
+const Reachable* TextDisplay::Numbered(int number) const {
+    if (number < 1 || number > static_cast<int>(numbered_.size())) return nullptr;
+    const Reachable& r = numbered_[static_cast<std::size_t>(number) - 1];
+    return r.target && r.spot && r.target->activeInHierarchy() ? &r : nullptr;
+}
+
+}  // namespace engine::terminal

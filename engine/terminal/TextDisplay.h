@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/terminal/ScreenReading.h"
+
+namespace engine::terminal {
+
+// The screen as text: given each frame's reading, it prints the screen once it changed and held
+// still for `settleFrames` frames (a line being typed out prints once it is whole), or after
+// `longestFrames` of steady change. The reachable objects are numbered; the numbers mean what the
+// last printed screen showed. Escape codes (bold headings and numbers) only go to a terminal.
+class TextDisplay {
+public:
+    struct Options {
+        bool terminal = false;
+        // Asked at each print, so a resized terminal wraps to its new width.
+        std::function<int()> columns = [] { return 80; };
+        int settleFrames = 6;
+        int longestFrames = 60;
+    };
+
+    TextDisplay(std::ostream& out, Options options);
+
+    void Frame(ScreenReading reading);
+    // A short message of its own, between screens.
+    void Say(std::string_view message);
+    // The reachable object numbered `number` on the last printed screen; null when none.
+    const Reachable* Numbered(int number) const;
+
+    // The screen as plain lines, unwrapped (what a change is told by).
+    static std::string Render(const ScreenReading& reading);
+
+private:
+    void Print(const ScreenReading& reading);
+    void Prompt();
+
+    std::ostream& out_;
+    Options options_;
+    std::string printed_;
+    std::string pending_;
+    int steady_ = 0;
+    int changing_ = 0;
+    std::vector<Reachable> numbered_;
+};
+
+}  // namespace engine::terminal

@@ -1,0 +1,269 @@
+// The terminal front end's reading of the screen, its printing and the typed taps it turns into input.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/terminal/LineInput.h"
+#include "engine/terminal/ScreenReading.h"
+#include "engine/terminal/TerminalPlay.h"
+#include "engine/terminal/TextDisplay.h"
+#include "engine/terminal/TextWidth.h"
+#include "engine/terminal/TouchSource.h"
+#include "engine/terminal/TypedCommand.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::terminal;
+
+TEST(TerminalText, WideCharactersTakeTwoColumnsAndLinesWrapAtSpacesOrBetweenCharacters) {
+    EXPECT_EQ(DisplayWidth("abc"), 3);
+    EXPECT_EQ(DisplayWidth("門外有人"), 8);
+    EXPECT_EQ(DisplayWidth("e\xCC\x81"), 1) << "a combining accent sits on its letter";
+    EXPECT_EQ(DisplayWidth("\xFF" "a"), 2) << "a malformed byte is one column";
+
+    EXPECT_EQ(Wrap("the door is open", 8), (std::vector<std::string>{"the door", "is open"}));
+    EXPECT_EQ(Wrap("門外有人。你要怎麼做？", 8), (std::vector<std::string>{"門外有人", "。你要怎", "麼做？"}))
+        << "never inside a character";
+    EXPECT_EQ(Wrap("abcdefghij", 4), (std::vector<std::string>{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(Wrap("", 10), (std::vector<std::string>{""}));
+    for (const std::string& piece : Wrap("雨下了一整晚 It has rained all night 你拖著行李", 7))
+        EXPECT_LE(DisplayWidth(piece), 7) << piece;
+}
+
+TEST(TerminalText, TypedLinesReadAsTapsDragsHoldsTheBackKeyAndQuitting) {
+    using Kind = TypedCommand::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        int first, second;
+    };
+    for (const Case& c : std::vector<Case>{{"3", Kind::Tap, 3, 0},
+                                           {"  12 ", Kind::Tap, 12, 0},
+                                           {"2 5", Kind::Drag, 2, 5},
+                                           {"h 4", Kind::Hold, 4, 0},
+                                           {"h4", Kind::Hold, 4, 0},
+                                           {"b", Kind::Back, 0, 0},
+                                           {"q", Kind::Quit, 0, 0},
+                                           {"", Kind::Empty, 0, 0},
+                                           {"   ", Kind::Empty, 0, 0},
+                                           {"0", Kind::Unknown, 0, 0},
+                                           {"-1", Kind::Unknown, 0, 0},
+                                           {"3x", Kind::Unknown, 0, 0},
+                                           {"1 2 3", Kind::Unknown, 0, 0},
+                                           {"h", Kind::Unknown, 0, 0},
+                                           {"hello", Kind::Unknown, 0, 0},
+                                           {"99999999999", Kind::Unknown, 0, 0}}) {
+        const TypedCommand command = ParseTyped(c.line);
+        EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
+        EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
+        EXPECT_EQ(command.second, c.second) << "'" << c.line << "'";
+    }
+}
+
+TEST(TerminalText, LinesArriveAsTheyAreWrittenAndTheEndOfInputIsToldAfterTheLastOne) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    LineInput input(fds[0]);
+    EXPECT_FALSE(input.Next()) << "nothing typed yet: no wait";
+    ASSERT_EQ(write(fds[1], "3\r\nb\nq", 6), 6);
+    EXPECT_EQ(input.Next(), "3");
+    EXPECT_EQ(input.Next(), "b");
+    EXPECT_FALSE(input.Next()) << "a line not yet ended waits";
+    EXPECT_FALSE(input.ended());
+    close(fds[1]);
+    EXPECT_EQ(input.Next(), "q") << "the end of input ends the last line";
+    EXPECT_FALSE(input.Next());
+    EXPECT_TRUE(input.ended());
+    close(fds[0]);
+}
+
+// A 1920 × 1080 screen with one overlay canvas "UI"; children are placed in canvas units.
+class TerminalScreen : public support::EngineFixture {
+protected:
+    TerminalScreen() {
+        Screen::setResolution(1920, 1080);
+        canvas = GameObject::Create("UI");
+        canvas->UseRectTransform();
+        canvas->AddComponent<Canvas>();
+    }
+
+    GameObject* box(std::string name, GameObject* parent, Vector2 position, Vector2 size) {
+        GameObject* go = GameObject::Create(std::move(name), parent);
+        auto* rt = go->UseRectTransform();
+        rt->setAnchoredPosition(position);
+        rt->setSizeDelta(size);
+        go->AddComponent<Image>();
+        return go;
+    }
+
+    Text* text(std::string name, GameObject* parent, std::string shown) {
+        GameObject* go = GameObject::Create(std::move(name), parent);
+        go->UseRectTransform()->setSizeDelta({180, 60});
+        auto* t = go->AddComponent<Text>();
+        t->text = std::move(shown);
+        t->raycastTarget = false;
+        return t;
+    }
+
+    Button* button(std::string name, GameObject* parent, Vector2 position, int& clicks) {
+        GameObject* go = box(std::move(name), parent, position, {200, 100});
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+
+    static std::vector<std::string> Labels(const ScreenReading& reading) {
+        std::vector<std::string> labels;
+        for (const auto& r : reading.reachable) labels.push_back(r.label);
+        return labels;
+    }
+
+    GameObject* canvas;
+};
+
+TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelledByTheirTexts) {
+    int clicks = 0;
+    GameObject* hud = box("HUD", canvas, {0, 0}, {1920, 1080});
+    hud->GetComponent<Image>()->raycastTarget = false;
+    text("Key_Amount_Text", hud, "3");
+    Button* answer = button("Answer", hud, {0, 0}, clicks);
+    text("Label", answer->gameObject(), "<color=red>Hold the door</color>");
+    text("Price", answer->gameObject(), "5");
+    button("Bag_Button", hud, {-600, -400}, clicks);
+    button("Greyed", hud, {600, -400}, clicks)->interactable = false;
+    button("Hidden", hud, {600, 400}, clicks)->gameObject()->SetActive(false);
+    button("Away", hud, {3000, 0}, clicks);
+    stepFrames(1);
+
+    ScreenReading reading = ReadScreen();
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "Bag_Button"}))
+        << "greyed, hidden and off-screen controls are not offered";
+    ASSERT_EQ(reading.lines.size(), 1u);
+    EXPECT_EQ(reading.lines[0].panel, "HUD");
+    EXPECT_EQ(reading.lines[0].text, "Key_Amount_Text: 3") << "a count alone is named";
+
+    // A modal panel over everything leaves only its own button, its text on the screen.
+    GameObject* modal = box("Dialogs", canvas, {0, 0}, {1920, 1080});
+    text("Message", modal, "Return to the title?");
+    button("Cancel", modal, {0, -200}, clicks);
+    stepFrames(1);
+    reading = ReadScreen();
+    EXPECT_EQ(Labels(reading), std::vector<std::string>{"Cancel"});
+    ASSERT_FALSE(reading.lines.empty());
+    EXPECT_EQ(reading.lines.back().text, "Return to the title?");
+}
+
+TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughTheInputQueue) {
+    int clicks = 0;
+    GameObject* panel = box("Question", canvas, {0, 0}, {1000, 600});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    auto* bar = box("TimerBar", panel, {0, 250}, {800, 20})->GetComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->setFillAmount(0.42f);
+    Button* ok = button("OK", panel, {0, 0}, clicks);
+    stepFrames(1);
+    ScreenReading reading = ReadScreen();
+    ASSERT_EQ(reading.lines.size(), 1u);
+    EXPECT_EQ(reading.lines[0].text, "TimerBar [####------]");
+    ASSERT_EQ(reading.reachable.size(), 1u);
+
+    TouchSource touch;
+    touch.Tap(PressPoint(*reading.reachable[0].spot));
+    for (int frame = 0; frame < 4; ++frame) {
+        touch.Frame();
+        stepFrames(1);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(touch.busy());
+
+    // A hold keeps the finger down for its frames, then lifts it over the same button.
+    touch.Hold(PressPoint(*reading.reachable[0].spot), 5);
+    for (int frame = 0; frame < 5; ++frame) {
+        touch.Frame();
+        stepFrames(1);
+        EXPECT_TRUE(Input::GetMouseButton(0)) << "frame " << frame;
+    }
+    touch.Frame();
+    stepFrames(1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(clicks, 2);
+
+    // A drag moves the finger from one point to the other before it lifts.
+    touch.Drag({100, 100}, {500, 300});
+    while (touch.busy()) {
+        touch.Frame();
+        stepFrames(1);
+    }
+    EXPECT_EQ(Input::mousePosition().xy(), (Vector2{500, 300}));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ok->gameObject()->SetActive(false);
+    touch.Back();
+    EXPECT_TRUE(touch.busy());
+}
+
+TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItShowed) {
+    int clicks = 0;
+    GameObject* panel = box("Dialogue", canvas, {0, 0}, {1920, 1080});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Text* line = text("Line", panel, "");
+    button("Skip", panel, {700, 400}, clicks);
+    stepFrames(1);
+
+    std::ostringstream out;
+    TextDisplay display(out, {false, [] { return 20; }, 3, 100});
+    // A line typed out letter by letter prints once, whole.
+    for (const std::string shown : {"It", "It has", "It has rained", "It has rained all night."}) {
+        line->text = shown;
+        display.Frame(ReadScreen());
+    }
+    EXPECT_EQ(out.str(), "");
+    for (int frame = 0; frame < 3; ++frame) display.Frame(ReadScreen());
+    EXPECT_EQ(out.str(), "\n== " + engine::SceneManager::GetActiveSceneName() +
+                             " ==\n-- Dialogue --\n  It has rained all\n  night.\n-- taps --\n  1) Skip\n")
+        << "wrapped to the width, no escape codes into a pipe";
+    for (int frame = 0; frame < 10; ++frame) display.Frame(ReadScreen());
+    EXPECT_EQ(out.str().find("== ", 3), std::string::npos) << "an unchanged screen is not printed again";
+    ASSERT_NE(display.Numbered(1), nullptr);
+    EXPECT_EQ(display.Numbered(1)->label, "Skip");
+    EXPECT_EQ(display.Numbered(2), nullptr);
+    display.Numbered(1)->target->SetActive(false);
+    EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+}
+
+TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "99\n\nq?\n", 8), 8);
+    close(fds[1]);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.stepFrame = [&] { ++frames; };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "the end of input");
+    close(fds[0]);
+    EXPECT_NE(out.str().find("(99 is not on the screen)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(nothing typed; "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(type a number to tap it"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(end of input)"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("\x1b["), std::string::npos) << "no escape codes into a pipe";
+}
+
+}  // namespace
