@@ -254,8 +254,8 @@ TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
 }
 
 TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
-    const auto file = std::filesystem::temp_directory_path() / ("turns-" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const support::TempFolder folder("turns");
+    const auto file = folder / "game.sqlite";
     {
         server::Database db(file.string(), 2);
         auto first = db.acquire();
@@ -280,7 +280,6 @@ TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
         ASSERT_TRUE(count.step());
         EXPECT_EQ(count.integer(0), 2);
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
