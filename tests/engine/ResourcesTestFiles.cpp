@@ -1,7 +1,6 @@
 #include "tests/engine/ResourcesTestFiles.h"
 
 #include <fstream>
-#include <random>
 
 #include "engine/Application.h"
 #include "engine/resources/Resources.h"
@@ -53,8 +52,6 @@ std::string wavBytes(int sampleRate, int channels, int frames) {
 }
 
 ResourceFolder::ResourceFolder() {
-    std::random_device rd;
-    root = std::filesystem::temp_directory_path() / ("engine-res-" + std::to_string(rd())) / "resources";
     std::filesystem::create_directories(root);
     engine::Application::setResourceRoot(root);
     engine::Resources::UnloadAll();
@@ -62,8 +59,6 @@ ResourceFolder::ResourceFolder() {
 
 ResourceFolder::~ResourceFolder() {
     engine::Resources::UnloadAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root.parent_path(), ec);
 }
 
 void ResourceFolder::write(std::string_view relative, std::string_view bytes) const {

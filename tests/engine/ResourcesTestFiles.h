@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine_test {
 
 // A fresh resource root for one test, with writers for tiny asset files.
@@ -16,7 +18,8 @@ struct ResourceFolder {
     void png(std::string_view pathWithoutExtension, std::uint32_t width, std::uint32_t height) const;
     void wav(std::string_view pathWithoutExtension, int sampleRate, int channels, int frames) const;
 
-    std::filesystem::path root;
+    support::TempFolder folder{"engine-res"};
+    std::filesystem::path root = folder / "resources";
 };
 
 std::string pngBytes(std::uint32_t width, std::uint32_t height);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -11,22 +10,18 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "tests/support/SharedState.h"
+#include "tests/support/TempFolder.h"
 
 // A fresh, empty data folder for one test, removed afterwards.
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         support::ResetSharedState();
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("found-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
         engine::Application::setPersistentDataPath(folder_);
         engine::Log::clear();
     }
     void TearDown() override {
         support::ResetSharedState();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     std::filesystem::path file(std::string_view name) const { return folder_ / std::string(name).substr(1); }
@@ -41,5 +36,5 @@ protected:
         writeBytes(name, bytes);
     }
 
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"found"};
 };

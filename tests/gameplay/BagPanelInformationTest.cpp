@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "foundation/Item.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

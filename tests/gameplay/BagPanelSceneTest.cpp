@@ -7,7 +7,7 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "story/Chat.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "foundation/Item.h"
 #include "gameplay/ItemComposite.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "foundation/Item.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

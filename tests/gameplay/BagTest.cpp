@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/EndKinds.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

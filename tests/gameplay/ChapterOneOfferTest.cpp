@@ -11,7 +11,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "progression/PostChapterOneAd_Panel.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/catalogue/API_Vantor2.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

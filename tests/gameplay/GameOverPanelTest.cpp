@@ -18,7 +18,7 @@
 #include "progression/BranchEndTransitionPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "foundation/Save_Load.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "story/ChatInterfaces.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

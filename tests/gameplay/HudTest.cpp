@@ -9,7 +9,7 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/Bag_Panel.h"
 #include "progression/Season2_ShopPanel.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

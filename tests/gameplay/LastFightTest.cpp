@@ -13,7 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/LastFightPanel.h"
-#include "tests/story/StoryFixture.h"
+#include "tests/support/StoryFixture.h"
 
 namespace {
 

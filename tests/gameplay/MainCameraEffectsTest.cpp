@@ -16,7 +16,7 @@
 #include "panels/effects/RippleEffect.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "foundation/PlayerData.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "progression/BranchPriceText.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/notebook/InvestigationManager.h"
-#include "tests/gameplay/NotebookFixture.h"
+#include "tests/support/NotebookFixture.h"
 
 namespace {
 

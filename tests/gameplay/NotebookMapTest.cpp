@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
-#include "tests/gameplay/NotebookFixture.h"
+#include "tests/support/NotebookFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/NullStoryHost.h"
 #include "story/GamePlay_SceneChange_Manager.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

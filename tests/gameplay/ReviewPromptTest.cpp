@@ -14,7 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/SharedState.h"
 #include "title/PlayerReview_Panel.h"

@@ -14,7 +14,7 @@
 #include "progression/RewardPanel_V2.h"
 #include "story/ChatLog_UI_ScrollItem.h"
 #include "story/ConditionEvaluator.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

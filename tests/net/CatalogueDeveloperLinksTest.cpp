@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "net/catalogue/API_Vantor2.h"
 #include "progression/ShopItem.h"
 #include "tests/net/FramePeer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

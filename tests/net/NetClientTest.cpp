@@ -17,6 +17,7 @@
 #include "net/transport/NetClient_Sallowmark.h"
 #include "tests/net/LoopbackPeer.h"
 #include "tests/net/ProtocolFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ TEST(NetClient_Sallowmark, EmptyRequestIsWrittenAsNothing) {
 }
 
 TEST(NetClient_Sallowmark, RequestThatCannotBeScrambledFailsAtOnce) {
-    engine::Application::setResourceRoot(std::filesystem::temp_directory_path() / "no-such-resources");
+    const support::TempFolder empty("no-resources");
+    engine::Application::setResourceRoot(empty / "resources");
     PubF::ForgetKeys();
     NetClient_Sallowmark client;
     client.Send("127.0.0.1", LoopbackPeer::closedPort(), "1.040#1##w$707$-1", kGenerousMs, true);

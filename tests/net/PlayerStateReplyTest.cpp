@@ -11,7 +11,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "tests/net/FramePeer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

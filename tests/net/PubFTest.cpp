@@ -9,6 +9,7 @@
 #include "net/protocol/ObjectPool.h"
 #include "net/protocol/PubF.h"
 #include "tests/net/ProtocolFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ TEST(PubF, LoadsTheDefaultSettingsFileOnFirstUse) {
 
 TEST(PubF, WithoutAnyKeyTableNothingIsScrambled) {
     engine::Log::clear();
-    engine::Application::setResourceRoot(std::filesystem::temp_directory_path() / "no-such-resources");
+    const support::TempFolder empty("no-resources");
+    engine::Application::setResourceRoot(empty / "resources");
     PubF::ForgetKeys();
     EXPECT_EQ(PubF::EncodeStr("hello"), "");
     EXPECT_EQ(PubF::DecodeStr("M hello0153252101"), "");

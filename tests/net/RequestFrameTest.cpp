@@ -11,7 +11,7 @@
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/records/dbConfigGame.h"
 #include "tests/net/FramePeer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Common_Valuable.h"
 #include "tests/net/FramePeer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

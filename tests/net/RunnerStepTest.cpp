@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/net/FramePeer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "progression/AchieveMessageBox_Panel.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

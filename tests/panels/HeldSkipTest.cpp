@@ -8,7 +8,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

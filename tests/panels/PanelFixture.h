@@ -12,7 +12,7 @@
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
-#include "tests/story/StoryFixture.h"
+#include "tests/support/StoryFixture.h"
 
 namespace panels_test {
 

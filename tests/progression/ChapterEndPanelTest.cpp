@@ -20,7 +20,7 @@
 #include "foundation/TextLocalization.h"
 #include "progression/ChapterEndPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "progression/FavPanel.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

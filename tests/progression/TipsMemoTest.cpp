@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "progression/Season2TipsPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

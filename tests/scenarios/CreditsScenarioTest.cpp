@@ -7,20 +7,19 @@
 #include <string>
 
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 TEST(CreditsScenario, ChapterTwosVictoryScrollsTheStaffListWhileTheStoryGoesOn) {
-    std::random_device seed;
-    const auto data = std::filesystem::temp_directory_path() / ("credits-" + std::to_string(seed()));
+    const support::TempFolder folder("credits");
+    const auto data = folder / "data";
     const auto resources = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
     int status = -1;
     const std::string out =
         scenario::CommandOutput("'" + std::string(GAME_APP_PATH) + "' --resources '" + resources.string() +
                                     "' --data '" + data.string() + "' --direct --branch 21 --steps 400 2>&1",
                                 status);
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
     ASSERT_EQ(status, 0) << out;
     std::size_t at = 0;
     for (const char* mark : {"[trigger] 2120", "[trigger] 2121", "[cut-scene 0] LastFight closed",

@@ -26,7 +26,7 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/InputDriver.h"
 

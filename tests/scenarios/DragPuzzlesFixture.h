@@ -14,7 +14,7 @@
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/JipsawPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/InputDriver.h"
 

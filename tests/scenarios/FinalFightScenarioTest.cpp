@@ -13,7 +13,7 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "engine/ui/Selectable.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -9,35 +9,27 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "server/GameServer.h"
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/InProcessServer.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenario {
 
 class GameProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("online-play-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-        settings_.resourceRoot = resources();
-        settings_.port = 0;
-        settings_.noticePort = 0;
-        settings_.database = folder_ / "game.sqlite";
+        settings_ = support::InProcessServerSettings(folder_);
         if (adjustServer) adjustServer(settings_);
-        server_ = std::make_unique<server::GameServer>(settings_);
-        server_->start();
+        server_ = support::StartInProcessServer(settings_);
         outside_ = std::make_unique<support::OutsideStandIn>();
     }
     void TearDown() override {
         outside_.reset();
         server_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
@@ -62,7 +54,7 @@ protected:
     // Set in a constructor: changes the server's settings before it starts.
     std::function<void(server::Settings&)> adjustServer;
     server::Settings settings_;
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"online-play"};
     std::unique_ptr<server::GameServer> server_;
     std::unique_ptr<support::OutsideStandIn> outside_;
     int status_ = -1;

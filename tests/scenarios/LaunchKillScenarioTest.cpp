@@ -18,31 +18,23 @@
 #include "server/Clock.h"
 #include "server/GameServer.h"
 #include "server/LedgerCheck.h"
+#include "tests/support/InProcessServer.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class LaunchKill : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("launch-kill-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-        server::Settings settings;
-        settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
-        settings.port = 0;
-        settings.noticePort = 0;
-        settings.database = folder_ / "game.sqlite";
+        auto settings = support::InProcessServerSettings(folder_);
         support::UseShippedOutsideKeys(settings);  // as the shipped settings pair them
-        server_ = std::make_unique<server::GameServer>(settings);
-        server_->start();
+        server_ = support::StartInProcessServer(settings);
         outside_ = std::make_unique<support::OutsideStandIn>();
     }
     void TearDown() override {
         outside_.reset();
         server_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Runs the game on `data`, launched runs stopping at the main menu; with `killAt`, kills it (no
@@ -89,7 +81,7 @@ protected:
         return transcript;
     }
 
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"launch-kill"};
     std::unique_ptr<server::GameServer> server_;
     std::unique_ptr<support::OutsideStandIn> outside_;
     bool killed_ = false;

@@ -5,7 +5,7 @@
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "title/AndroidLocalNotification.h"
 
 namespace {

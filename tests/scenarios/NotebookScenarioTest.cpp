@@ -16,7 +16,7 @@
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "story/ChapterPlayLinks.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

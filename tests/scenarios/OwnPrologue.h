@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/EngineHarness.h"
 
 // The shipped resources in `dataDir`/resources with some files replaced: `files` maps a path

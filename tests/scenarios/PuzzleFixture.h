@@ -13,7 +13,7 @@
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 class PuzzleTemplateFixture : public MainSceneFixture {

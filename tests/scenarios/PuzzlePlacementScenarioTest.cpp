@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -118,16 +119,10 @@ std::string triggersWithTheFixtures() {
 class PuzzlePlacement : public ::testing::TestWithParam<Placement> {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() / ("puzzle-placement-" + std::to_string(seed()));
         const std::string chapter = chapterWith(GetParam());
         ASSERT_FALSE(chapter.empty()) << "the shipped chapter has no door keypad";
         mirror(shippedResources(), folder_ / "resources",
                {{kChapter, chapter}, {kTriggers, triggersWithTheFixtures()}});
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     // The game program's transcript and standard error, offline on a fresh data folder.
@@ -138,7 +133,7 @@ protected:
         return scenario::CommandOutput(command, status_);
     }
 
-    fs::path folder_;
+    support::TempFolder folder_{"puzzle-placement"};
     int status_ = -1;
 };
 

@@ -22,7 +22,7 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/SharedState.h"
 
 namespace {

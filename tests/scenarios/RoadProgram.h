@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -209,16 +210,7 @@ private:
 template <class Param>
 class RoadTest : public ::testing::TestWithParam<Param> {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("road-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"road"};
 };
 
 struct Played {

@@ -13,7 +13,7 @@
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -8,29 +8,22 @@
 #include <string>
 
 #include "tests/scenarios/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // The game program's scene mode with the developer tools, on the developers' sample scene.
 class SceneToolsScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("scene-tools-" + std::to_string(seed()));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
     std::string run(const std::string& tools) {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + GAME_SOURCE_DIR +
-                                    "/resources' --data '" + folder_.string() +
+                                    "/resources' --data '" + (folder_ / "data").string() +
                                     "' --scene DevTools --seconds 0.1 " + tools + " 2>&1";
         return scenario::CommandOutput(command, status_);
     }
 
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"scene-tools"};  // the program makes its data folder inside
     int status_ = -1;
 };
 

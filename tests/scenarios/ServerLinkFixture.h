@@ -30,7 +30,9 @@
 #include "server/Asio.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
-#include "tests/net/RunnerFixture.h"
+#include "tests/support/RunnerFixture.h"
+#include "tests/support/InProcessServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenario {
 
@@ -38,14 +40,7 @@ class ServerLinkFixture : public runnertest::RunnerFixture {
 protected:
     // `sceneBoxes`: the shipped message and loading boxes in the scene, not the recording dialogs.
     void start(bool sceneBoxes = false) {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
-        server::Settings settings;
-        settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
-        settings.port = 0;
-        settings.noticePort = 0;
-        settings.database = folder_ / "game.sqlite";
+        auto settings = support::InProcessServerSettings(folder_);
         settings.requestTimeout = std::chrono::milliseconds(2000);
         if (editRules) {
             std::ifstream shipped(settings.resolve(settings.rules));
@@ -55,8 +50,7 @@ protected:
             std::ofstream(settings.rules) << rules.dump();
         }
         if (adjustServer) adjustServer(settings);
-        server_ = std::make_unique<server::GameServer>(settings, &clock_);
-        server_->start();
+        server_ = support::StartInProcessServer(settings, &clock_);
         // Game time 12:00, away from the daily maintenance window.
         standAt(4, 0);
         if (sceneBoxes) buildBoxes();
@@ -65,8 +59,6 @@ protected:
 
     void TearDown() override {
         server_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Stands the client's wall clock at hh:mm UTC of the server's day.
@@ -163,7 +155,7 @@ protected:
     std::function<void(nlohmann::json&)> editRules;
     // Changes the server's settings before it starts.
     std::function<void(server::Settings&)> adjustServer;
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"scenario"};
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15 08:00 UTC
     std::unique_ptr<server::GameServer> server_;
     MessageBox* messageBox = nullptr;

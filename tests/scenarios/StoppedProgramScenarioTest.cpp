@@ -21,6 +21,7 @@
 
 #include "server/GameServer.h"
 #include "tests/scenarios/RoadProgram.h"
+#include "tests/support/InProcessServer.h"
 
 extern char** environ;
 
@@ -91,22 +92,11 @@ int StepsOf(const std::string& transcript) {
 class StoppedProgram : public ::testing::TestWithParam<Shard> {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        folder_ = std::filesystem::temp_directory_path() / ("stopped-program-" + std::to_string(seed()));
-        std::filesystem::create_directories(folder_);
         if (!GetParam().online) return;
-        server::Settings settings;
-        settings.resourceRoot = resources();
-        settings.port = 0;
-        settings.noticePort = 0;
-        settings.database = folder_ / "game.sqlite";
-        server_ = std::make_unique<server::GameServer>(settings);
-        server_->start();
+        server_ = support::StartInProcessServer(support::InProcessServerSettings(folder_));
     }
     void TearDown() override {
         server_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
@@ -189,7 +179,7 @@ protected:
     }
 
     static constexpr int kEnough = 2000;
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"stopped-program"};
     std::unique_ptr<server::GameServer> server_;
     int folders_ = 0;
     std::string end_;

@@ -15,7 +15,7 @@
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

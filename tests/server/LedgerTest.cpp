@@ -7,6 +7,7 @@
 #include "server/LedgerCheck.h"
 #include "server/Migrations.h"
 #include "server/Migrations_Economy.h"
+#include "tests/support/TempFolder.h"
 
 namespace servertest {
 namespace {
@@ -81,8 +82,8 @@ TEST_F(LedgerTest, TheCheckNamesEachCurrencyMovedOutsideTheLedger) {
 }
 
 TEST(LedgerMigration, BalancesOfAnOlderDatabaseAreCarriedIntoTheLedger) {
-    const auto file = std::filesystem::temp_directory_path() / ("ledger-" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const support::TempFolder folder("ledger");
+    const auto file = folder / "game.sqlite";
     {
         server::Connection db(file.string());
         const auto steps = server::schemaSteps();
@@ -106,7 +107,6 @@ TEST(LedgerMigration, BalancesOfAnOlderDatabaseAreCarriedIntoTheLedger) {
         while (carried.step()) rows.emplace_back(carried.text(0), carried.integer(1), carried.integer(2));
         EXPECT_EQ(rows, (decltype(rows){{"diamond", 20, 0}, {"free_key", 1, 0}}));
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "server/Database.h"
 #include "server/Migrations.h"
+#include "tests/support/TempFolder.h"
 
 namespace servertest {
 namespace {
@@ -144,8 +145,8 @@ std::vector<Prepared> serverStatements(std::vector<std::string>& unread) {
 }
 
 TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
-    const auto file = std::filesystem::temp_directory_path() / ("query-plan-" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const support::TempFolder folder("query-plan");
+    const auto file = folder / "game.sqlite";
     {
         server::Connection db(file.string());
         server::migrate(db);
@@ -187,7 +188,6 @@ TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
             }
         }
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 // A request handler states its rule; the statements it needs are the storage classes' operations.

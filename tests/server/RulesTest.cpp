@@ -12,6 +12,7 @@
 #include "server/Rules.h"
 #include "server/Secrets.h"
 #include "server/Settings.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
     EXPECT_THROW(rules.requireBranches(2, "0_1_1_3_1_1"), std::runtime_error) << "a story the rules do not have";
 
     // The server refuses to start on such a file, naming it; the shipped rules know every shipped branch.
-    const auto folder = std::filesystem::temp_directory_path() / ("rules-check-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const support::TempFolder folder("rules-check");
     std::ofstream(folder / "rules.json") << R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})";
     server::Settings settings;
     settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
@@ -62,7 +62,6 @@ TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
     }
     settings.branchSettings = folder / "none.txt";
     EXPECT_THROW(server::loadRules(settings), std::runtime_error) << "no branch settings to check against";
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Rules, AbsentConfigurationFieldsKeepTheRecordDefaults) {

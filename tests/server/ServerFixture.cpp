@@ -5,12 +5,12 @@
 #include "server/Asio.h"
 
 #include <chrono>
-#include <random>
 #include <thread>
 
 #include "net/protocol/ProtocolKeys.h"
 #include "net/transport/NetClient_Sallowmark.h"
 #include "server/LedgerCheck.h"
+#include "tests/support/InProcessServer.h"
 
 namespace servertest {
 
@@ -26,9 +26,6 @@ std::vector<std::string> split(std::string_view text, char separator) {
 }
 
 void ServerFixture::SetUp() {
-    std::random_device seed;
-    folder_ = std::filesystem::temp_directory_path() / ("gameserver-test-" + std::to_string(seed()));
-    std::filesystem::create_directories(folder_);
     auto keys = ProtocolKeys::Load(settings().resolve(settings().protocolKeys));
     ASSERT_TRUE(keys);
     fixedWord_ = keys->verifyWord;
@@ -38,8 +35,6 @@ void ServerFixture::SetUp() {
 void ServerFixture::TearDown() {
     stopServer();
     expectTheLedgerExplainsEveryBalance();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void ServerFixture::expectTheLedgerExplainsEveryBalance() {
@@ -81,11 +76,7 @@ std::string TestLoginToken(std::string_view user, std::int64_t now, std::int64_t
 }
 
 server::Settings ServerFixture::settings() const {
-    server::Settings s;
-    s.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
-    s.port = 0;
-    s.noticePort = 0;
-    s.database = folder_ / "game.sqlite";
+    server::Settings s = support::InProcessServerSettings(folder_);
     s.threads = 4;
     s.requestTimeout = std::chrono::milliseconds(300);
     s.requestCap = 4096;

@@ -16,6 +16,7 @@
 #include "base/Signature.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace servertest {
 
@@ -73,7 +74,7 @@ protected:
     // Logs in (creating an account for id -1); fails the test unless the reply is a success.
     LoginReply login(std::int64_t playerId = -1, std::string_view secret = "");
 
-    std::filesystem::path folder_;
+    support::TempFolder folder_{"gameserver-test"};
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15, game time 16:00
     std::unique_ptr<server::GameServer> server_;
     std::string rulesJson_;  // empty: the shipped rules file

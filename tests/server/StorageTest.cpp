@@ -11,6 +11,7 @@
 #include "server/Admin.h"
 #include "server/Migrations.h"
 #include "server/RequestHandler.h"
+#include "tests/support/TempFolder.h"
 
 namespace servertest {
 namespace {
@@ -253,8 +254,8 @@ TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
 }
 
 TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
-    const auto file = std::filesystem::temp_directory_path() / ("turns-" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const support::TempFolder folder("turns");
+    const auto file = folder / "game.sqlite";
     {
         server::Database db(file.string(), 2);
         auto first = db.acquire();
@@ -279,12 +280,11 @@ TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
         ASSERT_TRUE(count.step());
         EXPECT_EQ(count.integer(0), 2);
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
-    const auto file = std::filesystem::temp_directory_path() / ("migrations-" + std::to_string(::getpid()) + ".sqlite");
-    std::filesystem::remove(file);
+    const support::TempFolder folder("migrations");
+    const auto file = folder / "game.sqlite";
     {
         server::Connection db(file.string());
         const std::array<std::string_view, 1> v1{"CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);"};
@@ -307,9 +307,6 @@ TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
         EXPECT_THROW(server::migrate(db, broken), server::DatabaseError);
         EXPECT_EQ(server::schemaVersion(db), 2);
     }
-    std::filesystem::remove(file);
-    std::filesystem::remove(file.string() + "-wal");
-    std::filesystem::remove(file.string() + "-shm");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "foundation/Common_Valuable.h"
 #include "story/Chat.h"
 #include "story/ChatLog_UI.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "progression/SkipConfirm_Panel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

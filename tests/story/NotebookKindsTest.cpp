@@ -8,7 +8,7 @@
 #include "foundation/LocalPlayerData.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "story/kinds/NotebookKinds.h"
-#include "tests/gameplay/NotebookFixture.h"
+#include "tests/support/NotebookFixture.h"
 
 namespace {
 

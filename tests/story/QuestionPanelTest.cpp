@@ -21,7 +21,7 @@
 #include "story/Chat_Choose_Object.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "story/StoryTriggerType.h"
 #include "story/TriggerString.h"
-#include "tests/story/StoryFixture.h"
+#include "tests/support/StoryFixture.h"
 
 namespace {
 

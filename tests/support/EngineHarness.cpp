@@ -2,35 +2,15 @@
 
 #include "engine/services/OutsideLink.h"
 
-#include <unistd.h>
-#include <atomic>
-#include <random>
-
 #include "engine/Application.h"
 #include "tests/support/SharedState.h"
 
 namespace support {
 
-namespace {
-std::filesystem::path makeTempFolder() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0;; ++attempt) {
-        auto dir = base / ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                           std::to_string(rd() % 1000000));
-        std::error_code ec;
-        if (std::filesystem::create_directory(dir, ec)) return dir;
-        if (attempt > 100)
-            throw std::runtime_error("cannot make a temporary data folder under " + base.string());
-    }
-}
-}  // namespace
-
-EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
+EngineHarness::EngineHarness() : dataDir_("game-test") {
     ResetSharedState();
     engine::Log::clear();
-    engine::Application::setPersistentDataPath(dataDir_);
+    engine::Application::setPersistentDataPath(dataDir_.path());
     engine::Application::setResourceRoot(sourceDir() / "resources");
     // No outside-services program until a test starts one (port 1: nothing listens there).
     engine::OutsideLink::setEndpoint("127.0.0.1", 1);
@@ -40,8 +20,6 @@ EngineHarness::EngineHarness() : dataDir_(makeTempFolder()) {
 EngineHarness::~EngineHarness() {
     engine_.reset();
     ResetSharedState();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
 }
 
 std::filesystem::path EngineHarness::sourceDir() {

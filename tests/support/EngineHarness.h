@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace support {
 
@@ -35,7 +36,7 @@ public:
 
     // ---- folders
     static std::filesystem::path sourceDir();
-    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& dataDir() const { return dataDir_.path(); }
     void setResourceRoot(const std::filesystem::path& root);
     // <repo>/tests/<relative>, for test data files.
     static std::filesystem::path testData(std::string_view relative);
@@ -47,7 +48,7 @@ public:
     static std::vector<std::string> logLines(engine::LogLevel atLeast);
 
 private:
-    std::filesystem::path dataDir_;
+    TempFolder dataDir_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -14,7 +14,7 @@
 #include "foundation/Save_Load.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 #include "title/ChangeLanguagePanel.h"
 #include "title/Setting_UI.h"

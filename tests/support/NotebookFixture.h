@@ -20,7 +20,7 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/gameplay/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 // A small notebook beside a bare host:
 // - the book: "One" (victim 1: 101-110), "Three" (victim 3: 301-310, then 150), "Short" (501, 502, 150:
