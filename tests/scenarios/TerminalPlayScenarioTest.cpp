@@ -1,6 +1,8 @@
 // A person plays the game program in a terminal: the screen printed as text, taps typed as numbers.
 // The prologue here has a question and a keypad of its own before its branch end.
 
+#include "tests/support/Regex.h"  // first: before anything else brings in <regex>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -2,8 +2,7 @@
 // through an index: a full scan of a per-player table holds the one writer for as long as the
 // table is big.
 
-// g++ 12 warns falsely inside <regex> when it optimises with the sanitisers.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "tests/support/Regex.h"  // first: before anything else brings in <regex>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
