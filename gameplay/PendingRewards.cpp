@@ -4,10 +4,8 @@
 #include <set>
 
 #include "engine/Log.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/Common_Valuable.h"
-#include "foundation/SaveArchive.h"
-#include "foundation/Save_Load.h"
+#include "foundation/KeptList.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
@@ -39,19 +37,8 @@ bool Served(std::int32_t request, std::size_t args) {
     }
 }
 
-// Rewrites the file whole (removed when nothing is kept); a failed write is logged and the old list
-// stays, so a reward is at worst sent again, which the token makes harmless.
-void Write(const std::vector<Reward>& rewards) {
-    const auto path = Save_Load::PathOf(kFile);
-    if (rewards.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return;
-    }
-    std::string error;
-    if (!AtomicFile::Write(path, save_archive::Encode(rewards), &error))
-        engine::Log::error("pending rewards not saved: " + error);
-}
+// A failed write keeps the old list, so a reward is at worst sent again, which the token makes harmless.
+void Write(const std::vector<Reward>& rewards) { kept_list::Write(kFile, rewards, "pending rewards"); }
 
 std::optional<Reward> Find(const std::string& token) {
     const auto rewards = Kept();
@@ -93,17 +80,9 @@ StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
 }  // namespace
 
 std::vector<Reward> Kept() {
-    const auto path = Save_Load::PathOf(kFile);
-    auto bytes = AtomicFile::Read(path);
-    if (!bytes) return {};
-    std::string error;
-    auto rewards = save_archive::Decode<std::vector<Reward>>(*bytes, &error);
-    if (!rewards) {
-        engine::Log::error("pending rewards unreadable (" + error + "); none kept");
-        return {};
-    }
-    std::erase_if(*rewards, [](const Reward& r) { return !Served(r.request, r.args.size()); });
-    return *rewards;
+    auto rewards = kept_list::Read<Reward>(kFile, "pending rewards");
+    std::erase_if(rewards, [](const Reward& r) { return !Served(r.request, r.args.size()); });
+    return rewards;
 }
 
 std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::string after) {

@@ -1,14 +1,11 @@
 #include "progression/UnshownDraws.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 #include "engine/Log.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/Common_Valuable.h"
-#include "foundation/SaveArchive.h"
-#include "foundation/Save_Load.h"
+#include "foundation/KeptList.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
@@ -33,19 +30,8 @@ bool Served(std::int32_t request) {
     return request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetTurntableRewardRecord);
 }
 
-// Rewrites the file whole (removed when nothing is kept); a failed write is logged and the old list
-// stays, so a card is at worst shown again.
-void Write(const std::vector<Draw>& draws) {
-    const auto path = Save_Load::PathOf(kFile);
-    if (draws.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return;
-    }
-    std::string error;
-    if (!AtomicFile::Write(path, save_archive::Encode(draws), &error))
-        engine::Log::error("unshown draws not saved: " + error);
-}
+// A failed write keeps the old list, so a card is at worst shown again.
+void Write(const std::vector<Draw>& draws) { kept_list::Write(kFile, draws, "unshown draws"); }
 
 void Forget(const std::set<std::string>& tokens) {
     if (tokens.empty()) return;
@@ -60,16 +46,9 @@ RewardPanel_V2* Panel() { return dynamic_cast<RewardPanel_V2*>(EconomyScene::Dra
 }  // namespace
 
 std::vector<Draw> Kept() {
-    auto bytes = AtomicFile::Read(Save_Load::PathOf(kFile));
-    if (!bytes) return {};
-    std::string error;
-    auto draws = save_archive::Decode<std::vector<Draw>>(*bytes, &error);
-    if (!draws) {
-        engine::Log::error("unshown draws unreadable (" + error + "); none kept");
-        return {};
-    }
-    std::erase_if(*draws, [](const Draw& d) { return !Served(d.request) || d.token.empty(); });
-    return *draws;
+    auto draws = kept_list::Read<Draw>(kFile, "unshown draws");
+    std::erase_if(draws, [](const Draw& d) { return !Served(d.request) || d.token.empty(); });
+    return draws;
 }
 
 void Keep(std::int32_t request, const std::string& token) {
