@@ -75,9 +75,9 @@ bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engi
 bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& clock = static_cast<WallClockOrganPanel&>(panel);
     if (clock.isFinished) return SolverTaps::Tap(clock.exitButton, finger);
-    constexpr float hour = (WallClockOrganPanel::kHourFrom + WallClockOrganPanel::kHourTo) / 2;
-    constexpr float minute = (WallClockOrganPanel::kMinuteFrom + WallClockOrganPanel::kMinuteTo) / 2;
-    return SetHand(clock.hPin, clock.hBtn, hour, finger) && SetHand(clock.mPin, clock.mBtn, minute, finger) &&
+    constexpr float kHour = (WallClockOrganPanel::kHourFrom + WallClockOrganPanel::kHourTo) / 2;
+    constexpr float kMinute = (WallClockOrganPanel::kMinuteFrom + WallClockOrganPanel::kMinuteTo) / 2;
+    return SetHand(clock.hPin, clock.hBtn, kHour, finger) && SetHand(clock.mPin, clock.mBtn, kMinute, finger) &&
            clock.isFinished;
 }
 

@@ -28,10 +28,10 @@ std::string Join(const std::vector<std::string_view>& parts, char separator) {
 }
 
 std::optional<std::int32_t> ReadInt(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    auto first = text.find_first_not_of(blanks);
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     return ReadDecimal(text);
 }

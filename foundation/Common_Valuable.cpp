@@ -137,10 +137,10 @@ std::string Common_Valuable::GetTextByKeyWithNumber(std::string_view key, int nu
     std::optional<std::string> text;
     if (number == 1) text = FindTextByKey(std::string(key) + "_One");
     std::string out = text ? std::move(*text) : GetTextByKey(key);
-    constexpr std::string_view mark = "XXXX";
+    constexpr std::string_view kMark = "XXXX";
     const std::string digits = std::to_string(number);
-    for (auto at = out.find(mark); at != std::string::npos; at = out.find(mark, at + digits.size()))
-        out.replace(at, mark.size(), digits);
+    for (auto at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + digits.size()))
+        out.replace(at, kMark.size(), digits);
     return out;
 }
 

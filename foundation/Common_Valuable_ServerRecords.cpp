@@ -19,21 +19,21 @@ constexpr std::string_view kBranchNotFound = "ERROR WARNING : BRANCH ID NOT FOUN
 
 // Only the branch and the points must be numbers.
 std::optional<FavorabilityTables> server_record::ParseFavorability(std::string_view text) {
-    constexpr std::string_view kind = "favourability record";
+    constexpr std::string_view kKind = "favourability record";
     FavorabilityTables tables;
     for (auto entry : Split(text, '%')) {
         auto halves = Split(entry, '^');
         auto branch = Strict(halves[0]);
         if (!branch || halves.size() < 2)
-            return Malformed(kind, text, "entry \"" + std::string(entry) + "\"");
+            return Malformed(kKind, text, "entry \"" + std::string(entry) + "\"");
         auto& table = tables[*branch];
         for (auto pair : Split(halves[1], '_')) {
             auto fields = Split(pair, ';');
             auto points = fields.size() >= 2 ? Strict(fields[1]) : std::nullopt;
             if (fields[0].empty() || !points)
-                return Malformed(kind, text, "pair \"" + std::string(pair) + "\"");
+                return Malformed(kKind, text, "pair \"" + std::string(pair) + "\"");
             if (!table.emplace(std::string(fields[0]), *points).second)
-                return Malformed(kind, text,
+                return Malformed(kKind, text,
                                  "character " + std::string(fields[0]) + " repeated in one branch");
         }
     }
@@ -41,15 +41,15 @@ std::optional<FavorabilityTables> server_record::ParseFavorability(std::string_v
 }
 
 std::optional<std::map<int, std::int32_t>> server_record::ParseWallet(std::string_view text) {
-    constexpr std::string_view kind = "wallet record";
+    constexpr std::string_view kKind = "wallet record";
     std::map<int, std::int32_t> cashByBranch;
     for (auto entry : Split(text, '%')) {
         auto fields = Split(entry, ';');
         auto branch = Strict(fields[0]);
         auto cash = fields.size() >= 2 ? Strict(fields[1]) : std::nullopt;
-        if (!branch || !cash) return Malformed(kind, text, "entry \"" + std::string(entry) + "\"");
+        if (!branch || !cash) return Malformed(kKind, text, "entry \"" + std::string(entry) + "\"");
         if (!cashByBranch.emplace(*branch, *cash).second)
-            return Malformed(kind, text, "branch " + std::to_string(*branch) + " repeated");
+            return Malformed(kKind, text, "branch " + std::to_string(*branch) + " repeated");
     }
     return cashByBranch;
 }

@@ -150,18 +150,18 @@ const std::map<Language, std::map<Story, TextTables::Tips>>& Customer_XML_Proces
 TextTables Customer_XML_Process::TextTableHooks() { return TextTables{&KeyTextsOf, &TipsOf}; }
 
 std::map<int, int> Customer_XML_Process::GetClueFixTable() {
-    constexpr std::string_view path = "TextAsset/SceneHandler/Data/ClueString";
-    const auto asset = OneLineFile(path);
-    return asset ? data_one_line::ParseClueTable(asset->text, path) : std::map<int, int>{};
+    constexpr std::string_view kPath = "TextAsset/SceneHandler/Data/ClueString";
+    const auto asset = OneLineFile(kPath);
+    return asset ? data_one_line::ParseClueTable(asset->text, kPath) : std::map<int, int>{};
 }
 
 std::vector<BranchData> Customer_XML_Process::GetBranchData() {
-    constexpr std::string_view settingsPath = "TextAsset/SceneHandler/Data/BranchSettings";
-    constexpr std::string_view statesPath = "TextAsset/SceneHandler/Data/BranchObjectStates";
-    const auto settings = OneLineFile(settingsPath);
-    const auto states = OneLineFile(statesPath);
+    constexpr std::string_view kSettingsPath = "TextAsset/SceneHandler/Data/BranchSettings";
+    constexpr std::string_view kStatesPath = "TextAsset/SceneHandler/Data/BranchObjectStates";
+    const auto settings = OneLineFile(kSettingsPath);
+    const auto states = OneLineFile(kStatesPath);
     if (!settings || !states) return {};
-    return data_one_line::ParseBranchData(settings->text, settingsPath, states->text, statesPath);
+    return data_one_line::ParseBranchData(settings->text, kSettingsPath, states->text, kStatesPath);
 }
 
 void Customer_XML_Process::ClearTables() {

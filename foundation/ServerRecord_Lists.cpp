@@ -32,14 +32,14 @@ std::optional<Entries> ParseKeyedEntries(std::string_view kind, std::string_view
 
 // "number;text" entries joined by "#".
 std::optional<std::map<int, std::string>> server_record::ParseShopTexts(std::string_view text) {
-    constexpr std::string_view kind = "shop item text list";
+    constexpr std::string_view kKind = "shop item text list";
     std::map<int, std::string> texts;
     for (auto entry : Split(text, '#')) {
         auto fields = Split(entry, ';');
         auto id = Strict(fields[0]);
-        if (!id || fields.size() < 2) return Malformed(kind, text, "entry \"" + std::string(entry) + "\"");
+        if (!id || fields.size() < 2) return Malformed(kKind, text, "entry \"" + std::string(entry) + "\"");
         if (!texts.emplace(*id, std::string(fields[1])).second)
-            return Malformed(kind, text, "item " + std::to_string(*id) + " repeated");
+            return Malformed(kKind, text, "item " + std::to_string(*id) + " repeated");
     }
     return texts;
 }

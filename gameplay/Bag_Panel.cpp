@@ -21,9 +21,9 @@ void Bag_Panel::reflect(engine::Reflector& r) {
 }
 
 void Bag_Panel::Init() {
-    if (ItemObjects.size() != SlotCount)
+    if (ItemObjects.size() != kSlotCount)
         engine::Log::error("bag panel '" + gameObject()->name + "' has " + std::to_string(ItemObjects.size()) +
-                           " slots; it shows " + std::to_string(SlotCount));
+                           " slots; it shows " + std::to_string(kSlotCount));
     engine::Ref<Bag_Panel> self(this);
     if (MaskPanel_Button)
         MaskPanel_Button->onClick.AddListener([self] {
@@ -53,7 +53,7 @@ void Bag_Panel::Init_ItemObject() {
 void Bag_Panel::Setup() {
     if (!player_item_list) return;
     auto* host = GamePlay_Manager::Share();
-    const std::size_t shown = std::min({player_item_list->size(), ItemObjects.size(), SlotCount});
+    const std::size_t shown = std::min({player_item_list->size(), ItemObjects.size(), kSlotCount});
     for (std::size_t i = 0; i < shown; ++i) {
         Bag_Panel_ItemObject* slot = ItemObjects[i].get();
         const auto& item = (*player_item_list)[i];

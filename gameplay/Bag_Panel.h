@@ -19,7 +19,7 @@ struct Item;
 // bag opens or changes while open.
 class Bag_Panel : public UGUI_Panel_UI_Control {
 public:
-    static constexpr std::size_t SlotCount = 10;
+    static constexpr std::size_t kSlotCount = 10;
 
     std::vector<engine::Ref<Bag_Panel_ItemObject>> ItemObjects;
     engine::Ref<engine::Button> MaskPanel_Button;

@@ -82,7 +82,7 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
         host->SetGeted_Item(Object_Item);
         host->Init_ItemObject_ToClearColor();
         enable_isUsingItem();
-        host->Play_Sound(TakeSound, false);
+        host->Play_Sound(kTakeSound, false);
     } else if (const auto result =
                    ItemComposite::Try_CompositeV2(Story::StoryOne, *host->Get_HandItem(), *Object_Item)) {
         outputItemArray = SplitIds(*result);
@@ -94,7 +94,7 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
         host->Remove_Item_To_Player_Bag(slotId);
         if (HandOut(0)) {
             RefillOpenBag(*host);
-            host->Play_Sound(CombineSound, false);
+            host->Play_Sound(kCombineSound, false);
             ShowResult(0);
         } else {
             PendingTriggerLists::Remove(ItemComposite::afterTriggerString);
@@ -105,7 +105,7 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
     } else {
         host->SetGeted_Item(nullptr);
         host->Init_ItemObject_ToClearColor();
-        host->Play_Sound(FailSound, false);
+        host->Play_Sound(kFailSound, false);
         if (MessageBox* box = MessageBox::Share())
             box->Show(MessageBoxType::ImageOnClick, Common_Valuable::GetTextByKey("item_composite_failure"));
     }
@@ -167,7 +167,7 @@ void Bag_Panel_ItemObject::Output_Action() {
         return;
     }
     RefillOpenBag(*host);
-    host->Play_Sound(CombineSound, false);
+    host->Play_Sound(kCombineSound, false);
     if (index + 1 >= outputItemArray.size()) listingIndex = 0;
     ShowResult(index);
 }

@@ -19,7 +19,7 @@ struct Item;
 // item with it and handing out the results one per confirmation.
 class Bag_Panel_ItemObject : public UGUI_Panel_UI_Control {
 public:
-    static constexpr int TakeSound = 46, CombineSound = 47, FailSound = 48;
+    static constexpr int kTakeSound = 46, kCombineSound = 47, kFailSound = 48;
 
     engine::Ref<engine::Image> Item_Image;
     engine::Ref<engine::Button> Item_Button;

@@ -10,17 +10,17 @@
 // objects' records joined by "#"; a record holds its fields joined by ";". Flags are "0" for true
 // and "1" for false.
 struct ChapterSceneState {
-    static constexpr char SectionSeparator = '%';
-    static constexpr char RecordSeparator = '#';
-    static constexpr char FieldSeparator = ';';
+    static constexpr char kSectionSeparator = '%';
+    static constexpr char kRecordSeparator = '#';
+    static constexpr char kFieldSeparator = ';';
 
     // Record type codes. No kind writes "4"; object sets and animators both write "5".
-    static constexpr std::string_view PlainCode = "0";
-    static constexpr std::string_view ItemOnClickCode = "1";
-    static constexpr std::string_view SingleClickCode = "2";
-    static constexpr std::string_view OrganCode = "3";
-    static constexpr std::string_view UnusedCode = "4";
-    static constexpr std::string_view ObjectSetCode = "5";
+    static constexpr std::string_view kPlainCode = "0";
+    static constexpr std::string_view kItemOnClickCode = "1";
+    static constexpr std::string_view kSingleClickCode = "2";
+    static constexpr std::string_view kOrganCode = "3";
+    static constexpr std::string_view kUnusedCode = "4";
+    static constexpr std::string_view kObjectSetCode = "5";
 
     static std::string_view Flag(bool value) { return value ? "0" : "1"; }
     static bool IsSet(std::string_view flag) { return flag == "0"; }

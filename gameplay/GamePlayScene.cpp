@@ -48,7 +48,7 @@ std::string GamePlayScene::GetSceneStateData() {
         const std::string record = object->GetSaveData();
         if (record.empty()) continue;
         section += record;
-        section += ChapterSceneState::RecordSeparator;
+        section += ChapterSceneState::kRecordSeparator;
     }
     return section;
 }
@@ -70,16 +70,16 @@ void GamePlayScene::RestoreRecord(std::string_view record) {
 
     for (const auto& object : sceneObjects) {
         if (!object || object->sceneItemID != id) continue;
-        if (code == ChapterSceneState::PlainCode || code == ChapterSceneState::ItemOnClickCode ||
-            code == ChapterSceneState::SingleClickCode) {
+        if (code == ChapterSceneState::kPlainCode || code == ChapterSceneState::kItemOnClickCode ||
+            code == ChapterSceneState::kSingleClickCode) {
             if (fields.size() < 3) return skip("is too short");
             object->SetCurrentStateOnLoad(shown(2));
-        } else if (code == ChapterSceneState::OrganCode) {
+        } else if (code == ChapterSceneState::kOrganCode) {
             auto* organ = dynamic_cast<GamePlaySceneOrgan*>(object.get());
             if (!organ) return skip("names an object that is not a puzzle hotspot");
             if (fields.size() < 4) return skip("is too short");
             organ->SetCurrentState(shown(2), shown(3));
-        } else if (code == ChapterSceneState::ObjectSetCode) {
+        } else if (code == ChapterSceneState::kObjectSetCode) {
             // Animators write "5" records too, with the shown flag alone; each kind reads its own.
             if (auto* animator = dynamic_cast<GamePlayScene_Animator*>(object.get())) {
                 if (fields.size() < 3) return skip("is too short");
@@ -128,9 +128,9 @@ void GamePlayScene::SetPosition(float x, float y) {
 void GamePlayScene::Scale_Content(bool newgame) {
     Fit fit;
     if (!Measure(fit, "fitting")) return;
-    oth = WideAspect / (fit.canvasWidth / fit.canvasHeight);
+    oth = kWideAspect / (fit.canvasWidth / fit.canvasHeight);
     float targetWidth = fit.canvasWidth;
-    if (fit.canvasWidth < DesignWidth || newgame) targetWidth = oth < 1.0f ? DesignWidth / oth : DesignWidth;
+    if (fit.canvasWidth < kDesignWidth || newgame) targetWidth = oth < 1.0f ? kDesignWidth / oth : kDesignWidth;
     const float scale = targetWidth / fit.pictureWidth;
     SceneScroll->setLocalScale({scale, scale, 1});
     scale_rate = scale;
@@ -164,9 +164,9 @@ engine::Routine GamePlayScene::PanLeg(float start, float target, float speed, bo
     float offset = start;
     do {
         offset = target >= offset ? std::min(offset + speed, target) : std::max(offset - speed, target);
-        speed += PanAcceleration;
+        speed += kPanAcceleration;
         horizontal ? SetPosition(offset, 0) : SetPosition(0, offset);
-        co_await engine::WaitForSeconds(PanStepSeconds);
+        co_await engine::WaitForSeconds(kPanStepSeconds);
     } while (offset != target);
 }
 
@@ -189,12 +189,12 @@ engine::Routine GamePlayScene::Move_ContentPosition(int pos) {
         case 3:
             SetPosition(0, bottom);
             co_await PanLeg(bottom, top, 1, false);
-            co_await PanLeg(top, bottom, ReturnLegSpeed, false);
+            co_await PanLeg(top, bottom, kReturnLegSpeed, false);
             break;
         case 4:
             SetPosition(0, top);
             co_await PanLeg(top, bottom, 1, false);
-            co_await PanLeg(bottom, top, ReturnLegSpeed, false);
+            co_await PanLeg(bottom, top, kReturnLegSpeed, false);
             break;
         case 10:
             Change_Content_Position(0);

@@ -34,12 +34,12 @@ enum class MapLocations : int {
 // fitted to the screen width and panned by the story, and the clickable objects placed on it.
 class GamePlayScene : public engine::Behaviour {
 public:
-    static constexpr float WideAspect = 1.7777778f;
-    static constexpr float DesignWidth = 1920.0f;
+    static constexpr float kWideAspect = 1.7777778f;
+    static constexpr float kDesignWidth = 1920.0f;
     // Panning: seconds between steps, speed gained per step, first speed of a return leg.
-    static constexpr float PanStepSeconds = 0.025f;
-    static constexpr float PanAcceleration = 3.0f;
-    static constexpr float ReturnLegSpeed = 15.0f;
+    static constexpr float kPanStepSeconds = 0.025f;
+    static constexpr float kPanAcceleration = 3.0f;
+    static constexpr float kReturnLegSpeed = 15.0f;
 
     engine::Ref<engine::Image> BackGround;
     int bgm = -1;

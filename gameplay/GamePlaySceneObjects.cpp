@@ -27,7 +27,7 @@ void GamePlaySceneObjects::reflect(engine::Reflector& r) {
 }
 
 void GamePlaySceneObjects::Init() {
-    itemType = std::string(ChapterSceneState::PlainCode);
+    itemType = std::string(ChapterSceneState::kPlainCode);
 }
 
 std::string GamePlaySceneObjects::GetSaveData() {

@@ -5,7 +5,7 @@
 #include "gameplay/ChapterSceneState.h"
 
 void GamePlayScene_Animator::Init() {
-    itemType = std::string(ChapterSceneState::ObjectSetCode);
+    itemType = std::string(ChapterSceneState::kObjectSetCode);
 }
 
 void GamePlayScene_Animator::SetCurrentState(bool isActive) {

@@ -5,7 +5,7 @@
 #include "story/ChapterPlayLinks.h"
 
 void Scene_Item_OnClick::Init() {
-    itemType = std::string(ChapterSceneState::ItemOnClickCode);
+    itemType = std::string(ChapterSceneState::kItemOnClickCode);
     if (After_GetOnClick && DefaultActive) {
         After_GetOnClick->gameObject()->SetActive(false);
         gameObject()->SetActive(true);

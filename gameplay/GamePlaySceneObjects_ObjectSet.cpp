@@ -37,7 +37,7 @@ void GameObjectState::reflect(engine::Reflector& r) {
 }
 
 void GamePlayScene_ObjectSet::Init() {
-    itemType = std::string(ChapterSceneState::ObjectSetCode);
+    itemType = std::string(ChapterSceneState::kObjectSetCode);
     SwitchObjectState(stateIndex);
     // A checked chapter template never gets here with these; an object set built some other way says so.
     for (const std::string& problem : AuthoringProblems())

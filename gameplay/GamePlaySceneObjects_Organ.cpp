@@ -8,7 +8,7 @@
 #include "story/ChapterPlayLinks.h"
 
 void GamePlaySceneOrgan::Init() {
-    itemType = std::string(ChapterSceneState::OrganCode);
+    itemType = std::string(ChapterSceneState::kOrganCode);
     organ_processed = false;
 }
 

@@ -6,7 +6,7 @@
 #include "story/ChapterPlayLinks.h"
 
 void GamePlayScene_SingleClickObject::Init() {
-    itemType = std::string(ChapterSceneState::SingleClickCode);
+    itemType = std::string(ChapterSceneState::kSingleClickCode);
 }
 
 void GamePlayScene_SingleClickObject::ButtonOnClick() {

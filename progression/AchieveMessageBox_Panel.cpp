@@ -36,8 +36,8 @@ const Look* LookOf(int type) {
     static const Look clues{"achievemessage_unlockNewClues", Look::Category, 11, true};
     static const Look victim{"achievemessage_unlockNewVictim", Look::Category, 11, true};
     if (type >= 1 && type <= 6) return &looks[type - 1];
-    if (type == AchieveMessageBox_Panel::NewClues) return &clues;
-    if (type == AchieveMessageBox_Panel::NewVictim) return &victim;
+    if (type == AchieveMessageBox_Panel::kNewClues) return &clues;
+    if (type == AchieveMessageBox_Panel::kNewVictim) return &victim;
     return nullptr;
 }
 
@@ -88,8 +88,8 @@ void AchieveMessageBox_Panel::MessageButton_OnClick() {
         case 6:
             host->MapButton_OnClick2();
             break;
-        case NewClues:
-        case NewVictim:
+        case kNewClues:
+        case kNewVictim:
             if (NoteBookPanel* notebook = host->Notebook()) notebook->OpenNotebook();
             break;
         default:

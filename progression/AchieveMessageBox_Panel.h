@@ -21,7 +21,7 @@ class Text;
 // what the type is about.
 class AchieveMessageBox_Panel : public UGUI_Panel_UI_Control, public AchieveMessageBox {
 public:
-    static constexpr int NewClues = 11, NewVictim = 12;
+    static constexpr int kNewClues = 11, kNewVictim = 12;
 
     engine::Ref<engine::Button> MessageButton;
     engine::Ref<engine::Text> MessageText;

@@ -179,9 +179,9 @@ std::string ViewName(std::size_t index) {
 
 // The root's name as the template writes it, without the copy's "(Clone)".
 std::string RootName(const engine::GameObject& root) {
-    constexpr std::string_view clone = "(Clone)";
+    constexpr std::string_view kClone = "(Clone)";
     std::string_view name = root.name;
-    if (name.ends_with(clone)) name.remove_suffix(clone.size());
+    if (name.ends_with(kClone)) name.remove_suffix(kClone.size());
     return std::string(name);
 }
 

@@ -296,9 +296,9 @@ void Chat::EndPart(std::int32_t chapter, std::int32_t part, std::int32_t line, c
         story()->HandlerSwitcher(kSwitchToOtherSceneWithChat, next, -1);
         return;
     }
-    constexpr std::int32_t bad = -1;
-    const std::int32_t nextPart = StringExtension::ToInt32(next, bad);
-    if (nextPart == bad) {
+    constexpr std::int32_t kBad = -1;
+    const std::int32_t nextPart = StringExtension::ToInt32(next, kBad);
+    if (nextPart == kBad) {
         Abandon("chat part " + std::to_string(chapter) + ";" + std::to_string(part) +
                 " names the next part '" + next + "', which is not a part number");
         return;

@@ -9,16 +9,16 @@ std::string ChatPosition::ToString() const {
 }
 
 std::optional<ChatPosition> ChatPosition::Parse(std::string_view text) {
-    constexpr std::int32_t bad = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kBad = std::numeric_limits<std::int32_t>::min();
     const auto first = text.find(';');
     if (first == std::string_view::npos) return std::nullopt;
     const auto second = text.find(';', first + 1);
     if (second == std::string_view::npos || text.find(';', second + 1) != std::string_view::npos)
         return std::nullopt;
     ChatPosition at;
-    at.chapter = StringExtension::ToInt32(text.substr(0, first), bad);
-    at.part = StringExtension::ToInt32(text.substr(first + 1, second - first - 1), bad);
-    at.line = StringExtension::ToInt32(text.substr(second + 1), bad);
-    if (at.chapter == bad || at.part == bad || at.line == bad) return std::nullopt;
+    at.chapter = StringExtension::ToInt32(text.substr(0, first), kBad);
+    at.part = StringExtension::ToInt32(text.substr(first + 1, second - first - 1), kBad);
+    at.line = StringExtension::ToInt32(text.substr(second + 1), kBad);
+    if (at.chapter == kBad || at.part == kBad || at.line == kBad) return std::nullopt;
     return at;
 }

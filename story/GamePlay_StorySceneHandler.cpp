@@ -100,7 +100,7 @@ bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handle
                                  std::string(item) + "' is not a trigger id; skipped");
             continue;
         }
-        if (*id == TriggerString::Placeholder) continue;
+        if (*id == TriggerString::kPlaceholder) continue;
         if (!HandleTrigger_ByChat(*id)) return false;
     }
     return true;

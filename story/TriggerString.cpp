@@ -7,10 +7,10 @@
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -38,21 +38,21 @@ std::optional<std::int32_t> TriggerString::ParseId(std::string_view item) {
 }
 
 TriggerIdRange TriggerIdRanges::Of(std::int32_t id) {
-    if (id < SoundBase) return TriggerIdRange::Record;
-    if (id < MusicBase) return TriggerIdRange::Sound;
-    if (id < VoiceBase) return TriggerIdRange::Music;
-    if (id <= Highest) return TriggerIdRange::Voice;
+    if (id < kSoundBase) return TriggerIdRange::Record;
+    if (id < kMusicBase) return TriggerIdRange::Sound;
+    if (id < kVoiceBase) return TriggerIdRange::Music;
+    if (id <= kHighest) return TriggerIdRange::Voice;
     return TriggerIdRange::OutOfRange;
 }
 
 std::int32_t TriggerIdRanges::MediaNumber(std::int32_t id) {
     switch (Of(id)) {
         case TriggerIdRange::Sound:
-            return id - SoundBase;
+            return id - kSoundBase;
         case TriggerIdRange::Music:
-            return id - MusicBase;
+            return id - kMusicBase;
         case TriggerIdRange::Voice:
-            return id - VoiceBase;
+            return id - kVoiceBase;
         default:
             return id;
     }

@@ -9,7 +9,7 @@
 // the ids of a group are separated by ";" and run at once, in order; "-1" runs nothing. Empty parts
 // count: "5#" is two groups, "5;;6" holds an empty id. These helpers read such texts.
 struct TriggerString {
-    static constexpr std::int32_t Placeholder = -1;
+    static constexpr std::int32_t kPlaceholder = -1;
 
     // The groups of a list, empty ones kept; none for "".
     static std::vector<std::string_view> Groups(std::string_view list);
@@ -24,10 +24,10 @@ struct TriggerString {
 enum class TriggerIdRange { Record, Sound, Music, Voice, OutOfRange };
 
 struct TriggerIdRanges {
-    static constexpr std::int32_t SoundBase = 10000;
-    static constexpr std::int32_t MusicBase = 20000;
-    static constexpr std::int32_t VoiceBase = 30000;
-    static constexpr std::int32_t Highest = 39999;
+    static constexpr std::int32_t kSoundBase = 10000;
+    static constexpr std::int32_t kMusicBase = 20000;
+    static constexpr std::int32_t kVoiceBase = 30000;
+    static constexpr std::int32_t kHighest = 39999;
 
     static TriggerIdRange Of(std::int32_t id);
     // The sound, music or voice number an id in one of the media blocks stands for.

@@ -17,10 +17,10 @@ void InvestigationPage::Initiate() {
         entry->gameObject()->SetActive(false);
     }
     // A victim recorded here shows the entries the page has; say so, it is an authoring slip.
-    if (allClueItems.size() < VictimEntries)
+    if (allClueItems.size() < kVictimEntries)
         engine::Log::warning("investigation page '" + gameObject()->name + "' has " +
                              std::to_string(allClueItems.size()) + " clue entries; a victim page needs " +
-                             std::to_string(VictimEntries));
+                             std::to_string(kVictimEntries));
 }
 
 ClueItem* InvestigationPage::FindEntry(int id) const {
@@ -41,7 +41,7 @@ bool InvestigationPage::AddNewVictim(int id) {
     AltDebug::Debug::Log("CLUE ITEMS LENGTH : " + std::to_string(allClueItems.size()));
     if (!FindEntry(id)) return false;
     AltDebug::Debug::Log("FOUND MATCHED CLUE ID, unlock default first 10 items");
-    const std::size_t shown = std::min(VictimEntries, allClueItems.size());
+    const std::size_t shown = std::min(kVictimEntries, allClueItems.size());
     for (std::size_t i = 0; i < shown; ++i) {
         ClueItem* entry = allClueItems[i].get();
         if (!entry) continue;

@@ -13,7 +13,7 @@ class ClueItem;
 class InvestigationPage : public UGUI_Panel_UI_Control {
 public:
     // The entries a recorded victim opens with.
-    static constexpr std::size_t VictimEntries = 10;
+    static constexpr std::size_t kVictimEntries = 10;
 
     // Every entry below the page, hidden ones too, in hierarchy order.
     std::vector<engine::Ref<ClueItem>> allClueItems;

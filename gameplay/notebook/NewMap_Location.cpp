@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr engine::Color Usable = engine::Color::white();
-constexpr engine::Color Unusable{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr engine::Color kUsable = engine::Color::white();
+constexpr engine::Color kUnusable{0.5f, 0.5f, 0.5f, 1.0f};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void NewMap_Location::LocationInitialize() {
     permission = false;
     defaultSceneID = -1;
     unlocked = unlockBranchID < Common_Valuable::choose_branch_id;
-    triggerOnClick = ToEntrance;
+    triggerOnClick = kToEntrance;
     MatchingScene();
     SetMapObjectColor();
 }
@@ -52,7 +52,7 @@ void NewMap_Location::MatchingScene() {
 void NewMap_Location::SetMapObjectColor() {
     if (!mapButton) return;
     if (auto* picture = mapButton->gameObject()->GetComponent<engine::Image>())
-        picture->color = permission ? Usable : Unusable;
+        picture->color = permission ? kUsable : kUnusable;
 }
 
 void NewMap_Location::Unlocked(bool value) {
@@ -88,7 +88,7 @@ void NewMap_Location::ButtonOnClick() {
     if (notebook) notebook->FinishButton_OnClick();
     GamePlay_StorySceneHandler* story = GamePlay_StorySceneHandler::Share();
     if (!story) return;
-    if (triggerOnClick == ToEntrance) {
+    if (triggerOnClick == kToEntrance) {
         story->HandlerSwitcher(static_cast<std::int32_t>(StoryTriggerType::SwitchToOtherScene),
                                std::to_string(defaultSceneID + 1), -1);
         return;

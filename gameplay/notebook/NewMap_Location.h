@@ -16,7 +16,7 @@ class Button;
 class NewMap_Location : public engine::Behaviour {
 public:
     // What TriggerOnClick holds for "move to the entrance view".
-    static constexpr std::string_view ToEntrance = "-1";
+    static constexpr std::string_view kToEntrance = "-1";
 
     MapLocations mapLocation = MapLocations::NotAvailable;
     engine::Ref<engine::Button> mapButton;
@@ -26,7 +26,7 @@ public:
     bool permission = false;
     // Scene index of the entrance view in the current chapter, -1 for none.
     int defaultSceneID = -1;
-    std::string triggerOnClick{ToEntrance};
+    std::string triggerOnClick{kToEntrance};
 
     void LocationInitialize();
     void MatchingScene();

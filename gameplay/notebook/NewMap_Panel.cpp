@@ -20,7 +20,7 @@ struct Entry {
 };
 
 std::optional<Entry> ReadEntry(std::string_view text) {
-    const auto fields = textfields::Split(text, NewMap_Panel::FieldSeparator);
+    const auto fields = textfields::Split(text, NewMap_Panel::kFieldSeparator);
     if (fields.size() != 5) return std::nullopt;
     const auto index = textfields::ReadDecimal(fields[0]);
     const auto unlocked = textfields::ReadDecimal(fields[1]);
@@ -46,7 +46,7 @@ void NewMap_Panel::MapInitiation() {
 
 void NewMap_Panel::LoadMapState(std::string_view state) {
     AltDebug::Debug::Log("LOADING MAP STATE : " + std::string(state));
-    for (const std::string_view text : textfields::Split(state, EntrySeparator)) {
+    for (const std::string_view text : textfields::Split(state, kEntrySeparator)) {
         const std::optional<Entry> entry = ReadEntry(text);
         NewMap_Location* place = entry ? Location(entry->index) : nullptr;
         if (!place) {
@@ -66,15 +66,15 @@ std::string NewMap_Panel::SaveMapState() const {
     std::string text;
     for (std::size_t i = 0; i < mapObjects.size(); ++i) {
         const NewMap_Location* place = mapObjects[i].get();
-        if (i) text += EntrySeparator;
+        if (i) text += kEntrySeparator;
         if (!place) {
             // Keeps the later places at their index; a missing button reads as a fresh locked place.
             text += std::to_string(i) + "_1_1_-1_-1";
             continue;
         }
-        text += std::to_string(i) + FieldSeparator + (place->Unlocked() ? "0" : "1") + FieldSeparator +
-                (place->Permission() ? "0" : "1") + FieldSeparator + place->TriggerOnClick() +
-                FieldSeparator + std::to_string(place->DefaultSceneID());
+        text += std::to_string(i) + kFieldSeparator + (place->Unlocked() ? "0" : "1") + kFieldSeparator +
+                (place->Permission() ? "0" : "1") + kFieldSeparator + place->TriggerOnClick() +
+                kFieldSeparator + std::to_string(place->DefaultSceneID());
     }
     return text;
 }

@@ -15,8 +15,8 @@ class NewMap_Location;
 // with the flags written "0" for true and "1" for false.
 class NewMap_Panel : public UGUI_Panel_UI_Control {
 public:
-    static constexpr char EntrySeparator = '#';
-    static constexpr char FieldSeparator = '_';
+    static constexpr char kEntrySeparator = '#';
+    static constexpr char kFieldSeparator = '_';
 
     // A place's position here is its index in the map text and in the story's map kind.
     std::vector<engine::Ref<NewMap_Location>> mapObjects;

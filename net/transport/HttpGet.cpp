@@ -83,9 +83,9 @@ private:
 }  // namespace
 
 std::optional<HttpGet::Address> HttpGet::ParseAddress(std::string_view url) {
-    constexpr std::string_view scheme = "http://";
-    if (lower(url.substr(0, scheme.size())) != scheme) return std::nullopt;
-    url.remove_prefix(scheme.size());
+    constexpr std::string_view kScheme = "http://";
+    if (lower(url.substr(0, kScheme.size())) != kScheme) return std::nullopt;
+    url.remove_prefix(kScheme.size());
     const std::size_t pathAt = std::min(url.find('/'), url.find('?'));
     std::string_view authority = url.substr(0, pathAt);
     Address out;

@@ -114,10 +114,10 @@ std::span<const KindEntry> BranchKinds::Kinds() {
 }
 
 bool BranchKinds::CheckSelectionPass(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckSelectionPass";
+    constexpr std::string_view kName = "CheckSelectionPass";
     if (content.empty()) return true;
     const Fields fields = textfields::Split(content, '%');
-    const auto question = Number(name, fields[0], content);
+    const auto question = Number(kName, fields[0], content);
     if (!question) return false;
     const StoryHost* host = StoryHost::Get();
     const std::vector<int>* answers = host ? host->ChosenAnswers(*question) : nullptr;
@@ -158,12 +158,12 @@ bool BranchKinds::StateLargerToTrigger(GamePlay_StorySceneHandler& handler, std:
 }
 
 bool BranchKinds::CheckMinimalFavorability(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckMinimalFavorability";
+    constexpr std::string_view kName = "CheckMinimalFavorability";
     if (content.empty()) return true;
-    const auto fields = FieldsOf(name, content, ':', 4);
+    const auto fields = FieldsOf(kName, content, ':', 4);
     if (!fields) return false;
     const Fields& f = *fields;
-    const auto minimum = Number(name, f[1], content);
+    const auto minimum = Number(kName, f[1], content);
     if (!minimum) return false;
     const auto& favourability = Common_Valuable::CurrentChapFav();
     const auto entry = favourability.find(std::string(f[0]));
@@ -190,11 +190,11 @@ bool BranchKinds::StandardTrigger(GamePlay_StorySceneHandler& handler, std::stri
 }
 
 bool BranchKinds::CheckBagItemExist(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckBagItemExist";
+    constexpr std::string_view kName = "CheckBagItemExist";
     Debug::Log("CHECK ITEM EXIST " + std::string(content));
-    const auto fields = FieldsOf(name, content, ';', 3);
+    const auto fields = FieldsOf(kName, content, ';', 3);
     if (!fields) return false;
-    const auto item = Number(name, (*fields)[0], content);
+    const auto item = Number(kName, (*fields)[0], content);
     if (!item) return false;
     StoryHost* host = StoryHost::Get();
     if (!host) engine::Log::warning("CheckBagItemExist: no gameplay host; the bag counts as empty");
@@ -203,12 +203,12 @@ bool BranchKinds::CheckBagItemExist(GamePlay_StorySceneHandler& handler, std::st
 }
 
 bool BranchKinds::CheckClueCollectFinished(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckClueCollectFinished";
-    const auto fields = FieldsOf(name, content, '%', 3);
+    constexpr std::string_view kName = "CheckClueCollectFinished";
+    const auto fields = FieldsOf(kName, content, '%', 3);
     if (!fields) return false;
     const auto& record = Common_Valuable::CurrentGameClueRecord();
     for (std::string_view clueText : textfields::Split((*fields)[0], ';')) {
-        const auto clue = Number(name, clueText, content);
+        const auto clue = Number(kName, clueText, content);
         if (!clue) return false;
         Debug::Log("IDSET : " + std::to_string(*clue));
         if (std::find(record.begin(), record.end(), *clue) == record.end()) {
@@ -221,20 +221,20 @@ bool BranchKinds::CheckClueCollectFinished(GamePlay_StorySceneHandler& handler, 
 }
 
 bool BranchKinds::CheckWalletCashAmount(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckWalletCashAmount";
-    const auto fields = FieldsOf(name, content, '%', 3);
+    constexpr std::string_view kName = "CheckWalletCashAmount";
+    const auto fields = FieldsOf(kName, content, '%', 3);
     if (!fields) return false;
-    const auto minimum = Number(name, (*fields)[0], content);
+    const auto minimum = Number(kName, (*fields)[0], content);
     if (!minimum) return false;
     RunList(handler, Common_Valuable::CurrentWalletCash() < *minimum ? (*fields)[2] : (*fields)[1]);
     return true;
 }
 
 bool BranchKinds::CheckCurrentForkIndex(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "CheckCurrentForkIndex";
-    const auto fields = FieldsOf(name, content, ';', 3);
+    constexpr std::string_view kName = "CheckCurrentForkIndex";
+    const auto fields = FieldsOf(kName, content, ';', 3);
     if (!fields) return false;
-    const auto fork = Number(name, (*fields)[0], content);
+    const auto fork = Number(kName, (*fields)[0], content);
     if (!fork) return false;
     RunList(handler, Common_Valuable::forkIndex == *fork ? (*fields)[1] : (*fields)[2]);
     return true;

@@ -146,16 +146,16 @@ std::span<const KindEntry> ChatSceneKinds::Kinds() {
 }
 
 bool ChatSceneKinds::ShowChat(std::string_view content) {
-    constexpr std::string_view name = "ShowChat";
+    constexpr std::string_view kName = "ShowChat";
     if (auto* host = StoryHost::Get()) {
         host->CloseBagPanel();
     } else {
         engine::Log::warning("ShowChat: no gameplay host; the bag panel is not closed");
     }
     const auto fields = textfields::Split(content, '$');
-    const std::optional<int> part = ReadInt(fields.size() > 1 ? fields[1] : content, name, content);
+    const std::optional<int> part = ReadInt(fields.size() > 1 ? fields[1] : content, kName, content);
     if (!part) return false;
-    Chat* chat = Dialogue(name);
+    Chat* chat = Dialogue(kName);
     if (!chat) return true;
     // A line still being typed is cut short, and the chat it belongs to keeps the new position.
     if (chat->chat_ui && chat->chat_ui->showing) chat->chat_ui->set_showing();
@@ -168,28 +168,28 @@ bool ChatSceneKinds::ShowChat(std::string_view content) {
 }
 
 bool ChatSceneKinds::SwitchToOtherScene(std::string_view content) {
-    constexpr std::string_view name = "SwitchToOtherScene";
-    const std::optional<int> scene = ReadInt(content, name, content);
+    constexpr std::string_view kName = "SwitchToOtherScene";
+    const std::optional<int> scene = ReadInt(content, kName, content);
     if (!scene) return false;
-    const std::optional<int> view = KindContent::InRange(name, content, static_cast<long long>(*scene) - 1);
+    const std::optional<int> view = KindContent::InRange(kName, content, static_cast<long long>(*scene) - 1);
     if (!view) return false;
-    if (auto* manager = Switcher(name)) manager->Change_GamePlayScene(*view);
+    if (auto* manager = Switcher(kName)) manager->Change_GamePlayScene(*view);
     return true;
 }
 
 bool ChatSceneKinds::SwitchToOtherSceneWithChat(std::string_view content) {
-    constexpr std::string_view name = "SwitchToOtherSceneWithChat";
+    constexpr std::string_view kName = "SwitchToOtherSceneWithChat";
     const auto fields = textfields::Split(content, ';');
-    const std::optional<int> scene = ReadInt(fields[0], name, content);
+    const std::optional<int> scene = ReadInt(fields[0], kName, content);
     if (!scene) return false;
     const std::optional<int> part =
-        ReadInt(fields.size() > 1 ? fields[1] : std::string_view{}, name, content);
+        ReadInt(fields.size() > 1 ? fields[1] : std::string_view{}, kName, content);
     if (!part) return false;
     // Part -1 writes no position, so the running part's end must not keep the one it has.
     if (!Common_Valuable::ISsidestory && *part != -1) {
-        if (Chat* chat = Dialogue(name)) chat->isPreviousSavedByTrigger = true;
+        if (Chat* chat = Dialogue(kName)) chat->isPreviousSavedByTrigger = true;
     }
-    if (auto* manager = Switcher(name)) manager->Change_GamePlayScene_Chat(*scene - 1, *part);
+    if (auto* manager = Switcher(kName)) manager->Change_GamePlayScene_Chat(*scene - 1, *part);
     return true;
 }
 
@@ -205,50 +205,50 @@ bool ChatSceneKinds::SaveLoadLastScene(GamePlay_StorySceneHandler& handler, std:
 }
 
 bool ChatSceneKinds::ChangeSceneBackGround(std::string_view content) {
-    constexpr std::string_view name = "ChangeSceneBackGround";
+    constexpr std::string_view kName = "ChangeSceneBackGround";
     const auto fields = textfields::Split(content, '$');
-    const std::optional<int> background = ReadInt(fields[0], name, content);
+    const std::optional<int> background = ReadInt(fields[0], kName, content);
     if (!background) return false;
     int scene = -1;
     if (fields.size() > 1) {
-        const std::optional<int> view = ReadInt(fields[1], name, content);
+        const std::optional<int> view = ReadInt(fields[1], kName, content);
         if (!view) return false;
         scene = *view;
     } else {
         AltDebug::Debug::Log("CHANGE SCENE BG : " + std::to_string(*background));
     }
-    if (auto* manager = Switcher(name)) manager->Change_SceneBackGround(*background, scene);
+    if (auto* manager = Switcher(kName)) manager->Change_SceneBackGround(*background, scene);
     return true;
 }
 
 bool ChatSceneKinds::LookScene(std::string_view content) {
-    constexpr std::string_view name = "LookScene";
+    constexpr std::string_view kName = "LookScene";
     int position = 0;
     if (!content.empty()) {
-        const std::optional<int> read = ReadInt(content, name, content);
+        const std::optional<int> read = ReadInt(content, kName, content);
         if (!read) return false;
         position = *read;
     }
-    if (auto* manager = Switcher(name)) manager->MoveSceneContentPosition(position);
+    if (auto* manager = Switcher(kName)) manager->MoveSceneContentPosition(position);
     return true;
 }
 
 bool ChatSceneKinds::ChangeGamePlaySceneObject(std::string_view content) {
-    constexpr std::string_view name = "ChangeGamePlaySceneObject";
+    constexpr std::string_view kName = "ChangeGamePlaySceneObject";
     if (content.empty()) return true;
-    ChapterSceneGroup* chapter = CurrentChapter(name);
+    ChapterSceneGroup* chapter = CurrentChapter(kName);
     if (chapter) {
         for (std::string_view item : textfields::Split(content, ';')) {
             // An item is an id of three "_" fields, "_" and a one-character flag.
             const auto fields = textfields::Split(item, '_');
             if (fields.size() < 4 || item.size() < 2) {
-                engine::Log::warning(std::string(name) + ": item '" + std::string(item) + "' of '" +
+                engine::Log::warning(std::string(kName) + ": item '" + std::string(item) + "' of '" +
                                      std::string(content) +
                                      "' is not an object id with a flag; the trigger ends here");
                 return false;
             }
             const std::string_view id = item.substr(0, item.size() - 2);
-            if (GamePlaySceneObjects* object = FindObject(*chapter, id, name))
+            if (GamePlaySceneObjects* object = FindObject(*chapter, id, kName))
                 object->Toggle_OnClick(fields[3] == "0");
         }
     }
@@ -257,10 +257,10 @@ bool ChatSceneKinds::ChangeGamePlaySceneObject(std::string_view content) {
 }
 
 bool ChatSceneKinds::SceneObjectStateUpdate(std::string_view content) {
-    constexpr std::string_view name = "SceneObjectStateUpdate";
-    return ChangeObjectSets(content, name, [&](std::string_view item, GamePlayScene_ObjectSet*) {
+    constexpr std::string_view kName = "SceneObjectStateUpdate";
+    return ChangeObjectSets(content, kName, [&](std::string_view item, GamePlayScene_ObjectSet*) {
         const auto colon = item.find(':');
-        return ReadInt(colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1), name,
+        return ReadInt(colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1), kName,
                        content);
     });
 }
@@ -285,13 +285,13 @@ bool ChatSceneKinds::ObjectStateBack(std::string_view content) {
 
 bool ChatSceneKinds::CurrentSceneAllSceneObjectsOff(GamePlay_StorySceneHandler& handler,
                                                     std::string_view content) {
-    constexpr std::string_view name = "CurrentSceneAllSceneObjectsOff";
-    if (ChapterSceneGroup* chapter = CurrentChapter(name)) {
+    constexpr std::string_view kName = "CurrentSceneAllSceneObjectsOff";
+    if (ChapterSceneGroup* chapter = CurrentChapter(kName)) {
         const int current = Common_Valuable::ply_cur_GPState().location_scene_no;
         if (current >= 0 && current < static_cast<int>(chapter->Scenes.size()) && chapter->Scenes[current]) {
             chapter->Scenes[current]->HideAllSceneObjects();
         } else {
-            engine::Log::warning(std::string(name) + ": the chapter has no view " + std::to_string(current));
+            engine::Log::warning(std::string(kName) + ": the chapter has no view " + std::to_string(current));
         }
     }
     if (!content.empty()) handler.DirectTriggerByID(content);

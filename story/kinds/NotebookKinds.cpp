@@ -25,7 +25,7 @@ namespace {
 using Kind = StoryTriggerType;
 
 // Numbers up to this are victims; above it, clues.
-constexpr int LastVictim = 100;
+constexpr int kLastVictim = 100;
 
 void Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
     engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
@@ -56,14 +56,14 @@ void RecordVictim(NoteBookPanel& notebook, int victim, int victimClue) {
     }
     if (notebook.im) notebook.im->RecordNewVictim(victimClue);
     notebook.StartInvestigationTagButton();
-    ShowPopUp(AchieveMessageBox_Panel::NewVictim);
+    ShowPopUp(AchieveMessageBox_Panel::kNewVictim);
 }
 
 // The book's tab comes with the first page a clue opens, as it does for a victim, so the player can
 // always get back to the book.
 void CluesFound(NoteBookPanel& notebook) {
     notebook.StartInvestigationTagButton();
-    ShowPopUp(AchieveMessageBox_Panel::NewClues);
+    ShowPopUp(AchieveMessageBox_Panel::kNewClues);
 }
 
 }  // namespace
@@ -79,17 +79,17 @@ std::span<const KindEntry> NotebookKinds::Kinds() {
 }
 
 bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
-    constexpr std::string_view name = "AddNewInvestigationClue";
+    constexpr std::string_view kName = "AddNewInvestigationClue";
     std::vector<int> numbers;
     for (const std::string_view text : textfields::Split(content, ';')) {
         const auto number = textfields::ReadDecimal(text);
         if (!number) {
-            Malformed(name, content, "holds '" + std::string(text) + "', which is not a number");
+            Malformed(kName, content, "holds '" + std::string(text) + "', which is not a number");
             return false;
         }
         numbers.push_back(*number);
     }
-    NoteBookPanel* notebook = Notebook(name);
+    NoteBookPanel* notebook = Notebook(kName);
     if (!notebook) return true;
 
     if (numbers.size() == 1 && numbers[0] == -1) {
@@ -103,11 +103,11 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
     }
     if (numbers.size() == 1) {
         notebook->ActivePanelIndex(NoteBookPanel::InvestigationTab);
-        if (numbers[0] > LastVictim) {
+        if (numbers[0] > kLastVictim) {
             if (notebook->UnlockNewClue(numbers[0])) CluesFound(*notebook);
         } else {
             const auto victimClue =
-                KindContent::InRange(name, content, static_cast<long long>(numbers[0]) * 100 + 1);
+                KindContent::InRange(kName, content, static_cast<long long>(numbers[0]) * 100 + 1);
             if (!victimClue) return false;
             RecordVictim(*notebook, numbers[0], *victimClue);
         }
@@ -115,7 +115,7 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
     }
     bool anyNew = false;
     for (const int number : numbers) {
-        if (number > LastVictim)
+        if (number > kLastVictim)
             anyNew = notebook->UnlockNewClue(number) || anyNew;
         else
             AltDebug::Debug::Log("ERROR : Cannot unlock more than 1 victim in a single trigger");
@@ -125,29 +125,29 @@ bool NotebookKinds::AddNewInvestigationClue(std::string_view content) {
 }
 
 bool NotebookKinds::MapPanelSceneStateChange(std::string_view content) {
-    constexpr std::string_view name = "MapPanelSceneStateChange";
+    constexpr std::string_view kName = "MapPanelSceneStateChange";
     const auto fields = textfields::Split(content, '$');
     if (fields.size() != 3) {
-        Malformed(name, content, "is not index$mode$list");
+        Malformed(kName, content, "is not index$mode$list");
         return false;
     }
     const auto index = textfields::ReadDecimal(fields[0]);
     const auto mode = textfields::ReadDecimal(fields[1]);
     if (!index || !mode) {
-        Malformed(name, content, "has an index or mode that is not a number");
+        Malformed(kName, content, "has an index or mode that is not a number");
         return false;
     }
     // The list is kept inside the saved map text, whose separators it must not hold.
     const std::string_view list = fields[2];
     if (list.find_first_of("#_") != std::string_view::npos) {
-        Malformed(name, content, "has a list holding '#' or '_', which the saved map text cannot keep");
+        Malformed(kName, content, "has a list holding '#' or '_', which the saved map text cannot keep");
         return false;
     }
-    NoteBookPanel* notebook = Notebook(name);
+    NoteBookPanel* notebook = Notebook(kName);
     if (!notebook) return true;
     NewMap_Location* place = notebook->map ? notebook->map->Location(*index) : nullptr;
     if (!place) {
-        Malformed(name, content, "names no place of the notebook map");
+        Malformed(kName, content, "names no place of the notebook map");
         return false;
     }
     if (*mode == 1) {

@@ -89,11 +89,11 @@ std::span<const KindEntry> RewardServiceKinds::Kinds() {
 }
 
 bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content) {
-    constexpr std::string_view name = "Play_RewardVideo";
+    constexpr std::string_view kName = "Play_RewardVideo";
     const Fields fields = textfields::Split(content, ':');
-    if (fields.size() != 2) return Malformed(name, content, "has not two ':' fields");
-    if (!Number(name, fields[0], content)) return false;
-    MessageBox* box = Box(name);
+    if (fields.size() != 2) return Malformed(kName, content, "has not two ':' fields");
+    if (!Number(kName, fields[0], content)) return false;
+    MessageBox* box = Box(kName);
     if (!box) return true;
     engine::Ref<GamePlay_StorySceneHandler> story(&handler);
     box->Show(MessageBoxType::OKCancel, Text("rewardvideo_message"), [story, list = std::string(fields[1])] {
@@ -136,24 +136,24 @@ std::string RewardServiceKinds::FragmentRecordWith(std::string_view old, int cou
 }
 
 bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
-    constexpr std::string_view name = "GetSideStoryFragment";
+    constexpr std::string_view kName = "GetSideStoryFragment";
     Debug::Log("Get Side Story Fragment");
     const Fields fields = textfields::Split(content, ';');
-    if (fields.size() < 2) return Malformed(name, content, "names no side story and fragment");
-    const auto sidestory = Number(name, fields[0], content);
-    const auto fragment = sidestory ? Number(name, fields[1], content) : std::nullopt;
+    if (fields.size() < 2) return Malformed(kName, content, "names no side story and fragment");
+    const auto sidestory = Number(kName, fields[0], content);
+    const auto fragment = sidestory ? Number(kName, fields[1], content) : std::nullopt;
     if (!fragment) return false;
 
     // Without a fragment count there is nothing sound to write: logged, nothing offered.
     const std::string state = Common_Valuable::GetSideStoryState(kStory, *sidestory);
     const auto count = textfields::ReadInt(textfields::Split(state, ';')[0]);
     if (!count || *count < 1) {
-        engine::Log::warning(std::string(name) + ": side story " + std::to_string(*sidestory) +
+        engine::Log::warning(std::string(kName) + ": side story " + std::to_string(*sidestory) +
                              " has no fragment count ('" + state + "'); nothing offered");
         return true;
     }
     if (*fragment < 0 || *fragment >= *count) {
-        engine::Log::warning(std::string(name) + ": fragment " + std::to_string(*fragment) +
+        engine::Log::warning(std::string(kName) + ": fragment " + std::to_string(*fragment) +
                              " is outside the " + std::to_string(*count) + " of side story " +
                              std::to_string(*sidestory) + "; nothing offered");
         return true;
@@ -178,7 +178,7 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
         return true;
     }
     if (flags.size() == static_cast<std::size_t>(total) && flag == "1") return true;
-    MessageBox* box = Box(name);
+    MessageBox* box = Box(kName);
     if (!box) return true;
     box->Show(MessageBoxType::OKCancel, Text("WatchAdsGetSideStoryFragment_Message"), [grant, story, index] {
         CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GetSideStoryFragmentAds, false);
@@ -220,26 +220,26 @@ bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
 }
 
 bool RewardServiceKinds::GetFreeChapterKey(std::string_view content) {
-    constexpr std::string_view name = "GetFreeChapterKey";
+    constexpr std::string_view kName = "GetFreeChapterKey";
     const Fields fields = textfields::Split(content, ':');
-    if (fields.size() < 3) return Malformed(name, content, "is not keyid:keytype:list");
-    const auto keyid = Number(name, fields[0], content);
-    const auto keytype = keyid ? Number(name, fields[1], content) : std::nullopt;
+    if (fields.size() < 3) return Malformed(kName, content, "is not keyid:keytype:list");
+    const auto keyid = Number(kName, fields[0], content);
+    const auto keytype = keyid ? Number(kName, fields[1], content) : std::nullopt;
     if (!keytype) return false;
-    if (StoryHost* host = Host(name))
+    if (StoryHost* host = Host(kName))
         host->Connection_GetPlayerFreeChapterKeyRecord(static_cast<int>(kStory), Common_Valuable::choose_chapter_id,
                                                        *keyid, *keytype, std::string(fields[2]));
     return true;
 }
 
 bool RewardServiceKinds::LocalNotification(std::string_view content) {
-    constexpr std::string_view name = "LocalNotification";
+    constexpr std::string_view kName = "LocalNotification";
     const Fields fields = textfields::Split(content, ';');
-    if (fields.size() < 3) return Malformed(name, content, "is not delay;textkey;type");
-    const auto delay = Decimal(name, fields[0], content);
-    const auto type = delay ? Number(name, fields[2], content) : std::nullopt;
+    if (fields.size() < 3) return Malformed(kName, content, "is not delay;textkey;type");
+    const auto delay = Decimal(kName, fields[0], content);
+    const auto type = delay ? Number(kName, fields[2], content) : std::nullopt;
     if (!type) return false;
-    if (StoryHost* host = Host(name)) host->SetNotification(*delay, fields[1], *type);
+    if (StoryHost* host = Host(kName)) host->SetNotification(*delay, fields[1], *type);
     return true;
 }
 

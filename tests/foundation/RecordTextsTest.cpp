@@ -180,24 +180,24 @@ TEST_F(RecordTexts, TheBranchEndReturnsTheKeptUpdate) {
 }
 
 TEST_F(RecordTexts, SideStoryFragmentsMergeAndLaterEntriesWin) {
-    constexpr Story one = Story::StoryOne;
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 1), "");
-    Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(one, 3, "0:1");  // before any record
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 3), "0:1");
+    constexpr Story kStoryOne = Story::StoryOne;
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 1), "");
+    Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(kStoryOne, 3, "0:1");  // before any record
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 3), "0:1");
 
-    Common_Valuable::ParsePlayerSideStoryFragmentRecord(one, "1;1:0:0%2;0:0;extra");
-    Common_Valuable::ParsePlayerSideStoryFragmentRecord(one, "1;1:1:0");
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 1), "1:1:0");
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 2), "0:0");
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 3), "0:1");
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 4), "");
+    Common_Valuable::ParsePlayerSideStoryFragmentRecord(kStoryOne, "1;1:0:0%2;0:0;extra");
+    Common_Valuable::ParsePlayerSideStoryFragmentRecord(kStoryOne, "1;1:1:0");
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 1), "1:1:0");
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 2), "0:0");
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 3), "0:1");
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 4), "");
 
-    Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(one, 2, "1:1");
-    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 2), "1:1");
+    Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(kStoryOne, 2, "1:1");
+    EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 2), "1:1");
 
     for (const char* record : {"1;0:0:0%x;1", "1", "1;0%", ""}) {
-        Common_Valuable::ParsePlayerSideStoryFragmentRecord(one, record);
-        EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(one, 1), "1:1:0") << record;
+        Common_Valuable::ParsePlayerSideStoryFragmentRecord(kStoryOne, record);
+        EXPECT_EQ(Common_Valuable::GetPlayerSideStoryFragment_string(kStoryOne, 1), "1:1:0") << record;
     }
 }
 
@@ -241,24 +241,24 @@ TEST_F(RecordTexts, TheUnlockListOnlyGrowsAndKeepsTheGoodItemsOfABadList) {
 }
 
 TEST_F(RecordTexts, AchievementsAreKeyedByTheirNumberAndKeptWhole) {
-    constexpr Story one = Story::StoryOne;
-    EXPECT_FALSE(Common_Valuable::CheckPlayerAchievement(one, 1101));
-    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(one), nullptr);
+    constexpr Story kStoryOne = Story::StoryOne;
+    EXPECT_FALSE(Common_Valuable::CheckPlayerAchievement(kStoryOne, 1101));
+    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(kStoryOne), nullptr);
 
-    Common_Valuable::AddPlayerGetAchievement(one, 1102, "1;1102");  // before any record: parsed
-    Common_Valuable::ParsePlayerAchievementRecord(one, "1;1101;a%4;1401%1;1101;b");
-    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(one, 1102));
-    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(one, 1401));
-    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(one)->at(1101), "1;1101;b");
+    Common_Valuable::AddPlayerGetAchievement(kStoryOne, 1102, "1;1102");  // before any record: parsed
+    Common_Valuable::ParsePlayerAchievementRecord(kStoryOne, "1;1101;a%4;1401%1;1101;b");
+    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(kStoryOne, 1102));
+    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(kStoryOne, 1401));
+    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(kStoryOne)->at(1101), "1;1101;b");
 
-    Common_Valuable::AddPlayerGetAchievement(one, 1203, "2;1203");
-    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(one, 1203));
-    Common_Valuable::AddPlayerGetAchievement(one, 1203, "2;1203;again");
-    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(one)->at(1203), "2;1203");
+    Common_Valuable::AddPlayerGetAchievement(kStoryOne, 1203, "2;1203");
+    EXPECT_TRUE(Common_Valuable::CheckPlayerAchievement(kStoryOne, 1203));
+    Common_Valuable::AddPlayerGetAchievement(kStoryOne, 1203, "2;1203;again");
+    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(kStoryOne)->at(1203), "2;1203");
 
-    Common_Valuable::ParsePlayerAchievementRecord(one, "1;1501%x;1502");
-    EXPECT_FALSE(Common_Valuable::CheckPlayerAchievement(one, 1501));
-    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(one)->size(), 4u);
+    Common_Valuable::ParsePlayerAchievementRecord(kStoryOne, "1;1501%x;1502");
+    EXPECT_FALSE(Common_Valuable::CheckPlayerAchievement(kStoryOne, 1501));
+    EXPECT_EQ(Common_Valuable::GetPlayerAchievementRecord(kStoryOne)->size(), 4u);
 }
 
 TEST_F(RecordTexts, ShopTextsAreTakenOncePerLanguage) {

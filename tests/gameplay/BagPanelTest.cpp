@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         auto* object = engine::GameObject::Create("BagPanel");
         panel = object->AddComponent<Bag_Panel>();
-        for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) {
+        for (std::size_t i = 0; i < Bag_Panel::kSlotCount; ++i) {
             auto* slot = engine::GameObject::Create("Slot" + std::to_string(i), object)
                              ->AddComponent<Bag_Panel_ItemObject>();
             slot->UseThisItem_Image = engine::GameObject::Create("InUse", slot->gameObject());
@@ -42,13 +42,13 @@ TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
 
     EXPECT_EQ(Slot(0).Object_Item->id, 2001);
     EXPECT_EQ(Slot(9).Object_Item->id, 2010) << "the 11th and 12th wait for room";
-    for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) EXPECT_EQ(Marked(Slot(i)), i == 3) << i;
+    for (std::size_t i = 0; i < Bag_Panel::kSlotCount; ++i) EXPECT_EQ(Marked(Slot(i)), i == 3) << i;
 
     host->Player_Item_List.erase(host->Player_Item_List.begin());
     host->SetGeted_Item(nullptr);
     panel->Setup_player_item_list(host->Player_Item_List);
     EXPECT_EQ(Slot(9).Object_Item->id, 2011);
-    for (std::size_t i = 0; i < Bag_Panel::SlotCount; ++i) EXPECT_FALSE(Marked(Slot(i))) << i;
+    for (std::size_t i = 0; i < Bag_Panel::kSlotCount; ++i) EXPECT_FALSE(Marked(Slot(i))) << i;
 }
 
 TEST_F(BagPanelTest, SelectingPutsBackAndCombinesThroughTheSlots) {

@@ -80,11 +80,11 @@ public:
     static std::vector<std::int32_t> Loops() { return state().loopingSoundType; }
     // The records of chapter 7 that ran, in order, read from the interpreter's line for each record.
     static std::vector<std::string> Ran() {
-        constexpr std::string_view ranMark = "TRIGGER ID IS : ";
+        constexpr std::string_view kRanMark = "TRIGGER ID IS : ";
         std::vector<std::string> ran;
         for (const auto& line : engine::Log::lines())
             for (const char* id : {"15", "301", "302"})
-                if (line.text == std::string(ranMark) + id) ran.push_back(std::string("r") + id);
+                if (line.text == std::string(kRanMark) + id) ran.push_back(std::string("r") + id);
         return ran;
     }
     bool Kind(int kind, std::string_view content) { return story->HandlerSwitcher(kind, content, -1); }

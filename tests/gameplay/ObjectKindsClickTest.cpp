@@ -18,7 +18,7 @@ namespace {
 
 // Trigger 10003 logs its sound as not played (there is no host), which shows that it fired.
 constexpr const char* Sound = "10003";
-constexpr const char* SoundFired = "content '3'";
+constexpr const char* kSoundFired = "content '3'";
 
 class ObjectKindsClick : public SceneFixture {
 protected:
@@ -54,7 +54,7 @@ TEST_F(ObjectKindsClick, SingleClickHidesAndOpensItsPartSavedOrFiresItsTriggerOn
     triggered->directTriggerID = Sound;
     triggered->ButtonOnClick();
     EXPECT_FALSE(triggered->IsShown());
-    EXPECT_TRUE(logged(SoundFired));
+    EXPECT_TRUE(logged(kSoundFired));
     EXPECT_EQ(opened, std::vector<int>{2}) << "a trigger replaces the chat";
 
     sceneChanging = true;
@@ -72,7 +72,7 @@ TEST_F(ObjectKindsClick, PickUpSwapsToItsReplacementUnlessAChatRuns) {
 
     chatRunning = true;
     item->ButtonOnClick();
-    EXPECT_TRUE(logged(SoundFired));
+    EXPECT_TRUE(logged(kSoundFired));
     EXPECT_TRUE(item->IsShown());
     EXPECT_TRUE(opened.empty());
 
@@ -118,7 +118,7 @@ TEST_F(ObjectKindsClick, HotspotOpensItsPanelWithItselfAndItsKeyUntilSolved) {
 
     // A failed report fires its trigger and opens the processed part, and the puzzle stays unsolved.
     panel->OpenOrgan(Sound, false);
-    EXPECT_TRUE(logged(SoundFired));
+    EXPECT_TRUE(logged(kSoundFired));
     EXPECT_FALSE(organ->organ_processed);
     EXPECT_EQ(opened, std::vector<int>{8});
     EXPECT_EQ(saves, 1);
@@ -130,7 +130,7 @@ TEST_F(ObjectKindsClick, HotspotOpensItsPanelWithItselfAndItsKeyUntilSolved) {
     engine::Log::clear();
     panel->OpenOrgan("-1", true);
     EXPECT_TRUE(organ->organ_processed);
-    EXPECT_FALSE(logged(SoundFired));
+    EXPECT_FALSE(logged(kSoundFired));
     EXPECT_EQ(saves, 2);
 
     panel->Close();

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int Key = 1001;    // one charge: used up by a match
-constexpr int Other = 1003;  // never used up
+constexpr int kKeyItem = 1001;    // one charge: used up by a match
+constexpr int kOtherItem = 1003;  // never used up
 
 // Chat parts the one state hands out, told apart by number.
 enum Part : int {
@@ -45,8 +45,8 @@ protected:
         ChapterPlayLinks::isChatRunning = [] { return false; };
         ChapterPlayLinks::isSceneChanging = [] { return false; };
         ChapterPlayLinks::saveGameState = [this] { saved.push_back(set->GetSaveData()); };
-        host->Add_Item_To_Player_Bag_Record(Key);
-        host->Add_Item_To_Player_Bag_Record(Other);
+        host->Add_Item_To_Player_Bag_Record(kKeyItem);
+        host->Add_Item_To_Player_Bag_Record(kOtherItem);
     }
 
     GameObjectState State(SceneObjectType type) const {
@@ -59,7 +59,7 @@ protected:
         state.nextSceneChat_id = Next;
         state.unlockingChat_id = Unlocking;
         state.lockingChat_id = Locking;
-        state.usingItemID = Key;
+        state.usingItemID = kKeyItem;
         return state;
     }
     void Hold(int id) {
@@ -84,34 +84,36 @@ struct Row {
 };
 
 TEST_F(ObjectSetClick, DecidesByFlagsTypeAndHeldItem) {
+    // clang-format off
     const Row rows[] = {
-        {"door open, solved, own item: locks again", true, true, true, Key, false, Locking, true, false, true},
-        {"open, unsolved door, own item: locks", true, true, false, Key, false, Locking, true, false, true},
+        {"door open, solved, own item: locks again", true, true, true, kKeyItem, false, Locking, true, false, true},
+        {"open, unsolved door, own item: locks", true, true, false, kKeyItem, false, Locking, true, false, true},
         {"open, solved object: next part", false, true, true, 0, false, Next, false, true, false},
-        {"open, solved object, own item: still next", false, true, true, Key, false, Next, false, true, false},
-        {"open, unsolved object: organ part saved", false, true, false, Other, false, OrganMissing, true, true,
+        {"open, solved object, own item: still next", false, true, true, kKeyItem, false, Next, false, true, false},
+        {"open, unsolved object: organ part saved", false, true, false, kOtherItem, false, OrganMissing, true, true,
          false},
-        {"locked object, item held: unlocks (unsolved)", false, false, false, Key, false, Unlocking, true, true,
+        {"locked object, item held: unlocks (unsolved)", false, false, false, kKeyItem, false, Unlocking, true, true,
          true},
-        {"locked door, item held: unlocks (solved)", true, false, true, Key, false, Unlocking, true, true, true},
+        {"locked door, item held: unlocks (solved)", true, false, true, kKeyItem, false, Unlocking, true, true, true},
         {"locked, solved, no item: item part", false, false, true, 0, false, ItemMissing, false, false, false},
-        {"locked, unsolved, other item: both part", false, false, false, Other, false, BothMissing, false, false,
+        {"locked, unsolved, other item: both part", false, false, false, kOtherItem, false, BothMissing, false, false,
          false},
-        {"wrong item refused before the item part", false, false, true, Other, true, Refusal, false, false, false},
-        {"wrong item refused before the next part", false, true, true, Other, true, Refusal, false, true, false},
-        {"wrong item refused before the organ part", false, true, false, Other, true, Refusal, false, true, false},
+        {"wrong item refused before the item part", false, false, true, kOtherItem, true, Refusal, false, false, false},
+        {"wrong item refused before the next part", false, true, true, kOtherItem, true, Refusal, false, true, false},
+        {"wrong item refused before the organ part", false, true, false, kOtherItem, true, Refusal, false, true, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         opened.clear();
         saved.clear();
         host->Player_Item_List.clear();
         host->SetGeted_Item(nullptr);
-        host->Add_Item_To_Player_Bag_Record(Key);
-        host->Add_Item_To_Player_Bag_Record(Other);
+        host->Add_Item_To_Player_Bag_Record(kKeyItem);
+        host->Add_Item_To_Player_Bag_Record(kOtherItem);
         GameObjectState state = State(row.door ? SceneObjectType::Door : SceneObjectType::ClickUsed);
         if (row.wrongListed) {
-            state.wrongItemID = {1999, Other};
+            state.wrongItemID = {1999, kOtherItem};
             state.wrongItemChatPart = {18, Refusal};
         }
         set->objectState = {state};
@@ -122,7 +124,7 @@ TEST_F(ObjectSetClick, DecidesByFlagsTypeAndHeldItem) {
 
         EXPECT_EQ(opened, std::vector<int>{row.part});
         EXPECT_EQ(set->itemUsed, row.usedAfter);
-        EXPECT_EQ(!host->Check_Bag_Item_Exist(Key), row.keyUsedUp);
+        EXPECT_EQ(!host->Check_Bag_Item_Exist(kKeyItem), row.keyUsedUp);
         ASSERT_EQ(saved.size(), row.save ? 1u : 0u);
         if (row.save) {
             EXPECT_EQ(saved[0], set->GetSaveData()) << "the flag changes before the rewrite";
@@ -137,7 +139,7 @@ TEST_F(ObjectSetClick, ATriggerWithoutItemFiresOnEveryClickAfterTheClickPart) {
     state.chatPartOnClick = 6;
     set->objectState = {state};
     set->SetCurrentState(0, true, false, false);
-    Hold(Key);
+    Hold(kKeyItem);
     engine::GameObject::Create("Story")->AddComponent<GamePlay_StorySceneHandler>();
     engine::Log::clear();
 
@@ -145,7 +147,7 @@ TEST_F(ObjectSetClick, ATriggerWithoutItemFiresOnEveryClickAfterTheClickPart) {
     set->ButtonOnClick();
 
     EXPECT_EQ(opened, (std::vector<int>{6, 6}));
-    EXPECT_TRUE(host->Check_Bag_Item_Exist(Key)) << "the held item is never consulted";
+    EXPECT_TRUE(host->Check_Bag_Item_Exist(kKeyItem)) << "the held item is never consulted";
     EXPECT_FALSE(set->itemUsed);
 }
 
@@ -155,7 +157,7 @@ TEST_F(ObjectSetClick, AMatchWithoutUnlockingPartFiresTheStateTrigger) {
     state.trigger_id = "10003";
     set->objectState = {state};
     set->SetCurrentState(0, true, false, false);
-    Hold(Key);
+    Hold(kKeyItem);
     engine::GameObject::Create("Story")->AddComponent<GamePlay_StorySceneHandler>();
     auto* sound = host->gameObject()->AddComponent<engine::AudioSource>();
     host->Sound_AudioSources = {engine::Ref<engine::AudioSource>(sound)};

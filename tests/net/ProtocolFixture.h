@@ -6,14 +6,14 @@
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
 
-// A key table of the tests' own (row n, position j: alphabet[(7n + 13j) mod 62]) and a scripted
+// A key table of the tests' own (row n, position j: kAlphabet[(7n + 13j) mod 62]) and a scripted
 // random source, so scrambled texts are fixed.
 namespace nettest {
 
 inline std::string testKeyRow(int n) {
-    static constexpr std::string_view alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::string row;
-    for (int j = 0; j < ProtocolKeys::kRowLength; ++j) row += alphabet[(n * 7 + j * 13) % 62];
+    for (int j = 0; j < ProtocolKeys::kRowLength; ++j) row += kAlphabet[(n * 7 + j * 13) % 62];
     return row;
 }
 

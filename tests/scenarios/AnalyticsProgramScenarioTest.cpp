@@ -30,10 +30,10 @@ protected:
     // The analytics lines of a transcript, without their mark.
     static std::vector<std::string> Events(const std::string& transcript) {
         std::vector<std::string> events;
-        constexpr std::string_view mark = "[analytics] ";
-        for (std::size_t at = transcript.find(mark); at != std::string::npos;
-             at = transcript.find(mark, at + 1)) {
-            const std::size_t from = at + mark.size();
+        constexpr std::string_view kMark = "[analytics] ";
+        for (std::size_t at = transcript.find(kMark); at != std::string::npos;
+             at = transcript.find(kMark, at + 1)) {
+            const std::size_t from = at + kMark.size();
             events.push_back(transcript.substr(from, transcript.find('\n', from) - from));
         }
         return events;

@@ -44,10 +44,10 @@ protected:
     }
 
     static std::string accountOf(const std::string& transcript) {
-        constexpr std::string_view mark = "[account] player ";
-        const auto at = transcript.find(mark);
+        constexpr std::string_view kMark = "[account] player ";
+        const auto at = transcript.find(kMark);
         if (at == std::string::npos) return {};
-        const auto from = at + mark.size();
+        const auto from = at + kMark.size();
         return transcript.substr(from, transcript.find_first_not_of("0123456789", from) - from);
     }
 

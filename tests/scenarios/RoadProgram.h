@@ -105,11 +105,11 @@ public:
         pid_ = Spawn({OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
                      log_);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        constexpr std::string_view mark = "outside services on 127.0.0.1:";
+        constexpr std::string_view kMark = "outside services on 127.0.0.1:";
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
             const std::string text = ReadFile(log_);
-            if (const auto at = text.find(mark); at != std::string::npos) {
-                port_ = NumberAfter(text, at + mark.size());
+            if (const auto at = text.find(kMark); at != std::string::npos) {
+                port_ = NumberAfter(text, at + kMark.size());
                 if (port_ > 0) return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -291,24 +291,24 @@ inline std::string AccountOf(const std::string& transcript) {
 // Each request as "number outcome", in order: as the game's transcript shows it, and as the server's
 // log shows what it answered ("request N player P OUTCOME T us").
 inline std::vector<std::string> RequestsSent(const std::string& transcript) {
-    constexpr std::string_view mark = "[request] ";
+    constexpr std::string_view kMark = "[request] ";
     std::vector<std::string> out;
     for (std::string_view line : LinesOf(transcript)) {
-        const auto at = line.find(mark);
+        const auto at = line.find(kMark);
         if (at == std::string_view::npos) continue;
-        const std::string number = DigitsAfter(line, at + mark.size());
-        if (!number.empty()) out.push_back(std::string(line.substr(at + mark.size())));
+        const std::string number = DigitsAfter(line, at + kMark.size());
+        if (!number.empty()) out.push_back(std::string(line.substr(at + kMark.size())));
     }
     return out;
 }
 
 inline std::vector<std::string> RequestsAnswered(const std::string& serverLog) {
-    constexpr std::string_view mark = "gameserver: request ";
+    constexpr std::string_view kMark = "gameserver: request ";
     std::vector<std::string> out;
     for (std::string_view line : LinesOf(serverLog)) {
-        const auto at = line.find(mark);
+        const auto at = line.find(kMark);
         if (at == std::string_view::npos) continue;
-        const std::string number = DigitsAfter(line, at + mark.size());
+        const std::string number = DigitsAfter(line, at + kMark.size());
         const auto player = line.find(" player ", at);
         const auto took = line.rfind(" us");
         if (number.empty() || player == std::string_view::npos || took == std::string_view::npos || took == 0) continue;

@@ -33,10 +33,10 @@ public:
     }
     // The ids the interpreter started, in order.
     static std::vector<std::string> Started() {
-        constexpr std::string_view mark = "TRIGGER ID IS : ";
+        constexpr std::string_view kMark = "TRIGGER ID IS : ";
         std::vector<std::string> ids;
         for (const auto& line : engine::Log::lines())
-            if (line.text.rfind(mark, 0) == 0) ids.push_back(line.text.substr(mark.size()));
+            if (line.text.rfind(kMark, 0) == 0) ids.push_back(line.text.substr(kMark.size()));
         return ids;
     }
     // An object set with `id` and `state` added to the end of view `viewIndex`.
@@ -78,6 +78,7 @@ TEST_P(BranchTable, RunsTheListTheFactChooses) {
 void Nothing(BranchKinds&) {}
 void Answers(BranchKinds& f, std::vector<int> answers) { f.gameplay->choicesSelection[12] = std::move(answers); }
 
+// clang-format off
 const std::vector<BranchCase> kCases = {
     // 21: the answer last chosen to the question part picks its field.
     {"SelectionLastAnswerWins", [](auto& f) { Answers(f, {2, 1}); }, Kind::CheckSelectionPass, "12%901%902",
@@ -139,6 +140,7 @@ const std::vector<BranchCase> kCases = {
      {"902"}},
     {"ForkBadNumber", Nothing, Kind::CheckCurrentForkIndex, "two;901;902", {}, nullptr, false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BranchTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

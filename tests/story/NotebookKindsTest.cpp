@@ -53,7 +53,7 @@ TEST_F(NotebookKindsTest, AnEarlierVictimKeepsTheHigherNumberAndStillShowsThePop
     EXPECT_EQ(notebook->activePanelIndex, NoteBookPanel::InvestigationTab);
     EXPECT_TRUE(notebook->investigationButton->gameObject()->activeSelf());
     EXPECT_EQ(popUps(), 2u);
-    EXPECT_EQ(popUp->onclicktype, AchieveMessageBox_Panel::NewVictim);
+    EXPECT_EQ(popUp->onclicktype, AchieveMessageBox_Panel::kNewVictim);
     EXPECT_EQ(popUp->MessageText->text, "A new victim");
     EXPECT_EQ(popUp->Ani->GetCurrentAnimatorStateInfo().name, "Message_Show");
     EXPECT_TRUE(NotebookKinds::AddNewInvestigationClue("3"));
@@ -65,7 +65,7 @@ TEST_F(NotebookKindsTest, SeveralCluesSkipAVictimAndShowOnePopUp) {
     EXPECT_EQ(record(), (std::vector<std::int32_t>{101, 102}));
     EXPECT_TRUE(logged("ERROR : Cannot unlock more than 1 victim in a single trigger"));
     EXPECT_EQ(popUps(), 1u);
-    EXPECT_EQ(popUp->onclicktype, AchieveMessageBox_Panel::NewClues);
+    EXPECT_EQ(popUp->onclicktype, AchieveMessageBox_Panel::kNewClues);
     EXPECT_EQ(popUp->MessageText->text, "New clue found");
     EXPECT_TRUE(notebook->investigationButton->gameObject()->activeSelf()) << "the book's tab comes with it";
     EXPECT_TRUE(NotebookKinds::AddNewInvestigationClue("101;102"));

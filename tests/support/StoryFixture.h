@@ -27,13 +27,13 @@ protected:
     // The records that ran so far ("r5" for id 5), in order, read from the interpreter's own line for
     // each record id it runs, whatever the record's kind does; an id without a record is taken back.
     static std::vector<std::string> Ran() {
-        constexpr std::string_view ranMark = "TRIGGER ID IS : ";
-        constexpr std::string_view missingMark = "SceneHandlerData == null";
+        constexpr std::string_view kRanMark = "TRIGGER ID IS : ";
+        constexpr std::string_view kMissingMark = "SceneHandlerData == null";
         std::vector<std::string> ran;
         for (const auto& line : engine::Log::lines()) {
-            if (line.text.rfind(ranMark, 0) == 0)
-                ran.push_back("r" + line.text.substr(ranMark.size()));
-            else if (line.text.rfind(missingMark, 0) == 0 && !ran.empty())
+            if (line.text.rfind(kRanMark, 0) == 0)
+                ran.push_back("r" + line.text.substr(kRanMark.size()));
+            else if (line.text.rfind(kMissingMark, 0) == 0 && !ran.empty())
                 ran.pop_back();
         }
         return ran;
