@@ -52,13 +52,9 @@ bool RequestOut() {
 }
 
 // An account the game can reach: a profile's id alone (a run without a server) finishes nothing.
-bool HasAccount() {
-    return Common_Valuable::player().player_id != -1 && ConnectionManager::Share();
-}
+bool HasAccount() { return Common_Valuable::player().player_id != -1 && ConnectionManager::Share(); }
 
-std::string Text(std::string_view key) {
-    return Common_Valuable::GetTextByKey(key);
-}
+std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
@@ -108,7 +104,8 @@ bool MediaHoldsThePlayer() {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
     const Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
     return (ads && ads->VideoOnScreen()) ||
-           (host && ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying()));
+           (host &&
+            ((host->VideotexturePanel && host->VideotexturePanel->IsOpen()) || host->IsVoicePlaying()));
 }
 
 // A timed screen transition runs: the HUD stays away until it is over, so the dialogue it covers is
@@ -139,24 +136,15 @@ Autoplay::Autoplay(std::function<void()> stepFrame, std::ostream& transcript)
 
 std::string_view Autoplay::Name(Stop stop) {
     switch (stop) {
-        case Stop::BranchEnd:
-            return "branch end";
-        case Stop::Ending:
-            return "ending";
-        case Stop::NothingToTry:
-            return "nothing left to try";
-        case Stop::StepLimit:
-            return "step limit";
-        case Stop::NoChapter:
-            return "no chapter";
-        case Stop::Interrupted:
-            return "interrupted";
-        case Stop::NoSolver:
-            return "puzzle without a solver";
-        case Stop::ChapterEnd:
-            return "chapter end";
-        case Stop::Title:
-            return "back to the title";
+        case Stop::BranchEnd: return "branch end";
+        case Stop::Ending: return "ending";
+        case Stop::NothingToTry: return "nothing left to try";
+        case Stop::StepLimit: return "step limit";
+        case Stop::NoChapter: return "no chapter";
+        case Stop::Interrupted: return "interrupted";
+        case Stop::NoSolver: return "puzzle without a solver";
+        case Stop::ChapterEnd: return "chapter end";
+        case Stop::Title: return "back to the title";
     }
     return "?";
 }
@@ -316,14 +304,16 @@ bool Autoplay::AnyOpenCutscene(Visit visit) const {
     if (!chapter) return false;
     for (const auto& panel : chapter->animationPanels) {
         if (!panel || !panel->IsOpen() || !panel->gameObject()->activeInHierarchy()) continue;
-        if (const CutsceneTaps::Entry* entry = CutsceneTaps::For(*panel); entry && visit(*panel, *entry)) return true;
+        if (const CutsceneTaps::Entry* entry = CutsceneTaps::For(*panel); entry && visit(*panel, *entry))
+            return true;
     }
     return false;
 }
 
 bool Autoplay::CutsceneHolds() const {
-    return AnyOpenCutscene(
-        [](AnimationPanel& panel, const CutsceneTaps::Entry& entry) { return entry.holds && entry.holds(panel); });
+    return AnyOpenCutscene([](AnimationPanel& panel, const CutsceneTaps::Entry& entry) {
+        return entry.holds && entry.holds(panel);
+    });
 }
 
 bool Autoplay::TapCutscene() {
@@ -410,7 +400,8 @@ void Autoplay::Answer(Chat_Choose_UI& panel) {
     const ChatQuestionData& question = *panel.Data;
     out_ << "  [question] " << question.Question.value_or("") << "\n";
     const Chat* chat = Chat::Share();
-    const std::string asked = chat ? std::to_string(chat->chap) + ";" + std::to_string(chat->p) : std::string();
+    const std::string asked =
+        chat ? std::to_string(chat->chap) + ";" + std::to_string(chat->p) : std::string();
     if (answering == Answering::LetTimeRunOut && panel.GetIsTimeLimit() && !timedOut_.contains(asked)) {
         timedOut_.insert(asked);
         engine::Ref<Chat_Choose_UI> watched(&panel);
@@ -429,10 +420,12 @@ void Autoplay::Answer(Chat_Choose_UI& panel) {
     };
     auto free = [&](int slot) { return offered(slot) && panel.Chooses[slot]->need_diamondamount <= 0; };
     int chosen = -1;
-    if (answering == Answering::Given && !shortOfDiamonds_ && offered(givenAnswer - 1)) chosen = givenAnswer - 1;
+    if (answering == Answering::Given && !shortOfDiamonds_ && offered(givenAnswer - 1))
+        chosen = givenAnswer - 1;
     for (int slot = 0; slot < static_cast<int>(panel.Chooses.size()) && chosen < 0; ++slot)
         if (free(slot)) chosen = slot;
-    for (int slot = 0; slot < static_cast<int>(panel.Chooses.size()) && chosen < 0 && !shortOfDiamonds_; ++slot)
+    for (int slot = 0; slot < static_cast<int>(panel.Chooses.size()) && chosen < 0 && !shortOfDiamonds_;
+         ++slot)
         if (offered(slot)) chosen = slot;
     shortOfDiamonds_ = false;
     if (chosen < 0) {
@@ -453,7 +446,8 @@ void Autoplay::AnswerBox(Chat_Choose_UI& panel) {
         panel.AnswerBoxClosed();
         return;
     }
-    out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string()) << "\n";
+    out_ << "  [message] " << (box->MessageBox_Message ? box->MessageBox_Message->text : std::string())
+         << "\n";
     const bool pay = box->currentMessageType == MessageBoxType::OKCancel;
     engine::Button* button = pay ? box->Right_Button.get() : box->Left_Button.get();
     out_ << (pay ? "  [pay] OK\n" : "  [pay] not enough diamonds: cancel\n");
@@ -557,15 +551,9 @@ void Autoplay::ReadEvents() {
             if (!eventStop_) eventStop_ = Result{stop, steps_, std::move(why)};
         };
         switch (event.kind) {
-            case PlayEventKind::TriggerRun:
-                out_ << "  [trigger] " << detail << "\n";
-                break;
-            case PlayEventKind::PuzzleReported:
-                out_ << "  [report] " << detail << "\n";
-                break;
-            case PlayEventKind::KindWithoutFamily:
-                out_ << "  [story] " << detail << "\n";
-                break;
+            case PlayEventKind::TriggerRun: out_ << "  [trigger] " << detail << "\n"; break;
+            case PlayEventKind::PuzzleReported: out_ << "  [report] " << detail << "\n"; break;
+            case PlayEventKind::KindWithoutFamily: out_ << "  [story] " << detail << "\n"; break;
             case PlayEventKind::BranchEnd:
                 out_ << "  [branch end] " << detail << "\n";
                 // Without an account the branch end logs in and goes back to the title.
@@ -634,8 +622,8 @@ void Autoplay::WaitForServer() {
 
 bool Autoplay::FlowHolds() {
     const GamePlay_Manager* host = GamePlay_Manager::Share();
-    const auto* fade = host ? dynamic_cast<const BranchEndTransitionPanel*>(host->branchEndTransition_Panel.get())
-                            : nullptr;
+    const auto* fade =
+        host ? dynamic_cast<const BranchEndTransitionPanel*>(host->branchEndTransition_Panel.get()) : nullptr;
     const bool fading = fade && fade->gameObject()->activeInHierarchy() && !fade->directPopup;
     return fading || RequestOut();
 }
@@ -677,14 +665,15 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         return true;
     }
     // Every video offered is watched.
-    if ((text == Text("GetKeyByWatchrewardVideo") || text == Text("GetKeyByWatchrewardVideo_WhenChapterClean") ||
-         text == Text("rewardvideo_message") ||
+    if ((text == Text("GetKeyByWatchrewardVideo") ||
+         text == Text("GetKeyByWatchrewardVideo_WhenChapterClean") || text == Text("rewardvideo_message") ||
          text == Text("WatchAdsGetSideStoryFragment_Message")) &&
         type == MessageBoxType::OKCancel) {
         Press(box.Right_Button.get(), "OK: watch the video");
         return true;
     }
-    if ((text == Text("BranchPanel_UnlockBranchModeChoose") || text == Text("BranchPanel_ReplayBranchModeChoose")) &&
+    if ((text == Text("BranchPanel_UnlockBranchModeChoose") ||
+         text == Text("BranchPanel_ReplayBranchModeChoose")) &&
         type == MessageBoxType::ThreeButton) {
         Press(box.Right_Button.get(), "with voice");
         return true;
@@ -694,7 +683,8 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         nextBranchTaken_ = false;
         const PlayerData* account = PlayerData::Share();
         const int owned = account ? account->Get_All_Available_Key() : 0;
-        if (const auto price = ShopBuying::KeysAsked(text); price && *price > owned && shopVisits_ < kMostShopVisits) {
+        if (const auto price = ShopBuying::KeysAsked(text);
+            price && *price > owned && shopVisits_ < kMostShopVisits) {
             ++shopVisits_;
             keysShort_ = *price - owned;
             Press(box.Right_Button.get(), "Shop: " + std::to_string(keysShort_) + " keys short");
@@ -719,8 +709,8 @@ bool Autoplay::TapGameOver() {
         return false;
     }
     if (panel->Reviving()) return false;
-    out_ << "  [game over] " << (panel->GameOverMessageBoxText ? panel->GameOverMessageBoxText->text : std::string())
-         << "\n";
+    out_ << "  [game over] "
+         << (panel->GameOverMessageBoxText ? panel->GameOverMessageBoxText->text : std::string()) << "\n";
     if (revivalsAsked_ >= kMostRevivals) return Press(panel->ToTitle_Button.get(), "give up");
     ++revivalsAsked_;
     return Press(panel->ReBathe_Button.get(), "revive");

@@ -48,7 +48,17 @@ class OrganPanel;
 // stop.
 class Autoplay {
 public:
-    enum class Stop { BranchEnd, Ending, NothingToTry, StepLimit, NoChapter, Interrupted, NoSolver, ChapterEnd, Title };
+    enum class Stop {
+        BranchEnd,
+        Ending,
+        NothingToTry,
+        StepLimit,
+        NoChapter,
+        Interrupted,
+        NoSolver,
+        ChapterEnd,
+        Title
+    };
 
     struct Result {
         Stop stop = Stop::StepLimit;

@@ -1,12 +1,12 @@
 // The chapter driver at the chapter-end panel: the chapter's end confirmed, then the next button; its
 // boxes (voice, price, keys short: the shop) are the branch-end flow's (AnswerFlowBox). After the
 // story's last branch the same button leads to the side-story chooser.
+#include "autoplay/Autoplay.h"
+#include "autoplay/TitleScreenReading.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/TitleScreenReading.h"
 #include "progression/ChapterEndPanel.h"
 
 namespace {
@@ -53,8 +53,8 @@ bool Autoplay::PlayChapterEnd(std::optional<Result>& stop) {
     if (Usable(panel->NextChapter_Button.get())) {
         const std::string label = Label(panel->NextChapter_Button.get());
         const bool storyEnd = label == Common_Valuable::GetTextByKey("S1_End_ReturnButtonText");
-        out_ << "  [chapter end] next: " << Shown(panel->nextTitleText) << " " << Shown(panel->fixedText) << " "
-             << Shown(panel->nextDescriptionText) << "\n";
+        out_ << "  [chapter end] next: " << Shown(panel->nextTitleText) << " " << Shown(panel->fixedText)
+             << " " << Shown(panel->nextDescriptionText) << "\n";
         if (shortOfKeys_ && !storyEnd) {
             // The price could not be paid: the chart of the title is where another is chosen.
             Press(panel->ReturnTitle_Button.get(), "the title: too few keys for the next chapter");

@@ -1,10 +1,10 @@
 // The chapter driver's looks at the collection in play: the hint memo and the favourability panel.
+#include "autoplay/Autoplay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
 #include "progression/FavPanel.h"
 #include "progression/Season2TipsPanel.h"
 

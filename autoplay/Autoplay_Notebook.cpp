@@ -1,9 +1,9 @@
 // The driver's way through the notebook: the HUD button, the map tab, a place.
+#include "autoplay/Autoplay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
 #include "gameplay/notebook/NewMap_Location.h"
 #include "gameplay/notebook/NewMap_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"

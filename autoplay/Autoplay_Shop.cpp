@@ -1,9 +1,9 @@
 // The chapter driver in the shop: keys bought for a price it cannot pay.
+#include "autoplay/Autoplay.h"
+#include "autoplay/ShopBuying.h"
 #include "engine/GameObject.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/ShopBuying.h"
 #include "progression/Season2_ShopPanel.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The chapter driver at the gameplay scene's side-story chooser (the story's end opens it): side story
 // 1 is pressed, which unlocks it for nothing and starts it in place, or asks first when it is
 // unlocked already; a chooser met again once it was started is left, which goes back to the title.
+#include "autoplay/Autoplay.h"
+#include "autoplay/SideStoryChoice.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/SideStoryChoice.h"
 #include "progression/SideStoryPanel.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
 

@@ -1,9 +1,9 @@
 // The driver's skip ticket: the HUD's skip button, then the confirmation's right button.
+#include "autoplay/Autoplay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
 #include "progression/SkipConfirm_Panel.h"
 
 bool Autoplay::SpendSkipTicket() {

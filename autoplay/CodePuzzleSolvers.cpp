@@ -2,12 +2,12 @@
 // walkthrough would, and enters it through the panel's own keys and field.
 #include <algorithm>
 
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/AllPassCodeOrganPanel.h"
 #include "panels/puzzles/ClipMillion_OrganPanel.h"
 #include "panels/puzzles/PasswordKeyOragnPanel.h"

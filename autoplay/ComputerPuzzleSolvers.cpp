@@ -1,10 +1,10 @@
 // The autoplay driver's solvers for the computers: the password from the panel's key, then the mail
 // whose sending completes the task, then out of the mail program.
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerGesture.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
 #include "panels/puzzles/EmailOrganPanel.h"
 

@@ -1,11 +1,11 @@
 // The autoplay driver's solvers for the scene devices and the phone conversation: the call answered,
 // every thing thrown, the channels gone through, the mirror wiped, the conversation read to its end.
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"
 #include "panels/puzzles/KeyboardPanel.h"
 #include "panels/puzzles/PhoneCallingOrganPanel.h"
@@ -36,7 +36,8 @@ bool SolveCall(OrganPanel& panel, engine::PointerGesture& finger) {
 bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& fight = static_cast<ThrowItem_OrganPanel&>(panel);
     bool threw = false;
-    for (std::size_t slot = 0; slot < fight.damage.size() && slot < fight.projectileButtonSlots.size(); ++slot) {
+    for (std::size_t slot = 0; slot < fight.damage.size() && slot < fight.projectileButtonSlots.size();
+         ++slot) {
         const auto& button = fight.projectileButtonSlots[slot];
         if (!button || !button->gameObject()->activeSelf()) continue;
         for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable; ++frame) finger.Hold(1);
@@ -45,7 +46,8 @@ bool SolveThrow(OrganPanel& panel, engine::PointerGesture& finger) {
     }
     // Each throw's second runs out, the last one's with the outcome.
     auto enemyDown = [&] { return fight.enemyDown && fight.enemyDown->gameObject()->activeSelf(); };
-    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && !enemyDown() && fight.IsOpen(); ++frame)
+    for (int frame = 0; frame < 4 * kWaitFrames && !fight.clickable && !enemyDown() && fight.IsOpen();
+         ++frame)
         finger.Hold(1);
     if (threw) return true;
     return enemyDown() && SolverTaps::Tap(fight.enemyDown, finger);

@@ -3,12 +3,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerGesture.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/DragPuzzlePanel.h"
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/JipsawPuzzlePanel.h"

@@ -1,9 +1,9 @@
 // The driver in the dark: sweeps the screen with a held finger until the flashlight finds its target.
+#include "autoplay/Autoplay.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
 #include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
 

@@ -2,6 +2,8 @@
 // them (round the dial, each hand to its place), and taps for the rest; the answers read off the panel.
 #include <cmath>
 
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -9,8 +11,6 @@
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/LibraOrganPanel.h"
@@ -48,17 +48,19 @@ bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& lock = static_cast<ClipOrganPanel&>(panel);
     if (!lock.CORO) return false;
     const std::vector<int> numbers = lock.Combination();
-    for (std::size_t next = static_cast<std::size_t>(std::max(lock.whichkeycheck, 0)); next < numbers.size(); ++next) {
+    for (std::size_t next = static_cast<std::size_t>(std::max(lock.whichkeycheck, 0)); next < numbers.size();
+         ++next) {
         const int before = lock.whichkeycheck;
-        if (numbers[next] < 0 || !TurnDialTo(*lock.CORO, numbers[next], finger) || lock.whichkeycheck == before)
+        if (numbers[next] < 0 || !TurnDialTo(*lock.CORO, numbers[next], finger) ||
+            lock.whichkeycheck == before)
             return false;
     }
     return true;  // the pass box shows; the driver reads it until it closes the lock
 }
 
 // Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve.
-bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip, float reading,
-             engine::PointerGesture& finger) {
+bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip,
+             float reading, engine::PointerGesture& finger) {
     if (!hand || !grip) return false;
     const engine::Vector2 pivot = engine::PointerGesture::CentreOf(*hand);
     const engine::Vector2 start = engine::PointerGesture::CentreOf(*grip->gameObject());
@@ -77,8 +79,8 @@ bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {
     if (clock.isFinished) return SolverTaps::Tap(clock.exitButton, finger);
     constexpr float kHour = (WallClockOrganPanel::kHourFrom + WallClockOrganPanel::kHourTo) / 2;
     constexpr float kMinute = (WallClockOrganPanel::kMinuteFrom + WallClockOrganPanel::kMinuteTo) / 2;
-    return SetHand(clock.hPin, clock.hBtn, kHour, finger) && SetHand(clock.mPin, clock.mBtn, kMinute, finger) &&
-           clock.isFinished;
+    return SetHand(clock.hPin, clock.hBtn, kHour, finger) &&
+           SetHand(clock.mPin, clock.mBtn, kMinute, finger) && clock.isFinished;
 }
 
 // The loads are the story's: the player taps a plate and watches the beam come to rest.
@@ -124,7 +126,8 @@ bool SolveBuggingDevice(OrganPanel& panel, engine::PointerGesture& finger) {
         // The manual opened, it is read (a tap on it shows its text) and put away.
         if (part == manual && manualText &&
             (!TapPart(manual, finger) ||
-             !PlainPanelSolvers::PutAway(*manualText, device.InstuctionManualMessageBox_Button.get(), finger)))
+             !PlainPanelSolvers::PutAway(*manualText, device.InstuctionManualMessageBox_Button.get(),
+                                         finger)))
             return false;
     }
     return SolverTaps::Tap(device.btnExit, finger);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/TextFields.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "base/TextFields.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 
 bool OpenAsPhone(const std::string& permissions, std::ostream& transcript) {
     engine::PhoneRuntimePermissions::Mode mode{};
-    if (!engine::PhoneRuntimePermissions::ParseMode(permissions, mode)) mode = engine::PhoneRuntimePermissions::Mode::Granted;
+    if (!engine::PhoneRuntimePermissions::ParseMode(permissions, mode))
+        mode = engine::PhoneRuntimePermissions::Mode::Granted;
     auto phone = std::make_shared<engine::PhoneRuntimePermissions>(
         mode, engine::Application::persistentDataPath() / "permissions.txt");
     // The phone runs the game's package; a screen it would show over the game goes to the transcript.
@@ -24,7 +25,8 @@ bool OpenAsPhone(const std::string& permissions, std::ostream& transcript) {
     return engine::SceneManager::LoadScene(kGameScenes[0]);
 }
 
-TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started) {
+TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript,
+                                    bool& started) {
     started = OpenAsPhone(options.permissions, transcript);
     if (!started) return {TitleAutoplay::Stop::NothingToDo, "the splash scene cannot be loaded", {}};
     TitleAutoplay player(options.stepFrame, transcript, options.playChapter);

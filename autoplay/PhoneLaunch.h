@@ -30,4 +30,5 @@ bool OpenAsPhone(const std::string& permissions, std::ostream& transcript);
 
 // Opens the game as a phone does and plays from there; false in `started` when the splash scene
 // cannot be loaded.
-TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript, bool& started);
+TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript,
+                                    bool& started);

@@ -1,16 +1,18 @@
 #include "autoplay/PuzzleSolvers.h"
 
+#include "autoplay/PanelTypeTable.h"
 #include "engine/GameObject.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "autoplay/PanelTypeTable.h"
 #include "panels/puzzles/OrganPanel.h"
 
 using Solvers = PanelTypeTable<OrganPanel, PuzzleSolvers::Solver>;
 using PlainPanels = PanelTypeTable<UGUI_Panel_UI_Control, PlainPanelSolvers::CloseButton>;
 
-bool PuzzleSolvers::AddType(std::type_index type, Solver solver) { return Solvers::Add(type, std::move(solver)); }
+bool PuzzleSolvers::AddType(std::type_index type, Solver solver) {
+    return Solvers::Add(type, std::move(solver));
+}
 
 const PuzzleSolvers::Solver* PuzzleSolvers::For(const OrganPanel& panel) { return Solvers::For(panel); }
 

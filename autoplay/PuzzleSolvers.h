@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class PointerGesture;
-}
+}  // namespace engine
 class OrganPanel;
 class UGUI_Panel_UI_Control;
 
@@ -42,7 +42,8 @@ struct PlainPanelSolvers {
     static bool AddType(std::type_index type, CloseButton close);
     // Taps the open `panel` away: its family's button, else `fallback` (the opener's own button for it).
     // True when it is closed.
-    static bool PutAway(UGUI_Panel_UI_Control& panel, engine::Button* fallback, engine::PointerGesture& finger);
+    static bool PutAway(UGUI_Panel_UI_Control& panel, engine::Button* fallback,
+                        engine::PointerGesture& finger);
 };
 
 #define AUTOPLAY_REGISTER_PLAIN_PANEL(Type, fn) \

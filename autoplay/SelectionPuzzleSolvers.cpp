@@ -1,10 +1,10 @@
 // The autoplay driver's solvers for the selection and order puzzles: the answer read off the panel,
 // picked through the objects' own buttons.
+#include "autoplay/PuzzleSolvers.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "autoplay/PuzzleSolvers.h"
-#include "autoplay/SolverTaps.h"
 #include "panels/puzzles/MatchingPanel.h"
 #include "panels/puzzles/PairingButtons_OrganPanel.h"
 #include "panels/puzzles/PushButtonOrganPanel.h"
@@ -63,7 +63,8 @@ bool SolvePairs(OrganPanel& panel, engine::PointerGesture& finger) {
                     second = pairs.colorBtns[b].get();
                 }
         const int before = pairs.passingSequence;
-        if (!second || !TapObject(*first, finger) || !TapObject(*second, finger) || pairs.passingSequence == before)
+        if (!second || !TapObject(*first, finger) || !TapObject(*second, finger) ||
+            pairs.passingSequence == before)
             return false;
     }
     return SolverTaps::Tap(pairs.exitButton, finger);
@@ -87,9 +88,11 @@ bool SolveMatching(OrganPanel& panel, engine::PointerGesture& finger) {
             if (!candidate || candidate->matchID == -1 || !candidate->gameObject()->activeSelf()) continue;
             set.clear();
             for (const auto& other : matching.mpo) {
-                if (!other || other->matchID != candidate->matchID || !other->gameObject()->activeSelf()) continue;
+                if (!other || other->matchID != candidate->matchID || !other->gameObject()->activeSelf())
+                    continue;
                 bool groupTaken = false;
-                for (const auto* chosen : set) groupTaken = groupTaken || chosen->groupNumber == other->groupNumber;
+                for (const auto* chosen : set)
+                    groupTaken = groupTaken || chosen->groupNumber == other->groupNumber;
                 if (!groupTaken) set.push_back(other.get());
             }
             if (set.size() >= picks) break;
@@ -112,7 +115,8 @@ bool SolveLamps(OrganPanel& panel, engine::PointerGesture& finger) {
     std::vector<std::vector<bool>> rows(n, std::vector<bool>(n + 1, false));
     for (std::size_t p = 0; p < n; ++p)
         for (std::size_t j : grid.FlippedBy(p)) rows[j][p] = !rows[j][p];
-    for (std::size_t j = 0; j < n; ++j) rows[j][n] = !(grid.PBOObject_List[j] && grid.PBOObject_List[j]->getEnable());
+    for (std::size_t j = 0; j < n; ++j)
+        rows[j][n] = !(grid.PBOObject_List[j] && grid.PBOObject_List[j]->getEnable());
     std::vector<std::size_t> pivotOf;
     std::size_t rank = 0;
     for (std::size_t col = 0; col < n && rank < n; ++col) {

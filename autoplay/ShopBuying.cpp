@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "base/TextFields.h"
 #include "progression/Season2_ShopPanel.h"
 #include "progression/ShopItem.h"
 

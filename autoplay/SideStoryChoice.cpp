@@ -25,7 +25,8 @@ std::string Describe(const SideStoryPanel& panel) {
     std::string text = "fragments " + (panel.fragmentCount ? panel.fragmentCount->text : std::string("?"));
     for (const auto& entry : panel.sideStoryItems)
         if (entry && entry->gameObject()->activeSelf())
-            text += ", side story " + std::to_string(entry->sideStory_id) + (entry->fragmentLock ? " locked" : " open");
+            text += ", side story " + std::to_string(entry->sideStory_id) +
+                    (entry->fragmentLock ? " locked" : " open");
     return text;
 }
 

@@ -22,7 +22,9 @@ void SolverContext::Say(std::string_view line) {
 }
 
 SolverContext::Scope::Scope(Families& families, std::function<void(std::string_view)> say)
-    : say_(std::move(say)), outerLosing_(std::exchange(losing, &families)), outerSay_(std::exchange(saying, &say_)) {}
+    : say_(std::move(say)),
+      outerLosing_(std::exchange(losing, &families)),
+      outerSay_(std::exchange(saying, &say_)) {}
 
 SolverContext::Scope::~Scope() {
     losing = outerLosing_;

@@ -5,11 +5,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ui/PointerGesture.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "foundation/Item.h"
+#include "gameplay/GamePlay_Manager.h"
 
 // The taps the puzzle solvers make, through the real hit test.
 namespace SolverTaps {
@@ -19,7 +19,8 @@ inline bool Tap(const engine::Ref<engine::Button>& button, engine::PointerGestur
 }
 
 // Focuses the field with a tap, types `text` on the keyboard and ends the edit.
-inline bool Type(const engine::Ref<engine::InputField>& field, std::string_view text, engine::PointerGesture& finger) {
+inline bool Type(const engine::Ref<engine::InputField>& field, std::string_view text,
+                 engine::PointerGesture& finger) {
     if (!field || !finger.Click(*field->gameObject())) return false;
     field->Type(text);
     field->DeactivateInputField();
@@ -28,7 +29,8 @@ inline bool Type(const engine::Ref<engine::InputField>& field, std::string_view 
 
 // Taps, for each digit of `code`, the key whose number is that digit; false when one is missing.
 template <class Key>
-bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code, engine::PointerGesture& finger) {
+bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code,
+                engine::PointerGesture& finger) {
     for (const char c : code) {
         const Key* found = nullptr;
         for (const auto& key : keys)

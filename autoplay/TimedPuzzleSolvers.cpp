@@ -4,12 +4,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/ui/PointerGesture.h"
-#include "engine/ui/Selectable.h"
 #include "autoplay/CutsceneTaps.h"
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverContext.h"
+#include "engine/GameObject.h"
+#include "engine/ui/PointerGesture.h"
+#include "engine/ui/Selectable.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
@@ -108,7 +108,8 @@ const engine::GameObject* ChaseTap(const AnimationPanel& panel) {
         if (!escaped) SolverContext::Lost("chase");
         return shown(game->blocker);
     }
-    if (Chasing(*game) && !SolverContext::Loses("chase") && RunTapDue(*game)) return shown(game->speedUpButton);
+    if (Chasing(*game) && !SolverContext::Loses("chase") && RunTapDue(*game))
+        return shown(game->speedUpButton);
     return nullptr;
 }
 

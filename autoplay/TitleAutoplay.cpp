@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "autoplay/AccountLogin.h"
+#include "autoplay/TitleScreenReading.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -13,8 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "autoplay/AccountLogin.h"
-#include "autoplay/TitleScreenReading.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kMenuPanels{"exit",   "settings", "language", "freekey", "banner", "transfer",
-                                                       "bind",   "notice",   "cs",       "extras",  "seven",  "gallery",
-                                                       "fav",    "skins",    "draw",     "pack",    "shop"};
+constexpr std::array<std::string_view, 17> kMenuPanels{
+    "exit",   "settings", "language", "freekey", "banner", "transfer", "bind", "notice", "cs",
+    "extras", "seven",    "gallery",  "fav",     "skins",  "draw",     "pack", "shop"};
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
@@ -49,7 +49,10 @@ using titleread::RequestRunning;
 
 TitleAutoplay::TitleAutoplay(std::function<void()> stepFrame, std::ostream& transcript,
                              std::function<Autoplay::Result()> playChapter)
-    : stepFrame_(std::move(stepFrame)), out_(transcript), playChapter_(std::move(playChapter)), finger_(stepFrame_) {}
+    : stepFrame_(std::move(stepFrame)),
+      out_(transcript),
+      playChapter_(std::move(playChapter)),
+      finger_(stepFrame_) {}
 
 bool TitleAutoplay::KnownMenuPanel(std::string_view name) {
     for (auto known : kMenuPanels)
@@ -79,7 +82,8 @@ bool TitleAutoplay::WaitForSceneChange() {
     const std::string from = scene_;
     for (int i = 0; i < idleFrames; ++i) {
         if (engine::SceneManager::GetActiveSceneName() != from) return true;
-        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen() && box->currentMessageType == MessageBoxType::OK)
+        if (MessageBox* box = MessageBox::Share();
+            box && box->IsOpen() && box->currentMessageType == MessageBoxType::OK)
             return false;  // a failure's message: the run ends there
         Frame();
     }
@@ -101,7 +105,8 @@ void TitleAutoplay::ReadFreeKey() {
     // Read at the widget's next check (every 30 s), which sees this login's value.
     const auto* widget = engine::FindObjectOfType<TitleFreeKeyUI>();
     const std::int64_t before = widget ? widget->CheckTime.Ticks : 0;
-    for (int i = 0; widget && i < idleFrames * 20 && (widget->CheckTime.Ticks == before || RequestRunning()); ++i)
+    for (int i = 0; widget && i < idleFrames * 20 && (widget->CheckTime.Ticks == before || RequestRunning());
+         ++i)
         Frame();
     const PlayerData* account = PlayerData::Share();
     out_ << "[menu] free key " << (account && account->GoldFreeKey() != 0 ? "available" : "used") << ": "
@@ -123,8 +128,8 @@ void TitleAutoplay::TapBanner() {
     }
     const int type = banner->buttontype;
     Press(banner->BannerButton.get(), "the banner");
-    out_ << "[menu] banner " << banner->b_index << " (type " << type
-         << ") opened " << TitleLinks::Current().bannerLinks[type - 1] << "\n";
+    out_ << "[menu] banner " << banner->b_index << " (type " << type << ") opened "
+         << TitleLinks::Current().bannerLinks[type - 1] << "\n";
 }
 
 bool TitleAutoplay::Press(engine::Button* button, std::string_view what) {
@@ -172,7 +177,8 @@ TitleAutoplay::Result TitleAutoplay::Run(long maxFrames) {
 }
 
 std::optional<TitleAutoplay::Result> TitleAutoplay::Act() {
-    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen() && box->gameObject()->activeInHierarchy() &&
+    if (MessageBox* box = MessageBox::Share(); box && box->IsOpen() &&
+                                               box->gameObject()->activeInHierarchy() &&
                                                box->currentMessageType != MessageBoxType::Loading &&
                                                box->currentMessageType != MessageBoxType::None) {
         idle_ = 0;
@@ -250,7 +256,8 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
     }
     if (Usable(title->LoginButton.get())) {
         idle_ = 0;
-        const engine::Text* label = title->LoginButton->gameObject()->GetComponentInChildren<engine::Text>(true);
+        const engine::Text* label =
+            title->LoginButton->gameObject()->GetComponentInChildren<engine::Text>(true);
         Press(title->LoginButton.get(), "the title: " + (label ? label->text : std::string()));
         return std::nullopt;
     }
@@ -267,8 +274,9 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
             menuShown_ = true;
             const PlayerData* account = PlayerData::Share();
             out_ << "[menu] player " << Common_Valuable::player().player_id << ": diamonds "
-                 << (account ? account->Get_Diamond_Total() : 0) << ", keys " << (account ? account->Get_Key_Total() : 0)
-                 << ", skip tickets " << (account ? account->Get_SkipTicket_Total() : 0) << "\n";
+                 << (account ? account->Get_Diamond_Total() : 0) << ", keys "
+                 << (account ? account->Get_Key_Total() : 0) << ", skip tickets "
+                 << (account ? account->Get_SkipTicket_Total() : 0) << "\n";
         }
         if (menuVisited_ < menu.size()) {
             const std::string& panel = menu[menuVisited_++];
@@ -310,10 +318,12 @@ std::optional<TitleAutoplay::Result> TitleAutoplay::OnTitle() {
         if (Usable(title->ContinueButton.get())) {
             Press(title->ContinueButton.get(), "Continue");
             // The wait for the chapter: the request, then the load behind the loading panel.
-            for (int i = 0; i < idleFrames && engine::SceneManager::GetActiveSceneName() == scene_; ++i) Frame();
+            for (int i = 0; i < idleFrames && engine::SceneManager::GetActiveSceneName() == scene_; ++i)
+                Frame();
             return std::nullopt;
         }
-        if (!Usable(title->StartGameButton.get())) return Result{Stop::MainMenu, "Start game cannot be pressed", {}};
+        if (!Usable(title->StartGameButton.get()))
+            return Result{Stop::MainMenu, "Start game cannot be pressed", {}};
         Press(title->StartGameButton.get(), "Start game");
         if (stopAtMenu) return Result{Stop::MainMenu, "asked to stop at the main menu", {}};
         return std::nullopt;

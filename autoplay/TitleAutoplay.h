@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/PointerGesture.h"
 #include "autoplay/Autoplay.h"
+#include "engine/ui/PointerGesture.h"
 
 namespace engine {
 class Button;
@@ -24,9 +24,9 @@ class UGUI_Panel_UI_Control;
 // splash (its storage box answered OK), the title (the trailer watched, the tap, the main menu's
 // panels named in `menu`, then Continue when it can be pressed, else Start game), and the gameplay
 // scene through the chapter driver. Once the account's story is done the main menu's side stories
-// are looked at: side story 1 still locked is unlocked and played, else the run stops there. Boxes are read by their text: OK on a connection failure or an
-// error message, Cancel on the quit question. Writes each scene, screen, box and tap to the
-// transcript, with the main menu's asset bar.
+// are looked at: side story 1 still locked is unlocked and played, else the run stops there. Boxes are read
+// by their text: OK on a connection failure or an error message, Cancel on the quit question. Writes each
+// scene, screen, box and tap to the transcript, with the main menu's asset bar.
 class TitleAutoplay {
 public:
     enum class Stop {

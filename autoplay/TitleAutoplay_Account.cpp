@@ -1,10 +1,10 @@
 // The main menu's account visits: the transfer code asked for, and the outside account bound.
+#include "autoplay/TitleAutoplay.h"
+#include "autoplay/TitleScreenReading.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "autoplay/TitleAutoplay.h"
-#include "autoplay/TitleScreenReading.h"
 #include "title/OutsideLoginPanels.h"
 #include "title/Setting_UI.h"
 #include "title/Title_Manager.h"

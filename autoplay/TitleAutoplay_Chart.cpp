@@ -4,6 +4,8 @@
 // the price is cancelled and the run ends.
 #include <string>
 
+#include "autoplay/ShopBuying.h"
+#include "autoplay/TitleAutoplay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -11,8 +13,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
-#include "autoplay/ShopBuying.h"
-#include "autoplay/TitleAutoplay.h"
 #include "progression/BranchObject.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"

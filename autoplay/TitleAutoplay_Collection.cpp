@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "autoplay/TitleAutoplay.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/media/AudioClip.h"
 #include "engine/media/Animator.h"
+#include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "autoplay/TitleAutoplay.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/ChangeSkin_Panel.h"
 #include "progression/FavPanel.h"
@@ -56,7 +56,8 @@ void TitleAutoplay::WaitForTitleRequests() {
 bool TitleAutoplay::AnswerOkBox() {
     MessageBox* box = ShownBox();
     if (!box) return false;
-    for (int i = 0; i < idleFrames && !Usable(box->Middle_Button.get()) && !Usable(box->Right_Button.get()); ++i)
+    for (int i = 0; i < idleFrames && !Usable(box->Middle_Button.get()) && !Usable(box->Right_Button.get());
+         ++i)
         Frame();
     AnswerBox(*box);
     Frame();
@@ -92,16 +93,17 @@ void TitleAutoplay::VisitGallery(Title_Manager& title) {
     }
     out_ << "\n";
     if (first) {
-        Press(first->gameObject()->GetComponent<engine::Button>(), "picture " + std::to_string(first->achievementID));
+        Press(first->gameObject()->GetComponent<engine::Button>(),
+              "picture " + std::to_string(first->achievementID));
         for (int i = 0; i < idleFrames && (first->fadingIn || first->enlarge); ++i) Frame();
-        out_ << "[gallery] zoomed to " << Size(first->zoomRect ? first->zoomRect->sizeDelta() : engine::Vector2{})
-             << "\n";
+        out_ << "[gallery] zoomed to "
+             << Size(first->zoomRect ? first->zoomRect->sizeDelta() : engine::Vector2{}) << "\n";
         engine::Button* close =
             gallery->enlargedCancel ? gallery->enlargedCancel->GetComponent<engine::Button>() : nullptr;
         Press(close, "the zoom");
         for (int i = 0; i < idleFrames && first->fadingOut; ++i) Frame();
-        out_ << "[gallery] closed: back at " << Size(first->zoomRect ? first->zoomRect->sizeDelta() : engine::Vector2{})
-             << "\n";
+        out_ << "[gallery] closed: back at "
+             << Size(first->zoomRect ? first->zoomRect->sizeDelta() : engine::Vector2{}) << "\n";
     } else if (!gallery->galleryItems.empty() && gallery->galleryItems[0]) {
         Press(gallery->galleryItems[0]->gameObject()->GetComponent<engine::Button>(), "a locked picture");
         Frame();
@@ -116,12 +118,14 @@ void TitleAutoplay::VisitGallery(Title_Manager& title) {
         out_ << "\n";
         Press(gallery->phonePanel->GetComponent<engine::Button>(), "the phone's close");
     }
-    engine::Button* idol = gallery->idol ? gallery->idol->gameObject()->GetComponent<engine::Button>() : nullptr;
+    engine::Button* idol =
+        gallery->idol ? gallery->idol->gameObject()->GetComponent<engine::Button>() : nullptr;
     Press(idol, "the idol");
     Frame();
     const engine::AudioSource* voice = title.Voice_AudioSource.get();
     out_ << "[gallery] the idol says "
-         << (voice && voice->clip ? voice->clip->name : std::string("nothing (no clip for that number)")) << "\n";
+         << (voice && voice->clip ? voice->clip->name : std::string("nothing (no clip for that number)"))
+         << "\n";
     Press(gallery->BackButton.get(), "the gallery's back");
     Frame();
     BackToMainMenu(title);

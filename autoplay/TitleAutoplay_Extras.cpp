@@ -1,6 +1,7 @@
 // The main menu's notices, customer service and extras, visited as a player would.
 #include <string>
 
+#include "autoplay/TitleAutoplay.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "autoplay/TitleAutoplay.h"
 #include "net/runner/ConnectionManager.h"
 #include "title/CS_UI.h"
 #include "title/CommentAppButton.h"

@@ -1,4 +1,5 @@
 // The main menu's reward panels as the title driver visits them.
+#include "autoplay/TitleAutoplay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -6,7 +7,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
-#include "autoplay/TitleAutoplay.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/SevenDays_Panel.h"
 #include "title/Title_Manager.h"

@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kNonceCap = 64;
 
 std::string receiptMessage(std::string_view orderId, std::string_view product, std::int64_t buyer) {
-    return "store-receipt\n" + std::string(orderId) + "\n" + std::string(product) + "\n" + std::to_string(buyer);
+    return "store-receipt\n" + std::string(orderId) + "\n" + std::string(product) + "\n" +
+           std::to_string(buyer);
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {

@@ -17,7 +17,9 @@ bool keyBytes(std::string_view hex, std::size_t size, std::string& out) {
     return hex.size() == 2 * size && fromHex(hex, out) && out.size() == size;
 }
 
-const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytesOf(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 }  // namespace
 
@@ -66,10 +68,11 @@ SigningKeys generateSigningKeys() {
 std::string sign(std::string_view secretKey, std::string_view message) {
     ready();
     std::string sk;
-    if (!keyBytes(secretKey, crypto_sign_SECRETKEYBYTES, sk)) throw std::invalid_argument("not a secret signing key");
+    if (!keyBytes(secretKey, crypto_sign_SECRETKEYBYTES, sk))
+        throw std::invalid_argument("not a secret signing key");
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                         bytesOf(sk));
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                         message.size(), bytesOf(sk));
     sodium_memzero(sk.data(), sk.size());
     return toHex({reinterpret_cast<const char*>(signature), sizeof signature});
 }

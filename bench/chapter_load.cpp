@@ -47,13 +47,11 @@ namespace {
 constexpr int kChapter = 1;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path resourceRoot() {
-    return std::filesystem::path(GAME_SOURCE_DIR) / "resources";
-}
+std::filesystem::path resourceRoot() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
 
 std::filesystem::path chatFile() {
-    return resourceRoot() / "TextAsset" / std::string(LanguageFolder(Common_Valuable::choose_Lan)) / "story01" /
-           "Chapter01.xml";
+    return resourceRoot() / "TextAsset" / std::string(LanguageFolder(Common_Valuable::choose_Lan)) /
+           "story01" / "Chapter01.xml";
 }
 std::filesystem::path triggerFile() {
     return resourceRoot() / "TextAsset" / "SceneHandler" / "story01" / "Chapter01.xml";
@@ -73,7 +71,8 @@ std::string readFile(const std::filesystem::path& file) {
 struct World {
     World() {
         engine::Application::setResourceRoot(resourceRoot());
-        engine::Application::setPersistentDataPath(std::filesystem::temp_directory_path() / "bench_chapter_load");
+        engine::Application::setPersistentDataPath(std::filesystem::temp_directory_path() /
+                                                   "bench_chapter_load");
         Common_Valuable::EnsureStaticInit();
     }
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
@@ -178,8 +177,8 @@ engine::GameObject* buildBare(const Documents& docs) {
 // ---- the fields floor: the same tree, every field read by name, every reference resolved
 
 // A field's value as a simple loader keeps it.
-using FloorValue = std::variant<std::monostate, bool, double, std::string, std::vector<double>, engine::Json,
-                                const void*>;
+using FloorValue =
+    std::variant<std::monostate, bool, double, std::string, std::vector<double>, engine::Json, const void*>;
 
 struct FloorComponent {
     std::string_view type;
@@ -254,7 +253,8 @@ private:
     }
 
     // Every key but the type, by name, into a value of its kind; a reference waits for the tree.
-    void read(const engine::Json& entry, engine::GameObject* go, std::size_t index, engine::GameObject* scope) {
+    void read(const engine::Json& entry, engine::GameObject* go, std::size_t index,
+              engine::GameObject* scope) {
         auto& fields = components_[go][index].fields;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
@@ -440,7 +440,13 @@ void BM_ChapterLoad_WholeFirst(benchmark::State& state) {
         return source ? ChapterTemplate::Build(*source, triggers, nullptr).group : nullptr;
     });
 }
-BENCHMARK(BM_ChapterLoad_WholeFirst)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChapterLoad_WholeFirst)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ChapterLoad_WholeSecond(benchmark::State& state) {
     world();

@@ -101,7 +101,9 @@ struct FloorWorld {
         FloorWorld& world;
         double seconds;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { world.timed.push({world.clock.time + seconds, h}); }
+        void await_suspend(std::coroutine_handle<> h) const {
+            world.timed.push({world.clock.time + seconds, h});
+        }
         void await_resume() const noexcept {}
     };
     struct Frame {
@@ -215,20 +217,20 @@ void runFrames(benchmark::State& state, MakeRoutine make, MakeTask makeFloor) {
     state.counters["old_laid_ratio"] = laidMicros > 0 ? oursMicros / laidMicros : 0;
 }
 
-float stagger(int i) {
-    return static_cast<float>(i % 60) / 60.0f;
-}
+float stagger(int i) { return static_cast<float>(i % 60) / 60.0f; }
 
 void BM_Frame_RoutinesOnTimers(benchmark::State& state) {
-    runFrames(state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); },
-              [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
+    runFrames(
+        state, [](Spinner* s, int i) { return everySecond(s, stagger(i)); },
+        [](FloorWorld& w, FloorSpinner* s, int i) { return floorEverySecond(w, s, stagger(i)); });
 }
 BENCHMARK(BM_Frame_RoutinesOnTimers)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The worst case: every routine resumes every frame.
 void BM_Frame_RoutinesEveryFrame(benchmark::State& state) {
-    runFrames(state, [](Spinner* s, int) { return everyFrame(s); },
-              [](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
+    runFrames(
+        state, [](Spinner* s, int) { return everyFrame(s); },
+        [](FloorWorld& w, FloorSpinner* s, int) { return floorEveryFrame(w, s); });
 }
 BENCHMARK(BM_Frame_RoutinesEveryFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -3,23 +3,23 @@
 // beside the same frame without the save. Reports medians and the 99th percentile in microseconds.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 #include "engine/Application.h"
 #include "engine/Core.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Save_Load.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ constexpr float kFrame = 1.0f / 30.0f;
 
 double percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+    const auto at =
+        values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), at, values.end());
     return *at;
 }
@@ -120,7 +121,8 @@ void BM_GameFrame_WithASave(benchmark::State& state) {
     state.counters["save_median_us"] = percentile(withSave, 0.5);
     state.counters["save_p99_us"] = percentile(withSave, 0.99);
     state.counters["floor_us"] = percentile(without, 0.5);
-    state.counters["ratio"] = percentile(without, 0.5) > 0 ? percentile(withSave, 0.5) / percentile(without, 0.5) : 0;
+    state.counters["ratio"] =
+        percentile(without, 0.5) > 0 ? percentile(withSave, 0.5) / percentile(without, 0.5) : 0;
 }
 BENCHMARK(BM_GameFrame_WithASave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 

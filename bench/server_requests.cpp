@@ -69,7 +69,9 @@ struct FloorWay {
 class BareServer {
 public:
     BareServer(std::size_t threads, std::string reply, FloorWay way = {})
-        : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}), reply_(std::move(reply)), way_(std::move(way)) {
+        : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}),
+          reply_(std::move(reply)),
+          way_(std::move(way)) {
         accept();
         for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
     }
@@ -81,7 +83,8 @@ public:
 
 private:
     struct Connection : std::enable_shared_from_this<Connection> {
-        Connection(tcp::socket s, const BareServer& o) : socket(std::move(s)), deadline(socket.get_executor()), owner(o) {}
+        Connection(tcp::socket s, const BareServer& o)
+            : socket(std::move(s)), deadline(socket.get_executor()), owner(o) {}
         void start() {
             if (owner.way_.closeProtocol) {
                 asio::error_code ignored;
@@ -91,22 +94,25 @@ private:
                     if (!e) self->close();
                 });
             }
-            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
-                if (e) return self->close();
-                if (self->owner.way_.work) self->owner.way_.work(std::string(self->buffer.data(), n));
-                asio::async_write(self->socket, asio::buffer(self->owner.reply_), [self](const asio::error_code& e, std::size_t) {
-                    if (e || !self->owner.way_.closeProtocol) return self->close();
-                    asio::error_code ignored;
-                    self->socket.shutdown(tcp::socket::shutdown_send, ignored);
-                    self->drain();
+            socket.async_read_some(
+                asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
+                    if (e) return self->close();
+                    if (self->owner.way_.work) self->owner.way_.work(std::string(self->buffer.data(), n));
+                    asio::async_write(self->socket, asio::buffer(self->owner.reply_),
+                                      [self](const asio::error_code& e, std::size_t) {
+                                          if (e || !self->owner.way_.closeProtocol) return self->close();
+                                          asio::error_code ignored;
+                                          self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                                          self->drain();
+                                      });
                 });
-            });
         }
         void drain() {
-            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t) {
-                if (e) return self->close();
-                self->drain();
-            });
+            socket.async_read_some(asio::buffer(buffer),
+                                   [self = shared_from_this()](const asio::error_code& e, std::size_t) {
+                                       if (e) return self->close();
+                                       self->drain();
+                                   });
         }
         void close() {
             asio::error_code ignored;
@@ -158,7 +164,8 @@ StatementTrace& trace() {
 }
 
 int traceStatement(unsigned, void*, void* statement, void* text) {
-    if (static_cast<const char*>(text)[0] == '-' && static_cast<const char*>(text)[1] == '-') return 0;  // a trigger
+    if (static_cast<const char*>(text)[0] == '-' && static_cast<const char*>(text)[1] == '-')
+        return 0;  // a trigger
     auto& t = trace();
     if (!t.capturing) return 0;
     std::lock_guard lock(t.mutex);
@@ -176,8 +183,8 @@ int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
 }
 
 bool framing(const std::string& sql) {
-    return sql.starts_with("BEGIN") || sql == "COMMIT" || sql.starts_with("SAVEPOINT") || sql.starts_with("RELEASE") ||
-           sql.starts_with("ROLLBACK");
+    return sql.starts_with("BEGIN") || sql == "COMMIT" || sql.starts_with("SAVEPOINT") ||
+           sql.starts_with("RELEASE") || sql.starts_with("ROLLBACK");
 }
 
 // What our server ran for each client's request (beside the transaction around it), over a copy of
@@ -193,7 +200,10 @@ class SameStatements {
 public:
     enum class Way { Serialised, Racing, Read };
     SameStatements(std::shared_ptr<const Captured> captured, Way way)
-        : database_(captured->database), captured_(std::move(captured)), byRequest_(captured_->byRequest), way_(way) {}
+        : database_(captured->database),
+          captured_(std::move(captured)),
+          byRequest_(captured_->byRequest),
+          way_(way) {}
     ~SameStatements() {
         for (auto& c : free_) close(*c);
     }
@@ -235,7 +245,8 @@ private:
         auto db = std::make_unique<Db>();
         sqlite3_open_v2(database_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db->handle, 60000);
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
+        for (const char* pragma :
+             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
             sqlite3_exec(db->handle, pragma, nullptr, nullptr, nullptr);
         return db;
     }
@@ -360,7 +371,7 @@ double median(std::vector<double> values) {
 // database's pages) that counts for nobody; each round starts with another server; every figure is
 // the median over the rounds: rates, latencies, and each server's ratio to ours within a round.
 struct Compared {
-    std::vector<LoadResult> median;   // per server
+    std::vector<LoadResult> median;  // per server
     // Per server: median over the rounds of its rate / the last's, the last's cost against its own
     // (above 1: the last is slower).
     std::vector<double> ratioToLast;
@@ -405,7 +416,8 @@ struct Account {
 // One game server and one account per client, made once for every benchmark of the run.
 class Setup {
 public:
-    Setup() : folder_(std::filesystem::temp_directory_path() / ("bench-server-" + std::to_string(::getpid()))) {
+    Setup()
+        : folder_(std::filesystem::temp_directory_path() / ("bench-server-" + std::to_string(::getpid()))) {
         // As the gameserver program runs; BENCH_GLIBC_TRIM=1 leaves glibc's trimming on, to compare.
         if (!std::getenv("BENCH_GLIBC_TRIM")) server::KeepFreedHeap();
         std::filesystem::create_directories(folder_);
@@ -444,7 +456,8 @@ public:
         switch (kind) {
             case Kind::PlayerInfo: return "1.040#" + a.id + "#" + a.password + verifyTail_ + "707$" + a.id;
             // A login replaces the session, which only later logins of the same client use.
-            case Kind::Login: return "1.040#" + a.id + "#" + verifyTail_ + "3000$BenchPhone#" + a.deviceSecret;
+            case Kind::Login:
+                return "1.040#" + a.id + "#" + verifyTail_ + "3000$BenchPhone#" + a.deviceSecret;
             case Kind::Write: return "1.040#" + a.id + "#" + a.password + verifyTail_ + "715$BenchPhone";
         }
         return {};
@@ -456,7 +469,9 @@ public:
         return out;
     }
     // The reply our server gives, for the bare server to send back.
-    std::string cannedReply(Kind kind) const { return PubF::EncodeStr(ask(plain(kind, accounts_.front()))) + PubF::gInd; }
+    std::string cannedReply(Kind kind) const {
+        return PubF::EncodeStr(ask(plain(kind, accounts_.front()))) + PubF::gInd;
+    }
 
     // What our server ran for each client's request (beside the transaction around it), and a copy
     // of the database as it stands, for the same-statement floor. A login's capture is itself a
@@ -528,7 +543,8 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     std::vector<std::unique_ptr<BareServer>> sqlServers;
     for (auto& [name, statements] : ways)
         sqlServers.push_back(std::make_unique<BareServer>(
-            s.threads(), reply, FloorWay{true, [st = statements.get()](const std::string& r) { st->run(r); }}));
+            s.threads(), reply,
+            FloorWay{true, [st = statements.get()](const std::string& r) { st->run(r); }}));
     std::vector<std::uint16_t> ports{bare.port(), closing.port()};
     for (const auto& server : sqlServers) ports.push_back(server->port());
     ports.push_back(s.port());  // ours last: the ratios are to it
@@ -537,7 +553,8 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
         const LoadResult& floor = c.median[0];
         const LoadResult& ours = c.median.back();
         const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
-        state.SetIterationTime(static_cast<double>(ports.size()) * (seconds(kWarmUp) + kRounds * seconds(kRound)));
+        state.SetIterationTime(static_cast<double>(ports.size()) *
+                               (seconds(kWarmUp) + kRounds * seconds(kRound)));
         state.counters["ours_per_s"] = ours.perSecond;
         state.counters["bare_per_s"] = floor.perSecond;
         state.counters["ratio"] = c.ratioToLast[0];
@@ -617,7 +634,8 @@ void BM_ClientRoundTrip(benchmark::State& state) {
             NetClient client;
             client.Send("127.0.0.1", s.port(), request, 5000, false);
             while (!client.Finished()) NetClient::WaitForReply(Clock::now() + std::chrono::milliseconds(33));
-            if (client.Status() != NetClientStatus::Complete) state.SkipWithError("no reply through the transport");
+            if (client.Status() != NetClientStatus::Complete)
+                state.SkipWithError("no reply through the transport");
         }
         const auto middle = Clock::now();
         if (!roundTrip(io, s.port(), request, reply)) state.SkipWithError("no reply to the bare socket");
@@ -652,20 +670,23 @@ CrowdResult runCrowd(std::uint16_t port, const std::vector<std::string>& request
                 if (error) return;
                 asio::error_code ignored;
                 socket.set_option(asio::socket_base::linger(true, 0), ignored);  // no TIME_WAIT left behind
-                asio::async_write(socket, asio::buffer(bytes), [this](const asio::error_code& error, std::size_t) {
-                    if (!error) read();
-                });
+                asio::async_write(socket, asio::buffer(bytes),
+                                  [this](const asio::error_code& error, std::size_t) {
+                                      if (!error) read();
+                                  });
             });
         }
         void read() {
-            socket.async_read_some(asio::buffer(buffer), [this](const asio::error_code& error, std::size_t n) {
-                if (error) return;
-                reply.append(buffer.data(), n);
-                if (reply.back() != PubF::gInd) return read();
-                if (succeeded(reply)) ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                asio::error_code ignored;
-                socket.close(ignored);
-            });
+            socket.async_read_some(
+                asio::buffer(buffer), [this](const asio::error_code& error, std::size_t n) {
+                    if (error) return;
+                    reply.append(buffer.data(), n);
+                    if (reply.back() != PubF::gInd) return read();
+                    if (succeeded(reply))
+                        ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    asio::error_code ignored;
+                    socket.close(ignored);
+                });
         }
         tcp::socket socket;
         const std::string& bytes;
@@ -687,12 +708,16 @@ CrowdResult runCrowd(std::uint16_t port, const std::vector<std::string>& request
     result.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::vector<double> times;
     for (const auto& c : clients) {
-        if (c->ms < 0) ++result.unanswered;
-        else times.push_back(c->ms);
+        if (c->ms < 0)
+            ++result.unanswered;
+        else
+            times.push_back(c->ms);
     }
     if (times.empty()) return result;
     std::sort(times.begin(), times.end());
-    auto at = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    auto at = [&times](double q) {
+        return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+    };
     result.p50ms = at(0.50);
     result.p99ms = at(0.99);
     result.maxMs = times.back();
@@ -743,12 +768,30 @@ void BM_TenThousandOneRequestClients(benchmark::State& state) {
 
 // Logins last: they replace the sessions the other two use.
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, player_info_707, Kind::PlayerInfo)
-    ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRequestClientsAtOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenThousandOneRequestClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, write_715, Kind::Write)
-    ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, login_3000, Kind::Login)
-    ->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,7 +51,9 @@ ApplicationPlatform& Application::platform() {
     return *s.platform;
 }
 
-void Application::setPlatform(std::shared_ptr<ApplicationPlatform> platform) { slot().platform = std::move(platform); }
+void Application::setPlatform(std::shared_ptr<ApplicationPlatform> platform) {
+    slot().platform = std::move(platform);
+}
 
 std::string Application::deviceModel() { return platform().deviceModel(); }
 SystemLanguage Application::systemLanguage() { return platform().systemLanguage(); }

@@ -64,13 +64,9 @@ void Behaviour::markStarted() {
     if (gameObject()) gameObject()->engine_->refreshSlot(*this);
 }
 
-const MethodTable& Behaviour::methods() const {
-    return MethodRegistry::of(*this);
-}
+const MethodTable& Behaviour::methods() const { return MethodRegistry::of(*this); }
 
-void Behaviour::attached() {
-    gameObject()->engine_->registerBehaviour(*this);
-}
+void Behaviour::attached() { gameObject()->engine_->registerBehaviour(*this); }
 
 void Behaviour::detaching() {
     Engine& e = *gameObject()->engine_;
@@ -144,9 +140,7 @@ void Behaviour::StopAllCoroutines() {
     if (gameObject()) gameObject()->engine_->routines().stopAllOf(*this);
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) {
-    scheduleCall(method, delay, 0);
-}
+void Behaviour::Invoke(std::string_view method, float delay) { scheduleCall(method, delay, 0); }
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     if (!(repeatRate > 0)) {
@@ -169,21 +163,15 @@ void Behaviour::scheduleCall(std::string_view method, float delay, float repeatR
     e.invokes().add(*this, method, at, repeatRate);
 }
 
-void Behaviour::CancelInvoke() {
-    gameObject()->engine_->invokes().cancel(*this, {});
-}
+void Behaviour::CancelInvoke() { gameObject()->engine_->invokes().cancel(*this, {}); }
 void Behaviour::CancelInvoke(std::string_view method) {
     if (!method.empty()) gameObject()->engine_->invokes().cancel(*this, method);
 }
-bool Behaviour::IsInvoking() const {
-    return gameObject()->engine_->invokes().isInvoking(*this, {});
-}
+bool Behaviour::IsInvoking() const { return gameObject()->engine_->invokes().isInvoking(*this, {}); }
 bool Behaviour::IsInvoking(std::string_view method) const {
     return !method.empty() && gameObject()->engine_->invokes().isInvoking(*this, method);
 }
 
-bool Behaviour::SendMessage(std::string_view method) {
-    return gameObject()->SendMessage(method);
-}
+bool Behaviour::SendMessage(std::string_view method) { return gameObject()->SendMessage(method); }
 
 }  // namespace engine

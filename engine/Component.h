@@ -42,7 +42,9 @@ public:
     // order.
     static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { sized_pool::release(block, size); }
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
         ::operator delete(block, size, align);
     }

@@ -62,9 +62,7 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::tryCurrent() {
-    return g_current;
-}
+Engine* Engine::tryCurrent() { return g_current; }
 
 std::vector<GameObject*> Engine::rootObjects() const {
     std::vector<GameObject*> out;
@@ -72,23 +70,23 @@ std::vector<GameObject*> Engine::rootObjects() const {
     return out;
 }
 
-std::size_t Engine::behaviourCount() const {
-    return behaviours_.size() - holes_;
-}
+std::size_t Engine::behaviourCount() const { return behaviours_.size() - holes_; }
 
 // ---- registration
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.slot_ = behaviours_.size();
     b.order_ = nextOrder_++;
-    if (auto it = skipByClass_.find(std::type_index(typeid(b))); it != skipByClass_.end()) b.skip_ = it->second;
+    if (auto it = skipByClass_.find(std::type_index(typeid(b))); it != skipByClass_.end())
+        b.skip_ = it->second;
     behaviours_.push_back({&b});
 }
 
 void Engine::unregisterBehaviour(Behaviour& b) {
     if (b.live_) {
         b.live_ = false;
-        for (std::uint8_t callback : {kSkipUpdate, kSkipLateUpdate, kSkipFixedUpdate}) listOf(callback).remove(b);
+        for (std::uint8_t callback : {kSkipUpdate, kSkipLateUpdate, kSkipFixedUpdate})
+            listOf(callback).remove(b);
     }
     if (b.slot_ == kNoSlot || b.slot_ >= behaviours_.size() || behaviours_[b.slot_].behaviour != &b) return;
     behaviours_[b.slot_] = {nullptr};
@@ -202,9 +200,7 @@ void Engine::runCallbacks(CallbackList& list, const char* what, Call call) {
     list.cursor = 0;
 }
 
-void Engine::queueStart(Behaviour& b) {
-    pendingStart_.emplace_back(&b);
-}
+void Engine::queueStart(Behaviour& b) { pendingStart_.emplace_back(&b); }
 
 void Engine::queueDestroy(Object& o) {
     if (auto* go = dynamic_cast<GameObject*>(&o)) {

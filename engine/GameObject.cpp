@@ -206,9 +206,7 @@ std::string GameObject::path() const {
     return out;
 }
 
-RectTransform* GameObject::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform_);
-}
+RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
 
 RectTransform* GameObject::UseRectTransform() {
     if (auto* rt = rectTransform()) return rt;
@@ -268,9 +266,7 @@ bool GameObject::sendMessageAny(std::string_view method, const void* arg, const 
     return taken;
 }
 
-bool GameObject::SendMessage(std::string_view method) {
-    return sendMessageAny(method, nullptr, nullptr);
-}
+bool GameObject::SendMessage(std::string_view method) { return sendMessageAny(method, nullptr, nullptr); }
 
 bool GameObject::broadcastAny(std::string_view method, const void* arg, const std::type_info* argType) {
     if (!activeInHierarchy_) return false;
@@ -282,9 +278,7 @@ bool GameObject::broadcastAny(std::string_view method, const void* arg, const st
     return taken;
 }
 
-bool GameObject::BroadcastMessage(std::string_view method) {
-    return broadcastAny(method, nullptr, nullptr);
-}
+bool GameObject::BroadcastMessage(std::string_view method) { return broadcastAny(method, nullptr, nullptr); }
 
 void Destroy(Object* object) {
     if (!object) return;
@@ -312,11 +306,7 @@ void DontDestroyOnLoad(GameObject* object) {
 
 // ---- Component
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-bool Component::CompareTag(std::string_view tag) const {
-    return gameObject_ && gameObject_->tag == tag;
-}
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->tag == tag; }
 
 }  // namespace engine

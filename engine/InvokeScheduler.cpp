@@ -28,9 +28,7 @@ bool InvokeScheduler::isInvoking(const Behaviour& owner, std::string_view method
     });
 }
 
-void InvokeScheduler::forget(const Behaviour& owner) {
-    cancel(owner, {});
-}
+void InvokeScheduler::forget(const Behaviour& owner) { cancel(owner, {}); }
 
 std::size_t InvokeScheduler::count() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),

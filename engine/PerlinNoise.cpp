@@ -32,22 +32,14 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 // The dot product of the offset with one of eight unit-ish gradients picked by the hash.
 float Gradient(std::uint8_t hash, float x, float y) {
     switch (hash & 7) {
-        case 0:
-            return x + y;
-        case 1:
-            return -x + y;
-        case 2:
-            return x - y;
-        case 3:
-            return -x - y;
-        case 4:
-            return x;
-        case 5:
-            return -x;
-        case 6:
-            return y;
-        default:
-            return -y;
+        case 0: return x + y;
+        case 1: return -x + y;
+        case 2: return x - y;
+        case 3: return -x - y;
+        case 4: return x;
+        case 5: return -x;
+        case 6: return y;
+        default: return -y;
     }
 }
 

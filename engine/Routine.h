@@ -56,7 +56,9 @@ public:
 
         // Frames started one after another lie side by side, so resuming them reads memory in order.
         static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { sized_pool::release(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            sized_pool::release(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

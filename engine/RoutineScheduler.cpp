@@ -228,12 +228,9 @@ void RoutineScheduler::drainList(std::vector<Waiting>& list, detail::WaitKind ki
     };
     // One loop per kind, so each keeps only its own due check.
     switch (kind) {
-        case detail::WaitKind::NextFrame:
-            return drain.template operator()<detail::WaitKind::NextFrame>();
-        case detail::WaitKind::FixedStep:
-            return drain.template operator()<detail::WaitKind::FixedStep>();
-        default:
-            return drain.template operator()<detail::WaitKind::EndOfFrame>();
+        case detail::WaitKind::NextFrame: return drain.template operator()<detail::WaitKind::NextFrame>();
+        case detail::WaitKind::FixedStep: return drain.template operator()<detail::WaitKind::FixedStep>();
+        default: return drain.template operator()<detail::WaitKind::EndOfFrame>();
     }
 }
 
@@ -302,12 +299,8 @@ void RoutineScheduler::afterUpdate() {
     pollPredicates();
 }
 
-void RoutineScheduler::afterFixedStep() {
-    drainList(fixedStep_, detail::WaitKind::FixedStep);
-}
+void RoutineScheduler::afterFixedStep() { drainList(fixedStep_, detail::WaitKind::FixedStep); }
 
-void RoutineScheduler::endOfFrame() {
-    drainList(endOfFrame_, detail::WaitKind::EndOfFrame);
-}
+void RoutineScheduler::endOfFrame() { drainList(endOfFrame_, detail::WaitKind::EndOfFrame); }
 
 }  // namespace engine

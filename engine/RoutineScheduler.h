@@ -19,7 +19,15 @@ class RoutineScheduler;
 
 namespace detail {
 
-enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, FixedStep, ScaledTime, RealTime, Predicate };
+enum class WaitKind : std::uint8_t {
+    None,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    ScaledTime,
+    RealTime,
+    Predicate
+};
 
 // What a resume and the next wait touch of a started routine: a few bytes, in an array by slot, so
 // a frame's resumes read it in order and never the task itself.
@@ -74,7 +82,9 @@ private:
         double wakeAt;
         std::uint64_t first;  // when it began: orders batches of equal wake time
         std::uint32_t index;
-        bool operator>(const Batch& o) const { return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : first > o.first; }
+        bool operator>(const Batch& o) const {
+            return wakeAt != o.wakeAt ? wakeAt > o.wakeAt : first > o.first;
+        }
     };
     std::priority_queue<Batch, std::vector<Batch>, std::greater<>> heap_;
     std::vector<std::vector<Waiting>> batches_;
@@ -117,12 +127,8 @@ public:
     void suspend(std::uint32_t slot, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds) {
         const Waiting w = enqueue(slot, leaf, kind);
         switch (kind) {
-            case detail::WaitKind::NextFrame:
-                nextFrame_.push_back(w);
-                break;
-            case detail::WaitKind::EndOfFrame:
-                endOfFrame_.push_back(w);
-                break;
+            case detail::WaitKind::NextFrame: nextFrame_.push_back(w); break;
+            case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
             case detail::WaitKind::FixedStep:
                 task(slot).queuedFixedStep = clock_.fixedStepCount;
                 fixedStep_.push_back(w);
@@ -140,9 +146,7 @@ public:
                 break;
             }
             case detail::WaitKind::Predicate:
-            case detail::WaitKind::None:
-                hot_[slot].wait = detail::WaitKind::None;
-                break;
+            case detail::WaitKind::None: hot_[slot].wait = detail::WaitKind::None; break;
         }
     }
     void suspendOn(std::uint32_t slot, std::coroutine_handle<> leaf, std::function<bool()> predicate);
@@ -203,9 +207,7 @@ private:
 
 namespace detail {
 // A negative or NaN wait counts as none (the routine still yields until a later frame).
-inline double waitLength(float seconds) {
-    return seconds > 0 ? seconds : 0.0;
-}
+inline double waitLength(float seconds) { return seconds > 0 ? seconds : 0.0; }
 }  // namespace detail
 
 inline void WaitForSeconds::await_suspend(Routine::Handle h) const {

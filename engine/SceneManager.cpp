@@ -89,14 +89,10 @@ void Scenes::activate(std::string_view name, const Template& scene) {
 void SceneManager::RegisterScene(std::string name, std::string resourcePath) {
     Engine::current().scenes().registerScene(std::move(name), std::move(resourcePath));
 }
-bool SceneManager::LoadScene(std::string_view name) {
-    return Engine::current().scenes().load(name);
-}
+bool SceneManager::LoadScene(std::string_view name) { return Engine::current().scenes().load(name); }
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
     return Engine::current().scenes().loadAsync(name);
 }
-const std::string& SceneManager::GetActiveSceneName() {
-    return Engine::current().scenes().activeScene();
-}
+const std::string& SceneManager::GetActiveSceneName() { return Engine::current().scenes().activeScene(); }
 
 }  // namespace engine

@@ -269,7 +269,8 @@ private:
                 root->name = it->is_string() ? it->get<std::string>() : std::string("GameObject");
             if (auto it = entry.find("tag"); it != entry.end())
                 root->tag = it->is_string() ? it->get<std::string>() : std::string("Untagged");
-            if (auto it = entry.find("active"); it != entry.end()) root->activeSelf_ = !it->is_boolean() || it->get<bool>();
+            if (auto it = entry.find("active"); it != entry.end())
+                root->activeSelf_ = !it->is_boolean() || it->get<bool>();
             // A transform an override asks for is there before the placed tree's references see it.
             if (recorded) {
                 for (std::size_t i = 0; i < followed->overrideCount; ++i)
@@ -300,7 +301,8 @@ private:
         TemplatePlan* plan = stepAt == TemplatePlan::kNone ? nullptr : frame.compiling.get();
         if (plan) plan->nodes[stepAt].firstOverride = plan->overrides.size();
         for (const Placement::Override& change : placement.overrides) apply(*root, change, frame, plan);
-        if (plan) plan->nodes[stepAt].overrideCount = plan->overrides.size() - plan->nodes[stepAt].firstOverride;
+        if (plan)
+            plan->nodes[stepAt].overrideCount = plan->overrides.size() - plan->nodes[stepAt].firstOverride;
         return root;
     }
 
@@ -370,7 +372,8 @@ private:
     // The object's number in the frame's plan; kNone when the frame did not make it.
     std::size_t number(const GameObject& go, const Frame& frame) const {
         const auto it = indexOf_.find(&go);
-        return it == indexOf_.end() || it->second < frame.base ? TemplatePlan::kNone : it->second - frame.base;
+        return it == indexOf_.end() || it->second < frame.base ? TemplatePlan::kNone
+                                                               : it->second - frame.base;
     }
 
     // The plan's objects in the order they were made, each made as the compiling build made it.
@@ -681,9 +684,7 @@ std::vector<GameObject*> BuildRoots(const Template& source) {
     return out;
 }
 
-Json Serialize(const GameObject& object) {
-    return TreeWriter(object, false).write(object);
-}
+Json Serialize(const GameObject& object) { return TreeWriter(object, false).write(object); }
 
 Json Inspect(const Component& component) {
     Reflector::Context context;

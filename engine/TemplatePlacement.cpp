@@ -52,7 +52,9 @@ std::string Join(const std::string& path, const std::string& name) {
 // Reads and checks the placements of one document, and of every template it places.
 class PlacementReader {
 public:
-    PlacementReader(std::string origin, std::string& error) : error_(error) { chain_.push_back(std::move(origin)); }
+    PlacementReader(std::string origin, std::string& error) : error_(error) {
+        chain_.push_back(std::move(origin));
+    }
 
     bool resolve(const Json& document, std::shared_ptr<const Placements>& out) {
         Placements found;
@@ -92,7 +94,7 @@ private:
     }
 
     bool node(const Json& entry, Placements& out) {
-        if (!entry.is_object()) return true;  // the builder reports it
+        if (!entry.is_object()) return true;                   // the builder reports it
         if (entry.contains(kPlace)) return place(entry, out);  // a placement takes no children
         if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
             for (const Json& child : *kids)
@@ -271,7 +273,8 @@ public:
     void document(Json& doc, const Json& raw) {
         if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
             const Json& rawObjects = raw.at("objects");
-            for (std::size_t i = 0; i < objects->size(); ++i) node((*objects)[i], rawObjects[i], nullptr, false);
+            for (std::size_t i = 0; i < objects->size(); ++i)
+                node((*objects)[i], rawObjects[i], nullptr, false);
             return;
         }
         node(doc, raw, nullptr, true);
@@ -330,7 +333,8 @@ private:
         }
         if (!target) return;  // checked when the document was read
         Json* component = nullptr;
-        if (auto components = target->find("components"); components != target->end() && components->is_array())
+        if (auto components = target->find("components");
+            components != target->end() && components->is_array())
             for (Json& c : *components)
                 if (c.is_object() && c.contains("type") && c["type"] == change.type) {
                     component = &c;

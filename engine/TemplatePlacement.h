@@ -18,12 +18,12 @@ class Template;
 // the placed tree.
 struct Placement {
     struct Override {
-        std::string path;           // an object of the placed tree, from its root
-        std::string type;           // the first component of this type on it
-        const Json* change;         // the override's entry: its other keys replace those fields
+        std::string path;    // an object of the placed tree, from its root
+        std::string type;    // the first component of this type on it
+        const Json* change;  // the override's entry: its other keys replace those fields
     };
     std::shared_ptr<const Template> placed;
-    const Json* entry = nullptr;    // name, tag and active replace those of the placed root
+    const Json* entry = nullptr;  // name, tag and active replace those of the placed root
     std::vector<Override> overrides;
 };
 

@@ -29,7 +29,7 @@ struct TemplatePlan {
     };
     // Objects are numbered in the order the build makes them, a placed tree's included.
     struct NodeStep {
-        std::size_t parent;  // number of an earlier object; kNone for a root of the build
+        std::size_t parent;                    // number of an earlier object; kNone for a root of the build
         const Placement* placement = nullptr;  // a placed tree, built from its template
         std::size_t firstOverride = 0, overrideCount = 0;  // a placement's run of `overrides`
         std::string name;

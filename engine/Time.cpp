@@ -4,9 +4,7 @@
 
 namespace engine {
 namespace {
-const Engine::Clock* clockOrNull() {
-    return detail::runningClock;
-}
+const Engine::Clock* clockOrNull() { return detail::runningClock; }
 }  // namespace
 
 void Time::setTimeScale(float scale) {
@@ -27,8 +25,6 @@ void Time::setUtcNow(Clock::time_point now) {
     c.utcBase = now;
     c.utcBaseRealtime = c.realtime;
 }
-void Time::useSystemClock() {
-    Engine::current().clock().utcBase.reset();
-}
+void Time::useSystemClock() { Engine::current().clock().utcBase.reset(); }
 
 }  // namespace engine

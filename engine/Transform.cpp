@@ -65,9 +65,7 @@ Transform* Transform::GetChild(int index) const {
     return child ? child->transform() : nullptr;
 }
 
-int Transform::childCount() const {
-    return gameObject()->childCount();
-}
+int Transform::childCount() const { return gameObject()->childCount(); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->SetParent(newParent ? newParent->gameObject() : nullptr, worldPositionStays);

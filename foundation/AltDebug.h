@@ -76,9 +76,16 @@ private:
 
     template <class V>
     static std::string Point(const V& v) {
-        if constexpr (requires { v.x; v.y; v.z; }) {
+        if constexpr (requires {
+                          v.x;
+                          v.y;
+                          v.z;
+                      }) {
             return "(" + TextForm(v.x) + ", " + TextForm(v.y) + ", " + TextForm(v.z) + ")";
-        } else if constexpr (requires { v.x; v.y; }) {
+        } else if constexpr (requires {
+                                 v.x;
+                                 v.y;
+                             }) {
             return "(" + TextForm(v.x) + ", " + TextForm(v.y) + ")";
         } else {
             return TextForm(v);

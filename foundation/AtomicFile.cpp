@@ -1,15 +1,15 @@
 #include "foundation/AtomicFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -125,7 +125,8 @@ namespace {
 
 // Writes a new temporary file and renames it in; errno holds the cause of a failure.
 bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           const AtomicFile::ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
+                           const AtomicFile::ChunkWriter& writer, std::string* error,
+                           DiskFlusher* flushLater) {
     auto temporary = AtomicFile::TemporaryPath(path);
     // Owner-only: the saved profile holds the device secret, the account's long-term credential.
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -284,7 +285,7 @@ void DiskFlusher::MakeSpares(std::unique_lock<std::mutex>& lock) {
     bool reserve = false;
     if (!wanted.empty()) {
         const auto folder = wanted.front().file.parent_path();
-        struct statvfs disk{};
+        struct statvfs disk {};
         if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0) {
             const std::uintmax_t free = static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize;
             reserve = free >= reserving * kFreeTimesReserved + kFreeBesideReservations;

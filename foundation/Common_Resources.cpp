@@ -115,14 +115,16 @@ std::shared_ptr<const engine::Template> ObjectTemplate(const std::string& path) 
     return engine::Resources::Load<engine::Template>(path);
 }
 
-Common_Resources::TextPtr KeptText(Cache<engine::TextAsset>& cache, const std::string& key, const std::string& path) {
+Common_Resources::TextPtr KeptText(Cache<engine::TextAsset>& cache, const std::string& key,
+                                   const std::string& path) {
     return Kept(cache, key, Missing::Kept, [&] { return Asset<engine::TextAsset>(path); });
 }
 
 Common_Resources::AudioPtr KeptAudio(Cache<engine::AudioClip>& cache, int folder, int id) {
     const std::string path = std::string(Common_Resources::Audio_Type[folder]) + Padded(id, 4);
     return Kept(cache, std::to_string(id), Missing::Kept, [&]() -> std::optional<Common_Resources::AudioPtr> {
-        if (auto clip = Resource_Process_Manager::Find_Audio_in_Resource(Resource_Type::Audio, path)) return clip;
+        if (auto clip = Resource_Process_Manager::Find_Audio_in_Resource(Resource_Type::Audio, path))
+            return clip;
         return std::nullopt;
     });
 }
@@ -132,9 +134,11 @@ Common_Resources::AudioPtr KeptAudio(Cache<engine::AudioClip>& cache, int folder
 Common_Resources::SpritePtr Common_Resources::Get_BackGround_Sprite(int sceneNum, int backgoundSpriteID) {
     const int story = Common_Valuable::ISsidestory ? 1 : PlayStateStory();
     const std::string path = Join({"Chat_BackGround", SS(story), Padded(backgoundSpriteID, 4)});
-    auto sprite = Kept(_Temp_BackGround_Sprite, Key({std::to_string(story), std::to_string(backgoundSpriteID)}),
-                       Missing::NotKept, [&] { return WrapperSprite(path, false); });
-    if (sprite && UpdateSceneBackgroundDictionary) UpdateSceneBackgroundDictionary(sceneNum, backgoundSpriteID);
+    auto sprite =
+        Kept(_Temp_BackGround_Sprite, Key({std::to_string(story), std::to_string(backgoundSpriteID)}),
+             Missing::NotKept, [&] { return WrapperSprite(path, false); });
+    if (sprite && UpdateSceneBackgroundDictionary)
+        UpdateSceneBackgroundDictionary(sceneNum, backgoundSpriteID);
     return sprite;
 }
 
@@ -147,12 +151,14 @@ Common_Resources::SpritePtr Common_Resources::Get_FocusType_Sprite(int storyNum,
                 });
 }
 
-Common_Resources::SpritePtr Common_Resources::Get_CharacterSprite(Character character, Character_Emotion emotion) {
+Common_Resources::SpritePtr Common_Resources::Get_CharacterSprite(Character character,
+                                                                  Character_Emotion emotion) {
     const int number = static_cast<int>(emotion);
     const bool named = number >= 1 && number <= static_cast<int>(Emotion.size());
     const std::string folder = Join({"CHARACTER", Padded(static_cast<int>(character), 4)});
-    return Kept(_Temp_CharacterSprite, Key({std::to_string(static_cast<int>(character)), std::to_string(number)}),
-                Missing::NotKept, [&]() -> std::optional<SpritePtr> {
+    return Kept(_Temp_CharacterSprite,
+                Key({std::to_string(static_cast<int>(character)), std::to_string(number)}), Missing::NotKept,
+                [&]() -> std::optional<SpritePtr> {
                     if (named)
                         if (auto own = WrapperSprite(Join({folder, Emotion[number - 1]}), false)) return own;
                     return WrapperSprite(Join({folder, Emotion[0]}), false);
@@ -210,8 +216,8 @@ Common_Resources::SpritePtr Common_Resources::Get_Camera_Effect_Texture(int spri
 Common_Resources::SpritePtr Common_Resources::Get_SceneObject_Sprite(int objectSpriteID) {
     const int story = PlayStateStory();
     const std::string path = Join({"SceneObjectSprites", SS(story), Padded(objectSpriteID, 4)});
-    return Kept(_Temp_SceneObject_Sprite, Key({std::to_string(story), std::to_string(objectSpriteID)}), Missing::Kept,
-                [&] { return Asset<engine::Sprite>(path); });
+    return Kept(_Temp_SceneObject_Sprite, Key({std::to_string(story), std::to_string(objectSpriteID)}),
+                Missing::Kept, [&] { return Asset<engine::Sprite>(path); });
 }
 
 Common_Resources::SpritePtr Common_Resources::Get_Chaptersprite(Story str, int chapter_id) {
@@ -222,14 +228,16 @@ Common_Resources::SpritePtr Common_Resources::Get_Chaptersprite(Story str, int c
 
 Common_Resources::SpritePtr Common_Resources::Get_SideStorySprite(Story choosestory, int id) {
     const std::string path = Join({"SideStoryBackGround", SS(choosestory), Padded(id, 3)});
-    return Kept(_Temp_SideStorySprite, Key({std::to_string(static_cast<int>(choosestory)), std::to_string(id)}),
-                Missing::NotKept, [&] { return Asset<engine::Sprite>(path); });
+    return Kept(_Temp_SideStorySprite,
+                Key({std::to_string(static_cast<int>(choosestory)), std::to_string(id)}), Missing::NotKept,
+                [&] { return Asset<engine::Sprite>(path); });
 }
 
 Common_Resources::TexturePtr Common_Resources::Get_SideStoryTexture(Story choosestory, int id) {
     const std::string path = Join({"SideStoryBackGround", SS(choosestory), Padded(id, 3)});
-    return Kept(_Temp_SideStoryTexture, Key({std::to_string(static_cast<int>(choosestory)), std::to_string(id)}),
-                Missing::NotKept, [&] { return Asset<engine::Texture2D>(path); });
+    return Kept(_Temp_SideStoryTexture,
+                Key({std::to_string(static_cast<int>(choosestory)), std::to_string(id)}), Missing::NotKept,
+                [&] { return Asset<engine::Texture2D>(path); });
 }
 
 Common_Resources::SpritePtr Common_Resources::Get_EndingSprite(Story str, Ending end_id) {
@@ -254,7 +262,8 @@ Common_Resources::AudioPtr Common_Resources::Get_Idol_Voice(int idol_voiceID) {
 
 Common_Resources::VideoPtr Common_Resources::Get_Video(int video_id) {
     const std::string path = Join({"Video", Padded(video_id, 4)});
-    return Kept(_Temp_Video, std::to_string(video_id), Missing::Kept, [&] { return Asset<engine::VideoClip>(path); });
+    return Kept(_Temp_Video, std::to_string(video_id), Missing::Kept,
+                [&] { return Asset<engine::VideoClip>(path); });
 }
 
 std::shared_ptr<const engine::Template> Common_Resources::GetChapter(Story story, int chapter_id) {
@@ -270,7 +279,8 @@ Common_Resources::TextPtr Common_Resources::GetText_XML(Language lang, Story sto
                     Join({"TextAsset", Lan(lang), SS(story), "Chapter" + Padded(chapter_id, 2)}));
 }
 
-Common_Resources::TextPtr Common_Resources::GetSideStoryText_XML(Language lang, Story story, int sidestoryid) {
+Common_Resources::TextPtr Common_Resources::GetSideStoryText_XML(Language lang, Story story,
+                                                                 int sidestoryid) {
     return KeptText(
         _Temp_SideStoryTextXML, Key({Lan(lang), SS(story), std::to_string(sidestoryid)}),
         Join({"TextAsset", Lan(lang), "SideStory", SS(story), "SSChapter" + Padded(sidestoryid, 2)}));
@@ -289,33 +299,40 @@ Common_Resources::TextPtr Common_Resources::GetSideStorySceneHandlerXMLDoc(Story
 
 Common_Resources::TextPtr Common_Resources::GetGeneralTriggerXMLDoc() {
     if (!_GeneralTriggerDocument)
-        _GeneralTriggerDocument = engine::Resources::Load<engine::TextAsset>("TextAsset/SceneHandler/GeneralTrigger/GTXML");
+        _GeneralTriggerDocument =
+            engine::Resources::Load<engine::TextAsset>("TextAsset/SceneHandler/GeneralTrigger/GTXML");
     return _GeneralTriggerDocument;
 }
 
 namespace {
 // The profile language's character file, and whether it was read without fault.
 std::pair<std::shared_ptr<const CharacterTable>, bool> ReadCharacterFile() {
-    const std::string path = Join({"TextAsset", Lan(Common_Valuable::ply_op_set().ply_set_Language), "Data", "CharacterData"});
+    const std::string path =
+        Join({"TextAsset", Lan(Common_Valuable::ply_op_set().ply_set_Language), "Data", "CharacterData"});
     bool ok = true;
-    auto table = std::make_shared<const CharacterTable>(
-        Customer_XML_Process::Parse_Xml_ToCharacterDictionary(engine::Resources::Load<engine::TextAsset>(path), &ok));
+    auto table = std::make_shared<const CharacterTable>(Customer_XML_Process::Parse_Xml_ToCharacterDictionary(
+        engine::Resources::Load<engine::TextAsset>(path), &ok));
     return {std::move(table), ok};
 }
 }  // namespace
 
-std::shared_ptr<const CharacterTable> Common_Resources::GetCharacterNameXMLDoc() { return ReadCharacterFile().first; }
+std::shared_ptr<const CharacterTable> Common_Resources::GetCharacterNameXMLDoc() {
+    return ReadCharacterFile().first;
+}
 
 Common_Resources::TextPtr Common_Resources::GetItemXMLDoc() {
-    return KeptText(_Temp_ItemXML, Key({CurrentLan(), "story01"}), Join({"TextAsset", CurrentLan(), "Data", "ItemData"}));
+    return KeptText(_Temp_ItemXML, Key({CurrentLan(), "story01"}),
+                    Join({"TextAsset", CurrentLan(), "Data", "ItemData"}));
 }
 
 Common_Resources::TextPtr Common_Resources::GetCommonWordXMLDoc() {
-    return KeptText(_Temp_CommonWordXML, CurrentLan(), Join({"TextAsset", CurrentLan(), "Data", "Commonword"}));
+    return KeptText(_Temp_CommonWordXML, CurrentLan(),
+                    Join({"TextAsset", CurrentLan(), "Data", "Commonword"}));
 }
 
 Common_Resources::TextPtr Common_Resources::GetTipsWordXMLDoc() {
-    return KeptText(_Temp_TipsWordXML, Key({CurrentLan(), "story01"}), Join({"TextAsset", CurrentLan(), "Data", "Tips"}));
+    return KeptText(_Temp_TipsWordXML, Key({CurrentLan(), "story01"}),
+                    Join({"TextAsset", CurrentLan(), "Data", "Tips"}));
 }
 
 Common_Resources::TextPtr Common_Resources::Language_Localization_XML() {
@@ -327,7 +344,8 @@ const ChatChapterTable& Common_Resources::Get_ChatData(int chapter) {
 }
 
 const ChatChapterTable& Common_Resources::Get_SideStoryChatData(int sidestoryid) {
-    return Customer_XML_Process::Get_SideStory_ChatData(Common_Valuable::choose_Lan, Story::StoryOne, sidestoryid);
+    return Customer_XML_Process::Get_SideStory_ChatData(Common_Valuable::choose_Lan, Story::StoryOne,
+                                                        sidestoryid);
 }
 
 const SceneHandlerStoryTable& Common_Resources::GetSceneHandleContent(int chapter_id) {
@@ -365,17 +383,18 @@ void Common_Resources::CharactersNameAsset(std::shared_ptr<const CharacterTable>
 }
 
 void Common_Resources::ClearCaches() {
-    for (auto* cache : {&_Temp_BackGround_Sprite, &_Temp_FocusType_Sprite, &_Temp_CharacterSprite, &_Temp_CGSprite,
-                        &_Temp_LanguageSprite, &_Temp_AchievementSprite, &_Temp_SceneObject_Sprite,
-                        &_Temp_Chaptersprite, &_Temp_SideStorySprite, &_Temp_EndingSprite})
+    for (auto* cache :
+         {&_Temp_BackGround_Sprite, &_Temp_FocusType_Sprite, &_Temp_CharacterSprite, &_Temp_CGSprite,
+          &_Temp_LanguageSprite, &_Temp_AchievementSprite, &_Temp_SceneObject_Sprite, &_Temp_Chaptersprite,
+          &_Temp_SideStorySprite, &_Temp_EndingSprite})
         cache->clear();
     _Temp_LanguageTexture.clear();
     _Temp_SideStoryTexture.clear();
     for (auto* cache : {&_Temp_Music, &_Temp_Sound, &_Temp_Voice, &_Temp_Idol_Voice}) cache->clear();
     _Temp_Video.clear();
-    for (auto* cache : {&_Temp_TextXML, &_Temp_SideStoryTextXML, &_ALL_SceneHandlerDocument,
-                        &_ALL_SideStorySceneHandlerDocument, &_Temp_ItemXML, &_Temp_CommonWordXML,
-                        &_Temp_TipsWordXML})
+    for (auto* cache :
+         {&_Temp_TextXML, &_Temp_SideStoryTextXML, &_ALL_SceneHandlerDocument,
+          &_ALL_SideStorySceneHandlerDocument, &_Temp_ItemXML, &_Temp_CommonWordXML, &_Temp_TipsWordXML})
         cache->clear();
     _GeneralTriggerDocument.reset();
     _charactersNameAsset.reset();

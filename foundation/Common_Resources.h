@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "foundation/CharacterData.h"
-#include "foundation/GameEnums.h"
-#include "foundation/data_AssetNumbers.h"
-#include "foundation/Item.h"
 #include "foundation/ChatData.h"
+#include "foundation/GameEnums.h"
+#include "foundation/Item.h"
 #include "foundation/SceneHandlerData.h"
+#include "foundation/data_AssetNumbers.h"
 
 namespace engine {
 class Sprite;
@@ -36,9 +36,9 @@ struct Common_Resources {
     static constexpr std::array<std::string_view, 4> Audio_Type{"Music/", "Sound/", "Vocal/", "Idol/"};
     // Portrait folders by emotion number minus 1.
     static constexpr std::array<std::string_view, 25> Emotion{
-        "normal", "smile",      "talk", "surprise", "sad",    "laugh",  "serious",  "shock", "angry",
-        "hide",   "hate",       "love", "shy",      "touch",  "scare",  "speechless", "cool", "prison",
-        "phone",  "fav_up",     "fav_down", "Naughty", "Question", "Sweat", "hit"};
+        "normal", "smile",  "talk",     "surprise", "sad",      "laugh", "serious",    "shock", "angry",
+        "hide",   "hate",   "love",     "shy",      "touch",    "scare", "speechless", "cool",  "prison",
+        "phone",  "fav_up", "fav_down", "Naughty",  "Question", "Sweat", "hit"};
 
     // Told the scene and background number whenever Get_BackGround_Sprite returns a picture, so the
     // gameplay host can save the changed background.

@@ -151,7 +151,8 @@ std::string Common_Valuable::GetTipsTextByid(int tipsid) {
         auto found = table->find(tipsid);
         if (found != table->end()) return found->second;
     }
-    engine::Log::warning("Missing tip " + std::to_string(tipsid) + " in " + std::string(LanguageFolder(choose_Lan)));
+    engine::Log::warning("Missing tip " + std::to_string(tipsid) + " in " +
+                         std::string(LanguageFolder(choose_Lan)));
     return std::to_string(tipsid);
 }
 
@@ -159,7 +160,9 @@ std::string Common_Valuable::GetDateByGetLastUpdateTimeStamp(double seconds) {
     return MaxDateTime.AddSeconds(-seconds).ToString();
 }
 
-double Common_Valuable::GetLastUpdateTimeStamp() { return GetLastUpdateTimeStamp_withdate(DateTimeWithZoneHK::Now()); }
+double Common_Valuable::GetLastUpdateTimeStamp() {
+    return GetLastUpdateTimeStamp_withdate(DateTimeWithZoneHK::Now());
+}
 
 double Common_Valuable::GetLastUpdateTimeStamp_withdate(DateTime date) {
     return std::nearbyint((MaxDateTime - date).TotalSeconds());

@@ -148,6 +148,4 @@ std::string Common_Valuable::UpdateServerDivergenceDataFromBranchEnd() {
     return key;
 }
 
-void Common_Valuable::s_ihr(std::string_view m) {
-    _ihr = m == "1";
-}
+void Common_Valuable::s_ihr(std::string_view m) { _ihr = m == "1"; }

@@ -38,8 +38,8 @@ bool ReadWhole(const engine::TextAsset& asset, Table& into, Parse parse) {
 
 using ChatFile = Common_Resources::TextPtr (*)(Language, Story, int);
 
-const ChatChapterTable& LoadChat(Customer_XML_Process::ChatTables& tables, ChatFile file, Language lan, Story sto,
-                                 int chapter) {
+const ChatChapterTable& LoadChat(Customer_XML_Process::ChatTables& tables, ChatFile file, Language lan,
+                                 Story sto, int chapter) {
     ChatChapterTable& story = tables[lan][sto];
     if (story.contains(chapter)) return story;
     const auto asset = file(lan, sto, chapter);
@@ -49,7 +49,8 @@ const ChatChapterTable& LoadChat(Customer_XML_Process::ChatTables& tables, ChatF
         return story;
     }
     ChatPartTable parts;
-    if (ReadWhole(*asset, parts, [&](std::string_view text) { return xml_chat::ParseChatScript(text, chapter); }))
+    if (ReadWhole(*asset, parts,
+                  [&](std::string_view text) { return xml_chat::ParseChatScript(text, chapter); }))
         story.emplace(chapter, std::move(parts));
     return story;
 }
@@ -61,7 +62,8 @@ const SceneHandlerStoryTable& LoadTriggers(SceneHandlerStoryTable& tables, Trigg
     if (chapters.contains(chapter)) return tables;
     SceneHandlerTable& table = chapters[chapter];  // registered first: a chapter is read once per run
     if (const auto asset = file(Story::StoryOne, chapter))
-        ReadWhole(*asset, table, [&](std::string_view text) { return xml_tables::ParseTriggers(text, 1, chapter); });
+        ReadWhole(*asset, table,
+                  [&](std::string_view text) { return xml_tables::ParseTriggers(text, 1, chapter); });
     return tables;
 }
 
@@ -91,7 +93,8 @@ const ChatChapterTable& Customer_XML_Process::Get_Chapter_ChatData(Language lan,
     return LoadChat(_Temp_Chapter_ChatData, &Common_Resources::GetText_XML, lan, sto, Chapter_id);
 }
 
-const ChatChapterTable& Customer_XML_Process::Get_SideStory_ChatData(Language lan, Story sto, int Chapter_id) {
+const ChatChapterTable& Customer_XML_Process::Get_SideStory_ChatData(Language lan, Story sto,
+                                                                     int Chapter_id) {
     return LoadChat(_Temp_SideStory_ChatData, &Common_Resources::GetSideStoryText_XML, lan, sto, Chapter_id);
 }
 
@@ -99,23 +102,26 @@ const SceneHandlerStoryTable& Customer_XML_Process::Parse_Xml_ToSceneHandlerDict
     return LoadTriggers(_Temp_SceneHandlerDictionary, &Common_Resources::GetSceneHandlerXMLDoc, chapter_id);
 }
 
-const SceneHandlerStoryTable& Customer_XML_Process::Parse_Xml_ToSideStorySceneHandlerDictionary(int sidestoryid) {
-    return LoadTriggers(_Temp_SideStorySceneHandlerDictionary, &Common_Resources::GetSideStorySceneHandlerXMLDoc,
-                        sidestoryid);
+const SceneHandlerStoryTable& Customer_XML_Process::Parse_Xml_ToSideStorySceneHandlerDictionary(
+    int sidestoryid) {
+    return LoadTriggers(_Temp_SideStorySceneHandlerDictionary,
+                        &Common_Resources::GetSideStorySceneHandlerXMLDoc, sidestoryid);
 }
 
 const SceneHandlerTable& Customer_XML_Process::Parse_Xml_ToGenerialSceneHandlerDictionary() {
     if (_Temp_GenerialSceneHandlerDictionary) return *_Temp_GenerialSceneHandlerDictionary;
     SceneHandlerTable& table = _Temp_GenerialSceneHandlerDictionary.emplace();
     if (const auto asset = Common_Resources::GetGeneralTriggerXMLDoc())
-        ReadWhole(*asset, table, [](std::string_view text) { return xml_tables::ParseTriggers(text, -1, -1); });
+        ReadWhole(*asset, table,
+                  [](std::string_view text) { return xml_tables::ParseTriggers(text, -1, -1); });
     return table;
 }
 
 CharacterTable Customer_XML_Process::Parse_Xml_ToCharacterDictionary(
     const std::shared_ptr<engine::TextAsset>& characterTextAsset, bool* ok) {
     CharacterTable table;
-    const bool read = !characterTextAsset || ReadWhole(*characterTextAsset, table, &xml_tables::ParseCharacters);
+    const bool read =
+        !characterTextAsset || ReadWhole(*characterTextAsset, table, &xml_tables::ParseCharacters);
     if (ok) *ok = read;
     return table;
 }
@@ -135,15 +141,18 @@ const std::map<Language, TextTables::KeyTexts>& Customer_XML_Process::Parse_Xml_
     const Language lan = Common_Valuable::choose_Lan;
     if (_Temp_CommonWordsDictioinary.contains(lan)) return _Temp_CommonWordsDictioinary;
     TextTables::KeyTexts& table = _Temp_CommonWordsDictioinary[lan];
-    if (const auto asset = Common_Resources::GetCommonWordXMLDoc()) ReadWhole(*asset, table, &xml_tables::ParseKeyTexts);
+    if (const auto asset = Common_Resources::GetCommonWordXMLDoc())
+        ReadWhole(*asset, table, &xml_tables::ParseKeyTexts);
     return _Temp_CommonWordsDictioinary;
 }
 
-const std::map<Language, std::map<Story, TextTables::Tips>>& Customer_XML_Process::Parse_Xml_To_TipsDictionary() {
+const std::map<Language, std::map<Story, TextTables::Tips>>&
+Customer_XML_Process::Parse_Xml_To_TipsDictionary() {
     const Language lan = Common_Valuable::choose_Lan;
     if (_Temp_TipsDictioinary.contains(lan)) return _Temp_TipsDictioinary;
     TextTables::Tips& table = _Temp_TipsDictioinary[lan][Story::StoryOne];
-    if (const auto asset = Common_Resources::GetTipsWordXMLDoc()) ReadWhole(*asset, table, &xml_tables::ParseTips);
+    if (const auto asset = Common_Resources::GetTipsWordXMLDoc())
+        ReadWhole(*asset, table, &xml_tables::ParseTips);
     return _Temp_TipsDictioinary;
 }
 

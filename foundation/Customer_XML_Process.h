@@ -7,11 +7,11 @@
 
 #include "foundation/BranchData.h"
 #include "foundation/CharacterData.h"
-#include "foundation/GameEnums.h"
-#include "foundation/TextTables.h"
-#include "foundation/Item.h"
 #include "foundation/ChatData.h"
+#include "foundation/GameEnums.h"
+#include "foundation/Item.h"
 #include "foundation/SceneHandlerData.h"
+#include "foundation/TextTables.h"
 
 namespace engine {
 struct TextAsset;
@@ -38,8 +38,8 @@ struct Customer_XML_Process {
     static const SceneHandlerTable& Parse_Xml_ToGenerialSceneHandlerDictionary();
 
     // A new table read from the asset; empty for none. False in `ok` when the file is malformed.
-    static CharacterTable Parse_Xml_ToCharacterDictionary(const std::shared_ptr<engine::TextAsset>& characterTextAsset,
-                                                          bool* ok = nullptr);
+    static CharacterTable Parse_Xml_ToCharacterDictionary(
+        const std::shared_ptr<engine::TextAsset>& characterTextAsset, bool* ok = nullptr);
 
     // Tables of the current language (Common_Valuable::choose_Lan), each file read once per language.
     static const std::map<Language, std::map<Story, ItemTable>>& Parse_Xml_To_ItemDictionary();

@@ -19,7 +19,8 @@ std::int64_t TicksOfDay(std::int64_t ticks) { return ticks % DateTime::TicksPerD
 
 }  // namespace
 
-std::optional<DateTime> DateTime::TryFromParts(int year, int month, int day, int hour, int minute, int second) {
+std::optional<DateTime> DateTime::TryFromParts(int year, int month, int day, int hour, int minute,
+                                               int second) {
     if (year < 1 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59)
         return std::nullopt;
@@ -36,7 +37,8 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 }
 
 DateTime DateTime::FromSystemTime(system_clock::time_point when) {
-    auto sinceEpoch = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(when.time_since_epoch());
+    auto sinceEpoch =
+        duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(when.time_since_epoch());
     return DateTime{kDaysToUnixEpoch * TicksPerDay + sinceEpoch.count()};
 }
 
@@ -44,7 +46,9 @@ int DateTime::Year() const { return static_cast<int>(CivilDay(Ticks).year()); }
 int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CivilDay(Ticks).month())); }
 int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CivilDay(Ticks).day())); }
 int DateTime::Hour() const { return static_cast<int>(TicksOfDay(Ticks) / (3600 * TimeSpan::TicksPerSecond)); }
-int DateTime::Minute() const { return static_cast<int>(TicksOfDay(Ticks) / (60 * TimeSpan::TicksPerSecond) % 60); }
+int DateTime::Minute() const {
+    return static_cast<int>(TicksOfDay(Ticks) / (60 * TimeSpan::TicksPerSecond) % 60);
+}
 int DateTime::Second() const { return static_cast<int>(TicksOfDay(Ticks) / TimeSpan::TicksPerSecond % 60); }
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
@@ -62,7 +66,7 @@ DateTime DateTime::AddSeconds(double seconds) const {
 
 std::string DateTime::ToString() const {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(),
-                  Second());
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(),
+                  Minute(), Second());
     return text;
 }

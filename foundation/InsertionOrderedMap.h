@@ -31,10 +31,12 @@ public:
     void clear() { entries_.clear(); }
 
     iterator find(const Key& key) {
-        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     const_iterator find(const Key& key) const {
-        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     bool contains(const Key& key) const { return find(key) != end(); }
 

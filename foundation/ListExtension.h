@@ -22,7 +22,10 @@ concept TextLike = std::is_convertible_v<const T&, std::string_view>;
 template <class T>
 concept Row = std::ranges::input_range<T> && !TextLike<T>;
 template <class T>
-concept Absentable = requires(const T& v) { static_cast<bool>(v); } && !std::is_arithmetic_v<T>;
+concept Absentable = requires(const T& v) {
+    static_cast<bool>(v);
+}
+&&!std::is_arithmetic_v<T>;
 }  // namespace list_extension_detail
 
 // Slicing and joining of arrays and lists, and small map conveniences.
@@ -35,7 +38,8 @@ struct ListExtension {
         return std::vector<T>(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
     }
     template <class T>
-    static std::optional<std::vector<T>> SubArray(std::span<const T> list, std::size_t start, std::size_t length) {
+    static std::optional<std::vector<T>> SubArray(std::span<const T> list, std::size_t start,
+                                                  std::size_t length) {
         if (list.empty()) return std::nullopt;
         if (start >= list.size()) return std::vector<T>{};
         auto count = std::min(list.size() - start, length);
@@ -54,8 +58,8 @@ struct ListExtension {
 
     // The elements' text forms joined by `separator`.
     template <std::ranges::input_range R>
-        requires(!list_extension_detail::Row<std::ranges::range_value_t<R>>)
-    static std::string ToCSV(const R& list, std::string_view separator) {
+    requires(!list_extension_detail::Row<std::ranges::range_value_t<R>>) static std::string
+        ToCSV(const R& list, std::string_view separator) {
         std::string out;
         bool first = true;
         for (const auto& element : list) {
@@ -67,7 +71,7 @@ struct ListExtension {
     }
     // A grid: each row joined by `separator` and followed by a line feed.
     template <std::ranges::input_range R>
-        requires list_extension_detail::Row<std::ranges::range_value_t<R>>
+    requires list_extension_detail::Row<std::ranges::range_value_t<R>>
     static std::string ToCSV(const R& grid, std::string_view separator) {
         std::string out;
         for (const auto& row : grid) {
@@ -125,8 +129,9 @@ struct ListExtension {
 
     // Each comparison returns <0, 0 or >0; the first that does not call two elements equal decides.
     template <class T>
-    static void SmartSort(std::vector<T>& list, bool reverse,
-                          std::type_identity_t<std::span<const std::function<int(const T&, const T&)>>> comparisons) {
+    static void SmartSort(
+        std::vector<T>& list, bool reverse,
+        std::type_identity_t<std::span<const std::function<int(const T&, const T&)>>> comparisons) {
         std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) {
             for (const auto& compare : comparisons) {
                 int result = compare(a, b);

@@ -26,9 +26,7 @@ LoadingMessageBox* LoadingMessageBox::Share() {
     return stored.get();
 }
 
-void LoadingMessageBox::Reset_Share() {
-    stored = nullptr;
-}
+void LoadingMessageBox::Reset_Share() { stored = nullptr; }
 
 void LoadingMessageBox::Awake() {
     UGUI_Panel_UI_Control::Awake();

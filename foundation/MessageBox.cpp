@@ -36,9 +36,7 @@ MessageBox* MessageBox::Share() {
     return stored.get();
 }
 
-void MessageBox::Reset_Share() {
-    stored = nullptr;
-}
+void MessageBox::Reset_Share() { stored = nullptr; }
 
 void MessageBox::Init() {
     const engine::GameObject& self = *gameObject();
@@ -63,9 +61,7 @@ void MessageBox::Init() {
     gameObject()->SetActive(false);
 }
 
-void MessageBox::Show() {
-    transform()->setLocalPosition({0, 0, 0});
-}
+void MessageBox::Show() { transform()->setLocalPosition({0, 0, 0}); }
 
 void MessageBox::Show(MessageBoxType type, std::string_view message, Action on_yes, Action on_no,
                       Action on_special, std::shared_ptr<engine::Sprite> MessageBoxsprite) {
@@ -175,18 +171,11 @@ void MessageBox::EndShow() {
     // Only a message on show has a default button; a parked box keeps its old actions.
     if (!IsOpen()) return;
     switch (currentMessageType) {
-        case MessageBoxType::OK:
-            MiddleButton_OnClick();
-            break;
+        case MessageBoxType::OK: MiddleButton_OnClick(); break;
         case MessageBoxType::OKCancel:
-        case MessageBoxType::ThreeButton:
-            LeftButton_OnClick();
-            break;
-        case MessageBoxType::ImageOnClick:
-            WholeButton_OnClick();
-            break;
-        default:
-            break;
+        case MessageBoxType::ThreeButton: LeftButton_OnClick(); break;
+        case MessageBoxType::ImageOnClick: WholeButton_OnClick(); break;
+        default: break;
     }
 }
 
@@ -208,17 +197,10 @@ void MessageBox::SetMessageBoxFonts(int langID) {
     if (!fonts) return;
     std::shared_ptr<engine::Font> font;
     switch (langID) {
-        case 0:
-            font = fonts->font_gl;
-            break;
-        case static_cast<int>(Language::zh_tw):
-            font = fonts->font_zh;
-            break;
-        case static_cast<int>(Language::zh_cn):
-            font = fonts->font_cn;
-            break;
-        default:
-            return;
+        case 0: font = fonts->font_gl; break;
+        case static_cast<int>(Language::zh_tw): font = fonts->font_zh; break;
+        case static_cast<int>(Language::zh_cn): font = fonts->font_cn; break;
+        default: return;
     }
     if (!font) return;  // a font the scene lacks keeps the current ones
     for (engine::Text* text :
@@ -238,18 +220,10 @@ void MessageBox::Dismiss() {
     if (IsOpen()) press({});
 }
 
-void MessageBox::RightButton_OnClick() {
-    press(RightButton_Action);
-}
-void MessageBox::LeftButton_OnClick() {
-    press(LeftButton_Action);
-}
-void MessageBox::MiddleButton_OnClick() {
-    press(Middle_Button_Action);
-}
-void MessageBox::WholeButton_OnClick() {
-    press(WholeButton_Action);
-}
+void MessageBox::RightButton_OnClick() { press(RightButton_Action); }
+void MessageBox::LeftButton_OnClick() { press(LeftButton_Action); }
+void MessageBox::MiddleButton_OnClick() { press(Middle_Button_Action); }
+void MessageBox::WholeButton_OnClick() { press(WholeButton_Action); }
 
 void MessageBox::park() {
     transform()->setLocalPosition({closepos.x, closepos.y, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
@@ -9,7 +10,6 @@
 #include "foundation/RunInstance.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
-#include "base/TextFields.h"
 
 PlayerData* PlayerData::Share() { return RunInstance<PlayerData>::Share(); }
 
@@ -19,9 +19,7 @@ void PlayerData::Awake() {
     if (!RunInstance<PlayerData>::Claim(*this, "PlayerData")) return;
 }
 
-void PlayerData::OnDestroy() {
-    RunInstance<PlayerData>::Release(*this);
-}
+void PlayerData::OnDestroy() { RunInstance<PlayerData>::Release(*this); }
 
 bool PlayerData::Parse_PlayerData(std::string_view returndata) {
     auto fields = textfields::Split(returndata, ';');
@@ -76,18 +74,17 @@ bool PlayerData::Parse_Storyrecord(std::string_view data) {
     return true;
 }
 
-void PlayerData::GoldFreeKey(std::int32_t value) {
-    goldFreeKey = std::clamp(value, 0, 1);
-}
+void PlayerData::GoldFreeKey(std::int32_t value) { goldFreeKey = std::clamp(value, 0, 1); }
 
 bool PlayerData::MainStoryEnded() const {
     if (!playercurrentstoryrecord) return false;
-    const std::vector<BranchData> read = Common_Valuable::branchData.empty() ? Customer_XML_Process::GetBranchData()
-                                                                              : std::vector<BranchData>{};
+    const std::vector<BranchData> read = Common_Valuable::branchData.empty()
+                                             ? Customer_XML_Process::GetBranchData()
+                                             : std::vector<BranchData>{};
     const auto& branches = Common_Valuable::branchData.empty() ? read : Common_Valuable::branchData;
     if (branches.empty()) return false;
-    const auto last = std::max_element(branches.begin(), branches.end(), [](const BranchData& a, const BranchData& b) {
-        return a.branchID < b.branchID;
-    });
+    const auto last =
+        std::max_element(branches.begin(), branches.end(),
+                         [](const BranchData& a, const BranchData& b) { return a.branchID < b.branchID; });
     return playercurrentstoryrecord->CurrentChapter_ID >= last->branchID;
 }

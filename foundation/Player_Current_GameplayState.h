@@ -113,7 +113,8 @@ public:
         a("logchatqueue", s.logchatqueue);
         a("currentTriggerAnimationPanelNumber", s.currentTriggerAnimationPanelNumber);
         a("currentTriggerAnimationPanelShowingpart", s.currentTriggerAnimationPanelShowingpart);
-        a("currentTriggerAnimationPanelShowingtriggercontent", s.currentTriggerAnimationPanelShowingtriggercontent);
+        a("currentTriggerAnimationPanelShowingtriggercontent",
+          s.currentTriggerAnimationPanelShowingtriggercontent);
         a("currentOrganPanelNumber", s.currentOrganPanelNumber);
         a("currentTimerstate", s.currentTimerstate);
         a("currentTimerSecondCounted", s.currentTimerSecondCounted);
@@ -128,5 +129,6 @@ public:
         a("chatActionsRun", s.chatActionsRun);
     }
 
-    friend bool operator==(const Player_Current_GameplayState&, const Player_Current_GameplayState&) = default;
+    friend bool operator==(const Player_Current_GameplayState&,
+                           const Player_Current_GameplayState&) = default;
 };

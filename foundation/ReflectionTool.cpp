@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kBackingFieldEnd = ">k__BackingField";
 
 // The filters of one call in their fixed order, each with the members it finds.
-std::vector<MemberInfo> membersUnder(MemberFilter filter, const engine::Component& component, MemberKind kind) {
+std::vector<MemberInfo> membersUnder(MemberFilter filter, const engine::Component& component,
+                                     MemberKind kind) {
     if (filter != MemberFilter::Public_Instance_Flag) return {};
     std::vector<MemberInfo> out;
     if (kind == MemberKind::Field) {
@@ -20,8 +21,10 @@ std::vector<MemberInfo> membersUnder(MemberFilter filter, const engine::Componen
             out.push_back({std::move(name), MemberKind::Field, false, true});
     } else if (kind == MemberKind::Method) {
         if (const auto* behaviour = dynamic_cast<const engine::Behaviour*>(&component)) {
-            for (const auto& [name, bound] : behaviour->methods()) out.push_back({name, MemberKind::Method, false, true});
-            std::sort(out.begin(), out.end(), [](const MemberInfo& a, const MemberInfo& b) { return a.name < b.name; });
+            for (const auto& [name, bound] : behaviour->methods())
+                out.push_back({name, MemberKind::Method, false, true});
+            std::sort(out.begin(), out.end(),
+                      [](const MemberInfo& a, const MemberInfo& b) { return a.name < b.name; });
         }
     }
     return out;

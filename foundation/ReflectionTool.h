@@ -47,7 +47,12 @@ struct firstArgument<Of<First, Rest...>> {
 }  // namespace reflection_detail
 
 // The member filters, asked in this order wherever several apply.
-enum class MemberFilter { Public_Static_Flag, NonPublic_Static_Flag, Public_Instance_Flag, NonPublic_Instance_Flag };
+enum class MemberFilter {
+    Public_Static_Flag,
+    NonPublic_Static_Flag,
+    Public_Instance_Flag,
+    NonPublic_Instance_Flag
+};
 enum class MemberKind { Field, Property, Method };
 
 struct MemberInfo {
@@ -111,12 +116,9 @@ struct ReflectionTool {
             switch (GetFieldTypeClassification<typename T::value_type>()) {
                 case FieldTypeClassification::ConvertibleFromString:
                     return FieldTypeClassification::List_ConvertibleFromString;
-                case FieldTypeClassification::Struct:
-                    return FieldTypeClassification::List_Struct;
-                case FieldTypeClassification::Class:
-                    return FieldTypeClassification::List_Class;
-                default:
-                    return FieldTypeClassification::Unknown;
+                case FieldTypeClassification::Struct: return FieldTypeClassification::List_Struct;
+                case FieldTypeClassification::Class: return FieldTypeClassification::List_Class;
+                default: return FieldTypeClassification::Unknown;
             }
         } else if constexpr (IsStruct<T>()) {
             return FieldTypeClassification::Struct;

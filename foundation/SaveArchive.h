@@ -31,7 +31,9 @@ struct FormatError : std::runtime_error {
 };
 
 template <class T>
-concept Record = requires { T::kClassName; };
+concept Record = requires {
+    T::kClassName;
+};
 
 template <class T>
 T MakeBlank() {
@@ -134,7 +136,10 @@ void Write(CborWriter& out, const T& value) {
         out.Number(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         out.Text(value);
-    } else if constexpr (requires { typename T::key_type; typename T::mapped_type; }) {
+    } else if constexpr (requires {
+                             typename T::key_type;
+                             typename T::mapped_type;
+                         }) {
         // Written in the map's own order, which is the key order a JSON map keeps.
         static_assert(std::is_same_v<typename T::key_type, std::string> &&
                       std::is_same_v<typename T::key_compare, std::less<std::string>>);
@@ -167,7 +172,8 @@ void FromJson(const Json& in, T& out) {
     } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_enum_v<T>) {
         if (!in.is_number_integer()) throw FormatError("expected an integer");
         auto wide = in.template get<std::int64_t>();
-        if (in.is_number_unsigned() && in.template get<std::uint64_t>() > INT32_MAX) throw FormatError("out of range");
+        if (in.is_number_unsigned() && in.template get<std::uint64_t>() > INT32_MAX)
+            throw FormatError("out of range");
         if (wide < INT32_MIN || wide > INT32_MAX) throw FormatError("integer out of range");
         out = static_cast<T>(wide);
     } else if constexpr (std::is_same_v<T, float>) {
@@ -176,7 +182,10 @@ void FromJson(const Json& in, T& out) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string()) throw FormatError("expected a text");
         out = in.template get<std::string>();
-    } else if constexpr (requires { typename T::key_type; typename T::mapped_type; }) {
+    } else if constexpr (requires {
+                             typename T::key_type;
+                             typename T::mapped_type;
+                         }) {
         if (!in.is_object()) throw FormatError("expected a map");
         T result;
         for (const auto& [key, item] : in.items()) {

@@ -43,7 +43,7 @@ bool WriteRecord(std::string_view file, const T& value) {
     auto& unwritten = Unwritten();
     for (auto other = unwritten.begin(); other != unwritten.end();)
         other = other->first != file && WriteBytes(other->first, other->second) ? unwritten.erase(other)
-                                                                                   : std::next(other);
+                                                                                : std::next(other);
     auto bytes = save_archive::Encode(value);
     if (WriteBytes(file, bytes)) {
         if (auto kept = unwritten.find(file); kept != unwritten.end()) unwritten.erase(kept);

@@ -17,14 +17,10 @@ namespace server_record {
 using textfields::Split;
 
 // A whole number with an optional sign; anything else (an empty field included) reads as nothing.
-inline std::optional<std::int32_t> Strict(std::string_view field) {
-    return textfields::ReadInt(field);
-}
+inline std::optional<std::int32_t> Strict(std::string_view field) { return textfields::ReadInt(field); }
 
 // The server's mark for a missing record, and the empty reply.
-inline bool NoRecord(std::string_view text) {
-    return text.empty() || text == "-1";
-}
+inline bool NoRecord(std::string_view text) { return text.empty() || text == "-1"; }
 
 // Logs a record that is not applied; returns nothing so a parser can `return Malformed(...)`.
 std::nullopt_t Malformed(std::string_view record, std::string_view text, std::string_view why);

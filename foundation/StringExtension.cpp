@@ -201,7 +201,8 @@ std::array<float, N> ReadVector(std::string_view str, std::string_view trimmed) 
     std::size_t start = 0;
     while (true) {
         auto end = s.find(',', start);
-        pieces.push_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        pieces.push_back(
+            s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -276,7 +277,9 @@ DateTime StringExtension::ToDateTime(std::string_view str) {
 
 std::array<float, 2> StringExtension::ToVector2(std::string_view str) { return ReadVector<2>(str, " ()"); }
 std::array<float, 3> StringExtension::ToVector3(std::string_view str) { return ReadVector<3>(str, " ()"); }
-std::array<float, 4> StringExtension::ToVector4(std::string_view str) { return ReadVector<4>(str, " ()RGBA"); }
+std::array<float, 4> StringExtension::ToVector4(std::string_view str) {
+    return ReadVector<4>(str, " ()RGBA");
+}
 
 std::string StringExtension::UTF8Encode(std::string_view s) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -312,7 +315,8 @@ std::vector<int> StringExtension::ToIntList(std::string_view str, std::span<cons
             auto at = str.find(split, start);
             if (at < best) best = at, bestLength = split.size();
         }
-        auto piece = str.substr(start, best == std::string_view::npos ? std::string_view::npos : best - start);
+        auto piece =
+            str.substr(start, best == std::string_view::npos ? std::string_view::npos : best - start);
         if (!(removeEmptyEntries && piece.empty())) out.push_back(ToInt32(piece, deault_value));
         if (best == std::string_view::npos) break;
         start = best + bestLength;
@@ -328,7 +332,8 @@ std::vector<int> StringExtension::ToIntList(std::string_view str) {
     std::size_t start = 0;
     while (start <= str.size()) {
         auto end = str.find(',', start);
-        auto item = TrimSpace(str.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        auto item = TrimSpace(
+            str.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         start = end == std::string_view::npos ? str.size() + 1 : end + 1;
         if (item.empty()) continue;
         if (auto single = ParseInteger<int>(item)) {
@@ -420,15 +425,20 @@ std::string StringExtension::MD5(std::string_view str) {
         for (int k = 0; k < 16; ++k) {
             w[k] = 0;
             for (int b = 0; b < 4; ++b)
-                w[k] |= static_cast<std::uint32_t>(static_cast<unsigned char>(message[chunk + 4 * k + b])) << (8 * b);
+                w[k] |= static_cast<std::uint32_t>(static_cast<unsigned char>(message[chunk + 4 * k + b]))
+                        << (8 * b);
         }
         std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
         for (std::uint32_t k = 0; k < 64; ++k) {
             std::uint32_t f, g;
-            if (k < 16) f = (b & c) | (~b & d), g = k;
-            else if (k < 32) f = (d & b) | (~d & c), g = (5 * k + 1) % 16;
-            else if (k < 48) f = b ^ c ^ d, g = (3 * k + 5) % 16;
-            else f = c ^ (b | ~d), g = (7 * k) % 16;
+            if (k < 16)
+                f = (b & c) | (~b & d), g = k;
+            else if (k < 32)
+                f = (d & b) | (~d & c), g = (5 * k + 1) % 16;
+            else if (k < 48)
+                f = b ^ c ^ d, g = (3 * k + 5) % 16;
+            else
+                f = c ^ (b | ~d), g = (7 * k) % 16;
             std::uint32_t next = d;
             d = c;
             c = b;
@@ -455,7 +465,8 @@ std::string StringExtension::InterpolateTexts(std::string_view str, std::span<co
         std::string token = "{";
         token += std::to_string(k);
         token += '}';
-        for (auto at = out.find(token); at != std::string::npos; at = out.find(token, at + parameters[k].size()))
+        for (auto at = out.find(token); at != std::string::npos;
+             at = out.find(token, at + parameters[k].size()))
             out.replace(at, token.size(), parameters[k]);
     }
     return out;

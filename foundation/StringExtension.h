@@ -77,9 +77,12 @@ struct StringExtension {
     // and an optional of any of these, for which "null" in any letter case reads as none.
     template <class T>
     static T StringToSpecificType(std::string_view str) {
-        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
-            if (str.size() == 4 && (str[0] | 0x20) == 'n' && (str[1] | 0x20) == 'u' && (str[2] | 0x20) == 'l' &&
-                (str[3] | 0x20) == 'l')
+        if constexpr (requires {
+                          typename T::value_type;
+                          requires std::is_same_v<T, std::optional<typename T::value_type>>;
+                      }) {
+            if (str.size() == 4 && (str[0] | 0x20) == 'n' && (str[1] | 0x20) == 'u' &&
+                (str[2] | 0x20) == 'l' && (str[3] | 0x20) == 'l')
                 return std::nullopt;
             return StringToSpecificType<typename T::value_type>(str);
         } else if constexpr (std::is_same_v<T, bool>) {
@@ -108,7 +111,8 @@ struct StringExtension {
 
     // The value named (exactly) or numbered by `str` in a caller-given name table.
     template <class E>
-    static std::optional<E> ToEnum(std::string_view str, std::span<const std::pair<std::string_view, E>> names) {
+    static std::optional<E> ToEnum(std::string_view str,
+                                   std::span<const std::pair<std::string_view, E>> names) {
         for (const auto& [name, value] : names)
             if (name == str) return value;
         auto number = ToInt64(str, INT64_MIN);

@@ -32,9 +32,7 @@ void TextLocalization::TextLocalizationChange() {
     FontCollection_Manager* fonts = FontCollection_Manager::Share();
     Choice choice;
     switch (Common_Valuable::choose_Lan) {
-        case Language::en:
-            choice.size = fontSizeA;
-            break;
+        case Language::en: choice.size = fontSizeA; break;
         case Language::jp:
             if (CompareTag("UI") && fonts) choice.font = fonts->font_jp;
             choice.size = fontSizeA;
@@ -53,8 +51,7 @@ void TextLocalization::TextLocalizationChange() {
                 choice.font = altFontB ? altFontB : fonts ? fonts->font_cn : nullptr;
             choice.size = fontSizeB;
             break;
-        default:
-            return;
+        default: return;
     }
     // A font the scene does not have leaves the control's own font in place.
     if (choice.font) text->font = choice.font;

@@ -40,7 +40,8 @@ struct UIExtend {
     }
     template <class Picture>
     static void setSaturation(Picture& image, float saturation) {
-        if (hasOwnMaterial(image)) image.material->SetFloat("_Saturation", std::clamp(saturation, 0.0f, 1.0f));
+        if (hasOwnMaterial(image))
+            image.material->SetFloat("_Saturation", std::clamp(saturation, 0.0f, 1.0f));
     }
     template <class Picture>
     static void setContrast(Picture& image, float Contrast) {

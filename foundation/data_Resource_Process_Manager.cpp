@@ -43,7 +43,8 @@ std::map<int, std::shared_ptr<engine::Sprite>> Resource_Process_Manager::Find_Sp
     if (directory.empty() || !std::filesystem::is_directory(directory, ec)) return sprites;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".png")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         if (auto sprite = engine::Resources::Load<engine::Sprite>(folder + "/" + name))

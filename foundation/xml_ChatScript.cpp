@@ -25,6 +25,7 @@ std::shared_ptr<ChatData> ReadLine(pugi::xml_node element, int chapter_id, int p
     line->chat_type = chat_type;
     for (pugi::xml_attribute a : element.attributes()) {
         const std::string_view name = a.name();
+        // clang-format off
         if (name == "chat_ID") {
             line->chat_id = LenientNumber(a);
             line->chat_text = InnerText(element);
@@ -52,6 +53,7 @@ std::shared_ptr<ChatData> ReadLine(pugi::xml_node element, int chapter_id, int p
         else if (name == "ATID") line->AfterTriggerID = a.value();
         else if (name == "GIID") line->getitem_id = LenientNumber(a);
         else if (name == "CP") line->next_part_id = a.value();
+        // clang-format on
     }
     return line;
 }
@@ -62,7 +64,8 @@ ChatLineTable ReadLinePart(pugi::xml_node part, int chapter_id, int part_id, int
         auto line = ReadLine(element, chapter_id, part_id, chat_type);
         const int key = line->chat_id;
         if (!lines.emplace(key, std::move(line)).second)
-            Fail("line " + std::to_string(key) + " appears twice in part " + std::to_string(part_id), element);
+            Fail("line " + std::to_string(key) + " appears twice in part " + std::to_string(part_id),
+                 element);
     }
     return lines;
 }
@@ -71,7 +74,8 @@ ChatLineTable ReadLinePart(pugi::xml_node part, int chapter_id, int part_id, int
 void ApplyQuestionElement(ChatQuestionData& q, pugi::xml_node element) {
     int answer = -1;  // slot index, none until "Choose"
     auto slot = [&](std::string_view attribute) {
-        if (answer < 0) Fail(std::string("\"") + std::string(attribute) + "\" without a \"Choose\" before it", element);
+        if (answer < 0)
+            Fail(std::string("\"") + std::string(attribute) + "\" without a \"Choose\" before it", element);
         return static_cast<std::size_t>(answer);
     };
     for (pugi::xml_attribute a : element.attributes()) {
@@ -79,28 +83,44 @@ void ApplyQuestionElement(ChatQuestionData& q, pugi::xml_node element) {
         if (name == "chat_ID") {
             q.chat_id = LenientNumber(a);
             q.chat_text = InnerText(element);
-        } else if (name == "Imageposition") q.image_position = LenientNumber(a);
-        else if (name == "CharacterID") q.character_id = LenientNumber(a);
-        else if (name == "SecondCharacterID") q.second_character_id = LenientNumber(a);
-        else if (name == "ThirdCharacterID") q.third_character_id = LenientNumber(a);
-        else if (name == "Characteremotion") q.character_emotion = LenientNumber(a);
-        else if (name == "SecondCharacteremotion") q.second_character_emotion = LenientNumber(a);
-        else if (name == "ThirdCharacteremotion") q.third_character_emotion = LenientNumber(a);
-        else if (name == "Focusid") q.focus_item_id = LenientNumber(a);
-        else if (name == "EndPart") q.ending_id = LenientNumber(a);
-        else if (name == "Question") q.Question = InnerText(element);
+        } else if (name == "Imageposition")
+            q.image_position = LenientNumber(a);
+        else if (name == "CharacterID")
+            q.character_id = LenientNumber(a);
+        else if (name == "SecondCharacterID")
+            q.second_character_id = LenientNumber(a);
+        else if (name == "ThirdCharacterID")
+            q.third_character_id = LenientNumber(a);
+        else if (name == "Characteremotion")
+            q.character_emotion = LenientNumber(a);
+        else if (name == "SecondCharacteremotion")
+            q.second_character_emotion = LenientNumber(a);
+        else if (name == "ThirdCharacteremotion")
+            q.third_character_emotion = LenientNumber(a);
+        else if (name == "Focusid")
+            q.focus_item_id = LenientNumber(a);
+        else if (name == "EndPart")
+            q.ending_id = LenientNumber(a);
+        else if (name == "Question")
+            q.Question = InnerText(element);
         else if (name == "Choose") {
             const int n = LenientNumber(a);
             if (n < 1 || n > ChatQuestionData::kAnswers)
                 Fail("answer number \"" + std::string(a.value()) + "\" is not 1 to 5", element);
             answer = n - 1;
             q.choose_text[slot(name)] = InnerText(element);
-        } else if (name == "HandleTriggerID") q.after_choose_trigger[slot(name)] = a.value();
-        else if (name == "ChosenChatPart") q.after_choose_chat[slot(name)] = a.value();
-        else if (name == "DiamondAmount") q.diamond_amount[slot(name)] = LenientNumber(a);
-        else if (name == "TimesUpHandleID") q.times_up_handle_id = a.value();
-        else if (name == "AfterTimePart") q.times_up_after_part = LenientNumber(a);
-        else if (name == "Timer") q.timer_times = LenientNumber(a);
+        } else if (name == "HandleTriggerID")
+            q.after_choose_trigger[slot(name)] = a.value();
+        else if (name == "ChosenChatPart")
+            q.after_choose_chat[slot(name)] = a.value();
+        else if (name == "DiamondAmount")
+            q.diamond_amount[slot(name)] = LenientNumber(a);
+        else if (name == "TimesUpHandleID")
+            q.times_up_handle_id = a.value();
+        else if (name == "AfterTimePart")
+            q.times_up_after_part = LenientNumber(a);
+        else if (name == "Timer")
+            q.timer_times = LenientNumber(a);
     }
 }
 

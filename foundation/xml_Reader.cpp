@@ -10,7 +10,8 @@ namespace xml_reader {
 
 void Parse(pugi::xml_document& document, std::string_view text) {
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!result) throw DataFault(std::string("not well-formed XML: ") + result.description(), result.offset);
 }
 
@@ -33,11 +34,16 @@ std::string InnerText(pugi::xml_node element) {
     return text;
 }
 
-std::int32_t LenientNumber(const pugi::xml_attribute& attribute) { return data_numbers::Lenient(attribute.value()); }
+std::int32_t LenientNumber(const pugi::xml_attribute& attribute) {
+    return data_numbers::Lenient(attribute.value());
+}
 
 std::int32_t StrictNumber(const pugi::xml_attribute& attribute, pugi::xml_node element) {
     const auto value = data_numbers::Strict(attribute.value());
-    if (!value) Fail(std::string("attribute \"") + attribute.name() + "\" is not an integer: \"" + attribute.value() + "\"", element);
+    if (!value)
+        Fail(std::string("attribute \"") + attribute.name() + "\" is not an integer: \"" + attribute.value() +
+                 "\"",
+             element);
     return *value;
 }
 

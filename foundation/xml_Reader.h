@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <cstdint>
 
 #include <pugixml.hpp>
 
@@ -15,7 +15,8 @@
 namespace xml_reader {
 
 struct DataFault : std::runtime_error {
-    DataFault(std::string what, std::ptrdiff_t offset) : std::runtime_error(std::move(what)), offset(offset) {}
+    DataFault(std::string what, std::ptrdiff_t offset)
+        : std::runtime_error(std::move(what)), offset(offset) {}
     std::ptrdiff_t offset;  // into the file's text; -1 when unknown
 };
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/data_Numbers.h"
 #include "foundation/xml_Reader.h"
-#include "base/TextFields.h"
 
 namespace xml_tables {
 namespace {
@@ -21,8 +21,10 @@ using xml_reader::LenientNumber;
 template <class Table, class Key, class Value>
 void AddUnique(Table& table, Key key, Value value, std::string_view what, pugi::xml_node element) {
     std::string shown;
-    if constexpr (std::is_same_v<Key, std::string>) shown = "\"" + key + "\"";
-    else shown = std::to_string(key);
+    if constexpr (std::is_same_v<Key, std::string>)
+        shown = "\"" + key + "\"";
+    else
+        shown = std::to_string(key);
     if (!table.emplace(std::move(key), std::move(value)).second)
         Fail(std::string(what) + " " + shown + " appears twice", element);
 }
@@ -133,7 +135,8 @@ SceneHandlerTable ParseTriggers(std::string_view text, int storyid, int chapteri
                 type = LenientNumber(a);
             }
         }
-        AddUnique(table, id, SceneHandlerData(storyid, chapterid, id, type, std::move(content)), "trigger", element);
+        AddUnique(table, id, SceneHandlerData(storyid, chapterid, id, type, std::move(content)), "trigger",
+                  element);
     }
     return table;
 }
@@ -172,11 +175,16 @@ std::map<std::int32_t, Item> ParseItems(std::string_view text, std::string_view 
             if (name == "itemid") {
                 item.id = LenientNumber(a);
                 item.itemInformation = InnerText(element);
-            } else if (name == "itemname") item.itemName = a.value();
-            else if (name == "charges") item.charges = xml_reader::StrictNumber(a, element);
-            else if (name == "compositeitem") item.compositeItem_id = SplitPercent(a.value());
-            else if (name == "outputitem") item.outputItem_id = SplitPercent(a.value());
-            else if (name == "posttrigger") item.postTrigger_id = SplitPercent(a.value());
+            } else if (name == "itemname")
+                item.itemName = a.value();
+            else if (name == "charges")
+                item.charges = xml_reader::StrictNumber(a, element);
+            else if (name == "compositeitem")
+                item.compositeItem_id = SplitPercent(a.value());
+            else if (name == "outputitem")
+                item.outputItem_id = SplitPercent(a.value());
+            else if (name == "posttrigger")
+                item.postTrigger_id = SplitPercent(a.value());
         }
         const int id = item.id;
         AddUnique(table, id, std::move(item), "item", element);

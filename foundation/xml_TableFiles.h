@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "foundation/CharacterData.h"
-#include "foundation/TextTables.h"
 #include "foundation/Item.h"
 #include "foundation/SceneHandlerData.h"
+#include "foundation/TextTables.h"
 
 // Readers of the trigger, character, item, key-text and tips files. Each reads a whole file into a
 // new table and throws xml_reader::DataFault at the first fault (text that is not XML, a repeated

@@ -5,8 +5,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Resources.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "foundation/Item.h"
+#include "gameplay/GamePlay_Manager.h"
 
 void Bag_ItemInformation_Panel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);

@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Resources.h"
+#include "foundation/Item.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "foundation/Item.h"
 
 void Bag_Panel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
@@ -22,8 +22,9 @@ void Bag_Panel::reflect(engine::Reflector& r) {
 
 void Bag_Panel::Init() {
     if (ItemObjects.size() != kSlotCount)
-        engine::Log::error("bag panel '" + gameObject()->name + "' has " + std::to_string(ItemObjects.size()) +
-                           " slots; it shows " + std::to_string(kSlotCount));
+        engine::Log::error("bag panel '" + gameObject()->name + "' has " +
+                           std::to_string(ItemObjects.size()) + " slots; it shows " +
+                           std::to_string(kSlotCount));
     engine::Ref<Bag_Panel> self(this);
     if (MaskPanel_Button)
         MaskPanel_Button->onClick.AddListener([self] {

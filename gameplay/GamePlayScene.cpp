@@ -13,12 +13,12 @@
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlaySceneObjects.h"
 // Every kind a view can hold, so that a program with views can build them all from templates.
+#include "base/TextFields.h"
 #include "gameplay/GamePlaySceneObjects_Animator.h"
 #include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/GamePlaySceneObjects_SingleClick.h"
-#include "base/TextFields.h"
 #include "story/ChapterPlayLinks.h"
 
 void GamePlayScene::reflect(engine::Reflector& r) {
@@ -121,16 +121,15 @@ float GamePlayScene::HalfOverflow(const Fit& fit) {
     return (fit.pictureHeight * scale_rate - fit.canvasHeight) / 2.0f;
 }
 
-void GamePlayScene::SetPosition(float x, float y) {
-    SceneScroll->setLocalPosition({x, y, 0});
-}
+void GamePlayScene::SetPosition(float x, float y) { SceneScroll->setLocalPosition({x, y, 0}); }
 
 void GamePlayScene::Scale_Content(bool newgame) {
     Fit fit;
     if (!Measure(fit, "fitting")) return;
     oth = kWideAspect / (fit.canvasWidth / fit.canvasHeight);
     float targetWidth = fit.canvasWidth;
-    if (fit.canvasWidth < kDesignWidth || newgame) targetWidth = oth < 1.0f ? kDesignWidth / oth : kDesignWidth;
+    if (fit.canvasWidth < kDesignWidth || newgame)
+        targetWidth = oth < 1.0f ? kDesignWidth / oth : kDesignWidth;
     const float scale = targetWidth / fit.pictureWidth;
     SceneScroll->setLocalScale({scale, scale, 1});
     scale_rate = scale;
@@ -196,15 +195,9 @@ engine::Routine GamePlayScene::Move_ContentPosition(int pos) {
             co_await PanLeg(top, bottom, 1, false);
             co_await PanLeg(bottom, top, kReturnLegSpeed, false);
             break;
-        case 10:
-            Change_Content_Position(0);
-            break;
-        case 11:
-            Change_Content_Position(1);
-            break;
-        case 12:
-            Change_Content_Position(2);
-            break;
+        case 10: Change_Content_Position(0); break;
+        case 11: Change_Content_Position(1); break;
+        case 12: Change_Content_Position(2); break;
         case 30:
         case 31: {
             // Sideways as far as the scaled picture reaches past the canvas.
@@ -214,9 +207,7 @@ engine::Routine GamePlayScene::Move_ContentPosition(int pos) {
             co_await PanLeg(0, pos == 30 ? -limit : limit, 1, true);
             break;
         }
-        default:
-            SetPosition(0, 0);
-            break;
+        default: SetPosition(0, 0); break;
     }
     if (overlay) overlay->setEnabled(false);
 }

@@ -26,21 +26,15 @@ void GamePlaySceneObjects::reflect(engine::Reflector& r) {
     r("directTriggerID", directTriggerID);
 }
 
-void GamePlaySceneObjects::Init() {
-    itemType = std::string(ChapterSceneState::kPlainCode);
-}
+void GamePlaySceneObjects::Init() { itemType = std::string(ChapterSceneState::kPlainCode); }
 
-std::string GamePlaySceneObjects::GetSaveData() {
-    return BaseRecord();
-}
+std::string GamePlaySceneObjects::GetSaveData() { return BaseRecord(); }
 
 std::string GamePlaySceneObjects::BaseRecord() const {
     return ChapterSceneState::Record({itemType, sceneItemID, ChapterSceneState::Flag(IsShown())});
 }
 
-bool GamePlaySceneObjects::IsShown() const {
-    return gameObject()->activeSelf();
-}
+bool GamePlaySceneObjects::IsShown() const { return gameObject()->activeSelf(); }
 
 void GamePlaySceneObjects::ButtonOnClick() {
     if (ChapterPlayLinks::SceneChanging()) return;
@@ -54,9 +48,7 @@ void GamePlaySceneObjects::ButtonOnClick() {
     }
 }
 
-void GamePlaySceneObjects::SetCurrentStateOnLoad(bool isActive) {
-    gameObject()->SetActive(isActive);
-}
+void GamePlaySceneObjects::SetCurrentStateOnLoad(bool isActive) { gameObject()->SetActive(isActive); }
 
 void GamePlaySceneObjects::SendChatNew(int partNumber, bool isSaveGameState) {
     if (isSaveGameState) ChapterPlayLinks::SaveGameState();

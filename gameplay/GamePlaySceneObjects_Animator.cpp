@@ -4,13 +4,9 @@
 #include "engine/media/Animator.h"
 #include "gameplay/ChapterSceneState.h"
 
-void GamePlayScene_Animator::Init() {
-    itemType = std::string(ChapterSceneState::kObjectSetCode);
-}
+void GamePlayScene_Animator::Init() { itemType = std::string(ChapterSceneState::kObjectSetCode); }
 
-void GamePlayScene_Animator::SetCurrentState(bool isActive) {
-    gameObject()->SetActive(isActive);
-}
+void GamePlayScene_Animator::SetCurrentState(bool isActive) { gameObject()->SetActive(isActive); }
 
 void GamePlayScene_Animator::PlayAllAnimation() {
     for (const auto& animator : animatedObjects)

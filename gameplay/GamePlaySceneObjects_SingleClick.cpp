@@ -5,9 +5,7 @@
 #include "gameplay/ChapterSceneState.h"
 #include "story/ChapterPlayLinks.h"
 
-void GamePlayScene_SingleClickObject::Init() {
-    itemType = std::string(ChapterSceneState::kSingleClickCode);
-}
+void GamePlayScene_SingleClickObject::Init() { itemType = std::string(ChapterSceneState::kSingleClickCode); }
 
 void GamePlayScene_SingleClickObject::ButtonOnClick() {
     if (ChapterPlayLinks::SceneChanging()) return;

@@ -3,6 +3,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -24,10 +25,9 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/PendingRewards.h"
 #include "gameplay/GamePlayTimer_Panel.h"
+#include "gameplay/PendingRewards.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "base/TextFields.h"
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
@@ -74,13 +74,9 @@ GamePlay_Manager* GamePlay_Manager::Share() {
     return stored.get();
 }
 
-void GamePlay_Manager::Reset_Share() {
-    Stored().reset();
-}
+void GamePlay_Manager::Reset_Share() { Stored().reset(); }
 
-void GamePlay_Manager::Awake() {
-    WireLinks();
-}
+void GamePlay_Manager::Awake() { WireLinks(); }
 
 void GamePlay_Manager::Start() {
     // Every object of the scene is awake by now, so the dialogue and the switcher can be found.
@@ -141,9 +137,7 @@ void GamePlay_Manager::Enter() {
         StartNewChapter();
 }
 
-ChapterSceneGroup* GamePlay_Manager::current_chapter() {
-    return current_chapter_.get();
-}
+ChapterSceneGroup* GamePlay_Manager::current_chapter() { return current_chapter_.get(); }
 
 GamePlayScene* GamePlay_Manager::GetScenes(int scene_no) const {
     ChapterSceneGroup* chapter = current_chapter_.get();
@@ -405,7 +399,8 @@ void GamePlay_Manager::CleanCurrentGamePlayState() {
 }
 
 void GamePlay_Manager::LoadTitleScene(bool isLoadBranchChart) {
-    engine::Log::info(std::string("gameplay: back to the title") + (isLoadBranchChart ? " (branch chart)" : ""));
+    engine::Log::info(std::string("gameplay: back to the title") +
+                      (isLoadBranchChart ? " (branch chart)" : ""));
     PlayEvents::Raise(PlayEventKind::BackToTitle, isLoadBranchChart ? "branch chart" : "");
     if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->Close();
     if (isLoadBranchChart) {

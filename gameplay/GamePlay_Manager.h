@@ -107,7 +107,8 @@ public:
     // ---- camera effects (the numbers of the story, the kept list, the advanced effects, the shake)
     void HandleCameraImageEffect_Save(std::int32_t id, bool issave);
     void HandleCameraImageEffect_Save(const std::vector<std::int32_t>& idlist, bool issave);
-    void AdvanceCameraEffect(std::int32_t effectID, std::string contentString, std::int32_t trigger_id) override;
+    void AdvanceCameraEffect(std::int32_t effectID, std::string contentString,
+                             std::int32_t trigger_id) override;
     engine::Routine ShakeScene(float duration, float strength, std::shared_ptr<engine::Sprite> bgb) override;
     // Every camera effect off (chapter start); the in-chapter ones closed (play state ended).
     void InitCameraEffects();
@@ -257,7 +258,8 @@ public:
     void Connect_RevivedByDiamond(std::function<void(bool)> callback);
     void Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
                                   std::function<void(bool)> Callback) override;
-    void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string question_content) override;
+    void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
+                                                  std::string question_content) override;
     void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string question_content,
                                                          std::function<void(bool)> Callback) override;
     void Connect_Get_PlayerInformation() override;
@@ -271,7 +273,9 @@ public:
     void Connect_CleanChapter(int story_id, int chapter_id);
     void Connection_PlayerGetAchievement(int storyid, int achievementtype, int achievementid) override;
     void Connection_GetSideStoryState();
-    void Connection_GetPlayerSideStoryRecord() override { HostRequests::Connection_GetPlayerSideStoryRecord(); }
+    void Connection_GetPlayerSideStoryRecord() override {
+        HostRequests::Connection_GetPlayerSideStoryRecord();
+    }
     // Asks the store for its localised prices (the shop panel keeps them), as the title does.
     void RequestStoreItemlist();
     // ---- hidden free chapter keys: the key being handled, its record and its grant
@@ -324,8 +328,8 @@ public:
     // The request completions of the flow. A set entry of branchEndCompletions stands in for the
     // flow's own step (the request tests watch which completion a request reaches).
     struct BranchEndCompletions {
-        std::function<void(bool)> CleanChapter_CallBack, CheckPlayerStoryState_CallBack, ReplayWithKey_Callback,
-            UnlockKey_Callback, GetPlayerState_InServer;
+        std::function<void(bool)> CleanChapter_CallBack, CheckPlayerStoryState_CallBack,
+            ReplayWithKey_Callback, UnlockKey_Callback, GetPlayerState_InServer;
     };
     BranchEndCompletions branchEndCompletions;
     void CleanChapter_CallBack(bool success);

@@ -11,9 +11,7 @@
 #include "story/Chat_UI.h"
 #include "story/StoryTriggerType.h"
 
-void GamePlay_Manager::Update() {
-    OnClickKeyBoard();
-}
+void GamePlay_Manager::Update() { OnClickKeyBoard(); }
 
 void GamePlay_Manager::OnClickKeyBoard() {
     using engine::Input;

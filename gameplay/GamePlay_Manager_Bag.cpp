@@ -81,7 +81,8 @@ void GamePlay_Manager::SetGeted_Item(std::shared_ptr<Item> select_item) {
     Geted_Item = std::move(select_item);
     // The hand is part of where the player is: a resumed game holds the same item.
     if (!Common_Valuable::ISsidestory)
-        Common_Valuable::ply_cur_GPState().heldItemID = Geted_Item && Geted_Item->id > 0 ? Geted_Item->id : -1;
+        Common_Valuable::ply_cur_GPState().heldItemID =
+            Geted_Item && Geted_Item->id > 0 ? Geted_Item->id : -1;
     engine::Image* picture = Bag_Button_Item_Image.get();
     if (!picture) return;
     if (!Geted_Item) {

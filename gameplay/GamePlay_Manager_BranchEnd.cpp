@@ -205,14 +205,9 @@ void GamePlay_Manager::LoadNextBranch() {
     unlimitReplayLocked = !NextBranchOffer::UnlimitedReplayOpen(Common_Valuable::choose_chapter_id);
     const NextBranchOffer offer = Offer();
     switch (NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID))) {
-        case NextBranchOffer::Path::Unlock:
-            offer.TakeUnlockPath();
-            break;
-        case NextBranchOffer::Path::Replay:
-            offer.TakeReplayPath();
-            break;
-        case NextBranchOffer::Path::None:
-            break;
+        case NextBranchOffer::Path::Unlock: offer.TakeUnlockPath(); break;
+        case NextBranchOffer::Path::Replay: offer.TakeReplayPath(); break;
+        case NextBranchOffer::Path::None: break;
     }
 }
 

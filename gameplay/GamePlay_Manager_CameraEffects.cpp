@@ -8,13 +8,13 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "foundation/ChatData.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/EffectPosition.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "foundation/ChatData.h"
 #include "story/Chat_UI.h"
 
 namespace {
@@ -103,46 +103,24 @@ void GamePlay_Manager::Camera_ImageEffect_Effect(std::int32_t effect_no, std::st
     const bool tonePulse = effect_no >= 20 && effect_no <= 38 && (effect_no - 20) % 3 == 0;
     const bool toneOn = effect_no >= 21 && effect_no <= 39 && (effect_no - 21) % 3 == 0;
     switch (effect_no) {
-        case 7:
-            save({}, 7);
-            break;
-        case 8:
-            HandleCameraImageEffect_Save(7, false);
-            break;
-        case 40:
-            save(kTonemappingOn, 0);
-            break;
-        case 50:
-            save({}, 50);
-            break;
-        case 51:
-            HandleCameraImageEffect_Save(50, false);
-            break;
+        case 7: save({}, 7); break;
+        case 8: HandleCameraImageEffect_Save(7, false); break;
+        case 40: save(kTonemappingOn, 0); break;
+        case 50: save({}, 50); break;
+        case 51: HandleCameraImageEffect_Save(50, false); break;
         case 54:
-        case 55:
-            save(kBlurOn, 0);
-            break;
+        case 55: save(kBlurOn, 0); break;
         case 58:
         case 59:
-        case 60:
-            save(kBlurOn, effect_no);
-            break;
+        case 60: save(kBlurOn, effect_no); break;
         case 70:
         case 71:
         case 72:
-        case 73:
-            save(kGrayscaleOn, effect_no);
-            break;
-        case 77:
-            save(kGrayscaleOn, 0);
-            break;
-        case 81:
-            save(kWaterDropsOn, 0);
-            break;
+        case 73: save(kGrayscaleOn, effect_no); break;
+        case 77: save(kGrayscaleOn, 0); break;
+        case 81: save(kWaterDropsOn, 0); break;
         case 82:
-        case 83:
-            save(kWaterDropsOn, effect_no);
-            break;
+        case 83: save(kWaterDropsOn, effect_no); break;
         default:
             if (toneOn) save(kTonemappingOn, effect_no);
             break;
@@ -170,43 +148,19 @@ void GamePlay_Manager::Camera_ImageEffect_Effect(std::int32_t effect_no, std::st
     switch (effect_no) {
         case 6:
         case 7:
-        case 8:
-            start(m->Noise_N_Grain_Screen(1, 1, 10, 10, 0, effect_no - 6, std::move(ie)));
-            break;
-        case 10:
-            start(m->Twirl_Screen({0.3f, 0.3f}, 180, {0.5f, 0.5f}, std::move(ie)));
-            break;
-        case 15:
-            start(m->Vortex_Screen({0.4f, 0.4f}, 720, {0.5f, 0.5f}, std::move(ie)));
-            break;
-        case 40:
-            start(m->Tonemapping_Screen(1, 2, std::move(ie)));
-            break;
+        case 8: start(m->Noise_N_Grain_Screen(1, 1, 10, 10, 0, effect_no - 6, std::move(ie))); break;
+        case 10: start(m->Twirl_Screen({0.3f, 0.3f}, 180, {0.5f, 0.5f}, std::move(ie))); break;
+        case 15: start(m->Vortex_Screen({0.4f, 0.4f}, 720, {0.5f, 0.5f}, std::move(ie))); break;
+        case 40: start(m->Tonemapping_Screen(1, 2, std::move(ie))); break;
         case 50:
-        case 51:
-            start(m->Fisheye(effect_no == 50, std::move(ie)));
-            break;
-        case 54:
-            start(m->Blur_Screen_Slow(2, 10, 4, 1, std::move(ie), 2));
-            break;
-        case 55:
-            start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 2));
-            break;
-        case 56:
-            start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 0));
-            break;
-        case 57:
-            start(m->Blur_Screen(1, 5, 2, 2, std::move(ie), 0));
-            break;
-        case 58:
-            start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 1));
-            break;
-        case 59:
-            start(m->Blur_Screen(1, 5, 2, 2, std::move(ie), 1));
-            break;
-        case 60:
-            start(m->Blur_Screen_Slow(1, 5, 2, 1, std::move(ie), 1));
-            break;
+        case 51: start(m->Fisheye(effect_no == 50, std::move(ie))); break;
+        case 54: start(m->Blur_Screen_Slow(2, 10, 4, 1, std::move(ie), 2)); break;
+        case 55: start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 2)); break;
+        case 56: start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 0)); break;
+        case 57: start(m->Blur_Screen(1, 5, 2, 2, std::move(ie), 0)); break;
+        case 58: start(m->Blur_Screen(2, 10, 4, 1, std::move(ie), 1)); break;
+        case 59: start(m->Blur_Screen(1, 5, 2, 2, std::move(ie), 1)); break;
+        case 60: start(m->Blur_Screen_Slow(1, 5, 2, 1, std::move(ie), 1)); break;
         case 70:
             start(m->GrayScale_Transition_Screen(0, 0.01f, triggerIDString, false, nullptr, std::move(ie)));
             break;
@@ -219,37 +173,22 @@ void GamePlay_Manager::Camera_ImageEffect_Effect(std::int32_t effect_no, std::st
         case 73:
             start(m->GrayScale_Transition_Screen(2, 1, triggerIDString, true, nullptr, std::move(ie)));
             break;
-        case 74:
-            start(m->Grayscale_Screen(-1, nullptr, std::move(ie), 0.05f));
-            break;
-        case 75:
-            start(m->Grayscale_Screen(1, nullptr, std::move(ie), 0.05f));
-            break;
-        case 76:
-            start(m->Grayscale_Screen(0, nullptr, std::move(ie), 0.05f));
-            break;
+        case 74: start(m->Grayscale_Screen(-1, nullptr, std::move(ie), 0.05f)); break;
+        case 75: start(m->Grayscale_Screen(1, nullptr, std::move(ie), 0.05f)); break;
+        case 76: start(m->Grayscale_Screen(0, nullptr, std::move(ie), 0.05f)); break;
         case 77:
             start(m->GrayScale_Transition_Screen(0, 1, triggerIDString, true, nullptr, std::move(ie)));
             break;
-        case 78:
-            start(m->Grayscale_Screen(1, nullptr, std::move(ie), 0.2f));
-            break;
-        case 81:
-            start(m->ShuiDi(0, false, std::move(ie)));
-            break;
-        case 82:
-            start(m->ShuiDi(0, true, std::move(ie)));
-            break;
-        case 83:
-            start(m->ShuiDi(1, true, std::move(ie)));
-            break;
+        case 78: start(m->Grayscale_Screen(1, nullptr, std::move(ie), 0.2f)); break;
+        case 81: start(m->ShuiDi(0, false, std::move(ie))); break;
+        case 82: start(m->ShuiDi(0, true, std::move(ie))); break;
+        case 83: start(m->ShuiDi(1, true, std::move(ie))); break;
         case 942: {
             engine::Transform* sun = eff_pos ? eff_pos->Left_Top.get() : nullptr;
             start(m->SunShafts(sun, std::move(ie)));
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -265,20 +204,11 @@ void GamePlay_Manager::AdvanceCameraEffect(std::int32_t effectID, std::string co
         return;
     }
     switch (effectID) {
-        case 1:
-            m->StartCoroutine(m->Day_Night_Transition(std::move(contentString), false));
-            break;
-        case 2:
-            m->StartCoroutine(m->SceneBackgroundTransition(std::move(contentString)));
-            break;
-        case 3:
-            m->StartCoroutine(m->BloodyStage(std::move(contentString)));
-            break;
-        case 4:
-            m->StartCoroutine(m->AdvancedTwirl(std::move(contentString)));
-            break;
-        default:
-            break;
+        case 1: m->StartCoroutine(m->Day_Night_Transition(std::move(contentString), false)); break;
+        case 2: m->StartCoroutine(m->SceneBackgroundTransition(std::move(contentString))); break;
+        case 3: m->StartCoroutine(m->BloodyStage(std::move(contentString))); break;
+        case 4: m->StartCoroutine(m->AdvancedTwirl(std::move(contentString))); break;
+        default: break;
     }
 }
 

@@ -15,8 +15,8 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
-#include "title/IOSLocalNotification.h"
 #include "title/CustomFlurryAnalyticsManager.h"
+#include "title/IOSLocalNotification.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapt
     // Kept before it is sent: a key whose grant is cut off is granted at the next start instead.
     (void)afterkeytriggerid;  // the follow-up is the host's, kept in freeafterkeytriggerid
     const int keys = keytype == 1 ? 2 : 1;
-    const std::string token = PendingRewards::Keep(
-        static_cast<int>(APIRequestFunc::PlayerGetChapterFreeKey), {storyid, chapterid, keyid, keys});
+    const std::string token = PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetChapterFreeKey),
+                                                   {storyid, chapterid, keyid, keys});
     PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
 }
 
@@ -104,9 +104,8 @@ void GamePlay_Manager::PlayFreeKeyVideo(std::function<void()> watched, std::func
 
 void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     if (!success) return;  // the check stays kept and is asked again
-    const std::function<void()> followUp = Again([](GamePlay_Manager& m) {
-        m.FireTriggerList(m.freeafterkeytriggerid);
-    });
+    const std::function<void()> followUp =
+        Again([](GamePlay_Manager& m) { m.FireTriggerList(m.freeafterkeytriggerid); });
     const std::function<void()> givenUp = Again([](GamePlay_Manager& m) { m.SettleFreeKeyCheck(); });
     MessageBox* box = MessageBox::Share();
     if (Common_Valuable::freekeygot) {
@@ -152,7 +151,8 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
                 break;
             }
             box->Show(MessageBoxType::OKCancel,
-                      Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo_WhenChapterClean"), watch, decline);
+                      Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo_WhenChapterClean"), watch,
+                      decline);
             box->SetOkCancelButtonText(Common_Valuable::GetTextByKey("ChooseToWatchAdForExtraKey_Text"),
                                        Common_Valuable::GetTextByKey("ChooseToNoAdForExtraKey_Text"));
             break;
@@ -161,15 +161,13 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
             AltDebug::Debug::Log("GET AD FREE KEY in C0");
             GrantFreeKey(2);
             break;
-        default:
-            SettleFreeKeyCheck();
-            break;
+        default: SettleFreeKeyCheck(); break;
     }
 }
 
 void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
     if (!success) return;
-    const char* key = freekeytype == 1                        ? "GetDoubleKey_Message"
+    const char* key = freekeytype == 1                         ? "GetDoubleKey_Message"
                       : (freekeytype == 0 || freekeytype == 2) ? "GetKey_Message"
                                                                : nullptr;
     if (!key) return;

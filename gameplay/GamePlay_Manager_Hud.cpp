@@ -140,9 +140,7 @@ void GamePlay_Manager::BagButton_OnClick2() {
     slideMenuAway();
 }
 
-void GamePlay_Manager::BagPanelButton_OnOff(bool enable) {
-    Show(Bag_Button, enable);
-}
+void GamePlay_Manager::BagPanelButton_OnOff(bool enable) { Show(Bag_Button, enable); }
 
 void GamePlay_Manager::AdsGetTipsButton_OnClick() {
     AltDebug::Debug::Log("ADS_ONClick!");
@@ -157,9 +155,7 @@ void GamePlay_Manager::AdsGetKeyButton_Enable(bool enable) {
     Save_Load::Save();
 }
 
-void GamePlay_Manager::SkipTicketOnClick() {
-    OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel");
-}
+void GamePlay_Manager::SkipTicketOnClick() { OpenPanelAsCurrent(Skip_Panel.get(), "the skip-ticket panel"); }
 
 SkipConfirm_Panel* GamePlay_Manager::SkipPanel() const {
     return dynamic_cast<SkipConfirm_Panel*>(Skip_Panel.get());
@@ -254,9 +250,7 @@ void GamePlay_Manager::EnableSystemUIShow(bool enable) {
     if (bagPanel && bagPanel->IsOpen()) bagPanel->FinishButton_OnClick();
 }
 
-void GamePlay_Manager::SetMapPopUpButton(bool show) {
-    Show(Map_PopUpButton, show);
-}
+void GamePlay_Manager::SetMapPopUpButton(bool show) { Show(Map_PopUpButton, show); }
 
 engine::Routine GamePlay_Manager::ShowInvestigationHeadUp(std::string afterTrigger) {
     Play_Sound(243, false);
@@ -296,9 +290,7 @@ void GamePlay_Manager::Init_ItemObject_ToClearColor() {
     if (bagPanel) bagPanel->Init_ItemObject_ToClearColor();
 }
 
-bool GamePlay_Manager::BagPanelOpen() const {
-    return bagPanel && bagPanel->IsOpen();
-}
+bool GamePlay_Manager::BagPanelOpen() const { return bagPanel && bagPanel->IsOpen(); }
 
 void GamePlay_Manager::BagTutorialStep(int step) {
     switch (step) {
@@ -311,8 +303,7 @@ void GamePlay_Manager::BagTutorialStep(int step) {
             tutorial_c = true;
             CloseBagPanel();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -329,9 +320,5 @@ const std::vector<int>* GamePlay_Manager::ChosenAnswers(int question) const {
     return entry != choicesSelection.end() && !entry->second.empty() ? &entry->second : nullptr;
 }
 
-void GamePlay_Manager::OpenShopPanel() {
-    ShopPanelButton_OnClick(nullptr);
-}
-void GamePlay_Manager::OpenRewardPanel() {
-    RewardButton_OnClick(nullptr);
-}
+void GamePlay_Manager::OpenShopPanel() { ShopPanelButton_OnClick(nullptr); }
+void GamePlay_Manager::OpenRewardPanel() { RewardButton_OnClick(nullptr); }

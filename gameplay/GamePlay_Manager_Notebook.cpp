@@ -32,12 +32,15 @@ NoteBookPanel* GamePlay_Manager::Notebook() { return FoundOnce(NoteBook_Panel, "
 
 GamePlayTimer_Panel* GamePlay_Manager::TimerPanel() { return FoundOnce(GamePlayTimerPanel, "timer panel"); }
 
-GameOverEndMessagePanel* GamePlay_Manager::GameOverPanel() { return FoundOnce(gameoverendPanel, "game-over panel"); }
+GameOverEndMessagePanel* GamePlay_Manager::GameOverPanel() {
+    return FoundOnce(gameoverendPanel, "game-over panel");
+}
 
 UGUI_Panel_UI_Control* GamePlay_Manager::BranchEndTransitionPanel() {
     if (!branchEndTransition_Panel)
         branchEndTransition_Panel.reset(engine::FindObjectOfType<::BranchEndTransitionPanel>(true));
-    if (!branchEndTransition_Panel) engine::Log::warning("gameplay: the scene has no branch-end transition panel");
+    if (!branchEndTransition_Panel)
+        engine::Log::warning("gameplay: the scene has no branch-end transition panel");
     return branchEndTransition_Panel.get();
 }
 

@@ -5,6 +5,4 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterPlayLinks.h"
 
-bool GamePlay_Manager::SceneChangeRunning() const {
-    return ChapterPlayLinks::SceneChanging();
-}
+bool GamePlay_Manager::SceneChangeRunning() const { return ChapterPlayLinks::SceneChanging(); }

@@ -1,10 +1,11 @@
 #include "gameplay/ItemComposite.h"
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/Item.h"
-#include "base/TextFields.h"
 
-std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item, const Item& B_item) {
+std::optional<std::string> ItemComposite::Try_CompositeV2(Story story, const Item& A_item,
+                                                          const Item& B_item) {
     if (story != Story::StoryOne) return std::nullopt;
     return Story01_CompositeV2(A_item, B_item);
 }

@@ -203,8 +203,7 @@ engine::Routine LastFightPanel::PlayFull() {
             ToggleProjectileButton(false);
             FireTriggers(successTrigger);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -52,16 +52,10 @@ std::optional<NextBranchOffer::Path> NextBranchOffer::ForkPath(int branch) {
     Debug::Log("NEXT BRANCH " + std::to_string(branch) + " FORK VALUE : " + std::to_string(value));
     switch (value % 10) {
         case 2:
-        case 3:
-            return Path::Replay;
-        case 1:
-            break;
-        case 0:
-            Debug::Log("ERROR : This branch is not available!!!");
-            break;
-        default:
-            Debug::Log("ERROR : Unknown fork status.");
-            break;
+        case 3: return Path::Replay;
+        case 1: break;
+        case 0: Debug::Log("ERROR : This branch is not available!!!"); break;
+        default: Debug::Log("ERROR : Unknown fork status."); break;
     }
     return Path::Unlock;
 }

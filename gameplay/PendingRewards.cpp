@@ -26,14 +26,10 @@ bool IsKeyCheck(std::int32_t request) {
 bool Served(std::int32_t request, std::size_t args) {
     switch (static_cast<APIRequestFunc>(request)) {
         case APIRequestFunc::GetPlayerChaprerFreeKeyRecord:
-        case APIRequestFunc::PlayerGetChapterFreeKey:
-            return args == 4;
-        case APIRequestFunc::PlayerGetAchievement:
-            return args == 3;
-        case APIRequestFunc::PlayerGetSideStoryFragment:
-            return args == 2;
-        default:
-            return false;
+        case APIRequestFunc::PlayerGetChapterFreeKey: return args == 4;
+        case APIRequestFunc::PlayerGetAchievement: return args == 3;
+        case APIRequestFunc::PlayerGetSideStoryFragment: return args == 2;
+        default: return false;
     }
 }
 
@@ -66,14 +62,14 @@ StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
             return StepList{cm._ConnectServer_GetPlayerFreeChapterKeyRecord(a[0], a[1], a[2])};
         case APIRequestFunc::PlayerGetChapterFreeKey:
             // The keys are collected by a step of their own; its token follows from the reward's.
-            return StepList{tokened(cm._ConnectServer_PlayerGetFreeChapterKey(a[0], a[1], a[2]), reward.token),
-                            tokened(cm._ConnectServer_AddKey(a[3]), reward.token + "+keys")};
+            return StepList{
+                tokened(cm._ConnectServer_PlayerGetFreeChapterKey(a[0], a[1], a[2]), reward.token),
+                tokened(cm._ConnectServer_AddKey(a[3]), reward.token + "+keys")};
         case APIRequestFunc::PlayerGetAchievement:
             return StepList{tokened(cm._ConnectServer_PlayerGetAchievement(a[0], a[1], a[2]), reward.token)};
         case APIRequestFunc::PlayerGetSideStoryFragment:
             return StepList{tokened(cm._ConnectServer_PlayerGetSideStoryFragment(a[0], a[1]), reward.token)};
-        default:
-            return {};
+        default: return {};
     }
 }
 

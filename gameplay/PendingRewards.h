@@ -22,7 +22,7 @@ class Reward {
 public:
     static constexpr const char* kClassName = "PendingReward";
 
-    std::int32_t request = 0;         // the request number: 1005, 1004, 908 or 924
+    std::int32_t request = 0;  // the request number: 1005, 1004, 908 or 924
     // Its arguments (for 1005: story, chapter, key, key type; for 1004: story, chapter, key, keys owed).
     std::vector<std::int32_t> args;
     std::string token;

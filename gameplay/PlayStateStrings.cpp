@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "engine/Log.h"
 #include "base/TextFields.h"
+#include "engine/Log.h"
 
 namespace {
 

@@ -82,18 +82,13 @@ void AchieveMessageBox_Panel::MessageButton_OnClick() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host) return;
     switch (onclicktype) {
-        case 1:
-            host->FavButton_OnClick();
-            break;
-        case 6:
-            host->MapButton_OnClick2();
-            break;
+        case 1: host->FavButton_OnClick(); break;
+        case 6: host->MapButton_OnClick2(); break;
         case kNewClues:
         case kNewVictim:
             if (NoteBookPanel* notebook = host->Notebook()) notebook->OpenNotebook();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

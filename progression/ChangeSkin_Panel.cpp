@@ -63,7 +63,8 @@ void ChangeSkin_Panel::Init() {
                 if (self) self->CharacterSelected(static_cast<int>(i));
             });
     for (std::size_t j = 0; j < skinButtons.size(); ++j) {
-        auto* button = skinButtons[j] ? skinButtons[j]->gameObject()->GetComponent<engine::Button>() : nullptr;
+        auto* button =
+            skinButtons[j] ? skinButtons[j]->gameObject()->GetComponent<engine::Button>() : nullptr;
         if (button)
             button->onClick.AddListener([self, j] {
                 if (self) self->SkinSelected(static_cast<int>(j));
@@ -71,7 +72,8 @@ void ChangeSkin_Panel::Init() {
     }
     if (Title_Manager* title = Title_Manager::Share())
         title->Connection_CheckPlayerStoryState(1, [](bool success) {
-            if (Title_Manager* t = Title_Manager::Share()) t->CheckPlayerStoryStateFromChangeSkinPanel_Callback(success);
+            if (Title_Manager* t = Title_Manager::Share())
+                t->CheckPlayerStoryStateFromChangeSkinPanel_Callback(success);
         });
     else
         engine::Log::warning("skins: no title to fetch the skin record through");

@@ -155,9 +155,7 @@ void ChapterEndPanel::NextChapterButton_OnClick() {
             else
                 offer.TakeReplayPath();
             break;
-        case NextBranchOffer::Path::None:
-            ReturnChapterEndBox();
-            break;
+        case NextBranchOffer::Path::None: ReturnChapterEndBox(); break;
     }
 }
 

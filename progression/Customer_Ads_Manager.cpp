@@ -31,7 +31,9 @@ Customer_Ads_Manager* Customer_Ads_Manager::Share() { return RunInstance<Custome
 void Customer_Ads_Manager::Reset_Share() { RunInstance<Customer_Ads_Manager>::Forget(); }
 
 // Only an enabled wrapper hears the service, so the first one stays for the whole run.
-void Customer_Ads_Manager::Awake() { RunInstance<Customer_Ads_Manager>::Claim(*this, "Customer_Ads_Manager"); }
+void Customer_Ads_Manager::Awake() {
+    RunInstance<Customer_Ads_Manager>::Claim(*this, "Customer_Ads_Manager");
+}
 
 void Customer_Ads_Manager::IronSource_InitRewardedVideo() {
     auto& ads = engine::Services::ads();

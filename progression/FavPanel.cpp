@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/resources/AssetField.h"
@@ -14,7 +15,6 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
-#include "base/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
@@ -224,7 +224,8 @@ void FavCharacterIntroduction_Panel::SetUp(int characterid) {
     }
     if (CharacterName) {
         const std::optional<std::string> name = DisplayName(characterid);
-        if (!name) engine::Log::warning("character page: character " + std::to_string(characterid) + " has no name");
+        if (!name)
+            engine::Log::warning("character page: character " + std::to_string(characterid) + " has no name");
         CharacterName->text = name.value_or(std::string());
     }
 }

@@ -50,7 +50,8 @@ void gallery_return::click() {
     if (current_gallery && target_gallery) {
         // Moving a child changes the list: take them first.
         std::vector<engine::GameObject*> pictures;
-        for (int i = 0; i < current_gallery->childCount(); ++i) pictures.push_back(current_gallery->GetChild(i));
+        for (int i = 0; i < current_gallery->childCount(); ++i)
+            pictures.push_back(current_gallery->GetChild(i));
         for (engine::GameObject* picture : pictures) {
             engine::Transform* at = picture->transform();
             at->SetParent(target_gallery->transform(), false);

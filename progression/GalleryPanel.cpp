@@ -49,7 +49,8 @@ void GalleryItem::Awake() {
         originalRotation = rect->localEulerAngles();
         zoomImg = rect->gameObject()->GetComponent<engine::Image>();
     }
-    if (auto* own = gameObject()->GetComponent<engine::Button>()) BindClick(engine::Ref<engine::Button>(own), this, &GalleryItem::GalleryItemOnClick);
+    if (auto* own = gameObject()->GetComponent<engine::Button>())
+        BindClick(engine::Ref<engine::Button>(own), this, &GalleryItem::GalleryItemOnClick);
 }
 
 GalleryPanel* GalleryItem::Panel() {
@@ -171,7 +172,8 @@ void GalleryPanel::DecideUnlocks() {
         item->SetUnlock();
     }
     for (std::size_t i = 0; i < selfieItems.size(); ++i) {
-        if (!Common_Valuable::CheckPlayerAchievement(Story::StoryOne, kFirstSelfie + static_cast<int>(i))) continue;
+        if (!Common_Valuable::CheckPlayerAchievement(Story::StoryOne, kFirstSelfie + static_cast<int>(i)))
+            continue;
         SetShown(selfieItems[i], true);
         haveSelfiePhoto = true;
     }

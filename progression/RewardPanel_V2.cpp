@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Methods.h"
@@ -17,7 +18,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/MessageBox.h"
-#include "base/TextFields.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/EconomyScene.h"
 #include "progression/Season2_ShopPanel.h"

@@ -113,7 +113,8 @@ void Season2TipsPanelObject::initobject(int length, Season2TipsPanel* panel, int
 }
 
 void Season2TipsPanelObject::setcontentobject(int slot, Season2TipsPanelTipsContentObject* row) {
-    if (slot >= 0 && static_cast<std::size_t>(slot) < contents.size()) contents[static_cast<std::size_t>(slot)] = row;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < contents.size())
+        contents[static_cast<std::size_t>(slot)] = row;
 }
 
 void Season2TipsPanelObject::setTitleText(const std::string& titletext, int tipstitleid) {
@@ -132,8 +133,8 @@ void Season2TipsPanelObject::Objectshow() {
 void Season2TipsPanelObject::UIshow() {
     if (showing)
         CustomFlurryAnalyticsManager::logEvent(
-            AnalyticsEventName::SelectTips(Common_Valuable::choose_chapter_id, Common_Valuable::choose_branch_id,
-                                           titletexttipsid),
+            AnalyticsEventName::SelectTips(Common_Valuable::choose_chapter_id,
+                                           Common_Valuable::choose_branch_id, titletexttipsid),
             false);
     for (const auto& row : contents) {
         if (!row) continue;

@@ -145,10 +145,8 @@ bool Season2_ShopPanel::IsOneTimePackage(int itemid) {
         case ShopItemId::settingbook_unlock:
         case ShopItemId::allsidestory_unlock:
         case ShopItemId::cancel_tipsadv:
-        case ShopItemId::chrismas_package:
-            return true;
-        default:
-            return false;
+        case ShopItemId::chrismas_package: return true;
+        default: return false;
     }
 }
 

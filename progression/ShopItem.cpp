@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 
+#include "base/TextFields.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "base/TextFields.h"
 #include "net/protocol/records/NetFields.h"
 
 namespace {
@@ -51,9 +51,7 @@ std::string PriceText(double price) {
 
 }  // namespace
 
-std::span<const std::pair<ShopItemId, std::string_view>> StoreProducts() {
-    return kStoreProducts;
-}
+std::span<const std::pair<ShopItemId, std::string_view>> StoreProducts() { return kStoreProducts; }
 
 std::string_view StoreProductId(std::int32_t shopitemid) {
     for (const auto& [id, product] : kStoreProducts)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "base/TextFields.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
 #include "story/Chat.h"
 #include "title/Title_Manager.h"

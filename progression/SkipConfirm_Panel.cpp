@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Selectable.h"
@@ -12,13 +13,12 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

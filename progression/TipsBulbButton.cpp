@@ -16,7 +16,8 @@ void TipsBulbButton::Awake() {
     anim = gameObject()->GetComponent<engine::Animator>();
     const PlayerData* account = PlayerData::Share();
     const auto* record = account && account->GetStoryRecord() ? &*account->GetStoryRecord() : nullptr;
-    earlyStage = Common_Valuable::player().player_id == -1 || !record || record->UnlockChapter_ID <= kLastEarlyUnlock;
+    earlyStage =
+        Common_Valuable::player().player_id == -1 || !record || record->UnlockChapter_ID <= kLastEarlyUnlock;
 }
 
 void TipsBulbButton::OnEnable() {

@@ -86,15 +86,10 @@ void UnlockChapterChoosePanel::SetPanelText(std::string_view t) {
     const FontCollection_Manager* fonts = FontCollection_Manager::Share();
     if (!fonts) return;
     switch (Common_Valuable::choose_Lan) {
-        case Language::zh_cn:
-            UnlockChapterText->font = fonts->font_cn;
-            break;
+        case Language::zh_cn: UnlockChapterText->font = fonts->font_cn; break;
         case Language::en:
-        case Language::jp:
-            UnlockChapterText->font = fonts->font_zh;
-            break;
-        case Language::zh_tw:
-            break;
+        case Language::jp: UnlockChapterText->font = fonts->font_zh; break;
+        case Language::zh_tw: break;
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::int64_t kFirstPlayerId = 100000000;  // ids have nine digits
 constexpr std::int64_t kLastPlayerId = 999999999;
-static_assert(kLastPlayerId <= std::numeric_limits<std::int32_t>::max(), "the player row carries ids in 32 bits");
+static_assert(kLastPlayerId <= std::numeric_limits<std::int32_t>::max(),
+              "the player row carries ids in 32 bits");
 constexpr std::size_t kSessionPasswordLength = 16;
 constexpr std::size_t kDeviceSecretLength = 32;
 
@@ -96,7 +97,11 @@ std::variant<Accounts::LoggedIn, APIError> Accounts::login(Connection& db, std::
         "UPDATE players SET device_name = ?, last_login_date = ?, total_login_times = total_login_times + 1, "
         "total_login_days = total_login_days + (last_login_day <> ?), last_login_day = ? WHERE id = ? "
         "RETURNING register_date, last_login_date, total_login_times, total_login_days");
-    update.bind(1, deviceName).bind(2, gameDateTime(now)).bind(3, gameDay(now)).bind(4, gameDay(now)).bind(5, playerId);
+    update.bind(1, deviceName)
+        .bind(2, gameDateTime(now))
+        .bind(3, gameDay(now))
+        .bind(4, gameDay(now))
+        .bind(5, playerId);
     if (!update.step()) throw DatabaseError("login: the player row went missing");
     result.row = rowFrom(db, playerId, update);
     update.run();
@@ -121,8 +126,10 @@ void Accounts::setDeviceName(Connection& db, std::int64_t playerId, std::string_
 APIError Accounts::checkSession(Connection& db, std::int64_t playerId, std::string_view password) const {
     auto query = db.prepare("SELECT password FROM sessions WHERE player_id = ?");
     query.bind(1, playerId);
-    if (!query.step()) return playerExists(db, playerId) ? APIError::IncorrectRAPassword : APIError::WrongPlayerId;
-    return equalConstantTime(query.text(0), sha256Hex(password)) ? APIError::NoError : APIError::IncorrectRAPassword;
+    if (!query.step())
+        return playerExists(db, playerId) ? APIError::IncorrectRAPassword : APIError::WrongPlayerId;
+    return equalConstantTime(query.text(0), sha256Hex(password)) ? APIError::NoError
+                                                                 : APIError::IncorrectRAPassword;
 }
 
 std::optional<dbPlayerInfo> Accounts::row(Connection& db, std::int64_t playerId) const {

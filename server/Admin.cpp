@@ -17,11 +17,13 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     const auto row = accounts_.row(*lease, playerId);
     if (!row) return std::nullopt;
     std::string out = "player " + std::to_string(row->PLY_ID) + "\n";
-    out += "registered " + row->RegisterDate.value_or("") + ", last login " + row->LastLoginDate.value_or("") + "\n";
-    out += "logins " + std::to_string(row->TotalLoginTimes) + " on " + std::to_string(row->TotalLoginDays) + " days\n";
+    out += "registered " + row->RegisterDate.value_or("") + ", last login " +
+           row->LastLoginDate.value_or("") + "\n";
+    out += "logins " + std::to_string(row->TotalLoginTimes) + " on " + std::to_string(row->TotalLoginDays) +
+           " days\n";
     auto line = [&out](const char* name, int free, int paid, int total) {
-        out += std::string(name) + " free " + std::to_string(free) + " paid " + std::to_string(paid) + " total " +
-               std::to_string(total) + "\n";
+        out += std::string(name) + " free " + std::to_string(free) + " paid " + std::to_string(paid) +
+               " total " + std::to_string(total) + "\n";
     };
     line("diamonds", row->Diamond_Free, row->Diamond_Pay, row->Diamond_Total);
     line("keys", row->Key_Free, row->Key_Pay, row->Key_Total);
@@ -32,8 +34,9 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     const StoryProgress story(rules_);
     for (const auto& s : rules_.stories)
         if (const auto record = story.record(*lease, playerId, s.id))
-            out += "story " + std::to_string(s.id) + ": last cleared branch " + std::to_string(record->CurrentChapter_ID) +
-                   ", unlocked up to " + std::to_string(record->UnlockChapter_ID) + "\n";
+            out += "story " + std::to_string(s.id) + ": last cleared branch " +
+                   std::to_string(record->CurrentChapter_ID) + ", unlocked up to " +
+                   std::to_string(record->UnlockChapter_ID) + "\n";
     return out;
 }
 
@@ -41,8 +44,8 @@ bool Admin::grant(std::int64_t playerId, Currency currency, bool paid, std::int6
     auto lease = database_.acquire();
     Transaction transaction(*lease, Transaction::Kind::Write);
     if (!accounts_.row(*lease, playerId)) return false;
-    if (economy_.add(*lease, playerId, currency, paid ? 0 : amount, paid ? amount : 0, 0, LedgerReason::Admin) !=
-        APIError::NoError)
+    if (economy_.add(*lease, playerId, currency, paid ? 0 : amount, paid ? amount : 0, 0,
+                     LedgerReason::Admin) != APIError::NoError)
         return false;
     transaction.commit();
     return true;

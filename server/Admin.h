@@ -19,7 +19,10 @@ class Admin {
 public:
     Admin(Database& database, const Rules& rules, const Clock& clock,
           std::int64_t balanceCap = Accounts::kDefaultBalanceCap)
-        : database_(database), rules_(rules), accounts_(rules, clock, balanceCap), economy_(clock, balanceCap) {}
+        : database_(database),
+          rules_(rules),
+          accounts_(rules, clock, balanceCap),
+          economy_(clock, balanceCap) {}
 
     // A readable account summary without secrets; nothing when there is no such player.
     std::optional<std::string> show(std::int64_t playerId);

@@ -106,8 +106,8 @@ Statement Connection::prepare(std::string_view sql) {
     auto found = kept_.find(sql);
     if (found == kept_.end()) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &stmt, nullptr) != SQLITE_OK)
             fail(db_, "prepare");
         found = kept_.emplace(std::string(sql), Kept{stmt, false}).first;
     }
@@ -133,12 +133,14 @@ Transaction::Transaction(Connection& connection, Kind kind, std::optional<Deadli
     : connection_(connection) {
     if (kind == Kind::Write && connection_.writeTurn()) {
         turn_ = std::unique_lock(*connection_.writeTurn(), std::defer_lock);
-        if (!deadline) turn_.lock();
-        else if (!turn_.try_lock_until(*deadline)) throw DatabaseBusy("no write turn before the deadline");
+        if (!deadline)
+            turn_.lock();
+        else if (!turn_.try_lock_until(*deadline))
+            throw DatabaseBusy("no write turn before the deadline");
     }
-    connection_.busyTimeout(deadline ? std::chrono::ceil<std::chrono::milliseconds>(
-                                           *deadline - std::chrono::steady_clock::now())
-                                     : kUnboundedBusyWait);
+    connection_.busyTimeout(
+        deadline ? std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now())
+                 : kUnboundedBusyWait);
     try {
         connection_.prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
     } catch (const DatabaseError& error) {

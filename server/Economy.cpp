@@ -24,12 +24,9 @@ std::string_view storageName(LedgerReason reason) {
 
 APIError shortOf(Currency currency) {
     switch (currency) {
-        case Currency::Diamond:
-            return APIError::NotEnoughDiamond;
-        case Currency::Key:
-            return APIError::NotEnoughKey;
-        case Currency::SkipTicket:
-            return APIError::NotEnoughSkipTicket;
+        case Currency::Diamond: return APIError::NotEnoughDiamond;
+        case Currency::Key: return APIError::NotEnoughKey;
+        case Currency::SkipTicket: return APIError::NotEnoughSkipTicket;
     }
     return APIError::WrongArguments;
 }
@@ -41,8 +38,9 @@ Economy::Balance Economy::balance(Connection& db, std::int64_t playerId, Currenc
     return {query.integer(0), query.integer(1)};
 }
 
-void Economy::ledger(Connection& db, std::int64_t playerId, std::string_view currency, std::int64_t freeChange,
-                     std::int64_t paidChange, int request, LedgerReason reason) const {
+void Economy::ledger(Connection& db, std::int64_t playerId, std::string_view currency,
+                     std::int64_t freeChange, std::int64_t paidChange, int request,
+                     LedgerReason reason) const {
     db.prepare(
           "INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at) VALUES (?, ?, "
           "?, ?, ?, ?, ?)")
@@ -104,8 +102,9 @@ APIError Economy::spend(Connection& db, std::int64_t playerId, Currency currency
 }
 
 void Economy::open(Connection& db, std::int64_t playerId, const NewAccountRule& grants) const {
-    for (auto [currency, amount] : {std::pair{Currency::Diamond, grants.diamonds}, std::pair{Currency::Key, grants.keys},
-                                    std::pair{Currency::SkipTicket, grants.skipTickets}}) {
+    for (auto [currency, amount] :
+         {std::pair{Currency::Diamond, grants.diamonds}, std::pair{Currency::Key, grants.keys},
+          std::pair{Currency::SkipTicket, grants.skipTickets}}) {
         db.prepare("INSERT INTO currencies (player_id, kind, free, paid) VALUES (?, ?, ?, 0)")
             .bind(1, playerId)
             .bind(2, storageName(currency))
@@ -113,12 +112,16 @@ void Economy::open(Connection& db, std::int64_t playerId, const NewAccountRule& 
             .run();
         if (amount != 0) ledger(db, playerId, storageName(currency), amount, 0, 0, LedgerReason::Opening);
     }
-    db.prepare("INSERT INTO free_keys (player_id, amount) VALUES (?, ?)").bind(1, playerId).bind(2, grants.freeKey).run();
+    db.prepare("INSERT INTO free_keys (player_id, amount) VALUES (?, ?)")
+        .bind(1, playerId)
+        .bind(2, grants.freeKey)
+        .run();
     if (grants.freeKey != 0) ledger(db, playerId, kFreeKey, grants.freeKey, 0, 0, LedgerReason::Opening);
 }
 
 std::optional<int> Economy::freeKey(Connection& db, std::int64_t playerId, int request) const {
-    auto query = db.prepare("SELECT amount, used_at IS NOT NULL, coalesce(used_at, 0) FROM free_keys WHERE player_id = ?");
+    auto query = db.prepare(
+        "SELECT amount, used_at IS NOT NULL, coalesce(used_at, 0) FROM free_keys WHERE player_id = ?");
     query.bind(1, playerId);
     if (!query.step()) return std::nullopt;
     const int amount = static_cast<int>(query.integer(0));

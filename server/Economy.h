@@ -41,8 +41,8 @@ public:
     // account short of it gets NotEnoughDiamond, NotEnoughKey or NotEnoughSkipTicket and nothing
     // changes. Nothing to take (0) succeeds without a ledger row. `withFreeKey` false leaves the
     // free key out (a price the game compares with the keys alone).
-    APIError spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount,
-                   int request, bool withFreeKey = true) const;
+    APIError spend(Connection& db, std::int64_t playerId, Currency currency, std::int64_t amount, int request,
+                   bool withFreeKey = true) const;
 
     // The balance rows and free key of a new account, with its opening grants.
     void open(Connection& db, std::int64_t playerId, const NewAccountRule& grants) const;

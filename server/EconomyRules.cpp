@@ -142,7 +142,8 @@ EconomyRules EconomyRules::parse(const json& node) {
             whole = whole && found != r.adDiamondRewards.end() && found->second >= 1;
         }
         if (!whole)
-            throw std::runtime_error(where + ".ad_diamond_rewards must give sectors 1 to 6 at least 1 diamond each");
+            throw std::runtime_error(where +
+                                     ".ad_diamond_rewards must give sectors 1 to 6 at least 1 diamond each");
     }
     r.drawPacks = idTable(node, "draw_packs", "shop_item", "draws", where);
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "server/ServerLog.h"
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
 #include "server/Migrations.h"
 #include "server/Notices.h"
+#include "server/ServerLog.h"
 #include "server/StoryProgress.h"
 
 namespace server {
@@ -60,12 +60,15 @@ namespace {
 
 // The public halves of the keys the outside-services stand-in ships with: anyone holding its
 // settings file can sign with them, so a deployment must name the real store's and provider's.
-constexpr std::string_view kStandInStoreKey = "94c0dab90f5b426999107202a971018e6c3300a42da5dcc0812a89ae898e507c";
-constexpr std::string_view kStandInOutsideLoginKey = "9155fa109e298c85d1a1c761a9c917c7109d6979a449215e0cf7cb1cb05711cf";
+constexpr std::string_view kStandInStoreKey =
+    "94c0dab90f5b426999107202a971018e6c3300a42da5dcc0812a89ae898e507c";
+constexpr std::string_view kStandInOutsideLoginKey =
+    "9155fa109e298c85d1a1c761a9c917c7109d6979a449215e0cf7cb1cb05711cf";
 
 void warnAboutStandInKeys(const Settings& settings) {
     if (settings.storePublicKey == kStandInStoreKey)
-        serverlog::warning("gameserver: store_public_key is the stand-in's: receipts anyone can sign are accepted");
+        serverlog::warning(
+            "gameserver: store_public_key is the stand-in's: receipts anyone can sign are accepted");
     if (settings.outsideLoginPublicKey == kStandInOutsideLoginKey)
         serverlog::warning(
             "gameserver: outside_login_public_key is the stand-in's: outside logins anyone can sign are accepted");
@@ -83,7 +86,7 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
       database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
-               {settings.transferCodeLifetime, settings.balanceCap}, 
+               {settings.transferCodeLifetime, settings.balanceCap},
                {settings.storePublicKey, settings.outsideLoginPublicKey, settings.outsideLoginAudience}),
       // One writer thread: SQLite writes one transaction at a time anyway, and the writes that
       // queue up meanwhile are committed together.
@@ -102,10 +105,11 @@ void GameServer::start() {
     const auto address = asio::ip::make_address(settings_.address, bad);
     if (bad) throw std::runtime_error("settings: address \"" + settings_.address + "\" is not an IP address");
     const Listener::Limits limits{settings_.requestTimeout, settings_.idleTimeout, settings_.requestCap,
-                                  settings_.connectionCap, settings_.slowRequest, settings_.listenBacklog};
+                                  settings_.connectionCap,  settings_.slowRequest, settings_.listenBacklog};
     auto listen = [&](std::string_view key, std::uint16_t port, Endpoint kind) {
         try {
-            return std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, port), kind, queue_, limits);
+            return std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, port), kind, queue_,
+                                              limits);
         } catch (const std::system_error& error) {
             throw std::runtime_error("cannot listen on " + settings_.address + ":" + std::to_string(port) +
                                      " (settings: " + std::string(key) + "): " + error.code().message());
@@ -128,10 +132,11 @@ void GameServer::start() {
             threadsDone_.notify_all();
         });
     // Heads every log file, so each one says what the server ran with (secrets left out).
-    serverlog::header("gameserver: serving on " + settings_.address + ":" + std::to_string(ordinary_->port()) +
-                      ", notices on " + std::to_string(notice_->port()) + "; settings from " +
-                      (settings_.source.empty() ? std::string("the defaults") : settings_.source.string()) + ": " +
-                      settings_.describe());
+    serverlog::header("gameserver: serving on " + settings_.address + ":" +
+                      std::to_string(ordinary_->port()) + ", notices on " + std::to_string(notice_->port()) +
+                      "; settings from " +
+                      (settings_.source.empty() ? std::string("the defaults") : settings_.source.string()) +
+                      ": " + settings_.describe());
 }
 
 void GameServer::stop() {

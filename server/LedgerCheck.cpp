@@ -22,9 +22,10 @@ std::vector<LedgerDifference> ledgerDifferences(Connection& db) {
 }
 
 std::string describe(const LedgerDifference& d) {
-    return "player " + std::to_string(d.playerId) + " " + d.currency + ": holds free " + std::to_string(d.heldFree) +
-           " paid " + std::to_string(d.heldPaid) + ", the ledger explains free " + std::to_string(d.ledgerFree) +
-           " paid " + std::to_string(d.ledgerPaid);
+    return "player " + std::to_string(d.playerId) + " " + d.currency + ": holds free " +
+           std::to_string(d.heldFree) + " paid " + std::to_string(d.heldPaid) +
+           ", the ledger explains free " + std::to_string(d.ledgerFree) + " paid " +
+           std::to_string(d.ledgerPaid);
 }
 
 }  // namespace server

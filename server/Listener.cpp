@@ -11,8 +11,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
-#include "server/ServerLog.h"
 #include "net/protocol/PubF.h"
+#include "server/ServerLog.h"
 
 namespace server {
 
@@ -77,19 +77,21 @@ private:
 
     void read() {
         reading_ = true;
-        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error,
-                                                                                  std::size_t size) {
-            self->reading_ = false;
-            self->onRead(error, size);
-        });
+        socket_.async_read_some(asio::buffer(buffer_),
+                                [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+                                    self->reading_ = false;
+                                    self->onRead(error, size);
+                                });
     }
 
     void onRead(const asio::error_code& error, std::size_t size) {
         if (answered_) {
             // Draining what the peer still sends, so closing does not reset the connection
             // before the reply was read.
-            if (error) close();
-            else read();
+            if (error)
+                close();
+            else
+                read();
             return;
         }
         if (handing_) return;  // the request is with the queue; its reply comes by itself
@@ -118,13 +120,14 @@ private:
         // A read or a lone write answers at once, from within this handler; a queued write's reply
         // comes back to this strand from the writer. The work guard keeps the network threads
         // running until a queued write has its answer, so a server that is stopping still answers it.
-        queue_.submit(std::move(decoded), kind_,
-                      [self = shared_from_this(),
-                       work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
-                          asio::dispatch(self->socket_.get_executor(),
-                                         [self, reply = std::move(reply)] { self->answer(reply); });
-                      },
-                      peer());
+        queue_.submit(
+            std::move(decoded), kind_,
+            [self = shared_from_this(),
+             work = asio::make_work_guard(socket_.get_executor())](std::string reply) {
+                asio::dispatch(self->socket_.get_executor(),
+                               [self, reply = std::move(reply)] { self->answer(reply); });
+            },
+            peer());
     }
 
     void answer(const std::string& reply) {
@@ -136,13 +139,13 @@ private:
         out_ += PubF::gInd;
         // Bounds the write and the drain after it.
         arm(std::chrono::steady_clock::now() + limits_.timeout, OnDeadline::Close);
-        asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](const asio::error_code& error,
-                                                                                  std::size_t) {
-            if (error) return self->close();
-            asio::error_code ignored;
-            self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-            if (!self->reading_) self->read();
-        });
+        asio::async_write(socket_, asio::buffer(out_),
+                          [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                              if (error) return self->close();
+                              asio::error_code ignored;
+                              self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                              if (!self->reading_) self->read();
+                          });
     }
 
     // The request's number and player, read from its plain text (never its secrets); kept as
@@ -176,8 +179,8 @@ private:
         if (took < limits_.slow) return;
         asio::error_code error;
         const auto peer = socket_.remote_endpoint(error);
-        const std::string from = error ? std::string("a closed connection") : peer.address().to_string() + ":" +
-                                                                                std::to_string(peer.port());
+        const std::string from = error ? std::string("a closed connection")
+                                       : peer.address().to_string() + ":" + std::to_string(peer.port());
         const std::string what = named_.known ? "request " + std::to_string(named_.number) + " player " +
                                                     std::to_string(named_.player)
                                               : std::string("request");
@@ -228,7 +231,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // before the full decode, so a request trickling in byte by byte is not decoded at every byte.
 bool mayBeWhole(std::string_view text) {
     const std::size_t n = text.size();
-    if (n < 7 || !isDigit(text[n - 1]) || !isDigit(text[n - 2]) || !isDigit(text[n - 3]) || text[n - 3] == '0')
+    if (n < 7 || !isDigit(text[n - 1]) || !isDigit(text[n - 2]) || !isDigit(text[n - 3]) ||
+        text[n - 3] == '0')
         return false;
     const std::size_t d = static_cast<std::size_t>(text[n - 3] - '0');
     if (n < 3 + d + 2) return false;
@@ -252,7 +256,8 @@ Framing frame(std::string_view received, std::size_t cap, std::string& decoded) 
     return received.size() >= cap ? Framing::Garbage : Framing::Incomplete;
 }
 
-Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue, Limits limits)
+Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
+                   Limits limits)
     // One strand for the acceptor and its timers, so stop() never races their handlers.
     : io_(io),
       acceptor_(asio::make_strand(io)),
@@ -309,8 +314,9 @@ std::shared_future<void> Listener::stopAccepting(std::chrono::milliseconds grace
         grace_.expires_after(grace);
         grace_.async_wait([this](const asio::error_code& error) {
             if (error || !acceptor_.is_open()) return;
-            serverlog::warning("gameserver: port " + std::to_string(port_) + " closed at the end of the grace with " +
-                               std::to_string(queued()) + " connections still queued");
+            serverlog::warning("gameserver: port " + std::to_string(port_) +
+                               " closed at the end of the grace with " + std::to_string(queued()) +
+                               " connections still queued");
             close();
         });
     });
@@ -344,8 +350,8 @@ std::size_t Listener::queued() {
 
 namespace {
 bool outOfDescriptors(const asio::error_code& error) {
-    return error == asio::error::no_descriptors || error.value() == ENFILE || error == asio::error::no_buffer_space ||
-           error == asio::error::no_memory;
+    return error == asio::error::no_descriptors || error.value() == ENFILE ||
+           error == asio::error::no_buffer_space || error == asio::error::no_memory;
 }
 constexpr std::chrono::milliseconds kFirstPause{10};
 constexpr std::chrono::milliseconds kLongestPause{1000};
@@ -389,8 +395,9 @@ void Listener::atCap() {
     capQuiet_.async_wait([this](const asio::error_code& error) {
         if (error) return;
         if (capEpisode_)
-            serverlog::info("gameserver: port " + std::to_string(port_) + " below its connection cap again; at most " +
-                            std::to_string(mostWaiting_) + " connections waited in the listen queue");
+            serverlog::info("gameserver: port " + std::to_string(port_) +
+                            " below its connection cap again; at most " + std::to_string(mostWaiting_) +
+                            " connections waited in the listen queue");
         capEpisode_ = false;
         mostWaiting_ = 0;
     });
@@ -408,8 +415,9 @@ void Listener::atCap() {
         const std::size_t waiting = queued();
         mostWaiting_ = std::max(mostWaiting_, waiting);
         serverlog::warning("gameserver: port " + std::to_string(port_) + " at its connection cap of " +
-                           std::to_string(limits_.connections) + "; new connections wait in the listen queue (" +
-                           std::to_string(waiting) + " waiting)");
+                           std::to_string(limits_.connections) +
+                           "; new connections wait in the listen queue (" + std::to_string(waiting) +
+                           " waiting)");
     });
 }
 
@@ -421,7 +429,7 @@ void Listener::pause() {
     quiet_.async_wait([this](const asio::error_code& error) {
         if (error) return;
         serverlog::info("gameserver: descriptors available again; " + std::to_string(failedAccepts_) +
-                          " accepts had to wait");
+                        " accepts had to wait");
         failedAccepts_ = 0;
     });
     backoff_ = std::min(backoff_ == std::chrono::milliseconds(0) ? kFirstPause : backoff_ * 2, kLongestPause);

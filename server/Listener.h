@@ -56,7 +56,7 @@ public:
     struct Gate {
         std::mutex mutex;
         std::size_t open = 0;
-        bool waiting = false;           // accepting stopped at the cap
+        bool waiting = false;          // accepting stopped at the cap
         std::function<void()> resume;  // cleared when the listener stops
         void release();
     };
@@ -81,11 +81,11 @@ private:
     std::size_t failedAccepts_ = 0;  // in the current exhaustion episode
     asio::steady_timer capQuiet_;    // ends a connection-cap episode
     bool capEpisode_ = false;
-    bool capWatch_ = false;          // waiting for a client to queue while at the cap
-    std::size_t mostWaiting_ = 0;    // in the current cap episode
-    asio::steady_timer grace_;       // bounds the stop's taking of queued connections
+    bool capWatch_ = false;        // waiting for a client to queue while at the cap
+    std::size_t mostWaiting_ = 0;  // in the current cap episode
+    asio::steady_timer grace_;     // bounds the stop's taking of queued connections
     bool draining_ = false;
-    std::size_t drainLeft_ = 0;      // queued connections the stop still takes
+    std::size_t drainLeft_ = 0;  // queued connections the stop still takes
     std::promise<void> closed_;
     std::shared_future<void> closedFuture_ = closed_.get_future().share();
     bool stopping_ = false;

@@ -15,7 +15,9 @@ void seedNotices(Connection& db, const Rules& rules) {
         while (query.step()) stored.push_back({static_cast<int>(query.integer(0)), query.text(1)});
     }
     // Unchanged notices keep their place among the operator's.
-    const auto same = [](const NoticeRule& a, const NoticeRule& b) { return a.lang == b.lang && a.text == b.text; };
+    const auto same = [](const NoticeRule& a, const NoticeRule& b) {
+        return a.lang == b.lang && a.text == b.text;
+    };
     if (std::equal(stored.begin(), stored.end(), rules.notices.begin(), rules.notices.end(), same)) return;
     db.exec("DELETE FROM notices WHERE from_rules = 1");
     for (const auto& notice : rules.notices)

@@ -12,7 +12,8 @@ constexpr std::int64_t kFarEnd = 2556057599 - kGameZoneSeconds;
 }  // namespace
 
 std::string OutsideAccounts::record(Connection& db, int loginType, std::string_view loginId) {
-    auto query = db.prepare("SELECT player_id, linked_at FROM outside_accounts WHERE login_type = ? AND login_id = ?");
+    auto query =
+        db.prepare("SELECT player_id, linked_at FROM outside_accounts WHERE login_type = ? AND login_id = ?");
     query.bind(1, std::int64_t{loginType});
     query.bind(2, loginId);
     if (!query.step()) return "-1";
@@ -29,9 +30,10 @@ std::optional<std::int64_t> OutsideAccounts::boundPlayer(std::string_view record
     return id;
 }
 
-APIError OutsideAccounts::insert(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
-                                 std::int64_t now) {
-    db.prepare("INSERT OR IGNORE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
+APIError OutsideAccounts::insert(Connection& db, std::int64_t playerId, int loginType,
+                                 std::string_view loginId, std::int64_t now) {
+    db.prepare(
+          "INSERT OR IGNORE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
         .bind(1, std::int64_t{loginType})
         .bind(2, loginId)
         .bind(3, playerId)
@@ -42,7 +44,8 @@ APIError OutsideAccounts::insert(Connection& db, std::int64_t playerId, int logi
 
 void OutsideAccounts::update(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
                              std::int64_t now) {
-    db.prepare("INSERT OR REPLACE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
+    db.prepare(
+          "INSERT OR REPLACE INTO outside_accounts (login_type, login_id, player_id, linked_at) VALUES (?, ?, ?, ?)")
         .bind(1, std::int64_t{loginType})
         .bind(2, loginId)
         .bind(3, playerId)

@@ -1,7 +1,7 @@
 #include "server/Purchases.h"
 
-#include "server/Clock.h"
 #include "base/OutsideProofs.h"
+#include "server/Clock.h"
 
 namespace server {
 
@@ -73,9 +73,7 @@ APIError Purchases::grant(Connection& db, std::int64_t playerId, std::string_vie
         case kDiamonds:
             granted = economy_.add(db, playerId, Currency::Diamond, 0, item->amount, request);
             break;
-        case kKeys:
-            granted = economy_.add(db, playerId, Currency::Key, 0, item->amount, request);
-            break;
+        case kKeys: granted = economy_.add(db, playerId, Currency::Key, 0, item->amount, request); break;
         case kSkipTickets:
             granted = economy_.add(db, playerId, Currency::SkipTicket, 0, item->amount, request);
             break;
@@ -85,10 +83,8 @@ APIError Purchases::grant(Connection& db, std::int64_t playerId, std::string_vie
             recordDrawPack(db, playerId, item->id, pack->second, now);
             break;
         }
-        case kPackage:
-            break;  // owned from now on: its contents are the game's
-        default:
-            return APIError::WrongArguments;
+        case kPackage: break;  // owned from now on: its contents are the game's
+        default: return APIError::WrongArguments;
     }
     if (granted != APIError::NoError) return granted;
     db.prepare("INSERT INTO purchases (order_id, player_id, shop_item, bought_at) VALUES (?, ?, ?, ?)")

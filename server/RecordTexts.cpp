@@ -6,7 +6,8 @@
 namespace server {
 
 std::int32_t netPlayerId(std::int64_t playerId) {
-    if (playerId < std::numeric_limits<std::int32_t>::min() || playerId > std::numeric_limits<std::int32_t>::max())
+    if (playerId < std::numeric_limits<std::int32_t>::min() ||
+        playerId > std::numeric_limits<std::int32_t>::max())
         throw std::out_of_range("player id " + std::to_string(playerId) + " does not fit a record");
     return static_cast<std::int32_t>(playerId);
 }

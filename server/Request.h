@@ -25,7 +25,9 @@ struct Request {
     // Nothing when the text does not have the request's shape.
     static std::optional<Request> parse(std::string_view text);
 
-    const std::string* param(std::size_t index) const { return index < params.size() ? &params[index] : nullptr; }
+    const std::string* param(std::size_t index) const {
+        return index < params.size() ? &params[index] : nullptr;
+    }
     std::optional<int> intParam(std::size_t index) const;
 };
 

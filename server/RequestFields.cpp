@@ -11,6 +11,7 @@ namespace {
 using F = APIRequestFunc;
 
 const std::map<F, std::size_t>& table() {
+    // clang-format off
     static const std::map<F, std::size_t> counts{
         // No parameters.
         {F::CheckPlayerEnding, 0}, {F::CheckPlayerPayDraws, 0}, {F::GenTransferCode, 0},
@@ -44,6 +45,7 @@ const std::map<F, std::size_t>& table() {
         {F::PlayerThirdPartyLoginRecord, 3}, {F::PlayerThirdPartyLoginUpdate, 3}, {F::PlayerUnlockNewStory, 3},
         {F::UpdateQuestionAnsCount, 3},
     };
+    // clang-format on
     return counts;
 }
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <variant>
 
-#include "server/ServerLog.h"
 #include "net/protocol/APIString.h"
 #include "server/Notices.h"
 #include "server/RequestFields.h"
 #include "server/RequestTokens.h"
+#include "server/ServerLog.h"
 
 namespace server {
 
@@ -47,7 +47,8 @@ std::string outcomeOf(std::string_view reply) {
     const auto errorAt = reply.find('$', reply.find('$') + 1);
     if (errorAt == std::string_view::npos) return "error";
     const auto end = reply.find('$', errorAt + 1);
-    return "error " + std::string(reply.substr(errorAt + 1, end == std::string_view::npos ? end : end - errorAt - 1));
+    return "error " +
+           std::string(reply.substr(errorAt + 1, end == std::string_view::npos ? end : end - errorAt - 1));
 }
 
 }  // namespace
@@ -92,23 +93,27 @@ void RequestHandler::logLine(const Request& request, std::string_view reply,
     // One line a request, successes at debug level; the request's own text (passwords, secrets,
     // codes) never appears.
     const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     const std::string outcome = outcomeOf(reply);
     serverlog::write(outcome == "success" ? base::LogLevel::Debug : base::LogLevel::Info,
                      "gameserver: request " + std::to_string(request.number) + " player " +
-                         std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) + " us");
+                         std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) +
+                         " us");
 }
 
 std::string RequestHandler::failed(const Request& request, const std::exception& error) {
     if (dynamic_cast<const DatabaseError*>(&error)) {
-        serverlog::warning("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
+        serverlog::warning("gameserver: request " + std::to_string(request.number) +
+                           " failed: " + error.what());
         return failure(request.number, APIError::ServerBusy);
     }
     serverlog::error("gameserver: request " + std::to_string(request.number) + " failed: " + error.what());
     return failure(request.number, APIError::Unknown);
 }
 
-std::string RequestHandler::handle(const Request& request, Endpoint endpoint, std::optional<Deadline> deadline) {
+std::string RequestHandler::handle(const Request& request, Endpoint endpoint,
+                                   std::optional<Deadline> deadline) {
     std::string reply;
     handle(request, endpoint, deadline, [&reply](std::string r) { reply = std::move(r); });
     return reply;
@@ -186,7 +191,8 @@ std::optional<std::string> RequestHandler::refusal(const Request& request, Endpo
     if (request.fixedWord != identity_.fixedWord) return failure(request.number, APIError::WrongSessionKey);
     const bool notice = request.number == static_cast<int>(APIRequestFunc::GetLastestNotice);
     if (notice != (endpoint == Endpoint::Notice)) return failure(request.number, APIError::FuncNotExist);
-    if (request.number != static_cast<int>(APIRequestFunc::NewVersion_Login) && !routes_.contains(request.number))
+    if (request.number != static_cast<int>(APIRequestFunc::NewVersion_Login) &&
+        !routes_.contains(request.number))
         return failure(request.number, APIError::UnknownFuction);
     return std::nullopt;
 }
@@ -217,7 +223,8 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
     }
     const Route& route = routes_.at(request.number);
     // Every request carries a few short fields; a longer text is refused before anything reads it.
-    if (request.paramText.size() > route.paramCap || !fieldsExact(request, *requestFieldCount(request.number)))
+    if (request.paramText.size() > route.paramCap ||
+        !fieldsExact(request, *requestFieldCount(request.number)))
         return {failure(request.number, APIError::DataError), false};
     if (route.needsSession)
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
@@ -225,12 +232,14 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
             return {failure(request.number, session), false};
     if (route.tokened && !request.token.empty()) return runTokened(db, request, route);
     Outcome outcome = route.run(db, request);
-    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), outcome.keepRefused};
+    if (outcome.error != APIError::NoError)
+        return {failure(request.number, outcome.error), outcome.keepRefused};
     return {success(request.number, outcome.data), true};
 }
 
 RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& request, const Route& route) {
-    if (request.token.size() > kTokenMaxLength) return {failure(request.number, APIError::WrongArguments), false};
+    if (request.token.size() > kTokenMaxLength)
+        return {failure(request.number, APIError::WrongArguments), false};
     const std::string digest = paramsDigest(request.paramText);
     if (auto stored = storedReply(db, request.playerId, request.token)) {
         // The same token with another request is a client fault, never a replay.
@@ -240,7 +249,8 @@ RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& re
     }
     const std::int64_t before = db.totalChanges();
     Outcome outcome = route.run(db, request);
-    if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), outcome.keepRefused};
+    if (outcome.error != APIError::NoError)
+        return {failure(request.number, outcome.error), outcome.keepRefused};
     std::string reply = success(request.number, outcome.data);
     // A request that changed nothing answers the same when resent: nothing to keep.
     if (db.totalChanges() != before)
@@ -253,7 +263,8 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     // an account). A model may itself hold "#", so the secret is the last of two or more.
     std::string device;
     std::string secret;
-    const std::size_t modelParts = request.params.size() < 2 ? request.params.size() : request.params.size() - 1;
+    const std::size_t modelParts =
+        request.params.size() < 2 ? request.params.size() : request.params.size() - 1;
     for (std::size_t i = 0; i < modelParts; ++i) device += (i ? "#" : "") + request.params[i];
     if (modelParts < request.params.size()) secret = request.params.back();
     if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
@@ -262,14 +273,15 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     auto result = accounts_.login(db, request.playerId, device, secret);
     if (auto* error = std::get_if<APIError>(&result)) {
         serverlog::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
-                             std::string(EnumName(*error)));
+                           std::string(EnumName(*error)));
         return {*error, {}};
     }
     auto& in = std::get<Accounts::LoggedIn>(result);
     if (claimPending) transfer_.loggedIn(db, in.row.PLY_ID);
     // Player row & configuration record & session password & port & device secret (new accounts only).
-    return {APIError::NoError, in.row.ToNetString() + '&' + rules_.configRecord.ToNetString() + '&' + in.password + '&' +
-                                   std::to_string(ordinaryPort_.load()) + '&' + in.deviceSecret};
+    return {APIError::NoError, in.row.ToNetString() + '&' + rules_.configRecord.ToNetString() + '&' +
+                                   in.password + '&' + std::to_string(ordinaryPort_.load()) + '&' +
+                                   in.deviceSecret};
 }
 
 void RequestHandler::addRoutes() {
@@ -277,54 +289,64 @@ void RequestHandler::addRoutes() {
     auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
     const Outcome badArguments{APIError::WrongArguments, {}};
 
-    routes_[number(APIRequestFunc::Get_ply_info)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto id = intParams<1>(r);
-        if (!id) return badArguments;
-        // A player reads only their own row.
-        if ((*id)[0] != r.playerId) return {APIError::WrongPlayerId, {}};
-        const auto row = accounts_.row(db, r.playerId);
-        if (!row) return {APIError::WrongPlayerId, {}};
-        return {APIError::NoError, row->ToNetString()};
-    }};
-    routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
-        const auto key = economy_.freeKey(db, r.playerId, r.number);
-        return {APIError::NoError, std::to_string(key.value_or(0))};
-    }};
-    routes_[number(APIRequestFunc::GetLastestNotice)] = {Kind::Read, [badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto lang = intParams<1>(r);
-        if (!lang) return badArguments;
-        return {APIError::NoError, noticesText(db, (*lang)[0])};
-    }};
-    routes_[number(APIRequestFunc::CheckPlayerRecord)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto story = intParams<1>(r);
-        const auto record = story ? story_.record(db, r.playerId, (*story)[0]) : std::nullopt;
-        if (!record) return badArguments;
-        return {APIError::NoError, record->ToNetString()};
-    }};
-    routes_[number(APIRequestFunc::GetChapterKeyState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto story = intParams<1>(r);
-        const auto text = story ? story_.chapterKeyState(db, r.playerId, (*story)[0]) : std::nullopt;
-        if (!text) return badArguments;
-        return {APIError::NoError, *text};
-    }};
-    routes_[number(APIRequestFunc::GetPlayerDivergenceRecord)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto story = intParams<1>(r);
-        const auto text = story ? story_.divergence(db, r.playerId, (*story)[0]) : std::nullopt;
-        if (!text) return badArguments;
-        return {APIError::NoError, *text};
-    }};
-    routes_[number(APIRequestFunc::Connection_GetPlayerState)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto args = intParams<2>(r);
-        const auto text = args ? story_.playerState(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
-        if (!text) return badArguments;
-        return {APIError::NoError, *text};
-    }};
-    routes_[number(APIRequestFunc::Connection_GetPlayerState_Continue)] = {Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-        const auto args = intParams<2>(r);
-        const auto text = args ? story_.playerStateContinue(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
-        if (!text) return badArguments;
-        return {APIError::NoError, *text};
-    }};
+    routes_[number(APIRequestFunc::Get_ply_info)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto id = intParams<1>(r);
+            if (!id) return badArguments;
+            // A player reads only their own row.
+            if ((*id)[0] != r.playerId) return {APIError::WrongPlayerId, {}};
+            const auto row = accounts_.row(db, r.playerId);
+            if (!row) return {APIError::WrongPlayerId, {}};
+            return {APIError::NoError, row->ToNetString()};
+        }};
+    routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {
+        Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
+            const auto key = economy_.freeKey(db, r.playerId, r.number);
+            return {APIError::NoError, std::to_string(key.value_or(0))};
+        }};
+    routes_[number(APIRequestFunc::GetLastestNotice)] = {
+        Kind::Read, [badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto lang = intParams<1>(r);
+            if (!lang) return badArguments;
+            return {APIError::NoError, noticesText(db, (*lang)[0])};
+        }};
+    routes_[number(APIRequestFunc::CheckPlayerRecord)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto story = intParams<1>(r);
+            const auto record = story ? story_.record(db, r.playerId, (*story)[0]) : std::nullopt;
+            if (!record) return badArguments;
+            return {APIError::NoError, record->ToNetString()};
+        }};
+    routes_[number(APIRequestFunc::GetChapterKeyState)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto story = intParams<1>(r);
+            const auto text = story ? story_.chapterKeyState(db, r.playerId, (*story)[0]) : std::nullopt;
+            if (!text) return badArguments;
+            return {APIError::NoError, *text};
+        }};
+    routes_[number(APIRequestFunc::GetPlayerDivergenceRecord)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto story = intParams<1>(r);
+            const auto text = story ? story_.divergence(db, r.playerId, (*story)[0]) : std::nullopt;
+            if (!text) return badArguments;
+            return {APIError::NoError, *text};
+        }};
+    routes_[number(APIRequestFunc::Connection_GetPlayerState)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto args = intParams<2>(r);
+            const auto text =
+                args ? story_.playerState(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
+            if (!text) return badArguments;
+            return {APIError::NoError, *text};
+        }};
+    routes_[number(APIRequestFunc::Connection_GetPlayerState_Continue)] = {
+        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
+            const auto args = intParams<2>(r);
+            const auto text =
+                args ? story_.playerStateContinue(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
+            if (!text) return badArguments;
+            return {APIError::NoError, *text};
+        }};
 }
 
 }  // namespace server

@@ -49,8 +49,8 @@ public:
         std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
         std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
     };
-    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity, Limits limits,
-                   OutsideKeys keys = {});
+    RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
+                   Limits limits, OutsideKeys keys = {});
 
     using Deadline = Transaction::Deadline;
     // Takes a request's reply, once.
@@ -116,7 +116,8 @@ private:
     Ran run(Connection& db, const Request& request);
     Ran runTokened(Connection& db, const Request& request, const Route& route);
     static std::string failed(const Request& request, const std::exception& error);
-    void logLine(const Request& request, std::string_view reply, std::chrono::steady_clock::time_point started) const;
+    void logLine(const Request& request, std::string_view reply,
+                 std::chrono::steady_clock::time_point started) const;
     Outcome login(Connection& db, const Request& request);
     void addRoutes();
     void addAccountRoutes();
@@ -126,7 +127,8 @@ private:
     void addStoryRecordRoutes();
     APIError grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request);
     // Draws `draws` cards for the player and grants them; an owned skin is left out.
-    std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws, int request);
+    std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws,
+                                                       int request);
 
     Database& database_;
     const Rules& rules_;

@@ -84,9 +84,11 @@ void RequestHandler::addShopRoutes() {
         }};
     // The store's notice of a purchase: order id, product, the store's receipt.
     Route purchase{Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
-        if (r.params.size() != 3) return {APIError::DataError, {}};
-        return {purchases_.grant(db, r.playerId, r.params[0], r.params[1], r.params[2], r.number, clock_.now()), {}};
-    }};
+                       if (r.params.size() != 3) return {APIError::DataError, {}};
+                       return {purchases_.grant(db, r.playerId, r.params[0], r.params[1], r.params[2],
+                                                r.number, clock_.now()),
+                               {}};
+                   }};
     purchase.tokened = true;
     routes_[number(APIRequestFunc::PlayerStorePurchase)] = purchase;
     routes_[number(APIRequestFunc::Connection_GetShopItemlist)] = {

@@ -30,19 +30,19 @@ void RequestHandler::addSpendRoutes() {
                                                    [ok](Connection&, const Request&) { return ok; }};
 
     // Adds only the keys a hidden key just taken (1004) still owes, at most the amount asked.
-    routes_[number(APIRequestFunc::AddKey)] = paidRoute([this, badArguments, ok](
-                                                            Connection& db, const Request& r) -> Outcome {
-        const auto amount = r.intParam(0);
-        if (!amount || *amount < 1) return badArguments;
-        const auto owed = HiddenKeys::latestOwed(db, r.playerId);
-        if (!owed) return ok;
-        const std::int64_t keys = std::min<std::int64_t>(owed->keys, *amount);
-        if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number);
-            e != APIError::NoError)
-            return {e, {}};
-        HiddenKeys::payOwed(db, *owed, keys);
-        return ok;
-    });
+    routes_[number(APIRequestFunc::AddKey)] =
+        paidRoute([this, badArguments, ok](Connection& db, const Request& r) -> Outcome {
+            const auto amount = r.intParam(0);
+            if (!amount || *amount < 1) return badArguments;
+            const auto owed = HiddenKeys::latestOwed(db, r.playerId);
+            if (!owed) return ok;
+            const std::int64_t keys = std::min<std::int64_t>(owed->keys, *amount);
+            if (const auto e = economy_.add(db, r.playerId, Currency::Key, keys, 0, r.number);
+                e != APIError::NoError)
+                return {e, {}};
+            HiddenKeys::payOwed(db, *owed, keys);
+            return ok;
+        });
 
     for (auto [func, currency] : {std::pair{APIRequestFunc::UseDiamond, Currency::Diamond},
                                   std::pair{APIRequestFunc::UseKey, Currency::Key}})
@@ -140,7 +140,8 @@ void RequestHandler::addSpendRoutes() {
             if (!part || !answer) return badArguments;
             const PaidAnswerRule* rule = economy.paidAnswer(*chapter, *part, *answer);
             if (!rule) return badArguments;
-            if (story_.answerPaid(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answer)) return ok;
+            if (story_.answerPaid(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answer))
+                return ok;
             if (const auto e = economy_.spend(db, r.playerId, Currency::Diamond, rule->diamonds, r.number);
                 e != APIError::NoError)
                 return {e, {}};

@@ -1,7 +1,7 @@
 // Requests of the story records: favourability, wallet, forks, chosen answers and achievements
 // written at a branch end and read back; side stories; chapter-unlock records.
-#include "server/RequestHandler.h"
 #include "server/RecordTexts.h"
+#include "server/RequestHandler.h"
 #include "server/SideStories.h"
 #include "server/StoryRecordTexts.h"
 
@@ -75,8 +75,9 @@ void RequestHandler::addStoryRecordRoutes() {
             if (!fork) return bad;
             // Unlockable (x1) raised to unlocked (x2) is a fork unlock: owed until its 901 pays.
             const auto stored = story_.storedFork(db, r.playerId, story->id, fork->branch, fork->fork);
-            const int before =
-                stored ? stored->value : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
+            const int before = stored
+                                   ? stored->value
+                                   : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
             if (stored && stored->owed && before == fork->value) return ok;  // a resend while owed
             const bool owed = before % 10 == 1 && fork->value == before + 1;
             story_.setFork(db, r.playerId, story->id, fork->branch, fork->fork, fork->value,
@@ -183,8 +184,9 @@ void RequestHandler::addStoryRecordRoutes() {
             for (const auto& side : story->sideStories) {
                 const auto state =
                     SideStories::state(db, r.playerId, story->id, side.id).value_or(SideStories::State{});
-                out += (out.empty() ? "" : "%") + std::to_string(side.id) + ";" + std::to_string(side.fragments) +
-                       ";" + std::to_string(state.unlocked) + ";" + std::to_string(state.finished);
+                out += (out.empty() ? "" : "%") + std::to_string(side.id) + ";" +
+                       std::to_string(side.fragments) + ";" + std::to_string(state.unlocked) + ";" +
+                       std::to_string(state.finished);
             }
             return {APIError::NoError, out.empty() ? "-1" : out};
         }};

@@ -50,7 +50,8 @@ void RequestQueue::drain() {
                 return;
             }
             const std::size_t n = std::min(waiting_.size(), kGroupMost);
-            group.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.begin() + n));
+            group.assign(std::make_move_iterator(waiting_.begin()),
+                         std::make_move_iterator(waiting_.begin() + n));
             done.assign(std::make_move_iterator(waitingDone_.begin()),
                         std::make_move_iterator(waitingDone_.begin() + n));
             waiting_.erase(waiting_.begin(), waiting_.begin() + n);

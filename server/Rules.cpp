@@ -48,7 +48,8 @@ StoryRule parseStory(const json& node, const std::string& where) {
                 branch.forks.push_back(fork.get<int>());
             }
         }
-        if (!seen.insert(branch.id).second) throw std::runtime_error(at + " repeats branch " + std::to_string(branch.id));
+        if (!seen.insert(branch.id).second)
+            throw std::runtime_error(at + " repeats branch " + std::to_string(branch.id));
         story.branches.push_back(std::move(branch));
     }
     if (story.branches.empty()) throw std::runtime_error(where + ".branches must name at least one branch");
@@ -59,9 +60,11 @@ StoryRule parseStory(const json& node, const std::string& where) {
         SideStoryRule side{number(sides.at(i), "id", 0, at), count(sides.at(i), "branch", 0, at),
                            count(sides.at(i), "fragments", 0, at)};
         if (side.id < 1) throw std::runtime_error(at + ".id must be 1 or more");
-        if (story.sideStory(side.id)) throw std::runtime_error(at + " repeats side story " + std::to_string(side.id));
+        if (story.sideStory(side.id))
+            throw std::runtime_error(at + " repeats side story " + std::to_string(side.id));
         if (!story.branch(side.branch))
-            throw std::runtime_error(at + ".branch " + std::to_string(side.branch) + " is no branch of the story");
+            throw std::runtime_error(at + ".branch " + std::to_string(side.branch) +
+                                     " is no branch of the story");
         story.sideStories.push_back(side);
     }
     return story;
@@ -95,7 +98,8 @@ const StoryRule* Rules::story(int storyId) const {
 
 void Rules::requireBranches(int storyId, std::string_view branchSettings) const {
     if (branchSettings.starts_with("\xEF\xBB\xBF")) branchSettings.remove_prefix(3);
-    branchSettings = branchSettings.substr(0, std::min(branchSettings.find_first_of("\r\n"), branchSettings.size()));
+    branchSettings =
+        branchSettings.substr(0, std::min(branchSettings.find_first_of("\r\n"), branchSettings.size()));
     const StoryRule* rule = story(storyId);
     std::string missing;
     std::set<int> named;
@@ -142,7 +146,8 @@ Rules Rules::parse(std::string_view text) {
         std::set<int> seen;
         for (std::size_t i = 0; i < root.at("stories").size(); ++i) {
             StoryRule story = parseStory(root.at("stories").at(i), "stories[" + std::to_string(i) + "]");
-            if (!seen.insert(story.id).second) throw std::runtime_error("rules: story " + std::to_string(story.id) + " repeats");
+            if (!seen.insert(story.id).second)
+                throw std::runtime_error("rules: story " + std::to_string(story.id) + " repeats");
             rules.stories.push_back(std::move(story));
         }
     }

@@ -13,9 +13,9 @@
 namespace server {
 
 struct BranchRule {
-    int id = 0;           // chapter * 10 + branch index
-    int unlockKeys = 0;   // keys to unlock
-    int replayKeys = 0;   // keys to replay
+    int id = 0;          // chapter * 10 + branch index
+    int unlockKeys = 0;  // keys to unlock
+    int replayKeys = 0;  // keys to replay
     // Start value of each fork's counter; fork i counts in its own tens (10 * (i + 1) + state), so a
     // value names its fork as the game reads it (value / 10 - 1). Empty for a branch without forks.
     std::vector<int> forks;
@@ -67,7 +67,7 @@ struct Rules {
     // starting with its branch number and "_". A record without a number is the game's to refuse.
     void requireBranches(int storyId, std::string_view branchSettings) const;
 
-    static Rules parse(std::string_view json);           // throws std::runtime_error
+    static Rules parse(std::string_view json);             // throws std::runtime_error
     static Rules load(const std::filesystem::path& path);  // throws std::runtime_error
 };
 

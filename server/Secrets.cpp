@@ -27,7 +27,8 @@ void fillRandom(void* out, std::size_t size) {
 }  // namespace
 
 std::string randomToken(std::size_t length) {
-    static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr std::string_view kAlphabet =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string out;
     out.reserve(length);
     // One system call for the usual case; a few rejected bytes are drawn again.

@@ -10,7 +10,8 @@
 
 namespace server {
 
-LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep, base::LogLevel lowest)
+LogFile::LogFile(std::filesystem::path path, std::uintmax_t rotateBytes, std::size_t keep,
+                 base::LogLevel lowest)
     : path_(std::move(path)), rotateBytes_(rotateBytes), keep_(keep), lowest_(lowest) {
     open();
 }
@@ -37,7 +38,9 @@ std::string LogFile::format(base::LogLevel level, std::string_view text) {
 void LogFile::rotate() {
     ::close(fd_);
     fd_ = -1;
-    auto copy = [this](std::size_t n) { return std::filesystem::path(path_.string() + "." + std::to_string(n)); };
+    auto copy = [this](std::size_t n) {
+        return std::filesystem::path(path_.string() + "." + std::to_string(n));
+    };
     std::error_code ignored;
     if (keep_ == 0) {
         std::filesystem::remove(path_, ignored);
@@ -81,8 +84,8 @@ void LogFile::header(base::LogLevel level, std::string_view text) {
 }
 
 std::optional<base::LogLevel> logLevelNamed(std::string_view name) {
-    for (auto level : {base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Warning,
-                       base::LogLevel::Error})
+    for (auto level :
+         {base::LogLevel::Debug, base::LogLevel::Info, base::LogLevel::Warning, base::LogLevel::Error})
         if (base::toString(level) == name) return level;
     return std::nullopt;
 }

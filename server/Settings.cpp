@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -43,9 +43,12 @@ Field number(std::string_view key, T Settings::*member, std::int64_t low, std::i
             [=](const Settings& s) { return json(s.*member); }};
 }
 
-Field millis(std::string_view key, std::chrono::milliseconds Settings::*member, std::int64_t low, std::int64_t high) {
-    return {key, [=](const json& v, Settings& s) { s.*member = std::chrono::milliseconds(whole(key, v, low, high)); },
-            [=](const Settings& s) { return json((s.*member).count()); }};
+Field millis(std::string_view key, std::chrono::milliseconds Settings::*member, std::int64_t low,
+             std::int64_t high) {
+    return {
+        key,
+        [=](const json& v, Settings& s) { s.*member = std::chrono::milliseconds(whole(key, v, low, high)); },
+        [=](const Settings& s) { return json((s.*member).count()); }};
 }
 
 std::string textOf(std::string_view key, const json& value) {
@@ -158,8 +161,10 @@ std::string Settings::describe() const {
         if (!out.empty()) out += ' ';
         out += std::string(field.key) + '=';
         const json value = field.show(*this);
-        if (field.secret) out += value.get<std::string>().empty() ? "(unset)" : "(set)";
-        else out += value.dump();
+        if (field.secret)
+            out += value.get<std::string>().empty() ? "(unset)" : "(set)";
+        else
+            out += value.dump();
     }
     return out;
 }

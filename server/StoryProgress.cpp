@@ -25,7 +25,8 @@ std::string joinRows(Statement& query, char separator, std::string none = "-1") 
 
 }  // namespace
 
-std::optional<dbPlayerStoryRecord> StoryProgress::record(Connection& db, std::int64_t playerId, int storyId) const {
+std::optional<dbPlayerStoryRecord> StoryProgress::record(Connection& db, std::int64_t playerId,
+                                                         int storyId) const {
     if (!rules_.story(storyId)) return std::nullopt;
     dbPlayerStoryRecord r;
     r.PLY_ID = netPlayerId(playerId);
@@ -60,8 +61,8 @@ std::optional<std::string> StoryProgress::chapterKeyState(Connection& db, std::i
     for (const auto& b : story->branches) {
         if (!out.empty()) out += '#';
         const auto voiced = branchCharge(db, playerId, storyId, b, false, true, false).value_or(0);
-        out += std::to_string(b.id) + ";" + std::to_string(b.unlockKeys) + ";" + std::to_string(voiced) + ";" +
-               std::to_string(b.replayKeys);
+        out += std::to_string(b.id) + ";" + std::to_string(b.unlockKeys) + ";" + std::to_string(voiced) +
+               ";" + std::to_string(b.replayKeys);
     }
     return out;
 }
@@ -115,11 +116,13 @@ std::vector<int> StoryProgress::unlimitedReplays(Connection& db, std::int64_t pl
     return query.ids();
 }
 
-std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId, int storyId) const {
+std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_t playerId,
+                                                     int storyId) const {
     const StoryRule* story = rules_.story(storyId);
     if (!story) return std::nullopt;
     std::map<std::pair<int, int>, int> stored;
-    auto query = db.prepare("SELECT branch_id, fork_index, coalesce(owed_from, value) FROM divergence WHERE player_id = ? AND story_id = ?");
+    auto query = db.prepare(
+        "SELECT branch_id, fork_index, coalesce(owed_from, value) FROM divergence WHERE player_id = ? AND story_id = ?");
     query.bind(1, playerId).bind(2, storyId);
     while (query.step())
         stored[{static_cast<int>(query.integer(0)), static_cast<int>(query.integer(1))}] =
@@ -138,7 +141,8 @@ std::optional<std::string> StoryProgress::divergence(Connection& db, std::int64_
     return out.empty() ? "-1" : out;
 }
 
-std::string StoryProgress::paidAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
+std::string StoryProgress::paidAnswers(Connection& db, std::int64_t playerId, int storyId,
+                                       int chapterId) const {
     auto query = db.prepare(
         "SELECT chat_part || '_' || answer FROM paid_answers WHERE player_id = ? AND story_id = ? AND chapter_id = ? "
         "ORDER BY chat_part, answer");
@@ -177,19 +181,26 @@ std::string StoryProgress::achievements(Connection& db, std::int64_t playerId, i
     return joinRows(query, '%');
 }
 
-std::string StoryProgress::chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
+std::string StoryProgress::chapterUnlocked(Connection& db, std::int64_t playerId, int storyId,
+                                           int chapterId) const {
     // The flag tells whether the player holds an unlock record of any branch of the chapter.
     auto query = db.prepare(
         "SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id / 10 = ? UNION ALL "
         "SELECT 1 FROM chapter_unlock_records WHERE player_id = ? AND story_id = ? AND chapter_id = ? LIMIT 1");
-    query.bind(1, playerId).bind(2, storyId).bind(3, chapterId).bind(4, playerId).bind(5, storyId).bind(6, chapterId);
+    query.bind(1, playerId)
+        .bind(2, storyId)
+        .bind(3, chapterId)
+        .bind(4, playerId)
+        .bind(5, storyId)
+        .bind(6, chapterId);
     return query.step() ? "1" : "0";
 }
 
 bool StoryProgress::branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
     const auto story = record(db, playerId, storyId);
     if (story && branchId <= story->UnlockChapter_ID) return true;
-    auto query = db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
+    auto query =
+        db.prepare("SELECT 1 FROM branch_unlocks WHERE player_id = ? AND story_id = ? AND branch_id = ?");
     query.bind(1, playerId).bind(2, storyId).bind(3, branchId);
     return query.step();
 }
@@ -204,8 +215,8 @@ bool StoryProgress::branchReached(Connection& db, std::int64_t playerId, int sto
     return branchId <= next;
 }
 
-void StoryProgress::raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
-                          bool current, int branchId) const {
+void StoryProgress::raise(Connection& db, std::int64_t playerId, int storyId,
+                          const dbPlayerStoryRecord& record, bool current, int branchId) const {
     db.prepare(
           "INSERT OR IGNORE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES "
           "(?, ?, ?, ?)")
@@ -268,11 +279,13 @@ bool StoryProgress::owesFork(Connection& db, std::int64_t playerId, int storyId,
     return query.step();
 }
 
-void StoryProgress::settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const {
-    db.prepare(paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
-                      "= ? AND owed_from IS NOT NULL"
-                    : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
-                      "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
+void StoryProgress::settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                                bool paid) const {
+    db.prepare(
+          paid ? "UPDATE divergence SET owed_from = NULL WHERE player_id = ? AND story_id = ? AND branch_id "
+                 "= ? AND owed_from IS NOT NULL"
+               : "UPDATE divergence SET value = owed_from, owed_from = NULL WHERE player_id = ? AND "
+                 "story_id = ? AND branch_id = ? AND owed_from IS NOT NULL")
         .bind(1, playerId)
         .bind(2, storyId)
         .bind(3, branchId)
@@ -288,8 +301,8 @@ bool StoryProgress::answerPaid(Connection& db, std::int64_t playerId, int storyI
     return paid.step();
 }
 
-void StoryProgress::recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
-                                     int answer) const {
+void StoryProgress::recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId,
+                                     int part, int answer) const {
     db.prepare(
           "INSERT INTO paid_answers (player_id, story_id, chapter_id, chat_part, answer) VALUES (?, "
           "?, ?, ?, ?)")
@@ -393,13 +406,13 @@ std::vector<int> StoryProgress::unlockedChapters(Connection& db, std::int64_t pl
 std::optional<std::string> StoryProgress::playerState(Connection& db, std::int64_t playerId, int storyId,
                                                       int chapterId) const {
     if (!rules_.story(storyId)) return std::nullopt;
-    return paidAnswers(db, playerId, storyId, chapterId) + '&' + favourability(db, playerId, storyId) + "&-1&" +
-           fragments(db, playerId, storyId) + '&' + achievements(db, playerId, storyId) + "&-1&" +
+    return paidAnswers(db, playerId, storyId, chapterId) + '&' + favourability(db, playerId, storyId) +
+           "&-1&" + fragments(db, playerId, storyId) + '&' + achievements(db, playerId, storyId) + "&-1&" +
            chapterUnlocked(db, playerId, storyId, chapterId) + '&' + wallet(db, playerId, storyId);
 }
 
-std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, std::int64_t playerId, int storyId,
-                                                              int chapterId) const {
+std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, std::int64_t playerId,
+                                                              int storyId, int chapterId) const {
     const auto story = record(db, playerId, storyId);
     if (!story) return std::nullopt;
     return paidAnswers(db, playerId, storyId, chapterId) + '&' + story->ToNetString() + "&-1&" +
@@ -407,7 +420,8 @@ std::optional<std::string> StoryProgress::playerStateContinue(Connection& db, st
            chapterUnlocked(db, playerId, storyId, chapterId);
 }
 
-std::optional<std::string> StoryProgress::sideStoryState(Connection& db, std::int64_t playerId, int storyId) const {
+std::optional<std::string> StoryProgress::sideStoryState(Connection& db, std::int64_t playerId,
+                                                         int storyId) const {
     const auto story = record(db, playerId, storyId);
     if (!story) return std::nullopt;
     return fragments(db, playerId, storyId) + "&-1&" + story->ToNetString() + '&';

@@ -50,7 +50,8 @@ public:
     std::optional<std::string> divergence(Connection& db, std::int64_t playerId, int storyId) const;
 
     // Request 3001: paid answers & favourability & - & fragments & achievements & - & unlock flag & wallet.
-    std::optional<std::string> playerState(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
+    std::optional<std::string> playerState(Connection& db, std::int64_t playerId, int storyId,
+                                           int chapterId) const;
     // Request 3002: paid answers & story record & - & fragments & achievements & - & unlock flag.
     std::optional<std::string> playerStateContinue(Connection& db, std::int64_t playerId, int storyId,
                                                    int chapterId) const;
@@ -83,14 +84,16 @@ public:
                       const dbPlayerStoryRecord& record, std::int64_t now) const;
     // Voice bought for a branch already unlocked; a branch that the story record alone unlocks gets
     // its unlock record here.
-    void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId, std::int64_t now) const;
+    void recordVoice(Connection& db, std::int64_t playerId, int storyId, int branchId,
+                     std::int64_t now) const;
 
     // A fork raised from unlockable to unlocked is owed until the branch's unlock pays for it.
     bool owesFork(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
     // Settles the branch's owed forks: paid (kept as raised) or taken back to the value they had.
     void settleForks(Connection& db, std::int64_t playerId, int storyId, int branchId, bool paid) const;
 
-    bool answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part, int answer) const;
+    bool answerPaid(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
+                    int answer) const;
     void recordPaidAnswer(Connection& db, std::int64_t playerId, int storyId, int chapterId, int part,
                           int answer) const;
 
@@ -121,8 +124,8 @@ public:
     std::vector<int> unlockedChapters(Connection& db, std::int64_t playerId, int storyId) const;
 
 private:
-    void raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record, bool current,
-               int branchId) const;
+    void raise(Connection& db, std::int64_t playerId, int storyId, const dbPlayerStoryRecord& record,
+               bool current, int branchId) const;
 
     const Rules& rules_;
 };

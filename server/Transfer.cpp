@@ -14,7 +14,8 @@ constexpr std::size_t kDeviceSecretLength = 32;
 
 std::string Transfer::issueCode(Connection& db, std::int64_t playerId) const {
     std::string code = randomToken(kCodeLength);
-    db.prepare("INSERT OR REPLACE INTO transfer_codes (player_id, code, issued_at, claimed) VALUES (?, ?, ?, 0)")
+    db.prepare(
+          "INSERT OR REPLACE INTO transfer_codes (player_id, code, issued_at, claimed) VALUES (?, ?, ?, 0)")
         .bind(1, playerId)
         .bind(2, sha256Hex(code))
         .bind(3, gameDateTime(clock_.now()))
@@ -38,7 +39,8 @@ std::string Transfer::issueClaim(Connection& db, std::int64_t playerId) const {
 }
 
 bool Transfer::matchesClaim(Connection& db, std::int64_t playerId, std::string_view code) const {
-    auto query = db.prepare("SELECT id FROM transfer_claims WHERE player_id = ? AND code = ? AND issued_at > ?");
+    auto query =
+        db.prepare("SELECT id FROM transfer_claims WHERE player_id = ? AND code = ? AND issued_at > ?");
     query.bind(1, playerId).bind(2, sha256Hex(code)).bind(3, gameDateTime(clock_.now() - lifetime_));
     if (!query.step()) return false;
     db.prepare("DELETE FROM transfer_claims WHERE id = ?").bind(1, query.integer(0)).run();
@@ -48,8 +50,8 @@ bool Transfer::matchesClaim(Connection& db, std::int64_t playerId, std::string_v
 std::variant<Transfer::TakenOver, APIError> Transfer::takeOver(Connection& db, std::int64_t playerId,
                                                                std::string_view code) const {
     // Dates of one format compare as text.
-    auto query = db.prepare(
-        "SELECT code FROM transfer_codes WHERE player_id = ? AND claimed = 0 AND issued_at > ?");
+    auto query =
+        db.prepare("SELECT code FROM transfer_codes WHERE player_id = ? AND claimed = 0 AND issued_at > ?");
     query.bind(1, playerId).bind(2, gameDateTime(clock_.now() - lifetime_));
     const std::string stored = query.step() ? query.text(0) : std::string(64, '0');
     const bool matches = equalConstantTime(stored, sha256Hex(code));
@@ -60,7 +62,8 @@ std::variant<Transfer::TakenOver, APIError> Transfer::takeOver(Connection& db, s
     current.bind(1, playerId);
     if (!current.step()) return APIError::IncorrectTransferCode;
     // The account moves: its unused code goes, the row keeps the old secret until the new device logs in.
-    db.prepare("INSERT OR REPLACE INTO transfer_codes (player_id, code, issued_at, claimed) VALUES (?, ?, ?, 1)")
+    db.prepare(
+          "INSERT OR REPLACE INTO transfer_codes (player_id, code, issued_at, claimed) VALUES (?, ?, ?, 1)")
         .bind(1, playerId)
         .bind(2, current.text(0))
         .bind(3, gameDateTime(clock_.now()))
@@ -107,8 +110,9 @@ void TransferGuard::add(const std::string& key, int limit, std::int64_t now) {
     count.last = now;
     if (++count.wrong >= limit && count.heldUntil <= now) {
         count.heldUntil = now + kPause;
-        serverlog::warning("gameserver: transfer codes from " + key + " refused for " + std::to_string(kPause) +
-                           " s after " + std::to_string(count.wrong) + " wrong ones");
+        serverlog::warning("gameserver: transfer codes from " + key + " refused for " +
+                           std::to_string(kPause) + " s after " + std::to_string(count.wrong) +
+                           " wrong ones");
     }
 }
 

@@ -45,7 +45,8 @@ public:
     // Request 1501: IncorrectTransferCode unless `code` is the account's current, unclaimed and
     // unexpired code or one of its unused claims (an unknown account reads the same, so ids cannot
     // be probed).
-    std::variant<TakenOver, APIError> takeOver(Connection& db, std::int64_t playerId, std::string_view code) const;
+    std::variant<TakenOver, APIError> takeOver(Connection& db, std::int64_t playerId,
+                                               std::string_view code) const;
 
     // Before a login of the account with `deviceSecret`: the old device's secret of a pending
     // claim becomes the device secret again and the claim ends. True while a claim is still

@@ -12,9 +12,7 @@ void NotWired(std::string_view link, std::string_view what) {
 
 }  // namespace
 
-bool ChapterPlayLinks::ChatRunning() {
-    return isChatRunning ? isChatRunning() : false;
-}
+bool ChapterPlayLinks::ChatRunning() { return isChatRunning ? isChatRunning() : false; }
 
 void ChapterPlayLinks::OpenChatPart(int chapter, int part) {
     if (openChatPart) {
@@ -25,17 +23,11 @@ void ChapterPlayLinks::OpenChatPart(int chapter, int part) {
              "chat part " + std::to_string(part) + " of chapter " + std::to_string(chapter) + " not opened");
 }
 
-bool ChapterPlayLinks::SceneChanging() {
-    return isSceneChanging ? isSceneChanging() : false;
-}
+bool ChapterPlayLinks::SceneChanging() { return isSceneChanging ? isSceneChanging() : false; }
 
-engine::RectTransform* ChapterPlayLinks::Canvas() {
-    return canvas ? canvas() : nullptr;
-}
+engine::RectTransform* ChapterPlayLinks::Canvas() { return canvas ? canvas() : nullptr; }
 
-engine::Image* ChapterPlayLinks::PanOverlay() {
-    return panOverlay ? panOverlay() : nullptr;
-}
+engine::Image* ChapterPlayLinks::PanOverlay() { return panOverlay ? panOverlay() : nullptr; }
 
 void ChapterPlayLinks::SaveGameState() {
     if (saveGameState) {

@@ -11,8 +11,8 @@
 #include "foundation/Common_Valuable.h"
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
-#include "gameplay/notebook/MapPanel.h"
 #include "gameplay/GamePlaySceneObjects.h"
+#include "gameplay/notebook/MapPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "title/CustomFlurryAnalyticsManager.h"
@@ -112,7 +112,8 @@ void ChapterSceneGroup::New_PlayerScene_State() {
     state.currentTriggerAnimationPanelShowingtriggercontent.clear();
     state.currentTimerstate.clear();
 
-    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterStart(Common_Valuable::choose_chapter_id), false);
+    CustomFlurryAnalyticsManager::logEvent(
+        AnalyticsEventName::ChapterStart(Common_Valuable::choose_chapter_id), false);
 }
 
 void ChapterSceneGroup::AddChapterScene() {

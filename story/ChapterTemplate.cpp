@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/TextFields.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,7 +18,6 @@
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -28,9 +28,7 @@ namespace {
 using engine::Json;
 using Problems = std::vector<std::string>;
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // The n-th field of `text` split at `separator`, as textfields::Split would give it, without making
 // the list (every trigger is checked at every build); none when there are fewer fields.
@@ -42,9 +40,7 @@ std::optional<std::string_view> FieldAt(std::string_view text, char separator, s
     }
     return text.substr(0, text.find(separator));
 }
-std::string_view FirstField(std::string_view text, char separator) {
-    return *FieldAt(text, separator, 0);
-}
+std::string_view FirstField(std::string_view text, char separator) { return *FieldAt(text, separator, 0); }
 
 // ---- references: every {"ref": path} of the template must have come out as something
 
@@ -73,7 +69,9 @@ void CompareValue(const Json& authored, const Json& built, const std::string& fi
 Json Fields(const engine::Component& component) {
     engine::Reflector::Context context;
     context.origin = "chapter checks";
-    context.writeRef = [](const engine::Object* target) -> Json { return target ? Json(true) : Json(nullptr); };
+    context.writeRef = [](const engine::Object* target) -> Json {
+        return target ? Json(true) : Json(nullptr);
+    };
     Json out = Json::object();
     engine::Reflector r = engine::Reflector::writer(out, context);
     const_cast<engine::Component&>(component).reflect(r);
@@ -88,7 +86,8 @@ const Json* Member(const Json& node, std::string_view key) {
 
 std::string_view TypeOf(const Json& entry) {
     const Json* type = Member(entry, "type");
-    return type && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : std::string_view();
+    return type && type->is_string() ? std::string_view(type->get_ref<const std::string&>())
+                                     : std::string_view();
 }
 
 // The `nth` component of `type` on the built object (counted among those of that type).
@@ -99,7 +98,8 @@ const engine::Component* NthOfType(const engine::GameObject& built, std::string_
 }
 
 // Walks the authored node beside the object built from it.
-void CompareNode(const Json& authored, const engine::GameObject& built, const std::string& path, Problems& out) {
+void CompareNode(const Json& authored, const engine::GameObject& built, const std::string& path,
+                 Problems& out) {
     std::map<std::string_view, std::size_t> seen;
     if (const Json* components = Member(authored, "components"); components && components->is_array()) {
         for (const Json& entry : *components) {
@@ -107,16 +107,18 @@ void CompareNode(const Json& authored, const engine::GameObject& built, const st
             if (type == "Transform" || type == "RectTransform") continue;
             const engine::Component* match = type.empty() ? nullptr : NthOfType(built, type, seen[type]++);
             if (!match) {
-                out.push_back("object " + Quoted(path) + ": component " + Quoted(type) + " could not be built");
+                out.push_back("object " + Quoted(path) + ": component " + Quoted(type) +
+                              " could not be built");
                 continue;
             }
             const std::size_t plain = 1 + (Member(entry, "enabled") ? 1 : 0);  // "type" and "enabled"
-            if (entry.size() <= plain) continue;                                 // no field configured
+            if (entry.size() <= plain) continue;                               // no field configured
             const Json fields = Fields(*match);
             for (const auto& [key, value] : entry.items()) {
                 if (key == "type" || key == "enabled") continue;
                 if (auto it = fields.find(key); it == fields.end())
-                    out.push_back("object " + Quoted(path) + ": " + std::string(type) + " has no field " + Quoted(key));
+                    out.push_back("object " + Quoted(path) + ": " + std::string(type) + " has no field " +
+                                  Quoted(key));
                 else
                     CompareValue(value, *it, std::string(type) + "." + key, path, out);
             }
@@ -132,9 +134,10 @@ void CompareNode(const Json& authored, const engine::GameObject& built, const st
             return;  // the built children no longer line up
         }
         const Json* name = Member(child, "name");
-        CompareNode(child, *builtChildren[i],
-                    path + "/" + (name && name->is_string() ? name->get<std::string>() : std::string("GameObject")),
-                    out);
+        CompareNode(
+            child, *builtChildren[i],
+            path + "/" + (name && name->is_string() ? name->get<std::string>() : std::string("GameObject")),
+            out);
     }
 }
 
@@ -173,9 +176,7 @@ void CheckItems(const ItemReferences& references, const std::string& rootPath, P
 
 // ---- the scene tree
 
-std::string ViewName(std::size_t index) {
-    return "Scene" + std::to_string(index + 1);
-}
+std::string ViewName(std::size_t index) { return "Scene" + std::to_string(index + 1); }
 
 // The root's name as the template writes it, without the copy's "(Clone)".
 std::string RootName(const engine::GameObject& root) {
@@ -242,8 +243,8 @@ void CheckView(const GamePlayScene& view, std::size_t index, const engine::GameO
             continue;
         }
         if (auto [at, fresh] = ids.emplace(id, &objectNode); !fresh)
-            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) + " twice: " +
-                          Quoted(PathIn(*at->second, root)) + " and " + Quoted(path()));
+            out.push_back("view " + Quoted(viewPath) + " holds id " + Quoted(id) +
+                          " twice: " + Quoted(PathIn(*at->second, root)) + " and " + Quoted(path()));
         const auto viewText = FieldAt(id, '_', 1);
         const auto viewField = viewText ? textfields::ReadDecimal(*viewText) : std::nullopt;
         if (!viewField || *viewField != static_cast<int>(index) + 1)
@@ -274,12 +275,8 @@ public:
             case StoryTriggerType::OrganPanel_MakeAction:
                 Panel(FirstField(content, ';'), group_.organPanels.size(), "puzzle");
                 break;
-            case StoryTriggerType::SwitchToOtherScene:
-                View(content);
-                break;
-            case StoryTriggerType::SwitchToOtherSceneWithChat:
-                View(FirstField(content, ';'));
-                break;
+            case StoryTriggerType::SwitchToOtherScene: View(content); break;
+            case StoryTriggerType::SwitchToOtherSceneWithChat: View(FirstField(content, ';')); break;
             case StoryTriggerType::ChangeSceneBackGround:
                 if (const auto view = FieldAt(content, '$', 1)) View(*view);
                 break;
@@ -292,18 +289,14 @@ public:
             case StoryTriggerType::ObjectStateForward:
             case StoryTriggerType::ObjectStateBack:
                 if (content.empty()) break;
-                for (std::string_view item : textfields::Split(content, ';')) Object(FirstField(item, ':'), true);
+                for (std::string_view item : textfields::Split(content, ';'))
+                    Object(FirstField(item, ':'), true);
                 break;
             case StoryTriggerType::StateToTrigger:
-            case StoryTriggerType::StateLargerToTrigger:
-                Object(FirstField(content, ':'), true);
-                break;
+            case StoryTriggerType::StateLargerToTrigger: Object(FirstField(content, ':'), true); break;
             case StoryTriggerType::AddBagItem:
-            case StoryTriggerType::RemoveBagItem:
-                BagItem(content);
-                break;
-            default:
-                break;
+            case StoryTriggerType::RemoveBagItem: BagItem(content); break;
+            default: break;
         }
     }
 
@@ -363,8 +356,8 @@ private:
 };
 
 // Each puzzle panel against every key it may be handed: its own, its hotspots' and the story's.
-void CheckPuzzles(const ChapterSceneGroup& group, const engine::GameObject& root, const SceneHandlerTable& triggers,
-                  Problems& out) {
+void CheckPuzzles(const ChapterSceneGroup& group, const engine::GameObject& root,
+                  const SceneHandlerTable& triggers, Problems& out) {
     // Each panel's keys from the hotspots and from the triggers, gathered in one walk of each.
     const std::size_t count = group.organPanels.size();
     std::vector<std::vector<std::string>> hotspotKeys(count), triggerKeys(count);
@@ -374,11 +367,13 @@ void CheckPuzzles(const ChapterSceneGroup& group, const engine::GameObject& root
             const auto* organ = dynamic_cast<const GamePlaySceneOrgan*>(object.get());
             if (!organ || !organ->TheOrganPanel) continue;
             for (std::size_t i = 0; i < count; ++i)
-                if (organ->TheOrganPanel.get() == group.organPanels[i].get()) hotspotKeys[i].push_back(organ->key);
+                if (organ->TheOrganPanel.get() == group.organPanels[i].get())
+                    hotspotKeys[i].push_back(organ->key);
         }
     }
     for (const auto& [id, record] : triggers) {
-        if (static_cast<StoryTriggerType>(record.GetDatatype()) != StoryTriggerType::SetOrganPanel_Key) continue;
+        if (static_cast<StoryTriggerType>(record.GetDatatype()) != StoryTriggerType::SetOrganPanel_Key)
+            continue;
         const auto fields = textfields::Split(record.GetDataContent(), ';');
         const auto index = fields.size() > 1 ? textfields::ReadDecimal(fields[0]) : std::nullopt;
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < count)
@@ -423,7 +418,8 @@ void CheckTree(const ChapterSceneGroup& group, const engine::GameObject& root,
     for (const auto& panel : group.animationPanels)
         if (panel)
             for (const std::string& problem : panel->AuthoringProblems())
-                out.push_back("cut-scene panel " + Quoted(PathIn(*panel->gameObject(), root)) + ": " + problem);
+                out.push_back("cut-scene panel " + Quoted(PathIn(*panel->gameObject(), root)) + ": " +
+                              problem);
 
     TriggerCheck check(group, items, out);
     for (const auto& [id, record] : triggers) check.Check(record);
@@ -445,7 +441,8 @@ const SceneHandlerTable& TableOf(const SceneHandlerStoryTable& all, int number) 
 // list the same fields reading and writing), and every reference named something of the kind its
 // field needs, each of which it logs otherwise. Only a build that logged is compared, to name the
 // objects at fault.
-Problems CompareWithDocument(const engine::Template& source, const engine::GameObject& root, bool buildLogged) {
+Problems CompareWithDocument(const engine::Template& source, const engine::GameObject& root,
+                             bool buildLogged) {
     auto& kept = source.keptVerdict();
     if (kept) return *kept;
     if (!buildLogged) return *(kept = ::Problems{});

@@ -50,9 +50,7 @@ Chat* Chat::Share() {
     return stored.get();
 }
 
-void Chat::Reset_Share() {
-    stored = nullptr;
-}
+void Chat::Reset_Share() { stored = nullptr; }
 
 void Chat::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

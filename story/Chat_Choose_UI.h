@@ -8,8 +8,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
 #include "foundation/ChatData.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
 #include "story/ChatInterfaces.h"
 
 namespace engine {

@@ -19,8 +19,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
-#include "story/StoryHost.h"
 #include "story/ChatText.h"
+#include "story/StoryHost.h"
 
 namespace {
 
@@ -193,16 +193,11 @@ void Chat_UI::SetCharacterSprite(std::int32_t character_id, std::int32_t charact
 
 engine::Color Chat_UI::AdjustColor(std::int32_t colorCode) {
     switch (colorCode) {
-        case 2:
-            return black_color;
-        case 3:
-            return Old_yellowlight_color;
-        case 4:
-            return Old_yellowblack_color;
-        case 5:
-            return engine::Color::black();
-        default:
-            return light_color;
+        case 2: return black_color;
+        case 3: return Old_yellowlight_color;
+        case 4: return Old_yellowblack_color;
+        case 5: return engine::Color::black();
+        default: return light_color;
     }
 }
 
@@ -348,9 +343,7 @@ void Chat_UI::set_autoshow() {
         picture->color = AdjustColor(autoshow ? 1 : 2);
 }
 
-void Chat_UI::SetChatMessageSkipButtonOnOff(bool enable) {
-    SetShown(SkipButton.get(), enable);
-}
+void Chat_UI::SetChatMessageSkipButtonOnOff(bool enable) { SetShown(SkipButton.get(), enable); }
 
 void Chat_UI::SetPhoneCalling_Sprite(bool calling) {
     iscalling = calling;

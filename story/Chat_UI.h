@@ -13,8 +13,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/CharacterData.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
 #include "foundation/ChatData.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
 
 namespace engine {
 class Button;

@@ -32,9 +32,7 @@ void NoHost(std::string_view what) {
     engine::Log::warning("scene switch: no gameplay host; " + std::string(what) + " skipped");
 }
 
-int SceneMusicOverride() {
-    return StringExtension::ToInt32(Common_Valuable::UpdatedSceneMusic(), -1);
-}
+int SceneMusicOverride() { return StringExtension::ToInt32(Common_Valuable::UpdatedSceneMusic(), -1); }
 
 bool MusicPlaying() {
     auto* host = StoryHost::Get();
@@ -85,9 +83,7 @@ GamePlay_SceneChange_Manager* GamePlay_SceneChange_Manager::Share() {
     return stored.get();
 }
 
-void GamePlay_SceneChange_Manager::Reset_Share() {
-    stored = nullptr;
-}
+void GamePlay_SceneChange_Manager::Reset_Share() { stored = nullptr; }
 
 void GamePlay_SceneChange_Manager::reflect(engine::Reflector& r) {
     Behaviour::reflect(r);
@@ -383,17 +379,11 @@ void GamePlay_SceneChange_Manager::LoadingtoNextScene_ByNewSideStory(int nextsce
     if (next->bgm != -1) PlayMusic(next->bgm);
 }
 
-void GamePlay_SceneChange_Manager::setLoadingScene_ToBlack() {
-    StartCoroutine(BlackBackground());
-}
+void GamePlay_SceneChange_Manager::setLoadingScene_ToBlack() { StartCoroutine(BlackBackground()); }
 
-void GamePlay_SceneChange_Manager::setLoadingScene_Clean() {
-    StartCleaning();
-}
+void GamePlay_SceneChange_Manager::setLoadingScene_Clean() { StartCleaning(); }
 
-void GamePlay_SceneChange_Manager::StartCleaning() {
-    cleaning_ = StartCoroutine(CleanBackground());
-}
+void GamePlay_SceneChange_Manager::StartCleaning() { cleaning_ = StartCoroutine(CleanBackground()); }
 
 void GamePlay_SceneChange_Manager::StopCleaning() {
     // A fade that starts while the overlay is still clearing after a load owns the overlay's alpha.

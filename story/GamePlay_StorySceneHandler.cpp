@@ -39,9 +39,7 @@ GamePlay_StorySceneHandler* GamePlay_StorySceneHandler::Share() {
     return stored.get();
 }
 
-void GamePlay_StorySceneHandler::Reset_Share() {
-    stored = nullptr;
-}
+void GamePlay_StorySceneHandler::Reset_Share() { stored = nullptr; }
 
 engine::Coroutine GamePlay_StorySceneHandler::DirectTriggerByID(std::string_view thisTriggerID) {
     if (thisTriggerID.empty()) return {};
@@ -112,18 +110,14 @@ bool GamePlay_StorySceneHandler::HandleTrigger_ByChat(std::int32_t trigger_id) {
                                std::to_string(TriggerIdRanges::MediaNumber(trigger_id)), -1);
     };
     switch (TriggerIdRanges::Of(trigger_id)) {
-        case TriggerIdRange::Sound:
-            return media(StoryTriggerType::PlaySound);
-        case TriggerIdRange::Music:
-            return media(StoryTriggerType::PlayMusic);
-        case TriggerIdRange::Voice:
-            return media(StoryTriggerType::PlayVoice);
+        case TriggerIdRange::Sound: return media(StoryTriggerType::PlaySound);
+        case TriggerIdRange::Music: return media(StoryTriggerType::PlayMusic);
+        case TriggerIdRange::Voice: return media(StoryTriggerType::PlayVoice);
         case TriggerIdRange::OutOfRange:
             AltDebug::Debug::LogError("ERROR : General trigger id out of range (" +
                                       std::to_string(trigger_id) + ")");
             return true;
-        case TriggerIdRange::Record:
-            break;
+        case TriggerIdRange::Record: break;
     }
     if (!Common_Valuable::ISsidestory) {
         AltDebug::Debug::Log("TRIGGER ID IS : " + std::to_string(trigger_id));
@@ -191,9 +185,7 @@ void GamePlay_StorySceneHandler::OrganPanelOnOffSwitch(std::string_view content)
     PanelKinds::OrganPanelOnOffSwitch(content);
 }
 
-void GamePlay_StorySceneHandler::Awake() {
-    KindTable::Story();
-}
+void GamePlay_StorySceneHandler::Awake() { KindTable::Story(); }
 
 void GamePlay_StorySceneHandler::TestTheInt(int x) {
     AltDebug::Debug::Log("The Int is " + std::to_string(x));

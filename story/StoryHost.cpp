@@ -4,10 +4,6 @@ namespace {
 StoryHost* registered = nullptr;
 }
 
-StoryHost* StoryHost::Get() {
-    return registered;
-}
+StoryHost* StoryHost::Get() { return registered; }
 
-void StoryHost::Set(StoryHost* host) {
-    registered = host;
-}
+void StoryHost::Set(StoryHost* host) { registered = host; }

@@ -67,7 +67,8 @@ public:
     virtual void Camera_ImageEffect_Effect(std::int32_t effect_no, std::string triggerIDString,
                                            engine::Routine followUp) = 0;
     virtual void AdvanceCameraEffect(std::int32_t effect, std::string content, std::int32_t trigger_id) = 0;
-    virtual engine::Routine ShakeScene(float duration, float strength, std::shared_ptr<engine::Sprite> bottom) = 0;
+    virtual engine::Routine ShakeScene(float duration, float strength,
+                                       std::shared_ptr<engine::Sprite> bottom) = 0;
     // A faded view switch or a map travel runs; an advanced camera effect runs.
     virtual bool SceneChangeRunning() const = 0;
     virtual bool AdvanceEffectRunning() const = 0;
@@ -111,7 +112,8 @@ public:
     virtual void OpenRewardPanel() = 0;
 
     // ---- server requests the story starts
-    virtual void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id, std::string answers) = 0;
+    virtual void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
+                                                          std::string answers) = 0;
     virtual void Connect_CleanChapter_V2(int story_id, int branch_id) = 0;
     virtual void Connection_EndingProcess(int story_id, int chapter_id, std::string answers,
                                           std::function<void(bool)> done) = 0;
@@ -119,8 +121,8 @@ public:
     virtual void Connect_UpdateServerDivergenceKey() = 0;
     virtual void Connect_UpdateServerDivergenceKey(std::string dKey) = 0;
     virtual void Connection_PlayerGetAchievement(int story_id, int type, int achievement) = 0;
-    virtual void Connection_GetPlayerFreeChapterKeyRecord(int story_id, int chapter_id, int key_id, int key_type,
-                                                          std::string afterKeyTrigger) = 0;
+    virtual void Connection_GetPlayerFreeChapterKeyRecord(int story_id, int chapter_id, int key_id,
+                                                          int key_type, std::string afterKeyTrigger) = 0;
     virtual void Connection_GetPlayerSideStoryRecord() = 0;
     virtual void Connection_UpdatePlayerPayQuestionDiamondRecord(int chapter_id, std::string answer,
                                                                  std::function<void(bool)> done) = 0;

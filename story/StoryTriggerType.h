@@ -79,9 +79,7 @@ constexpr bool IsRejected(std::int32_t kind) {
     return kind < First || kind > Last || kind == 19 || kind == 45;
 }
 // Kinds that are accepted and do nothing.
-constexpr bool IsNoOp(std::int32_t kind) {
-    return kind == 29 || kind == 30;
-}
+constexpr bool IsNoOp(std::int32_t kind) { return kind == 29 || kind == 30; }
 
 // The handler name of a kind ("ShowChat"); empty for the rejected and the empty kinds.
 std::string_view Name(std::int32_t kind);

@@ -47,13 +47,9 @@ TriggerIdRange TriggerIdRanges::Of(std::int32_t id) {
 
 std::int32_t TriggerIdRanges::MediaNumber(std::int32_t id) {
     switch (Of(id)) {
-        case TriggerIdRange::Sound:
-            return id - kSoundBase;
-        case TriggerIdRange::Music:
-            return id - kMusicBase;
-        case TriggerIdRange::Voice:
-            return id - kVoiceBase;
-        default:
-            return id;
+        case TriggerIdRange::Sound: return id - kSoundBase;
+        case TriggerIdRange::Music: return id - kMusicBase;
+        case TriggerIdRange::Voice: return id - kVoiceBase;
+        default: return id;
     }
 }

@@ -30,18 +30,22 @@ engine::VideoPlayer* ActiveSceneManager::videoPlayer() {
 engine::AudioSource* ActiveSceneManager::soundSource() {
     return InCharge<engine::AudioSource*>(
         [](Title_Manager& t) { return t.Sound_AudioSource.get(); },
-        [](GamePlay_Manager& g) { return g.Sound_AudioSources.empty() ? nullptr : g.Sound_AudioSources[0].get(); },
+        [](GamePlay_Manager& g) {
+            return g.Sound_AudioSources.empty() ? nullptr : g.Sound_AudioSources[0].get();
+        },
         nullptr);
 }
 
 engine::AudioSource* ActiveSceneManager::musicSource() {
     return InCharge<engine::AudioSource*>([](Title_Manager& t) { return t.Music_AudioSource.get(); },
-                                          [](GamePlay_Manager& g) { return g.Music_AudioSource.get(); }, nullptr);
+                                          [](GamePlay_Manager& g) { return g.Music_AudioSource.get(); },
+                                          nullptr);
 }
 
 engine::AudioSource* ActiveSceneManager::voiceSource() {
     return InCharge<engine::AudioSource*>([](Title_Manager& t) { return t.Voice_AudioSource.get(); },
-                                          [](GamePlay_Manager& g) { return g.Voice_AudioSource.get(); }, nullptr);
+                                          [](GamePlay_Manager& g) { return g.Voice_AudioSource.get(); },
+                                          nullptr);
 }
 
 UGUI_Panel_UI_Control* ActiveSceneManager::currentUI() {

@@ -17,7 +17,8 @@ bool AndroidUtils::IsPermissionGranted(std::string_view permissionName) {
     return GetPermissionsService().isGranted(permissionName);
 }
 
-void AndroidUtils::RequestPermission(const std::string& permissionName, engine::PermissionCallbacks callback) {
+void AndroidUtils::RequestPermission(const std::string& permissionName,
+                                     engine::PermissionCallbacks callback) {
     RequestPermission(std::span<const std::string>(&permissionName, 1), std::move(callback));
 }
 
@@ -40,4 +41,6 @@ void AndroidUtils::OpenAndroidAppOption() {
     activity.startActivity(intent);
 }
 
-void AndroidUtils::GetObbPath() { [[maybe_unused]] const std::string& package = GetCurrentActivity().getPackageName(); }
+void AndroidUtils::GetObbPath() {
+    [[maybe_unused]] const std::string& package = GetCurrentActivity().getPackageName();
+}

@@ -11,10 +11,13 @@
 // service.
 struct AndroidUtils {
     static constexpr int RUNTIME_PERMISSIONS_MIN_SDK_LEVEL = 23;
-    static inline const std::string PERMISSION_WRITE_EXTERNAL_STORAGE = "android.permission.WRITE_EXTERNAL_STORAGE";
-    static inline const std::string PERMISSION_READ_EXTERNAL_STORAGE = "android.permission.READ_EXTERNAL_STORAGE";
+    static inline const std::string PERMISSION_WRITE_EXTERNAL_STORAGE =
+        "android.permission.WRITE_EXTERNAL_STORAGE";
+    static inline const std::string PERMISSION_READ_EXTERNAL_STORAGE =
+        "android.permission.READ_EXTERNAL_STORAGE";
 
-    static constexpr const char* ACTION_APPLICATION_DETAILS_SETTINGS = "android.settings.APPLICATION_DETAILS_SETTINGS";
+    static constexpr const char* ACTION_APPLICATION_DETAILS_SETTINGS =
+        "android.settings.APPLICATION_DETAILS_SETTINGS";
     static constexpr const char* CATEGORY_DEFAULT = "android.intent.category.DEFAULT";
 
     static int GetSDKLevel();
@@ -26,7 +29,8 @@ struct AndroidUtils {
     static bool IsPermissionGranted(std::string_view permissionName);
     // The service answers once per permission, through one of the three callbacks.
     static void RequestPermission(const std::string& permissionName, engine::PermissionCallbacks callback);
-    static void RequestPermission(std::span<const std::string> permissionNames, engine::PermissionCallbacks callback);
+    static void RequestPermission(std::span<const std::string> permissionNames,
+                                  engine::PermissionCallbacks callback);
     // The system settings page of this app, in a new task.
     static void OpenAndroidAppOption();
     // Reads the package name and gives nothing back (the expansion files are not used).

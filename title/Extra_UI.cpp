@@ -1,5 +1,5 @@
-#include "foundation/ButtonBinding.h"
 #include "title/Extra_UI.h"
+#include "foundation/ButtonBinding.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "base/TextFields.h"
 #include "title/Title_Manager.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "foundation/ButtonBinding.h"
 #include "title/OutsideLoginPanels.h"
+#include "foundation/ButtonBinding.h"
 
 #include <cstdlib>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "base/TextFields.h"
 #include "title/AccountSwitch.h"
 #include "title/Customize_FacebookManager.h"
 #include "title/Title_Manager.h"
@@ -100,15 +100,16 @@ void ChooseLoginPanel::FBLoginGetRecord_CallBack(bool success) {
         return;
     }
     targertid = BoundPlayerOf(Common_Valuable::temp_id);
-    title->Connect_GetBoundPlayerInformation(MemberCompletion(this, &ChooseLoginPanel::ResetPlayerid_CallBack),
-                                             targertid);
+    title->Connect_GetBoundPlayerInformation(
+        MemberCompletion(this, &ChooseLoginPanel::ResetPlayerid_CallBack), targertid);
 }
 
 void ChooseLoginPanel::Login_Callback(bool success) {
     Title_Manager* title = Title_Manager::Share();
     if (success && title)
         title->Connection_InsertPlayerThirdPartyLoginRecord(
-            kOutsideLoginType, fbid, MemberCompletion(this, &ChooseLoginPanel::FacebookInsertRecord_CallBack));
+            kOutsideLoginType, fbid,
+            MemberCompletion(this, &ChooseLoginPanel::FacebookInsertRecord_CallBack));
 }
 
 void ChooseLoginPanel::FacebookInsertRecord_CallBack(bool success) {

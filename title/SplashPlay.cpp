@@ -34,7 +34,8 @@ int SplashPlay::Victims() const {
 
 void SplashPlay::Start() {
     for (int i = 0; i < Victims(); ++i)
-        if (auto& portrait = victimPortraits[static_cast<std::size_t>(i)]) portrait->gameObject()->SetActive(true);
+        if (auto& portrait = victimPortraits[static_cast<std::size_t>(i)])
+            portrait->gameObject()->SetActive(true);
     if (titleAnim) titleAnim->Play("TitleFadeIn");
 }
 
@@ -58,7 +59,8 @@ void SplashPlay::TransitToNext() {
     if (titleAnim) titleAnim->Play("TitleFadeOut");
     if (loginButtonAnim) loginButtonAnim->Play("TextLoginFadeout");
     if (Title_Manager* title = Title_Manager::Share()) {
-        if (title->EarlyTransferAccountButton) title->EarlyTransferAccountButton->gameObject()->SetActive(false);
+        if (title->EarlyTransferAccountButton)
+            title->EarlyTransferAccountButton->gameObject()->SetActive(false);
         if (title->ChooseLoginPanelButton) title->ChooseLoginPanelButton->gameObject()->SetActive(false);
     }
 }
@@ -81,6 +83,7 @@ void SplashPlay::InstantTransition() {
     if (mainClosedEye) mainClosedEye->SetActive(false);
     if (mainPortrait) mainPortrait->gameObject()->SetActive(false);
     for (int i = 0; i < Victims(); ++i)
-        if (auto& portrait = victimPortraits[static_cast<std::size_t>(i)]) portrait->gameObject()->SetActive(false);
+        if (auto& portrait = victimPortraits[static_cast<std::size_t>(i)])
+            portrait->gameObject()->SetActive(false);
     if (auto* picture = gameObject()->GetComponent<engine::Image>()) picture->sprite = fixedBackgroundImage;
 }

@@ -66,9 +66,11 @@ void SplashScreenManager::Start() {
         return;
     }
     Common_Valuable::player();  // loads the profile, or makes one
-    if (BestExperenceText) BestExperenceText->text = Common_Valuable::GetTextByKey("BestGamingExperienceText");
+    if (BestExperenceText)
+        BestExperenceText->text = Common_Valuable::GetTextByKey("BestGamingExperienceText");
     if (DisclaimerText) DisclaimerText->text = Common_Valuable::GetTextByKey("StoryDisclaimerText");
-    if (ContentWarningText) ContentWarningText->text = Common_Valuable::GetTextByKey("ContentWarning_Horror_Text");
+    if (ContentWarningText)
+        ContentWarningText->text = Common_Valuable::GetTextByKey("ContentWarning_Horror_Text");
     checking();
 }
 
@@ -129,7 +131,8 @@ void SplashScreenManager::AskForStorage() {
     auto answered = [self, answers](bool forGood) {
         answers->refusedForGood = answers->refusedForGood || forGood;
         if (!self || answers->left == 0 || --answers->left > 0) return;
-        if (answers->refusedForGood && !AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE))
+        if (answers->refusedForGood &&
+            !AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE))
             self->checking2();
         else
             self->StartScreens();

@@ -48,16 +48,13 @@ void TitleBannerPanel::BannerButton_OnClick() {
         case 2:
         case 3:
         case 4:
-        case 5:
-            OpenWebpage(TitleLinks::Current().bannerLinks[buttontype - 1]);
-            break;
+        case 5: OpenWebpage(TitleLinks::Current().bannerLinks[buttontype - 1]); break;
         case 6:
         case 7:
             if (Title_Manager* title = Title_Manager::Share())
                 title->ShopButton_OnClick(title->MainTitle_Panel.get());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -26,16 +26,16 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
 #include "panels/helpers/BackGround_Scale_Tool.h"
+#include "progression/ChapterChoose_UI.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "progression/UnshownDraws.h"
 #include "title/AndroidLocalNotification.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/IOSLocalNotification.h"
-#include "progression/ChapterChoose_UI.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
 #include "title/VideoPlayer_Texture.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -203,7 +203,8 @@ void Title_Manager::Start() {
     if (VersionNo_Text) VersionNo_Text->text = kVersionText;
     Common_Valuable::fixClueTable = Customer_XML_Process::GetClueFixTable();
     Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
-    if (profile.player_id != -1 && !profile.titleInstructionPlayed && !instructionObject.empty() && instructionObject[0])
+    if (profile.player_id != -1 && !profile.titleInstructionPlayed && !instructionObject.empty() &&
+        instructionObject[0])
         instructionObject[0]->SetActive(true);
     if (Common_Valuable::logined) {
         if (splashPlayBackground) splashPlayBackground->InstantTransition();
@@ -322,9 +323,11 @@ void Title_Manager::TransitionToMainMenu() {
     const PlayerData* account = PlayerData::Share();
     if (account && account->GetTotalLogin() <= 1 && !Common_Valuable::player().played && StartGameButton)
         if (auto* first = StartGameButton->gameObject()->GetChild(0))
-            if (auto* local = first->GetComponent<TextLocalization>()) local->TextLocalizationChangeWithKey("NewGame");
+            if (auto* local = first->GetComponent<TextLocalization>())
+                local->TextLocalizationChangeWithKey("NewGame");
     if (Common_Valuable::loadCurrentBranchChart) StartGameButton_OnClick();
-    Connection_CheckDailyDrawFirstAd(Completion(&Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
+    Connection_CheckDailyDrawFirstAd(
+        Completion(&Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
     UnshownDraws::SendKept();
 }
 
@@ -340,9 +343,11 @@ void Title_Manager::SetContinueButton() {
         resumable = !Save_Load::savedCheckpoint.empty();
     }
     ContinueButton->interactable = resumable;
-    if (engine::Text* label = LabelOf(ContinueButton.get())) label->color = resumable ? engine::Color::white() : kGrey;
+    if (engine::Text* label = LabelOf(ContinueButton.get()))
+        label->color = resumable ? engine::Color::white() : kGrey;
     if (!mine)
-        if (auto* picture = ContinueButton->gameObject()->GetComponent<engine::Image>()) picture->color = kGrey;
+        if (auto* picture = ContinueButton->gameObject()->GetComponent<engine::Image>())
+            picture->color = kGrey;
 }
 
 void Title_Manager::InGameReloadToMain(bool success) {
@@ -488,7 +493,8 @@ void Title_Manager::OnClickKeyBoard() {
         }
     }
     using AltDebug::Debug;
-    if (Input::GetKeyDown(KeyCode::F4)) Debug::Log("Time since start-up: " + std::to_string(engine::Time::realtimeSinceStartup()));
+    if (Input::GetKeyDown(KeyCode::F4))
+        Debug::Log("Time since start-up: " + std::to_string(engine::Time::realtimeSinceStartup()));
     if (Input::GetKeyUp(KeyCode::F9)) {
         std::string list;
         for (int chapter : Common_Valuable::unlimitReplayChapterList) list += std::to_string(chapter) + ";";
@@ -533,13 +539,16 @@ engine::Routine Title_Manager::ShowLoading_Panel() {
     if (Loading_Panel) Loading_Panel->Close();
 }
 
-engine::Routine Title_Manager::LoadingScene() { return LoadRoutine(engine::Ref<Title_Manager>(this), "Main", true); }
+engine::Routine Title_Manager::LoadingScene() {
+    return LoadRoutine(engine::Ref<Title_Manager>(this), "Main", true);
+}
 
 engine::Routine Title_Manager::LoadingToSplashScene() {
     return LoadRoutine(engine::Ref<Title_Manager>(this), "Splash_Screen", false);
 }
 
-engine::Routine Title_Manager::LoadRoutine(engine::Ref<Title_Manager> self, std::string scene, bool closePanel) {
+engine::Routine Title_Manager::LoadRoutine(engine::Ref<Title_Manager> self, std::string scene,
+                                           bool closePanel) {
     if (self) {
         // Two taps would load the scene twice.
         if (self->Loading_tonewscene) {

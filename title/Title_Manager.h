@@ -51,10 +51,10 @@ public:
     static void Reset_Share();
 
     // ---- set on the scene: buttons
-    engine::Ref<engine::Button> LoginButton, CSButton, StartGameButton, NoticeButton, Setting_Button, ShopButton,
-        RouletteButton, ContinueButton, SevenDaysButton, LoadMSButton, TransAccountPanelButton,
-        EarlyTransferAccountButton, ExtraMenuButton, SideStoryButton, KeyButton, DiamondButton, SkipTicketButton,
-        ChangeSkinButton, fbButton, lineButton;
+    engine::Ref<engine::Button> LoginButton, CSButton, StartGameButton, NoticeButton, Setting_Button,
+        ShopButton, RouletteButton, ContinueButton, SevenDaysButton, LoadMSButton, TransAccountPanelButton,
+        EarlyTransferAccountButton, ExtraMenuButton, SideStoryButton, KeyButton, DiamondButton,
+        SkipTicketButton, ChangeSkinButton, fbButton, lineButton;
     // Beside the early-transfer button while the device has no player id: the choose-login panel.
     engine::Ref<engine::Button> ChooseLoginPanelButton;
     // ---- pictures and texts
@@ -67,10 +67,10 @@ public:
     // ---- panels (those of later screens stay empty until they are part of the game)
     engine::Ref<UGUI_Panel_UI_Control> Loading_Panel;
     engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, CS_Panel, Fav_Panel, CharacterIntroduction_Panel,
-        Extra_content_panel, SideStory_Panel, CG_Panel, SevenDayAdReward_Panel, ChangeSkin_Panel, S2_ShopPanel,
-        MS_Panel, ResetPlayeridPanel, TransferAccountTypePanel, GenTransferCodePanel, InputTransferPanel,
-        ChooseLoginPanel, SwitchLoginPanel, Unlockchapterchoosepanel, FastStartChapterPanel, Notice_Panel,
-        Reward_Panel;
+        Extra_content_panel, SideStory_Panel, CG_Panel, SevenDayAdReward_Panel, ChangeSkin_Panel,
+        S2_ShopPanel, MS_Panel, ResetPlayeridPanel, TransferAccountTypePanel, GenTransferCodePanel,
+        InputTransferPanel, ChooseLoginPanel, SwitchLoginPanel, Unlockchapterchoosepanel,
+        FastStartChapterPanel, Notice_Panel, Reward_Panel;
     // The achievement pop-up the achievement reply fills while the title runs.
     engine::Ref<UGUI_Panel_UI_Control> achievemessage;
     engine::Ref<ChapterChoose_UI> choose_chapter_panel;

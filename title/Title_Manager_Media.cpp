@@ -15,7 +15,9 @@ constexpr float kStartDelay = 0.01f;
 
 void Title_Manager::Play_Music(int musicname, bool loop) {
     engine::AudioSource* source = Music_AudioSource.get();
-    if (!source) return engine::Log::warning("title: no music source; music " + std::to_string(musicname) + " not played");
+    if (!source)
+        return engine::Log::warning("title: no music source; music " + std::to_string(musicname) +
+                                    " not played");
     const auto clip = Common_Resources::Get_Music(static_cast<Music_Name>(musicname));
     if (!source->clip) {
         source->clip = clip;
@@ -31,7 +33,9 @@ void Title_Manager::Play_Music(int musicname, bool loop) {
 
 void Title_Manager::Play_Sound(int soundtype) {
     engine::AudioSource* source = Sound_AudioSource.get();
-    if (!source) return engine::Log::warning("title: no sound source; sound " + std::to_string(soundtype) + " not played");
+    if (!source)
+        return engine::Log::warning("title: no sound source; sound " + std::to_string(soundtype) +
+                                    " not played");
     const auto clip = Common_Resources::Get_Sound(static_cast<Sound_Type>(soundtype));
     if (source->clip != clip) source->clip = clip;
     if (source->volume != Common_Valuable::SE_Volume) source->volume = Common_Valuable::SE_Volume;
@@ -40,7 +44,8 @@ void Title_Manager::Play_Sound(int soundtype) {
 
 void Title_Manager::Play_Idol_Voice(int ivID) {
     engine::AudioSource* source = Voice_AudioSource.get();
-    if (!source) return engine::Log::warning("title: no voice source; voice " + std::to_string(ivID) + " not played");
+    if (!source)
+        return engine::Log::warning("title: no voice source; voice " + std::to_string(ivID) + " not played");
     source->clip = Common_Resources::Get_Idol_Voice(ivID);
     if (source->volume != Common_Valuable::VE_Volume) source->volume = Common_Valuable::VE_Volume;
     source->PlayDelayed(kStartDelay);

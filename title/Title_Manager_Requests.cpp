@@ -10,12 +10,12 @@
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/RunnerStep.h"
 #include "progression/BranchesPanel.h"
+#include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
 #include "progression/ProgressionPanelOps.h"
-#include "progression/ChapterChoose_UI.h"
+#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 std::function<void()> Title_Manager::Again(std::function<void(Title_Manager&)> call) {
     engine::Ref<Title_Manager> self(this);
@@ -43,18 +43,24 @@ void Title_Manager::Connect_Login() {
 }
 
 void Title_Manager::Connect_GetPlayerInformation(CallBack action, int player_id) {
-    SendBatch([player_id](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(player_id)}; },
-              Again([action, player_id](Title_Manager& t) { t.Connect_GetPlayerInformation(action, player_id); }),
-              action);
+    SendBatch(
+        [player_id](ConnectionManager& cm) {
+            return StepList{cm._ConnectServer_Get_PlayerInformation(player_id)};
+        },
+        Again([action, player_id](Title_Manager& t) { t.Connect_GetPlayerInformation(action, player_id); }),
+        action);
 }
 
 void Title_Manager::Connection_CheckPlayerStoryState(int story_id, CallBack callback) {
     SendBatch(
         [story_id](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_CheckPlayerStoryState(story_id),
-                            cm._ConnectServer_GetStoryChapterState(story_id), cm._ConnectServer_GetBranchDivergenceKey()};
+                            cm._ConnectServer_GetStoryChapterState(story_id),
+                            cm._ConnectServer_GetBranchDivergenceKey()};
         },
-        Again([story_id, callback](Title_Manager& t) { t.Connection_CheckPlayerStoryState(story_id, callback); }),
+        Again([story_id, callback](Title_Manager& t) {
+            t.Connection_CheckPlayerStoryState(story_id, callback);
+        }),
         callback);
 }
 
@@ -64,7 +70,9 @@ void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int c
             return StepList{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id),
                             cm._ConnectServer_GetBranchDivergenceKey()};
         },
-        Again([story_id, chapter_id](Title_Manager& t) { t.Connection_GetContinueGameState_InServer(story_id, chapter_id); }),
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_GetContinueGameState_InServer(story_id, chapter_id);
+        }),
         Completion(&Title_Manager::GetPlayerState_InServer));
 }
 
@@ -76,7 +84,9 @@ void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter
             return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id),
                             cm._ConnectServer_GetBranchDivergenceKey()};
         },
-        Again([story_id, chapter_id](Title_Manager& t) { t.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
+        Again([story_id, chapter_id](Title_Manager& t) {
+            t.Connection_GetPlayerState_InServer(story_id, chapter_id);
+        }),
         Completion(&Title_Manager::GetPlayerState_InServer));
 }
 
@@ -94,8 +104,8 @@ void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int stor
 }
 
 // The free key the server may have spent is read back with the player information.
-void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice,
-                                                CallBack callback, std::string token) {
+void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback,
+                                                std::string token) {
     SendBatch(
         [=](ConnectionManager& cm) {
             return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, isVoice), token),
@@ -185,7 +195,8 @@ void Title_Manager::GetPlayerInformation_CallBack(bool success) {
 
 void Title_Manager::CheckPlayerStoryState_CallBack(bool success) {
     if (!success) return;
-    if (splashPlayBackground && splashPlayBackground->mainClosedEye && splashPlayBackground->mainClosedEye->activeSelf())
+    if (splashPlayBackground && splashPlayBackground->mainClosedEye &&
+        splashPlayBackground->mainClosedEye->activeSelf())
         splashPlayBackground->mainClosedEye->SetActive(false);
     const PlayerData* account = PlayerData::Share();
     const auto& record = account ? account->GetStoryRecord() : std::nullopt;
@@ -199,7 +210,8 @@ void Title_Manager::CheckPlayerStoryState_CallBack(bool success) {
         OpenChapterChoosePanelAfterAllCallback(true);
         return;
     }
-    Connection_GetPlayerUnlimitReplayChapterRecord(Completion(&Title_Manager::OpenChapterChoosePanelAfterAllCallback));
+    Connection_GetPlayerUnlimitReplayChapterRecord(
+        Completion(&Title_Manager::OpenChapterChoosePanelAfterAllCallback));
 }
 
 void Title_Manager::OpenChapterChoosePanelAfterAllCallback(bool success) {

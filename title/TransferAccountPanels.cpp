@@ -1,5 +1,5 @@
-#include "foundation/ButtonBinding.h"
 #include "title/TransferAccountPanels.h"
+#include "foundation/ButtonBinding.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,9 +44,9 @@ void TransferAccountTypePanel::reflect(engine::Reflector& r) {
 
 void TransferAccountTypePanel::Init() {
     BindClick(GenTransferCodePanelButton, this,
-         &TransferAccountTypePanel::GenTransferCodePanelButton_OnClick);
+              &TransferAccountTypePanel::GenTransferCodePanelButton_OnClick);
     BindClick(TransferCodeInputPanelButton, this,
-         &TransferAccountTypePanel::TransferCodeInputPanelButton_OnClick);
+              &TransferAccountTypePanel::TransferCodeInputPanelButton_OnClick);
     BindClick(ExitButton, this, &TransferAccountTypePanel::FinishButton_OnClick);
 }
 
@@ -216,8 +216,8 @@ void ResetPlayerID_UI::ConfimButton_OnClick() {
     title->Connection_TransferAccount(id, code, [self](bool accepted) {
         Title_Manager* t = Title_Manager::Share();
         if (accepted && self && t)
-            t->Connect_GetPlayerInformation(MemberCompletion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack),
-                                            self->id);
+            t->Connect_GetPlayerInformation(
+                MemberCompletion(self.get(), &ResetPlayerID_UI::ResetPlayerid_CallBack), self->id);
     });
 }
 

@@ -11,9 +11,9 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "progression/ChapterChoose_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "title/ActiveSceneManager.h"
-#include "progression/ChapterChoose_UI.h"
 #include "title/Title_Manager.h"
 
 engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() { return ActiveSceneManager::videoPlayer(); }

@@ -1,8 +1,8 @@
 // The game client, headless: plays the story by itself from its launch (or a branch straight away) and
 // prints what happens, lets a person play it in a terminal (--play), or boots any scene file and runs
 // it for a while.
-#include <charconv>
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AccountLogin.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
+#include "autoplay/PhoneLaunch.h"
+#include "autoplay/TitleAutoplay.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -25,21 +30,16 @@
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/RewardedVideoAds.h"
-#include "engine/services/Services.h"
 #include "engine/services/OutsideLink.h"
 #include "engine/services/PrivateFiles.h"
+#include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
 #include "engine/services/StoreProducts.h"
 #include "engine/terminal/TerminalPlay.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
-#include "autoplay/AccountLogin.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
-#include "autoplay/PhoneLaunch.h"
-#include "autoplay/TitleAutoplay.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
@@ -63,9 +63,7 @@ void printTree(const engine::GameObject& go, int depth) {
 // Set by SIGINT and SIGTERM; the run ends after the frame under way, as a device puts an app away.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void RequestStop(int) {
-    stopRequested = true;
-}
+extern "C" void RequestStop(int) { stopRequested = true; }
 
 // Ends the run the way a device puts an app away: focus lost, then paused, so the gameplay host's
 // pause save writes the game; the save files are closed when each save returns.
@@ -138,7 +136,8 @@ bool useOutside(const std::string& address) {
     int port = 0;
     const std::string digits = address.substr(colon + 1);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (error != std::errc() || end != digits.data() + digits.size() || port < 1 || port > 65535) return false;
+    if (error != std::errc() || end != digits.data() + digits.size() || port < 1 || port > 65535)
+        return false;
     engine::OutsideLink::setEndpoint(address.substr(0, colon), static_cast<std::uint16_t>(port));
     return true;
 }
@@ -191,15 +190,17 @@ int main(int argc, char** argv) {
                  "With --branch: play the branch straight away instead of launching as a phone does (a saved "
                  "game of a branch reached through its branch end goes on); tests and tools");
     PhoneLaunchOptions phone;
-    app.add_flag("--stop-at-menu", phone.stopAtMenu,
-                 "Launched: stop at the main menu (Continue pressed when offered, else Start game) instead of "
-                 "going on to the chapter list");
+    app.add_flag(
+        "--stop-at-menu", phone.stopAtMenu,
+        "Launched: stop at the main menu (Continue pressed when offered, else Start game) instead of "
+        "going on to the chapter list");
     std::string voice = "on";
     app.add_option("--voice", voice, "Launched: the answer to the branch chart's voice question (on, off)")
         ->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--menu", phone.menu,
-                   "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
-                   "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, pack, shop)")
+    app.add_option(
+           "--menu", phone.menu,
+           "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
+           "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, pack, shop)")
         ->delimiter(',')
         ->check(CLI::Validator(
             [](const std::string& name) {
@@ -225,7 +226,8 @@ int main(int argc, char** argv) {
                    "(default 127.0.0.1:15100)");
     app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
-    app.add_option("--steps", maxSteps, "Most player actions in one visit of the gameplay scene before stopping")
+    app.add_option("--steps", maxSteps,
+                   "Most player actions in one visit of the gameplay scene before stopping")
         ->check(CLI::PositiveNumber);
     app.add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000));
     app.add_option("--scene", scene, "Instead of playing: boot this scene file and run it");
@@ -235,8 +237,8 @@ int main(int argc, char** argv) {
     std::string inspect;
     auto* findTextOption = app.add_option("--find-text", findText,
                                           "With --scene, after the run: the objects whose text holds this");
-    auto* inspectOption = app.add_option("--inspect", inspect,
-                   "With --scene, after the run: the fields of this object's components");
+    auto* inspectOption = app.add_option(
+        "--inspect", inspect, "With --scene, after the run: the fields of this object's components");
     app.add_option("--answers", answers,
                    "How questions are answered: free (the first free answer), 1 to 5 (that answer, "
                    "paid for when priced) or timeout (let the time run out)")
@@ -265,7 +267,8 @@ int main(int argc, char** argv) {
             {"none", engine::LocalRewardedVideoAds::Mode::None}}));
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     std::optional<int> noticePort;
-    app.add_option("--notice-port", noticePort, "Port of the server's notices (the settings' when not given)");
+    app.add_option("--notice-port", noticePort,
+                   "Port of the server's notices (the settings' when not given)");
     bool skip = false;
     app.add_flag("--skip", skip, "Spend a skip ticket at the first investigation");
     bool play = false;
@@ -350,8 +353,8 @@ int main(int argc, char** argv) {
     const float dt = 1.0f / static_cast<float>(fps);
     // While a request is out, a frame lasts until the reply arrives or its real length has passed,
     // so the server has the time to answer and an answer is read on the next frame.
-    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(dt));
+    const auto frameLength =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
     auto stepFrame = [&] {
         const auto deadline = std::chrono::steady_clock::now() + frameLength;
         engine.step(dt);

@@ -76,12 +76,14 @@ int main(int argc, char** argv) {
     create->add_option("--device", device, "Device name to record");
 
     auto* backup = admin->add_subcommand(
-        "backup", "Copy the database, live, to a new file and check the copy (restore: stop, put it in place)");
+        "backup",
+        "Copy the database, live, to a new file and check the copy (restore: stop, put it in place)");
     std::string backupFile;
     backup->add_option("file", backupFile, "The copy to write; must not exist yet")->required();
 
     auto* ledger = admin->add_subcommand(
-        "ledger", "Rebuild each account's currencies from its ledger and name the accounts where they differ");
+        "ledger",
+        "Rebuild each account's currencies from its ledger and name the accounts where they differ");
 
     CLI11_PARSE(app, argc, argv);
     // Until the settings say otherwise, what goes wrong on the way is shown.
@@ -130,20 +132,23 @@ int main(int argc, char** argv) {
                 std::cout << *text;
             } else if (grant->parsed()) {
                 if (!tool.grant(playerId, *server::currencyNamed(currencyName), paid, amount)) {
-                    std::cerr << "refused: no player " << playerId << ", or the balance would fall below 0 or pass "
-                              << settings.balanceCap << "\n";
+                    std::cerr << "refused: no player " << playerId
+                              << ", or the balance would fall below 0 or pass " << settings.balanceCap
+                              << "\n";
                     return 1;
                 }
                 std::cout << *tool.show(playerId);
             } else if (purchase->parsed()) {
                 if (!tool.recordPurchase(playerId, shopItem, clock.now())) {
-                    std::cerr << "refused: no player " << playerId << " or item " << shopItem << " is no draw pack\n";
+                    std::cerr << "refused: no player " << playerId << " or item " << shopItem
+                              << " is no draw pack\n";
                     return 1;
                 }
                 std::cout << "pack " << shopItem << " recorded for player " << playerId << "\n";
             } else if (create->parsed()) {
                 const auto created = tool.create(device);
-                std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret << "\n";
+                std::cout << "player " << created.playerId << "\ndevice secret " << created.deviceSecret
+                          << "\n";
             } else if (backup->parsed()) {
                 if (const auto fault = tool.backup(backupFile)) {
                     std::cerr << "backup refused: " << *fault << "\n";
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
                 const auto differences = tool.checkLedger();
                 for (const auto& difference : differences) std::cout << server::describe(difference) << "\n";
                 if (!differences.empty()) {
-                    std::cerr << differences.size() << (differences.size() == 1 ? " balance differs" : " balances differ")
+                    std::cerr << differences.size()
+                              << (differences.size() == 1 ? " balance differs" : " balances differ")
                               << " from the ledger\n";
                     return 1;
                 }

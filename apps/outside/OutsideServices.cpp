@@ -43,7 +43,8 @@ std::string text(const json& root, const char* key) {
 Settings Settings::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     const json root = json::parse(in, nullptr, false);
-    if (!in || !root.is_object()) throw std::runtime_error(file.string() + ": not a readable settings object");
+    if (!in || !root.is_object())
+        throw std::runtime_error(file.string() + ": not a readable settings object");
     Settings s;
     try {
         if (root.contains("address")) s.address = text(root, "address");
@@ -54,7 +55,8 @@ Settings Settings::load(const std::filesystem::path& file) {
         if (root.contains("token_lifetime_minutes"))
             s.tokenLifetime = 60 * root.at("token_lifetime_minutes").get<std::int64_t>();
         if (root.contains("users"))
-            for (const auto& [user, password] : root.at("users").items()) s.users[user] = password.get<std::string>();
+            for (const auto& [user, password] : root.at("users").items())
+                s.users[user] = password.get<std::string>();
         if (root.contains("test_user")) s.testUser = text(root, "test_user");
     } catch (const std::exception& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
@@ -68,7 +70,8 @@ OutsideServices::OutsideServices(Settings settings, Clock clock)
     : settings_(std::move(settings)), clock_(std::move(clock)) {
     if (!clock_)
         clock_ = [] {
-            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };
 }
@@ -81,12 +84,14 @@ std::string OutsideServices::handle(std::string_view line) {
         return refusal("not a request");
     const std::string op = request["op"];
     if (op == "purchase") {
-        if (!request.value("product", json()).is_string() || !request.value("buyer", json()).is_number_integer())
+        if (!request.value("product", json()).is_string() ||
+            !request.value("buyer", json()).is_number_integer())
             return refusal("a purchase names its product and buyer");
         base::StoreReceipt receipt;
         receipt.product = request["product"];
         receipt.buyer = request["buyer"];
-        if (receipt.product.empty() || receipt.buyer < 0) return refusal("a purchase names its product and buyer");
+        if (receipt.product.empty() || receipt.buyer < 0)
+            return refusal("a purchase names its product and buyer");
         {
             std::lock_guard lock(mutex_);
             receipt.orderId = "OUT." + std::to_string(++orders_) + "." + randomHex(8);
@@ -97,7 +102,8 @@ std::string OutsideServices::handle(std::string_view line) {
             .dump();
     }
     if (op == "login") {
-        std::string user = request.value("user", json()).is_string() ? request["user"].get<std::string>() : "";
+        std::string user =
+            request.value("user", json()).is_string() ? request["user"].get<std::string>() : "";
         if (user.empty()) {
             user = settings_.testUser;
             if (user.empty()) return refusal("no test user is set up");
@@ -113,7 +119,8 @@ std::string OutsideServices::handle(std::string_view line) {
         token.audience = settings_.audience;
         token.expiresAt = clock_() + settings_.tokenLifetime;
         token.nonce = randomHex(16);
-        return json{{"user", user}, {"token", base::signLoginToken(settings_.outsideLoginSecretKey, token)}}.dump();
+        return json{{"user", user}, {"token", base::signLoginToken(settings_.outsideLoginSecretKey, token)}}
+            .dump();
     }
     return refusal("unknown request");
 }

@@ -24,8 +24,8 @@ struct Settings {
     std::uint16_t port = 15100;  // 0: any free port
     std::string storeSecretKey;
     std::string outsideLoginSecretKey;
-    std::string audience = "story-gameserver";  // the game server the tokens are for
-    std::int64_t tokenLifetime = 600;           // seconds
+    std::string audience = "story-gameserver";              // the game server the tokens are for
+    std::int64_t tokenLifetime = 600;                       // seconds
     std::map<std::string, std::string, std::less<>> users;  // user id -> password
     std::string testUser;
 

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool has(const std::vector<KeyCode>& keys, KeyCode k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+bool has(const std::vector<KeyCode>& keys, KeyCode k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void InputSystem::beforeUpdate() {
                 touch_.phase = TouchPhase::Ended;
                 break;
         }
-        if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp) pointerEvents_.push_back(e);
+        if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp)
+            pointerEvents_.push_back(e);
     }
     if (!pointerDown_ && !pointerUp_ && pointerHeld_ && !pointerMoved_) touch_.phase = TouchPhase::Stationary;
     if (!pointerMoved_ && pointerHeld_) touch_.deltaPosition = {};

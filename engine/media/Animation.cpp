@@ -23,8 +23,8 @@ std::shared_ptr<AnimationClip> AssetLoader<AnimationClip>::load(const std::files
     clip->resourcePath = std::string(path);
     clip->length = doc["length"].get<float>();
     const auto wrap = doc.value("wrapMode", "once");
-    clip->wrapMode = wrap == "loop" ? WrapMode::Loop
-                     : wrap == "pingPong" ? WrapMode::PingPong
+    clip->wrapMode = wrap == "loop"           ? WrapMode::Loop
+                     : wrap == "pingPong"     ? WrapMode::PingPong
                      : wrap == "clampForever" ? WrapMode::ClampForever
                                               : WrapMode::Once;
     return clip;

@@ -20,7 +20,8 @@ void Animator::Rebind() {
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_[p.name] = p.defaultValue;
     // A controller made in code may have no states yet: the animator then stays in none.
-    if (controller_->defaultState >= 0 && controller_->defaultState < static_cast<int>(controller_->states.size()))
+    if (controller_->defaultState >= 0 &&
+        controller_->defaultState < static_cast<int>(controller_->states.size()))
         enter(controller_->defaultState);
 }
 
@@ -39,8 +40,12 @@ void Animator::setParameter(std::string_view name, float value, PT expected) {
     values_[std::string(name)] = value;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { setParameter(name, value ? 1.0f : 0.0f, PT::Bool); }
-void Animator::SetInteger(std::string_view name, int value) { setParameter(name, static_cast<float>(value), PT::Int); }
+void Animator::SetBool(std::string_view name, bool value) {
+    setParameter(name, value ? 1.0f : 0.0f, PT::Bool);
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    setParameter(name, static_cast<float>(value), PT::Int);
+}
 void Animator::SetFloat(std::string_view name, float value) { setParameter(name, value, PT::Float); }
 void Animator::SetTrigger(std::string_view name) { setParameter(name, 1.0f, PT::Trigger); }
 void Animator::ResetTrigger(std::string_view name) { setParameter(name, 0.0f, PT::Trigger); }

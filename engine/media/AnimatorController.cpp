@@ -47,14 +47,16 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
         const Json doc = Json::parse(text);
         auto c = std::make_shared<AnimatorController>();
         for (const auto& p : doc.value("parameters", Json::array()))
-            c->parameters.push_back({p.at("name").get<std::string>(), parameterType(p.value("type", "trigger")),
-                                     p.contains("default") ? (p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.0f : 0.0f)
-                                                                                         : p["default"].get<float>())
-                                                           : 0.0f});
+            c->parameters.push_back(
+                {p.at("name").get<std::string>(), parameterType(p.value("type", "trigger")),
+                 p.contains("default") ? (p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.0f : 0.0f)
+                                                                    : p["default"].get<float>())
+                                       : 0.0f});
         for (const auto& s : doc.at("states")) {
             State state{s.at("name").get<std::string>(), s.value("length", 1.0f), s.value("loop", false),
                         s.value("speed", 1.0f)};
-            if (state.length < 0) throw std::invalid_argument("state " + state.name + " has a negative length");
+            if (state.length < 0)
+                throw std::invalid_argument("state " + state.name + " has a negative length");
             c->states.push_back(state);
         }
         if (c->states.empty()) throw std::invalid_argument("no states");
@@ -63,18 +65,21 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
             const auto from = t.value("from", "Any");
             tr.from = from == "Any" ? -1 : c->stateIndex(from);
             tr.to = c->stateIndex(t.at("to").get<std::string>());
-            if ((from != "Any" && tr.from < 0) || tr.to < 0) throw std::invalid_argument("transition names an unknown state");
+            if ((from != "Any" && tr.from < 0) || tr.to < 0)
+                throw std::invalid_argument("transition names an unknown state");
             for (const auto& cond : t.value("conditions", Json::array())) {
                 Condition k{cond.at("parameter").get<std::string>(), conditionMode(cond.value("mode", "if")),
                             cond.value("threshold", 0.0f)};
-                if (!c->parameter(k.parameter)) throw std::invalid_argument("condition names unknown parameter " + k.parameter);
+                if (!c->parameter(k.parameter))
+                    throw std::invalid_argument("condition names unknown parameter " + k.parameter);
                 tr.conditions.push_back(k);
             }
             if (t.contains("exitTime")) tr.exitTime = t["exitTime"].get<float>();
             if (tr.conditions.empty() && !tr.exitTime) tr.exitTime = 1.0f;
             c->transitions.push_back(std::move(tr));
         }
-        c->defaultState = doc.contains("defaultState") ? c->stateIndex(doc["defaultState"].get<std::string>()) : 0;
+        c->defaultState =
+            doc.contains("defaultState") ? c->stateIndex(doc["defaultState"].get<std::string>()) : 0;
         if (c->defaultState < 0) throw std::invalid_argument("unknown default state");
         return c;
     } catch (const std::exception& e) {

@@ -13,10 +13,11 @@ namespace engine {
 //   { "defaultState": "Idle",
 //     "parameters": [ {"name": "open", "type": "trigger"}, {"name": "lit", "type": "bool", "default": true},
 //                     {"name": "stage", "type": "int"}, {"name": "speed", "type": "float"} ],
-//     "states": [ {"name": "Idle", "length": 1.0, "loop": true}, {"name": "Open", "length": 0.5, "speed": 1} ],
-//     "transitions": [ {"from": "Idle", "to": "Open", "conditions": [ {"parameter": "open"} ]},
+//     "states": [ {"name": "Idle", "length": 1.0, "loop": true}, {"name": "Open", "length": 0.5, "speed": 1}
+//     ], "transitions": [ {"from": "Idle", "to": "Open", "conditions": [ {"parameter": "open"} ]},
 //                      {"from": "Open", "to": "Idle", "exitTime": 1.0},
-//                      {"from": "Any", "to": "Idle", "conditions": [ {"parameter": "stage", "mode": "equals", "threshold": 0} ]} ] }
+//                      {"from": "Any", "to": "Idle", "conditions": [ {"parameter": "stage", "mode": "equals",
+//                      "threshold": 0} ]} ] }
 // Condition modes: "if" (the default: a trigger set or a bool true), "ifNot", "equals", "notEqual",
 // "greater", "less". A transition with an exit time waits until the state's normalised time reaches it;
 // one without conditions needs an exit time (1 when not given).

@@ -8,7 +8,7 @@ namespace engine {
 struct AudioClip {
     std::string name;
     std::string resourcePath;  // empty for a clip made at run time
-    float length = 0;  // seconds
+    float length = 0;          // seconds
     int frequency = 0;
     int channels = 0;
     int samples = 0;

@@ -50,7 +50,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float) {
 
 bool AudioSource::isPlaying() const {
     const double t = now();
-    if (std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(), [t](double end) { return t < end; })) return true;
+    if (std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(), [t](double end) { return t < end; }))
+        return true;
     if (!started_ || paused_ || !clip) return false;
     if (loop) return true;
     return t < startAt_ + clipSeconds(*clip);

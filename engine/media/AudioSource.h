@@ -49,8 +49,8 @@ private:
 
     bool started_ = false;
     bool paused_ = false;
-    double startAt_ = 0;     // unscaled time at which the clip's position 0 plays
-    double pausedAt_ = 0;    // clip position when paused
+    double startAt_ = 0;   // unscaled time at which the clip's position 0 plays
+    double pausedAt_ = 0;  // clip position when paused
     std::vector<double> oneShotEnds_;
     int playCount_ = 0;
 };

@@ -62,7 +62,8 @@ void Physics2D::fixedStep() {
             const std::uint64_t idA = colliders[i]->instanceId(), idB = colliders[j]->instanceId();
             const std::pair<std::uint64_t, std::uint64_t> key{std::min(idA, idB), std::max(idA, idB)};
             auto old = contacts_.find(key);
-            Contact contact{colliders[i], colliders[j], old != contacts_.end() ? old->second.order : ++nextOrder_};
+            Contact contact{colliders[i], colliders[j],
+                            old != contacts_.end() ? old->second.order : ++nextOrder_};
             now.emplace(key, contact);
             touched.push_back(key);
         }
@@ -71,7 +72,8 @@ void Physics2D::fixedStep() {
     std::vector<Contact> ended;
     for (auto& [key, contact] : contacts_)
         if (!now.count(key)) ended.push_back(contact);
-    std::sort(ended.begin(), ended.end(), [](const Contact& x, const Contact& y) { return x.order < y.order; });
+    std::sort(ended.begin(), ended.end(),
+              [](const Contact& x, const Contact& y) { return x.order < y.order; });
 
     std::vector<std::pair<Contact, bool>> current;  // contact, is new
     for (const auto& key : touched) current.emplace_back(now[key], !contacts_.count(key));
@@ -86,10 +88,12 @@ void Physics2D::fixedStep() {
         if (!c.a || !c.b) continue;
         if (fresh) {
             tell(*c.a, *c.b, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerEnter2D(o); });
-            if (c.a && c.b) tell(*c.b, *c.a, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerEnter2D(o); });
+            if (c.a && c.b)
+                tell(*c.b, *c.a, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerEnter2D(o); });
         } else {
             tell(*c.a, *c.b, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerStay2D(o); });
-            if (c.a && c.b) tell(*c.b, *c.a, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerStay2D(o); });
+            if (c.a && c.b)
+                tell(*c.b, *c.a, [](TriggerHandler2D& h, BoxCollider2D& o) { h.OnTriggerStay2D(o); });
         }
     }
 }

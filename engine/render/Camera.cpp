@@ -23,7 +23,9 @@ Camera* Camera::main() {
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
-float Camera::aspect() const { return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f; }
+float Camera::aspect() const {
+    return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1.0f;
+}
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {s.x / pixelWidth(), s.y / pixelHeight(), s.z};
@@ -38,8 +40,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     const Vector3 eye = transform()->position();
     const float halfH = orthographicSize, halfW = orthographicSize * aspect();
-    return {halfW > 0 ? (w.x - eye.x) / (2 * halfW) + 0.5f : 0, halfH > 0 ? (w.y - eye.y) / (2 * halfH) + 0.5f : 0,
-            w.z - eye.z};
+    return {halfW > 0 ? (w.x - eye.x) / (2 * halfW) + 0.5f : 0,
+            halfH > 0 ? (w.y - eye.y) / (2 * halfH) + 0.5f : 0, w.z - eye.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }

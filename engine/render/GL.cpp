@@ -61,7 +61,8 @@ void rasterise(const GL::Quad& quad, RenderTexture& target) {
             const engine::Color vertexColor = colors::lerp(lo->color, hi->color, (tx + ty) / 2);
             engine::Color out = vertexColor;
             if (quad.material && quad.material->shader() && quad.material->shader()->program()) {
-                out = quad.material->shader()->program()(ShaderContext{*quad.material, texture, u, v, quad.pass, vertexColor});
+                out = quad.material->shader()->program()(
+                    ShaderContext{*quad.material, texture, u, v, quad.pass, vertexColor});
             } else if (texture) {
                 out = colors::multiply(vertexColor, texture->sample(u, v));
             }

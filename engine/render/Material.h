@@ -41,19 +41,33 @@ public:
     Color GetColor(std::string_view property) const;
     void SetVector(std::string_view property, Vector4 value) { set(property, value); }
     Vector4 GetVector(std::string_view property) const { return get<Vector4>(property); }
-    void SetTexture(std::string_view property, std::shared_ptr<Texture> value) { set(property, std::move(value)); }
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> value) {
+        set(property, std::move(value));
+    }
     std::shared_ptr<Texture> GetTexture(std::string_view property) const {
         return get<std::shared_ptr<Texture>>(property);
     }
-    void SetFloatArray(std::string_view property, std::vector<float> values) { set(property, std::move(values)); }
-    std::vector<float> GetFloatArray(std::string_view property) const { return get<std::vector<float>>(property); }
-    void SetColorArray(std::string_view property, std::vector<Color> values) { set(property, std::move(values)); }
-    std::vector<Color> GetColorArray(std::string_view property) const { return get<std::vector<Color>>(property); }
-    void SetVectorArray(std::string_view property, std::vector<Vector4> values) { set(property, std::move(values)); }
+    void SetFloatArray(std::string_view property, std::vector<float> values) {
+        set(property, std::move(values));
+    }
+    std::vector<float> GetFloatArray(std::string_view property) const {
+        return get<std::vector<float>>(property);
+    }
+    void SetColorArray(std::string_view property, std::vector<Color> values) {
+        set(property, std::move(values));
+    }
+    std::vector<Color> GetColorArray(std::string_view property) const {
+        return get<std::vector<Color>>(property);
+    }
+    void SetVectorArray(std::string_view property, std::vector<Vector4> values) {
+        set(property, std::move(values));
+    }
     std::vector<Vector4> GetVectorArray(std::string_view property) const {
         return get<std::vector<Vector4>>(property);
     }
-    bool HasProperty(std::string_view property) const { return properties_.find(property) != properties_.end(); }
+    bool HasProperty(std::string_view property) const {
+        return properties_.find(property) != properties_.end();
+    }
 
     // "_MainTex" and "_Color".
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
@@ -66,8 +80,8 @@ public:
     bool SetPass(int pass) const;
 
 private:
-    using Value = std::variant<float, Color, Vector4, std::shared_ptr<Texture>, std::vector<float>, std::vector<Color>,
-                               std::vector<Vector4>>;
+    using Value = std::variant<float, Color, Vector4, std::shared_ptr<Texture>, std::vector<float>,
+                               std::vector<Color>, std::vector<Vector4>>;
 
     template <class T>
     void set(std::string_view property, T value) {

@@ -18,7 +18,8 @@ std::vector<float> floats(const Json& j, std::size_t count) {
 
 }  // namespace
 
-std::shared_ptr<Material> AssetLoader<Material>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<Material> AssetLoader<Material>::load(const std::filesystem::path& base,
+                                                      std::string_view path) {
     const auto file = asset_files::withExtension(base, ".mat.json");
     std::string text;
     if (!asset_files::exists(file) || !asset_files::readFile(file, text)) return nullptr;
@@ -40,7 +41,9 @@ std::shared_ptr<Material> AssetLoader<Material>::load(const std::filesystem::pat
         const Json texturesOf = doc.value("textures", Json::object());
         for (const auto& [k, v] : texturesOf.items()) {
             auto texture = Resources::Load<Texture>(v.get<std::string>());
-            if (!texture) Log::warning("material " + std::string(path) + " names a missing texture " + v.get<std::string>());
+            if (!texture)
+                Log::warning("material " + std::string(path) + " names a missing texture " +
+                             v.get<std::string>());
             material->SetTexture(k, texture);
         }
         material->name = Resources::lastSegment(path);

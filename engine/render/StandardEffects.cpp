@@ -57,22 +57,18 @@ float hable(float x) {
 float toneChannel(int type, float x, float exposure) {
     x = std::max(0.0f, x);
     switch (type) {
-        case 0:
-            return x * exposure / (1 + x * exposure);
+        case 0: return x * exposure / (1 + x * exposure);
         case 1: {
             const float t = clamp01(x * exposure);
             return t * t * (3 - 2 * t);
         }
-        case 2:
-            return hable(x * exposure * 2) / hable(11.2f);
-        case 3:
-            return 1 - std::exp(-x * exposure);
+        case 2: return hable(x * exposure * 2) / hable(11.2f);
+        case 3: return 1 - std::exp(-x * exposure);
         case 4: {
             const float y = std::max(0.0f, x * exposure - 0.004f);
             return (y * (6.2f * y + 0.5f)) / (y * (6.2f * y + 1.7f) + 0.06f);
         }
-        default:
-            return x;
+        default: return x;
     }
 }
 
@@ -312,18 +308,14 @@ PixelProgram ScreenOverlay::Program() const {
         const float k = c.material.GetFloat("_Intensity");
         const auto blend = [&](float a, float b) {
             switch (static_cast<OverlayBlendMode>(c.material.GetInt("_Mode"))) {
-                case OverlayBlendMode::Additive:
-                    return a + b * k;
-                case OverlayBlendMode::ScreenBlend:
-                    return 1 - (1 - a) * (1 - b * k);
-                case OverlayBlendMode::Multiply:
-                    return a * (1 + (b - 1) * k);
+                case OverlayBlendMode::Additive: return a + b * k;
+                case OverlayBlendMode::ScreenBlend: return 1 - (1 - a) * (1 - b * k);
+                case OverlayBlendMode::Multiply: return a * (1 + (b - 1) * k);
                 case OverlayBlendMode::Overlay: {
                     const float m = a < 0.5f ? 2 * a * b : 1 - 2 * (1 - a) * (1 - b);
                     return a + (m - a) * k;
                 }
-                case OverlayBlendMode::AlphaBlend:
-                    return a + (b - a) * clamp01(o.a * k);
+                case OverlayBlendMode::AlphaBlend: return a + (b - a) * clamp01(o.a * k);
             }
             return a;
         };

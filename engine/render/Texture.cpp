@@ -8,7 +8,8 @@
 namespace engine {
 
 PixelBuffer::PixelBuffer(int width, int height, Color fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       data_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
 Color PixelBuffer::get(int x, int y) const {

@@ -43,7 +43,8 @@ struct FieldCodec<std::shared_ptr<T>> {
     static Json write(const std::shared_ptr<T>& v, Reflector&) {
         if (!v) return nullptr;
         if (!v->resourcePath.empty()) return v->resourcePath;
-        return Json{{"runtimeAsset", detail::rememberRuntimeAsset(std::const_pointer_cast<std::remove_const_t<T>>(v))}};
+        return Json{{"runtimeAsset",
+                     detail::rememberRuntimeAsset(std::const_pointer_cast<std::remove_const_t<T>>(v))}};
     }
 };
 

@@ -40,7 +40,8 @@ void warnUnreadable(std::string_view what, std::string_view path) {
 
 bool readPngSize(std::string_view bytes, int& width, int& height) {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.substr(0, 8) != std::string_view(kSignature, 8) || bytes.substr(12, 4) != "IHDR")
+    if (bytes.size() < 24 || bytes.substr(0, 8) != std::string_view(kSignature, 8) ||
+        bytes.substr(12, 4) != "IHDR")
         return false;
     const auto w = bigEndian32(bytes, 16);
     const auto h = bigEndian32(bytes, 20);
@@ -76,7 +77,8 @@ bool readWavFormat(std::string_view bytes, WavFormat& format) {
     return false;
 }
 
-std::shared_ptr<TextAsset> AssetLoader<TextAsset>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<TextAsset> AssetLoader<TextAsset>::load(const std::filesystem::path& base,
+                                                        std::string_view path) {
     for (const char* ext : {".txt", ".xml", ".json", ".csv", ".bytes"}) {
         const auto file = asset_files::withExtension(base, ext);
         std::string text;
@@ -90,7 +92,8 @@ std::shared_ptr<TextAsset> AssetLoader<TextAsset>::load(const std::filesystem::p
     return nullptr;
 }
 
-std::shared_ptr<Texture2D> AssetLoader<Texture2D>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<Texture2D> AssetLoader<Texture2D>::load(const std::filesystem::path& base,
+                                                        std::string_view path) {
     const auto file = asset_files::withExtension(base, ".png");
     std::string bytes;
     if (!asset_files::exists(file) || !asset_files::readFile(file, bytes)) return nullptr;
@@ -149,7 +152,8 @@ std::shared_ptr<PictureAsset> AssetLoader<PictureAsset>::load(const std::filesys
     return asset;
 }
 
-std::shared_ptr<AudioClip> AssetLoader<AudioClip>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<AudioClip> AssetLoader<AudioClip>::load(const std::filesystem::path& base,
+                                                        std::string_view path) {
     const auto file = asset_files::withExtension(base, ".wav");
     std::string bytes;
     if (!asset_files::exists(file) || !asset_files::readFile(file, bytes)) return nullptr;
@@ -168,7 +172,8 @@ std::shared_ptr<AudioClip> AssetLoader<AudioClip>::load(const std::filesystem::p
     return clip;
 }
 
-std::shared_ptr<VideoClip> AssetLoader<VideoClip>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<VideoClip> AssetLoader<VideoClip>::load(const std::filesystem::path& base,
+                                                        std::string_view path) {
     const auto file = asset_files::withExtension(base, ".video.json");
     std::string text;
     if (!asset_files::exists(file) || !asset_files::readFile(file, text)) return nullptr;

@@ -20,9 +20,9 @@ struct VideoClip;
 template <class T>
 struct AssetLoader;
 
-#define ENGINE_DECLARE_ASSET_LOADER(Type)                                                          \
-    template <>                                                                                    \
-    struct AssetLoader<Type> {                                                                     \
+#define ENGINE_DECLARE_ASSET_LOADER(Type)                                                            \
+    template <>                                                                                      \
+    struct AssetLoader<Type> {                                                                       \
         static std::shared_ptr<Type> load(const std::filesystem::path& base, std::string_view path); \
     }
 

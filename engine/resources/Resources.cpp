@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include <unordered_map>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/Application.h"

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::shared_ptr<Template> AssetLoader<Template>::load(const std::filesystem::path& base, std::string_view path) {
+std::shared_ptr<Template> AssetLoader<Template>::load(const std::filesystem::path& base,
+                                                      std::string_view path) {
     const auto file = asset_files::withExtension(base, ".json");
     if (!asset_files::exists(file)) return nullptr;
     auto loaded = Template::LoadFile(file.string());

@@ -63,7 +63,9 @@ public:
     std::vector<Event> events;
 
     void startSession(std::string_view apiKey, bool) override { sessionKeys.emplace_back(apiKey); }
-    void logEvent(std::string_view name, bool timed) override { events.push_back({std::string(name), {}, timed}); }
+    void logEvent(std::string_view name, bool timed) override {
+        events.push_back({std::string(name), {}, timed});
+    }
     void logEvent(std::string_view name, const AnalyticsParameters& parameters, bool timed) override {
         events.push_back({std::string(name), parameters, timed});
     }

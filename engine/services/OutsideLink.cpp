@@ -46,7 +46,8 @@ nlohmann::json OutsideLink::callNow(const nlohmann::json& request) {
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_port = htons(port());
-    if (::inet_pton(AF_INET, address().c_str(), &at.sin_addr) != 1) return unreachable("address does not read");
+    if (::inet_pton(AF_INET, address().c_str(), &at.sin_addr) != 1)
+        return unreachable("address does not read");
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0) return unreachable("cannot be reached");
     timeval limit{3, 0};
@@ -63,7 +64,8 @@ nlohmann::json OutsideLink::callNow(const nlohmann::json& request) {
             text.append(buffer, static_cast<std::size_t>(got));
         const auto end = text.find('\n');
         auto parsed = nlohmann::json::parse(text.substr(0, end), nullptr, false);
-        reply = end != std::string::npos && parsed.is_object() ? std::move(parsed) : unreachable("answered nothing");
+        reply = end != std::string::npos && parsed.is_object() ? std::move(parsed)
+                                                               : unreachable("answered nothing");
     }
     ::close(s);
     return reply;

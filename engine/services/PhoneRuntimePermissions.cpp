@@ -15,11 +15,16 @@ PhoneRuntimePermissions::PhoneRuntimePermissions(Mode mode, std::filesystem::pat
 }
 
 bool PhoneRuntimePermissions::ParseMode(std::string_view text, Mode& mode) {
-    if (text == "granted") mode = Mode::Granted;
-    else if (text == "ask") mode = Mode::Ask;
-    else if (text == "deny") mode = Mode::Deny;
-    else if (text == "forever") mode = Mode::Forever;
-    else return false;
+    if (text == "granted")
+        mode = Mode::Granted;
+    else if (text == "ask")
+        mode = Mode::Ask;
+    else if (text == "deny")
+        mode = Mode::Deny;
+    else if (text == "forever")
+        mode = Mode::Forever;
+    else
+        return false;
     return true;
 }
 
@@ -27,7 +32,8 @@ bool PhoneRuntimePermissions::isGranted(std::string_view permission) const {
     return mode_ == Mode::Granted || granted_.contains(permission);
 }
 
-void PhoneRuntimePermissions::request(std::span<const std::string> permissions, PermissionCallbacks callbacks) {
+void PhoneRuntimePermissions::request(std::span<const std::string> permissions,
+                                      PermissionCallbacks callbacks) {
     bool grantedNow = false;
     for (const auto& p : permissions) {
         PermissionAnswer answer = PermissionAnswer::Granted;

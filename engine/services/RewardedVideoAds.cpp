@@ -19,7 +19,9 @@ void postAdEvent(const std::shared_ptr<RewardedVideoAds>& ads, AdEvent event) {
             case AdEvent::Kind::Rewarded: target->rewarded.Invoke(event.placement); break;
             case AdEvent::Kind::Closed: target->closed.Invoke(); break;
             case AdEvent::Kind::ShowFailed: target->showFailed.Invoke(event.error); break;
-            case AdEvent::Kind::AvailabilityChanged: target->availabilityChanged.Invoke(event.available); break;
+            case AdEvent::Kind::AvailabilityChanged:
+                target->availabilityChanged.Invoke(event.available);
+                break;
         }
     });
 }

@@ -11,7 +11,8 @@ void Activity::startActivity(const Intent& intent) {
     if (onStart) onStart(intent);
 }
 
-void RuntimePermissions::answerLater(std::string permission, PermissionAnswer answer, PermissionCallbacks callbacks) {
+void RuntimePermissions::answerLater(std::string permission, PermissionAnswer answer,
+                                     PermissionCallbacks callbacks) {
     MainThreadQueue::post([weak = weak_from_this(), permission = std::move(permission), answer,
                            callbacks = std::move(callbacks)] {
         if (!weak.lock()) return;
@@ -22,7 +23,8 @@ void RuntimePermissions::answerLater(std::string permission, PermissionAnswer an
     });
 }
 
-void LocalRuntimePermissions::request(std::span<const std::string> permissions, PermissionCallbacks callbacks) {
+void LocalRuntimePermissions::request(std::span<const std::string> permissions,
+                                      PermissionCallbacks callbacks) {
     for (const auto& p : permissions) answerLater(p, PermissionAnswer::Granted, callbacks);
 }
 
@@ -31,7 +33,8 @@ bool ScriptedRuntimePermissions::isGranted(std::string_view permission) const {
     return it != granted.end() && it->second;
 }
 
-void ScriptedRuntimePermissions::request(std::span<const std::string> permissions, PermissionCallbacks callbacks) {
+void ScriptedRuntimePermissions::request(std::span<const std::string> permissions,
+                                         PermissionCallbacks callbacks) {
     requests.emplace_back(permissions.begin(), permissions.end());
     for (const auto& p : permissions) {
         auto it = answers.find(p);

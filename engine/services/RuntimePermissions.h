@@ -73,7 +73,7 @@ public:
 class ScriptedRuntimePermissions final : public RuntimePermissions {
 public:
     int level = 30;
-    std::map<std::string, bool, std::less<>> granted;           // missing: not granted
+    std::map<std::string, bool, std::less<>> granted;              // missing: not granted
     std::map<std::string, PermissionAnswer, std::less<>> answers;  // missing: Granted
     std::vector<std::vector<std::string>> requests;
 

@@ -36,7 +36,9 @@ LocalNotifications& Services::notifications() {
 }
 SocialLogin& Services::socialLogin() { return orLocal<StandInSocialLogin>(installed().socialLogin); }
 StoreProducts& Services::store() { return orLocal<LocalStoreProducts>(installed().store); }
-RuntimePermissions& Services::permissions() { return orLocal<LocalRuntimePermissions>(installed().permissions); }
+RuntimePermissions& Services::permissions() {
+    return orLocal<LocalRuntimePermissions>(installed().permissions);
+}
 Vibration& Services::vibration() { return orLocal<RecordedVibration>(installed().vibration); }
 
 template <class Base>
@@ -47,10 +49,16 @@ void install(std::shared_ptr<Base>& slot, std::shared_ptr<Base> service) {
 
 void Services::setAds(std::shared_ptr<RewardedVideoAds> s) { install(installed().ads, std::move(s)); }
 void Services::setAnalytics(std::shared_ptr<Analytics> s) { install(installed().analytics, std::move(s)); }
-void Services::setNotifications(std::shared_ptr<LocalNotifications> s) { install(installed().notifications, std::move(s)); }
-void Services::setSocialLogin(std::shared_ptr<SocialLogin> s) { install(installed().socialLogin, std::move(s)); }
+void Services::setNotifications(std::shared_ptr<LocalNotifications> s) {
+    install(installed().notifications, std::move(s));
+}
+void Services::setSocialLogin(std::shared_ptr<SocialLogin> s) {
+    install(installed().socialLogin, std::move(s));
+}
 void Services::setStore(std::shared_ptr<StoreProducts> s) { install(installed().store, std::move(s)); }
-void Services::setPermissions(std::shared_ptr<RuntimePermissions> s) { install(installed().permissions, std::move(s)); }
+void Services::setPermissions(std::shared_ptr<RuntimePermissions> s) {
+    install(installed().permissions, std::move(s));
+}
 void Services::setVibration(std::shared_ptr<Vibration> s) { install(installed().vibration, std::move(s)); }
 
 void Services::resetAll() {

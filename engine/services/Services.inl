@@ -15,14 +15,22 @@ namespace engine {
 template <class T>
 std::shared_ptr<T> Services::installDouble() {
     auto service = std::make_shared<T>();
-    if constexpr (std::is_base_of_v<RewardedVideoAds, T>) setAds(service);
-    else if constexpr (std::is_base_of_v<Analytics, T>) setAnalytics(service);
-    else if constexpr (std::is_base_of_v<LocalNotifications, T>) setNotifications(service);
-    else if constexpr (std::is_base_of_v<SocialLogin, T>) setSocialLogin(service);
-    else if constexpr (std::is_base_of_v<StoreProducts, T>) setStore(service);
-    else if constexpr (std::is_base_of_v<RuntimePermissions, T>) setPermissions(service);
-    else if constexpr (std::is_base_of_v<Vibration, T>) setVibration(service);
-    else static_assert(sizeof(T) == 0, "not a service");
+    if constexpr (std::is_base_of_v<RewardedVideoAds, T>)
+        setAds(service);
+    else if constexpr (std::is_base_of_v<Analytics, T>)
+        setAnalytics(service);
+    else if constexpr (std::is_base_of_v<LocalNotifications, T>)
+        setNotifications(service);
+    else if constexpr (std::is_base_of_v<SocialLogin, T>)
+        setSocialLogin(service);
+    else if constexpr (std::is_base_of_v<StoreProducts, T>)
+        setStore(service);
+    else if constexpr (std::is_base_of_v<RuntimePermissions, T>)
+        setPermissions(service);
+    else if constexpr (std::is_base_of_v<Vibration, T>)
+        setVibration(service);
+    else
+        static_assert(sizeof(T) == 0, "not a service");
     return service;
 }
 

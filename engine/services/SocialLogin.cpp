@@ -12,10 +12,14 @@ void SocialLogin::later(std::function<void()> work) {
 }
 
 bool StandInSocialLogin::ParseAnswer(std::string_view text, Answer& answer) {
-    if (text == "ok") answer = Answer::User;
-    else if (text == "cancel") answer = Answer::Cancel;
-    else if (text == "refuse") answer = Answer::Refuse;
-    else return false;
+    if (text == "ok")
+        answer = Answer::User;
+    else if (text == "cancel")
+        answer = Answer::Cancel;
+    else if (text == "refuse")
+        answer = Answer::Refuse;
+    else
+        return false;
     return true;
 }
 
@@ -49,7 +53,8 @@ void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
             result.cancelled = true;
         } else if (!reply.value("user", nlohmann::json()).is_string() ||
                    !reply.value("token", nlohmann::json()).is_string()) {
-            result = SocialLoginResult::failed(reply.value("error", std::string("the provider did not answer")));
+            result =
+                SocialLoginResult::failed(reply.value("error", std::string("the provider did not answer")));
         } else {
             granted_ = asked;
             loggedIn_ = true;
@@ -106,7 +111,8 @@ void ScriptedSocialLogin::logOut() {
     loggedIn_ = false;
 }
 
-void ScriptedSocialLogin::shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) {
+void ScriptedSocialLogin::shareLink(const ShareLinkRequest& request,
+                                    std::function<void(const ShareResult&)> done) {
     shares.push_back(request);
     later([this, done = std::move(done)] {
         if (done) done(shareResult);

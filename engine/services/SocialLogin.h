@@ -97,7 +97,9 @@ public:
     bool isLoggedIn() const override { return loggedIn_; }
     std::string userId() const override { return loggedIn_ ? user_ : std::string(); }
     std::string accessToken() const override { return loggedIn_ ? token_ : std::string(); }
-    std::vector<std::string> grantedPermissions() const override { return loggedIn_ ? granted_ : std::vector<std::string>{}; }
+    std::vector<std::string> grantedPermissions() const override {
+        return loggedIn_ ? granted_ : std::vector<std::string>{};
+    }
     void logOut() override { loggedIn_ = false; }
     void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/OutsideProofs.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "base/OutsideProofs.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OutsideLink.h"
 #include "engine/services/PrivateFiles.h"
@@ -118,12 +118,8 @@ void LocalStoreProducts::purchase(std::string_view productId, std::int64_t buyer
         return;
     }
     switch (mode) {
-        case Mode::Cancel:
-            result.outcome = PurchaseResult::Outcome::Cancelled;
-            break;
-        case Mode::Fail:
-            result.error = "the payment was declined";
-            break;
+        case Mode::Cancel: result.outcome = PurchaseResult::Outcome::Cancelled; break;
+        case Mode::Fail: result.error = "the payment was declined"; break;
         case Mode::Buy:
         case Mode::Lose: {
             // The store charges and signs; the answer comes back on the main thread.
@@ -134,7 +130,8 @@ void LocalStoreProducts::purchase(std::string_view productId, std::int64_t buyer
                                   if (!self) return;
                                   if (!reply.value("order", nlohmann::json()).is_string() ||
                                       !reply.value("receipt", nlohmann::json()).is_string()) {
-                                      result.error = reply.value("error", std::string("the store did not answer"));
+                                      result.error =
+                                          reply.value("error", std::string("the store did not answer"));
                                       self->purchaseFinished.Invoke(result);
                                       return;
                                   }

@@ -75,9 +75,7 @@ bool Interactable(const GameObject& object) {
     return true;
 }
 
-bool Visible(const Graphic& g) {
-    return g.color.a * ui::groupAlpha(*g.gameObject()) > 0.01f;
-}
+bool Visible(const Graphic& g) { return g.color.a * ui::groupAlpha(*g.gameObject()) > 0.01f; }
 
 std::string Trimmed(std::string text) {
     for (char& c : text)
@@ -91,14 +89,15 @@ std::string Trimmed(std::string text) {
 // its name does. On a key it is the key's label.
 bool NeedsName(std::string_view text) {
     for (const char c : text)
-        if (!(c >= '0' && c <= '9') && c != ':' && c != '/' && c != '.' && c != ' ' && c != '-' && c != '+') return false;
+        if (!(c >= '0' && c <= '9') && c != ':' && c != '/' && c != '.' && c != ' ' && c != '-' && c != '+')
+            return false;
     return true;
 }
 
 std::string Bar(float fill) {
     const int cells = std::clamp(static_cast<int>(std::lround(fill * 10)), 0, 10);
-    return "[" + std::string(static_cast<std::size_t>(cells), '#') + std::string(static_cast<std::size_t>(10 - cells), '-') +
-           "]";
+    return "[" + std::string(static_cast<std::size_t>(cells), '#') +
+           std::string(static_cast<std::size_t>(10 - cells), '-') + "]";
 }
 
 }  // namespace
@@ -143,7 +142,8 @@ ScreenReading ReadScreen() {
         if (!drag) drag = FindHandlerObject<BeginDragHandler>(top);
         GameObject* drop = FindHandlerObject<DropHandler>(top);
         for (GameObject* target : {press, drag, drop}) {
-            if (!target || !Inside(object, target) || found.contains(target) || !Interactable(*target)) continue;
+            if (!target || !Inside(object, target) || found.contains(target) || !Interactable(*target))
+                continue;
             found[target] = reading.reachable.size();
             reading.reachable.push_back({target, object, {}, target == drag});
         }

@@ -58,13 +58,16 @@ void TextDisplay::Print(const ScreenReading& reading) {
     while (std::getline(lines, line)) {
         const bool heading = line.starts_with("==") || line.starts_with("--");
         // Continued lines keep the indent of the line they wrap.
-        const std::size_t indent = line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' ');
+        const std::size_t indent =
+            line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' ');
         const std::string lead(indent + (line.find(") ") != std::string::npos && indent > 0 ? 4 : 0), ' ');
         bool first = true;
         for (const std::string& piece : Wrap(line.substr(indent), columns - static_cast<int>(lead.size()))) {
             out_ << (first ? std::string(indent, ' ') : lead);
-            if (heading) out_ << bold << piece << plain;
-            else out_ << piece;
+            if (heading)
+                out_ << bold << piece << plain;
+            else
+                out_ << piece;
             out_ << "\n";
             first = false;
         }

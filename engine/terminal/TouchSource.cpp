@@ -12,7 +12,9 @@ void TouchSource::Tap(Vector2 at) {
 void TouchSource::Drag(Vector2 from, Vector2 to) {
     steps_.push_back({{Kind::PointerDown, KeyCode::None, from}, 0});
     for (int i = 1; i <= kDragMoves; ++i)
-        steps_.push_back({{Kind::PointerMove, KeyCode::None, Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves)}, 0});
+        steps_.push_back(
+            {{Kind::PointerMove, KeyCode::None, Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves)},
+             0});
     steps_.push_back({{Kind::PointerUp, KeyCode::None, to}, 0});
 }
 

@@ -17,10 +17,10 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
     bool used = false;
-    Ref<GameObject> pointerEnter;        // the object the pointer is over
-    Ref<GameObject> pointerPress;        // the object that took the press
-    Ref<GameObject> rawPointerPress;     // the object hit by the press
-    Ref<GameObject> pointerDrag;         // the object being dragged
+    Ref<GameObject> pointerEnter;           // the object the pointer is over
+    Ref<GameObject> pointerPress;           // the object that took the press
+    Ref<GameObject> rawPointerPress;        // the object hit by the press
+    Ref<GameObject> pointerDrag;            // the object being dragged
     Ref<GameObject> pointerCurrentRaycast;  // the object under the pointer for this event
     void Use() { used = true; }
 };

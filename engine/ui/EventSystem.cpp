@@ -81,8 +81,10 @@ void EventSystem::hover(GameObject* hit) {
     for (GameObject* o = hit; o && !inChain(old, o); o = o->parent()) enters.emplace_back(o);
     hovered_ = hit;
     data_.pointerEnter = hit;
-    for (auto& o : exits) Execute<PointerExitHandler>(o.get(), [&](PointerExitHandler& h) { h.OnPointerExit(data_); });
-    for (auto& o : enters) Execute<PointerEnterHandler>(o.get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(data_); });
+    for (auto& o : exits)
+        Execute<PointerExitHandler>(o.get(), [&](PointerExitHandler& h) { h.OnPointerExit(data_); });
+    for (auto& o : enters)
+        Execute<PointerEnterHandler>(o.get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(data_); });
 }
 
 void EventSystem::press(Vector2 p) {
@@ -112,10 +114,12 @@ void EventSystem::move(Vector2 p) {
     if (!pressed_ || !data_.pointerDrag) return;
     if (!data_.dragging && (p - data_.pressPosition).magnitude() >= static_cast<float>(pixelDragThreshold)) {
         data_.dragging = true;
-        Execute<BeginDragHandler>(data_.pointerDrag.get(), [&](BeginDragHandler& h) { h.OnBeginDrag(data_); });
+        Execute<BeginDragHandler>(data_.pointerDrag.get(),
+                                  [&](BeginDragHandler& h) { h.OnBeginDrag(data_); });
         // Dragging something other than what took the press cancels that press.
         if (data_.pointerPress && data_.pointerPress.get() != data_.pointerDrag.get()) {
-            Execute<PointerUpHandler>(data_.pointerPress.get(), [&](PointerUpHandler& h) { h.OnPointerUp(data_); });
+            Execute<PointerUpHandler>(data_.pointerPress.get(),
+                                      [&](PointerUpHandler& h) { h.OnPointerUp(data_); });
             data_.eligibleForClick = false;
             data_.pointerPress = nullptr;
         }

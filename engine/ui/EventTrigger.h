@@ -9,13 +9,29 @@
 
 namespace engine {
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag, Drop, BeginDrag, EndDrag };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    Drag,
+    Drop,
+    BeginDrag,
+    EndDrag
+};
 
 // Hands pointer events of chosen kinds to listeners added in code, in the order they were added.
 class EventTrigger : public Behaviour,
-                     public PointerEnterHandler, public PointerExitHandler, public PointerDownHandler,
-                     public PointerUpHandler, public PointerClickHandler, public BeginDragHandler,
-                     public DragHandler, public EndDragHandler, public DropHandler {
+                     public PointerEnterHandler,
+                     public PointerExitHandler,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler,
+                     public BeginDragHandler,
+                     public DragHandler,
+                     public EndDragHandler,
+                     public DropHandler {
 public:
     void AddListener(EventTriggerType type, std::function<void(PointerEventData&)> listener) {
         triggers_[type].AddListener(std::move(listener));

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? gameObject()->rectTransform() : nullptr;
+}
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

@@ -63,11 +63,13 @@ void ContentSizeFitter::SetLayout() {
     auto* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
     if (!rt) return;
     if (horizontalFit != FitMode::Unconstrained)
-        rt->SetSizeWithCurrentAnchors(0, horizontalFit == FitMode::MinSize ? LayoutUtility::GetMinWidth(*rt)
-                                                                           : LayoutUtility::GetPreferredWidth(*rt));
+        rt->SetSizeWithCurrentAnchors(0, horizontalFit == FitMode::MinSize
+                                             ? LayoutUtility::GetMinWidth(*rt)
+                                             : LayoutUtility::GetPreferredWidth(*rt));
     if (verticalFit != FitMode::Unconstrained)
-        rt->SetSizeWithCurrentAnchors(1, verticalFit == FitMode::MinSize ? LayoutUtility::GetMinHeight(*rt)
-                                                                         : LayoutUtility::GetPreferredHeight(*rt));
+        rt->SetSizeWithCurrentAnchors(1, verticalFit == FitMode::MinSize
+                                             ? LayoutUtility::GetMinHeight(*rt)
+                                             : LayoutUtility::GetPreferredHeight(*rt));
 }
 
 void ContentSizeFitter::reflect(Reflector& r) {
@@ -92,13 +94,15 @@ void GridLayoutGroup::SetLayout() {
     const float stepX = cellSize.x + spacing.x;
     const float stepY = cellSize.y + spacing.y;
     int columns = constraintCount;
-    if (columns <= 0) columns = stepX > 0 ? std::max(1, static_cast<int>((area.width + spacing.x) / stepX)) : 1;
+    if (columns <= 0)
+        columns = stepX > 0 ? std::max(1, static_cast<int>((area.width + spacing.x) / stepX)) : 1;
     int placed = 0;
     for (int i = 0; i < rt->childCount(); ++i) {
         GameObject* child = rt->GetChild(i)->gameObject();
         auto* cell = child->rectTransform();
         if (!cell || !child->activeSelf()) continue;
-        if (const auto* element = child->GetComponent<LayoutElement>(); element && element->ignoreLayout) continue;
+        if (const auto* element = child->GetComponent<LayoutElement>(); element && element->ignoreLayout)
+            continue;
         const int column = placed % columns;
         const int row = placed / columns;
         ++placed;

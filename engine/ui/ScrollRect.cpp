@@ -26,7 +26,8 @@ void ScrollRect::setNormalizedPosition(Vector2 position) {
     const Rect c = content->worldRect(), v = viewRect();
     Vector2 delta;
     if (c.width > v.width) delta.x = (v.x - std::clamp(position.x, 0.0f, 1.0f) * (c.width - v.width)) - c.x;
-    if (c.height > v.height) delta.y = (v.y - std::clamp(position.y, 0.0f, 1.0f) * (c.height - v.height)) - c.y;
+    if (c.height > v.height)
+        delta.y = (v.y - std::clamp(position.y, 0.0f, 1.0f) * (c.height - v.height)) - c.y;
     moveContent(delta);
 }
 
@@ -34,7 +35,7 @@ void ScrollRect::moveContent(Vector2 worldDelta) {
     if (!content) return;
     const Rect c = content->worldRect(), v = viewRect();
     auto clampAxis = [](float offset, float cMin, float cSize, float vMin, float vSize) {
-        if (cSize <= vSize) return 0.0f;  // nothing to scroll
+        if (cSize <= vSize) return 0.0f;               // nothing to scroll
         const float lo = vMin + vSize - cSize - cMin;  // content's far edge at the view's edge
         const float hi = vMin - cMin;
         return std::clamp(offset, lo, hi);

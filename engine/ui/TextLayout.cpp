@@ -33,7 +33,8 @@ bool tagAt(const std::vector<char32_t>& cps, std::size_t i, std::size_t& length,
 }
 
 std::optional<Color> parseColor(std::string value) {
-    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+    if (!value.empty() && (value.front() == '"' || value.front() == '\''))
+        value = value.substr(1, value.size() - 2);
     if (!value.empty() && value[0] == '#' && (value.size() == 7 || value.size() == 9)) {
         float ch[4] = {1, 1, 1, 1};
         for (std::size_t k = 0; k + 1 < value.size(); k += 2) {
@@ -43,11 +44,13 @@ std::optional<Color> parseColor(std::string value) {
         }
         return Color{ch[0], ch[1], ch[2], ch[3]};
     }
+    // clang-format off
     struct Named { const char* name; Color c; } named[] = {
         {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"white", {1, 1, 1, 1}},
         {"black", {0, 0, 0, 1}}, {"yellow", {1, 1, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
         {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
     };
+    // clang-format on
     for (const auto& n : named)
         if (value == n.name) return n.c;
     return std::nullopt;
@@ -112,7 +115,11 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     const float size = static_cast<float>(std::max(0, s.fontSize));
     const float lineStep = size * s.lineSpacing;
 
-    struct Glyph { float x = 0, advance = 0; int line = 0; Color color; };
+    struct Glyph {
+        float x = 0, advance = 0;
+        int line = 0;
+        Color color;
+    };
     std::vector<Glyph> glyphs(cps.size());
     std::vector<float> lineWidths{0};
     std::vector<int> lineStarts{0};
@@ -168,7 +175,7 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
 
     const int column = static_cast<int>(s.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(s.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-    const float top = row == 0 ? s.rect.y + s.rect.height
+    const float top = row == 0   ? s.rect.y + s.rect.height
                       : row == 1 ? s.rect.y + s.rect.height / 2 + totalHeight / 2
                                  : s.rect.y + totalHeight;
 
@@ -182,7 +189,9 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     out.vertices.reserve(cps.size() * 4);
     for (const auto& g : glyphs) {
         const float width = lineWidths[g.line];
-        const float left = column == 0 ? s.rect.x : column == 1 ? s.rect.x + (s.rect.width - width) / 2 : s.rect.x + s.rect.width - width;
+        const float left = column == 0   ? s.rect.x
+                           : column == 1 ? s.rect.x + (s.rect.width - width) / 2
+                                         : s.rect.x + s.rect.width - width;
         const float x0 = left + g.x, x1 = x0 + g.advance;
         const float y0 = top - g.line * lineStep, y1 = y0 - size;
         out.vertices.push_back({{x0, y0, 0}, g.color, {0, 1}});

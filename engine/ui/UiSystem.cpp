@@ -79,7 +79,9 @@ void UiSystem::Track(Engine& engine, Behaviour& control, Pass pass, bool live) {
     // Leaving needs no system made for it (the engine may be shutting down).
     UiSystem* system = live ? &engine.subsystem<UiSystem>() : engine.findSubsystem<UiSystem>();
     if (!system) return;
-    LiveList& list = pass == Pass::Text ? system->texts_ : pass == Pass::Raycast ? system->graphics_ : system->layout_;
+    LiveList& list = pass == Pass::Text      ? system->texts_
+                     : pass == Pass::Raycast ? system->graphics_
+                                             : system->layout_;
     if (live)
         list.add(control, pass);
     else
@@ -103,21 +105,12 @@ void UiSystem::run(LiveList& list, Visit visit) {
 void UiSystem::layout() {
     run(layout_, [](const Entry& e) {
         switch (e.pass) {
-            case Pass::Canvas:
-                static_cast<Canvas*>(e.control)->FitToScreen();
-                break;
-            case Pass::Fitter:
-                static_cast<ContentSizeFitter*>(e.control)->SetLayout();
-                break;
-            case Pass::Grid:
-                static_cast<GridLayoutGroup*>(e.control)->SetLayout();
-                break;
-            case Pass::Stack:
-                static_cast<VerticalLayoutGroup*>(e.control)->SetLayout();
-                break;
+            case Pass::Canvas: static_cast<Canvas*>(e.control)->FitToScreen(); break;
+            case Pass::Fitter: static_cast<ContentSizeFitter*>(e.control)->SetLayout(); break;
+            case Pass::Grid: static_cast<GridLayoutGroup*>(e.control)->SetLayout(); break;
+            case Pass::Stack: static_cast<VerticalLayoutGroup*>(e.control)->SetLayout(); break;
             case Pass::Text:
-            case Pass::Raycast:
-                break;
+            case Pass::Raycast: break;
         }
     });
 }

@@ -11,7 +11,8 @@ namespace {
 
 RectTransform* Stacked(GameObject& child) {
     if (!child.activeSelf()) return nullptr;
-    if (const auto* element = child.GetComponent<LayoutElement>(); element && element->ignoreLayout) return nullptr;
+    if (const auto* element = child.GetComponent<LayoutElement>(); element && element->ignoreLayout)
+        return nullptr;
     return child.rectTransform();
 }
 

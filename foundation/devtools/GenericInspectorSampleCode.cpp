@@ -56,7 +56,8 @@ void AllKinds::Fill() {
 }
 
 void Class_Base::PrintAllAutomaticProp() const {
-    for (const MemberInfo& field : ReflectionTool::CollectMemberInfo(*this, MemberKind::Field, true, true, true, true))
+    for (const MemberInfo& field :
+         ReflectionTool::CollectMemberInfo(*this, MemberKind::Field, true, true, true, true))
         if (ReflectionTool::IsBackingField(field.name))
             engine::Log::info(ReflectionTool::GetPropertyNameFromBackingField(field.name));
 }

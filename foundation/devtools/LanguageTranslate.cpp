@@ -60,8 +60,8 @@ std::string LanguageTranslate::RequestAddress(std::string_view serviceAddress, s
     std::string address(serviceAddress);
     if (address.empty() || address.back() != '/') address += '/';
     // The languages are escaped too, so no value can add a key of its own to the query.
-    return address + "translate_a/single?client=gtx&sl=" + UrlEscape(sourceLang) + "&tl=" + UrlEscape(targetLang) +
-           "&dt=t&q=" + UrlEscape(sourceText);
+    return address + "translate_a/single?client=gtx&sl=" + UrlEscape(sourceLang) +
+           "&tl=" + UrlEscape(targetLang) + "&dt=t&q=" + UrlEscape(sourceText);
 }
 
 bool LanguageTranslate::ReadTranslation(std::string_view answer, std::string& text) {
@@ -75,9 +75,11 @@ bool LanguageTranslate::ReadTranslation(std::string_view answer, std::string& te
     return true;
 }
 
-engine::Routine LanguageTranslate::Process(std::string sourceLang, std::string targetLang, std::string sourceText) {
+engine::Routine LanguageTranslate::Process(std::string sourceLang, std::string targetLang,
+                                           std::string sourceText) {
     if (!installedFetcher()) co_return;
-    std::unique_ptr<TextFetch> request = installedFetcher()(RequestAddress(ServiceAddress(), sourceLang, targetLang, sourceText));
+    std::unique_ptr<TextFetch> request =
+        installedFetcher()(RequestAddress(ServiceAddress(), sourceLang, targetLang, sourceText));
     if (!request) co_return;
     co_await engine::WaitUntil([&request] { return request->Finished(); });
     std::string text;

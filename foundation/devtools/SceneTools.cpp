@@ -74,7 +74,8 @@ bool InspectObject(std::string_view path, std::ostream& out) {
             line += "," + engine::Json(name).dump() + ":" + value->dump();
             rest.erase(value);
         }
-        for (const auto& [name, value] : rest.items()) line += "," + engine::Json(name).dump() + ":" + value.dump();
+        for (const auto& [name, value] : rest.items())
+            line += "," + engine::Json(name).dump() + ":" + value.dump();
         out << line << "}\n";
     }
     return true;

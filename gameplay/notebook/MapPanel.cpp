@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
-#include "base/TextFields.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
@@ -80,7 +80,8 @@ std::string MapPanel::SaveMapState() const {
         const MapPanel_UIObject* entry = MapItem[i].get();
         if (!entry) continue;
         if (entry->triggercontent.find_first_of("_#") != std::string::npos) {
-            AltDebug::Debug::LogError("map: entry " + std::to_string(i) + "'s content holds a separator; left out");
+            AltDebug::Debug::LogError("map: entry " + std::to_string(i) +
+                                      "'s content holds a separator; left out");
             continue;
         }
         if (!state.empty()) state += '#';
@@ -107,12 +108,14 @@ bool MapPanel::LoadbyMapState(std::string_view state) {
             const bool flag = known && (fields[1] == "0" || fields[1] == "1");
             const bool type = known && (fields[2] == "0" || fields[2] == "1");
             if (!flag || !type) {
-                AltDebug::Debug::LogError("map: state entry '" + std::string(text) + "' cannot be read; nothing loaded");
+                AltDebug::Debug::LogError("map: state entry '" + std::string(text) +
+                                          "' cannot be read; nothing loaded");
                 return false;
             }
-            read.push_back({MapItem[static_cast<std::size_t>(*index)].get(), fields[1] == "1",
-                            fields[2] == "1" ? ChangeSceneType::ChangeSceneAfterChat : ChangeSceneType::ChangeScene,
-                            std::string(fields[3])});
+            read.push_back(
+                {MapItem[static_cast<std::size_t>(*index)].get(), fields[1] == "1",
+                 fields[2] == "1" ? ChangeSceneType::ChangeSceneAfterChat : ChangeSceneType::ChangeScene,
+                 std::string(fields[3])});
         }
     }
     for (Entry& entry : read) {

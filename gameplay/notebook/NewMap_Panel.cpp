@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/notebook/NewMap_Location.h"
-#include "base/TextFields.h"
 
 namespace {
 

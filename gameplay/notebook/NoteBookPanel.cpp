@@ -114,17 +114,10 @@ void NoteBookPanel::ShowTabs(bool profile, bool mapTab, bool book) {
 
 void NoteBookPanel::ShowActivePanel() {
     switch (activePanelIndex) {
-        case ProfileTab:
-            ShowProfilePanel();
-            break;
-        case MapTab:
-            ShowMapPanel();
-            break;
-        case InvestigationTab:
-            ShowInvestigationPanel();
-            break;
-        default:
-            ShowTabs(false, false, false);
+        case ProfileTab: ShowProfilePanel(); break;
+        case MapTab: ShowMapPanel(); break;
+        case InvestigationTab: ShowInvestigationPanel(); break;
+        default: ShowTabs(false, false, false);
     }
 }
 

@@ -51,13 +51,11 @@ void API_Vantor2::drawStartPort() {
     _CurrentPort = _BasePort + offset;
 }
 
-void API_Vantor2::OnDestroy() {
-    RunInstance<API_Vantor2>::Release(*this);
-}
+void API_Vantor2::OnDestroy() { RunInstance<API_Vantor2>::Release(*this); }
 
 std::string API_Vantor2::verifyStringFor(int playerId, std::string_view password) const {
-    return std::string(Common_Valuable::gameversion) + A + std::to_string(playerId) + A + std::string(password) + A +
-           ServerLinkSettings::Current().verifyWord;
+    return std::string(Common_Valuable::gameversion) + A + std::to_string(playerId) + A +
+           std::string(password) + A + ServerLinkSettings::Current().verifyWord;
 }
 
 std::string API_Vantor2::GetBasicVerifyString() const {
@@ -80,9 +78,11 @@ void API_Vantor2::SetHostDotmainToIP() { _Host = ServerLinkSettings::Current().h
 
 engine::Routine API_Vantor2::Request(RequestSpec call) {
     const APIRequestFunc func = call.func;
-    NetClient_Sallowmark client(NetClientLimits{.replyCapBytes = ServerLinkSettings::Current().replyCapBytes});
+    NetClient_Sallowmark client(
+        NetClientLimits{.replyCapBytes = ServerLinkSettings::Current().replyCapBytes});
     std::string verify = call.verify ? *call.verify : GetBasicVerifyString();
-    if (auto* running = ConnectionManager::Share(); call.tokened && running && !running->currentToken().empty())
+    if (auto* running = ConnectionManager::Share();
+        call.tokened && running && !running->currentToken().empty())
         verify += A + running->currentToken();
     const std::string request = verify + "$" + std::to_string(static_cast<int>(func)) + "$" + call.params;
     if (call.logRequest) AltDebug::Debug::Log("Login: " + RedactRequestForLog(request));
@@ -102,8 +102,8 @@ engine::Routine API_Vantor2::Request(RequestSpec call) {
     const ReplyLog log{[](const std::string& line) { AltDebug::Debug::Log(line); }, call.logReply,
                        call.logOutcome};
     bool isSuccess = ReadReply(result, func, complete, client.Error(), message, log);
-    if (!isSuccess && call.doneBefore && result.Result == ResultEnum::Fail && result.APIError == *call.doneBefore &&
-        result.Func == func) {
+    if (!isSuccess && call.doneBefore && result.Result == ResultEnum::Fail &&
+        result.APIError == *call.doneBefore && result.Func == func) {
         AltDebug::Debug::Log("request " + EnumText(func) + ": done before");
         result.Result = ResultEnum::Success;
         result.APIError = ::APIError::NoError;

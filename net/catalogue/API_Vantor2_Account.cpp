@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
@@ -7,7 +8,6 @@
 #include "foundation/PlayerData.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "base/TextFields.h"
 #include "net/protocol/records/dbConfigGame.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -9,7 +10,6 @@
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "base/TextFields.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/ShopItem.h"
 #include "progression/UnshownDraws.h"
@@ -76,7 +76,8 @@ engine::Routine paidDraws(API_Vantor2& api, APIRequestFunc func, std::string_vie
         if (data.empty()) return true;  // done before: nothing to show
         Debug::Log(logLine + std::string(data));
         CustomFlurryAnalyticsManager::logEvent(event, false);
-        if (auto* panel = drawPanel(api, FlurryLogEventName(event))) panel->CollectRewardsFromContinousDraw(data);
+        if (auto* panel = drawPanel(api, FlurryLogEventName(event)))
+            panel->CollectRewardsFromContinousDraw(data);
         return true;
     };
     return api.Request(std::move(call));
@@ -259,12 +260,14 @@ engine::Routine API_Vantor2::CheckDailyDrawFirstAd() {
 }
 
 engine::Routine API_Vantor2::GetFiveDrawsRewardByPayment() {
-    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment, "5 DRAW Return : ", FlurryLogEvent::FiveDraws,
+    return paidDraws(*this, APIRequestFunc::PlayerFiveDrawsByPayment,
+                     "5 DRAW Return : ", FlurryLogEvent::FiveDraws,
                      /*logReply=*/false);
 }
 
 engine::Routine API_Vantor2::GetTenDrawsRewardByPayment() {
-    return paidDraws(*this, APIRequestFunc::PlayerTenDrawsByPayment, "10 DRAW Return : ", FlurryLogEvent::TenDraws);
+    return paidDraws(*this, APIRequestFunc::PlayerTenDrawsByPayment,
+                     "10 DRAW Return : ", FlurryLogEvent::TenDraws);
 }
 
 engine::Routine API_Vantor2::CheckPlayerPayDraw() {
@@ -291,10 +294,12 @@ engine::Routine API_Vantor2::UpdateAdsClickCount(int ads_id) {
     return plain(*this, APIRequestFunc::UpdateAdsClickCount, Int(ads_id));
 }
 
-engine::Routine API_Vantor2::PlayerStorePurchase(std::string orderId, std::string product, std::string receipt) {
-    API_Vantor2::RequestSpec call{APIRequestFunc::PlayerStorePurchase,
-                                  Join({requestparams::SafeText(orderId, 128), requestparams::SafeText(product),
-                                        requestparams::SafeText(receipt, 256)})};
+engine::Routine API_Vantor2::PlayerStorePurchase(std::string orderId, std::string product,
+                                                 std::string receipt) {
+    API_Vantor2::RequestSpec call{
+        APIRequestFunc::PlayerStorePurchase,
+        Join({requestparams::SafeText(orderId, 128), requestparams::SafeText(product),
+              requestparams::SafeText(receipt, 256)})};
     call.tokened = true;
     // The server granted this order before (its reply was lost): the store may forget it.
     call.doneBefore = ::APIError::UpdateDBBuyEventFail;

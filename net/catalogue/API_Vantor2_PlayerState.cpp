@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -9,7 +10,6 @@
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
-#include "base/TextFields.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
 #include "progression/ShopItem.h"
 
@@ -84,7 +84,8 @@ engine::Routine API_Vantor2::Connection_GetPlayerState(int story_id, int chapter
 }
 
 engine::Routine API_Vantor2::Connection_GetPlayerStateContinue(int story_id, int chapter_id) {
-    RequestSpec call{APIRequestFunc::Connection_GetPlayerState_Continue, Join({Int(story_id), Int(chapter_id)})};
+    RequestSpec call{APIRequestFunc::Connection_GetPlayerState_Continue,
+                     Join({Int(story_id), Int(chapter_id)})};
     call.logRequest = true;
     call.logFailure = true;
     call.apply = [story_id](std::string_view data) {

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/catalogue/ScenePanels.h"
-#include "base/TextFields.h"
 #include "progression/ProgressionPanelOps.h"
 
 namespace {

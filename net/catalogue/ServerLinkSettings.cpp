@@ -39,8 +39,11 @@ std::optional<ServerLinkSettings> ServerLinkSettings::Parse(std::string_view jso
     }
     ServerLinkSettings s;
     if (!readField(doc, "host", s.host, error) || !readField(doc, "basePort", s.basePort, error) ||
-        !readField(doc, "portRange", s.portRange, error) || !readField(doc, "noticePort", s.noticePort, error) ||
-        !readField(doc, "timeoutMs", s.timeoutMs, error) || !readField(doc, "replyCapBytes", s.replyCapBytes, error) || !readField(doc, "storeHost", s.storeHost, error) ||
+        !readField(doc, "portRange", s.portRange, error) ||
+        !readField(doc, "noticePort", s.noticePort, error) ||
+        !readField(doc, "timeoutMs", s.timeoutMs, error) ||
+        !readField(doc, "replyCapBytes", s.replyCapBytes, error) ||
+        !readField(doc, "storeHost", s.storeHost, error) ||
         !readField(doc, "applicationId", s.applicationId, error) ||
         !readField(doc, "cardTableHost", s.cardTableHost, error) ||
         !readField(doc, "cardTablePort", s.cardTablePort, error) ||

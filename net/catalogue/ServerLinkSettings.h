@@ -10,10 +10,10 @@
 // <resource root>/settings/server_link.json on first use; the apps and tests may install others.
 struct ServerLinkSettings {
     std::string host = "127.0.0.1";
-    int basePort = 15000;    // ordinary requests until a login reply names another port
-    int portRange = 0;       // the start port is basePort + a draw in [0, portRange)
-    int noticePort = 15030;  // the notice request only
-    int timeoutMs = 5000;    // handed to every transport
+    int basePort = 15000;                     // ordinary requests until a login reply names another port
+    int portRange = 0;                        // the start port is basePort + a draw in [0, portRange)
+    int noticePort = 15030;                   // the notice request only
+    int timeoutMs = 5000;                     // handed to every transport
     std::size_t replyCapBytes = 1024 * 1024;  // a longer reply fails its request
     // The platform store's host and the game's application id there (also its package name): the
     // game's page is https://<storeHost>/store/apps/details?id=<applicationId>, and the store app's

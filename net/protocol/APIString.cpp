@@ -17,7 +17,8 @@ std::string APIString::ErrorResponse(APIRequestFunc func, ::APIError error, std:
 std::string APIString::RequestMeaning(std::string_view request) {
     auto fields = textfields::Split(request, '$');
     std::string meaning(fields[0]);
-    if (fields.size() > 1) meaning += EnumText(static_cast<APIRequestFunc>(textfields::ReadIntOr(fields[1], 0)));
+    if (fields.size() > 1)
+        meaning += EnumText(static_cast<APIRequestFunc>(textfields::ReadIntOr(fields[1], 0)));
     for (std::size_t i = 2; i < fields.size(); ++i) {
         if (i > 2) meaning += "$";
         meaning += fields[i];

@@ -26,7 +26,7 @@ struct APIString {
     static std::string RequestMeaning(std::string_view request);
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static std::string EnumToNumStr(E value) {
         return std::to_string(static_cast<std::underlying_type_t<E>>(value));
     }

@@ -1,8 +1,8 @@
 #include "net/protocol/API_Result.h"
 
+#include "base/TextFields.h"
 #include "net/protocol/APIString.h"
 #include "net/protocol/LogRedaction.h"
-#include "base/TextFields.h"
 
 std::string_view EnumName(ResultEnum result) {
     switch (result) {
@@ -40,8 +40,8 @@ bool ReadReply(API_Result& result, APIRequestFunc sent, bool transportComplete,
     const int first = textfields::ReadIntOr(field(0), 0);
     result.Result = APIString::IsSuccessField(field(0))   ? ResultEnum::Success
                     : APIString::IsFailureField(field(0)) ? ResultEnum::Fail
-                    : first == 1 || first == 2             ? ResultEnum::None
-                                                           : static_cast<ResultEnum>(first);
+                    : first == 1 || first == 2            ? ResultEnum::None
+                                                          : static_cast<ResultEnum>(first);
     result.Func = static_cast<APIRequestFunc>(textfields::ReadIntOr(field(1), 0));
 
     if (fields.size() < 2) {

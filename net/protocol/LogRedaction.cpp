@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "net/protocol/APIString.h"
 #include "base/TextFields.h"
+#include "net/protocol/APIString.h"
 
 namespace {
 
@@ -72,10 +72,8 @@ std::string RedactReplyDataForLog(APIRequestFunc sent, std::string_view data) {
         }
         case APIRequestFunc::UpdateRandomPassword:
         case APIRequestFunc::GenTransferCode:
-        case APIRequestFunc::TransferAccount:
-            return {};
-        default:
-            return std::string(data);
+        case APIRequestFunc::TransferAccount: return {};
+        default: return std::string(data);
     }
 }
 

@@ -21,7 +21,8 @@ void setError(std::string* error, std::string text) {
 
 std::string ProtocolKeys::Validate() const {
     if (keyRows.size() != static_cast<std::size_t>(kRowCount))
-        return "keyRows must hold " + std::to_string(kRowCount) + " rows, found " + std::to_string(keyRows.size());
+        return "keyRows must hold " + std::to_string(kRowCount) + " rows, found " +
+               std::to_string(keyRows.size());
     for (std::size_t i = 0; i < keyRows.size(); ++i) {
         const auto& row = keyRows[i];
         bool ok = row.size() == static_cast<std::size_t>(kRowLength);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "net/protocol/ObjectPool.h"
 #include "base/TextFields.h"
+#include "net/protocol/ObjectPool.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ struct ScramblerState {
     std::shared_ptr<const KeyRows> rows;
     bool defaultLoadFailed = false;
     PubF::RandomSource source;
-    std::mt19937 generator{static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count())};
+    std::mt19937 generator{
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())};
 };
 
 ScramblerState& state() {
@@ -111,7 +111,8 @@ bool isValidUtf8(std::string_view bytes) {
             point = (point << 6) | (byte & 0x3F);
         }
         constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
         i += extra + 1;
     }
     return true;
@@ -175,7 +176,8 @@ std::string PubF::EncodeStr(std::string_view plain) {
     std::string sum = std::to_string(checksum);
     if (sum.size() > 9) {
         // The wire form has room for one digit of checksum length.
-        base::Log::error("PubF: text of " + std::to_string(plain.size()) + " characters is too long to scramble");
+        base::Log::error("PubF: text of " + std::to_string(plain.size()) +
+                         " characters is too long to scramble");
         return {};
     }
     std::string text;

@@ -45,9 +45,9 @@ struct PubF {
     // Key row n (1..50), "" otherwise.
     static std::string getEncodeRndNo(int n);
 
-    static float Rnd();  // next draw / 1000: 0, 0.001, ... 0.999
-    static int Int(float value);  // rounds down
-    static int Asc(char c);  // character code 0..255
+    static float Rnd();                     // next draw / 1000: 0, 0.001, ... 0.999
+    static int Int(float value);            // rounds down
+    static int Asc(char c);                 // character code 0..255
     static int Asc(std::string_view text);  // code of the first character; 0 for ""
     static char Chr(int code);
     static int Len(std::string_view text);

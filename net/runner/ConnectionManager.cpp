@@ -31,9 +31,7 @@ void ConnectionManager::Reset_Share() { RunInstance<ConnectionManager>::Forget()
 
 void ConnectionManager::Awake() { RunInstance<ConnectionManager>::Claim(*this, "ConnectionManager"); }
 
-void ConnectionManager::OnDestroy() {
-    RunInstance<ConnectionManager>::Release(*this);
-}
+void ConnectionManager::OnDestroy() { RunInstance<ConnectionManager>::Release(*this); }
 
 void ConnectionManager::SetDialogs(std::unique_ptr<RunnerDialogs> dialogs) {
     dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<SceneDialogs>();
@@ -44,13 +42,14 @@ void ConnectionManager::SetConnectionMethod(ConnectionBatch Connections, CallBac
     enqueue({std::move(Connections), std::move(callBack), index, CloseLoadingAtFinish, false});
 }
 
-void ConnectionManager::SetConnectionMethod_ForNONInternet(ConnectionBatch Connections, CallBack callBack, int index,
-                                                           bool CloseLoadingAtFinish) {
+void ConnectionManager::SetConnectionMethod_ForNONInternet(ConnectionBatch Connections, CallBack callBack,
+                                                           int index, bool CloseLoadingAtFinish) {
     enqueue({std::move(Connections), std::move(callBack), index, CloseLoadingAtFinish, true});
 }
 
 std::string ConnectionManager::NewToken() {
-    if (tokenSalt_ == 0) tokenSalt_ = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}() ^ 1;
+    if (tokenSalt_ == 0)
+        tokenSalt_ = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}() ^ 1;
     char token[40];
     std::snprintf(token, sizeof token, "%016llx%08llx", static_cast<unsigned long long>(tokenSalt_),
                   static_cast<unsigned long long>(++tokenCount_ & 0xffffffffu));

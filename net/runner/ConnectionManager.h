@@ -78,8 +78,10 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_UpdateLastloginDevice(std::string DeviceName);
     std::shared_ptr<RunnerStep> _ConnectServer_TransferAccount(int ip, std::string code);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerThirdPartyRecord(int logintype, std::string loginid);
-    std::shared_ptr<RunnerStep> _ConnectServer_InsertPlayerThirdPartyRecord(int logintype, std::string loginid);
-    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerThirdPartyRecord(int logintype, std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_InsertPlayerThirdPartyRecord(int logintype,
+                                                                            std::string loginid);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerThirdPartyRecord(int logintype,
+                                                                            std::string loginid);
     std::shared_ptr<RunnerStep> _ConnectServer_ClaimOutsideAccount(int player_id);
     std::shared_ptr<RunnerStep> _ConnectServer_Get_PlayerInformation(int resetid);
     std::shared_ptr<RunnerStep> _ConnectServer_GetConfigGame();
@@ -127,10 +129,11 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerFinishChapter(int story_id, int branch_id);
     std::shared_ptr<RunnerStep> _ConnectServer_DiamondRevival();
     std::shared_ptr<RunnerStep> _ConnectServer_EnablingVoiceInGame();
-    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerPayQuestionDiamondRecord(int chapter_id,
-                                                                                   std::string question_content);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerPayQuestionDiamondRecord(
+        int chapter_id, std::string question_content);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetFreeChapterKey(int storyid, int chapterid, int keyid);
-    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid,
+                                                                             int keyid);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerUseChapterSkipTicket();
     std::shared_ptr<RunnerStep> _ConnectServer_UpdateServerUnlimitReplayChapter(int chapter);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerUnlimitReplayChapterRecord();
@@ -139,7 +142,8 @@ public:
     // ---- story progress, story records, side stories, achievements
     std::shared_ptr<RunnerStep> _ConnectServer_GetStoryChapterState(int story_id);
     std::shared_ptr<RunnerStep> _ConnectServer_GetBranchDivergenceKey();
-    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id);
+    std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerPayQuestionDiamondRecord(int story_id,
+                                                                                 int chapter_id);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerSideStoryRecord(int storyid);
     std::shared_ptr<RunnerStep> _ConnectServer_CheckSideStoryUnlockPermission(int ssid);
     std::shared_ptr<RunnerStep> _ConnectServer_GetPlayerFragmentInfo(int storyid);
@@ -151,9 +155,10 @@ public:
     std::shared_ptr<RunnerStep> _ConnectServer_GetFavoravilityRecord();
     std::shared_ptr<RunnerStep> _ConnectServer_UpdateWalletData(std::string wal_data);
     std::shared_ptr<RunnerStep> _ConnectServer_GetWalletData();
-    std::shared_ptr<RunnerStep> _ConnectServer_UpdateBranchDivergenceKey(int storyid, std::string divergenceString);
+    std::shared_ptr<RunnerStep> _ConnectServer_UpdateBranchDivergenceKey(int storyid,
+                                                                         std::string divergenceString);
     std::shared_ptr<RunnerStep> _ConnectServer_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
-                                                                            std::string question_content);
+                                                                             std::string question_content);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerGetAchievement(int story_id, int achievementtype,
                                                                     int achievementid);
     std::shared_ptr<RunnerStep> _ConnectServer_PlayerUnlockSideStory(int ssid);

@@ -19,7 +19,9 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePassword() {
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdateLastloginDevice(std::string DeviceName) {
     return step("_ConnectServer_UpdateLastloginDevice",
-                [DeviceName = std::move(DeviceName)](API_Vantor2& api) { return api.UpdateLastloginDevice(DeviceName); });
+                [DeviceName = std::move(DeviceName)](API_Vantor2& api) {
+                    return api.UpdateLastloginDevice(DeviceName);
+                });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_TransferAccount(int ip, std::string code) {
@@ -29,21 +31,22 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_TransferAccount(in
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerThirdPartyRecord(int logintype,
                                                                                         std::string loginid) {
-    return step("_ConnectServer_GetPlayerThirdPartyRecord", [logintype, loginid = std::move(loginid)](API_Vantor2& api) {
-        return api.PlayerThirdPartyLogin_GetRecord(logintype, loginid);
-    });
+    return step("_ConnectServer_GetPlayerThirdPartyRecord",
+                [logintype, loginid = std::move(loginid)](API_Vantor2& api) {
+                    return api.PlayerThirdPartyLogin_GetRecord(logintype, loginid);
+                });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_InsertPlayerThirdPartyRecord(int logintype,
-                                                                                           std::string loginid) {
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_InsertPlayerThirdPartyRecord(
+    int logintype, std::string loginid) {
     return step("_ConnectServer_InsertPlayerThirdPartyRecord",
                 [logintype, loginid = std::move(loginid)](API_Vantor2& api) {
                     return api.PlayerThirdPartyLogin_InsertRecord(logintype, loginid);
                 });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePlayerThirdPartyRecord(int logintype,
-                                                                                           std::string loginid) {
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePlayerThirdPartyRecord(
+    int logintype, std::string loginid) {
     return step("_ConnectServer_UpdatePlayerThirdPartyRecord",
                 [logintype, loginid = std::move(loginid)](API_Vantor2& api) {
                     return api.PlayerThirdPartyLogin_UpdateRecord(logintype, loginid);
@@ -56,7 +59,8 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_ClaimOutsideAccoun
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_Get_PlayerInformation(int resetid) {
-    return step("_ConnectServer_Get_PlayerInformation", [resetid](API_Vantor2& api) { return api.Get_Ply_info(resetid); });
+    return step("_ConnectServer_Get_PlayerInformation",
+                [resetid](API_Vantor2& api) { return api.Get_Ply_info(resetid); });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetConfigGame() {
@@ -77,7 +81,8 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetNotice(int lang
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_CheckMainEnded() {
-    return step("_ConnectServer_CheckMainEnded", [](API_Vantor2& api) { return api.CheckPlayerMainStoryEnded(); });
+    return step("_ConnectServer_CheckMainEnded",
+                [](API_Vantor2& api) { return api.CheckPlayerMainStoryEnded(); });
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetGoldFreeKeyUsageRecord() {
@@ -91,7 +96,8 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerState(int
     });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerStateContinue(int story_id, int chapter_id) {
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_GetPlayerStateContinue(int story_id,
+                                                                                     int chapter_id) {
     return step("_ConnectServer_GetPlayerStateContinue", [story_id, chapter_id](API_Vantor2& api) {
         return api.Connection_GetPlayerStateContinue(story_id, chapter_id);
     });

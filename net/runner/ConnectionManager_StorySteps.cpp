@@ -116,7 +116,9 @@ std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_SetPlayerSideStory
                 [storyid](API_Vantor2& api) { return api.SetPlayerSideStoryEmptyRecord(storyid); });
 }
 
-std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerGetSideStoryFragment(int ssid, int fragment) {
-    return step("_ConnectServer_PlayerGetSideStoryFragment",
-                [ssid, fragment](API_Vantor2& api) { return api.PlayerGetSideStoryFragment(ssid, fragment); });
+std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_PlayerGetSideStoryFragment(int ssid,
+                                                                                         int fragment) {
+    return step("_ConnectServer_PlayerGetSideStoryFragment", [ssid, fragment](API_Vantor2& api) {
+        return api.PlayerGetSideStoryFragment(ssid, fragment);
+    });
 }

@@ -1,7 +1,7 @@
 #include "net/runner/ServerErrorMessages.h"
 
-#include "foundation/StringExtension.h"
 #include "base/TextFields.h"
+#include "foundation/StringExtension.h"
 
 std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
     using A = ServerErrorOkAction;
@@ -16,12 +16,15 @@ std::optional<ServerErrorMessage> MessageForServerError(APIError error) {
         case APIError::ChapterCoolDown: return ServerErrorMessage{"ChapterCoolDown"};
         // The device's secret is refused: its account went to another device. Retrying would only
         // be refused again, and back at the title for good.
-        case APIError::WrongPassword: return ServerErrorMessage{"AccountMovedToAnotherDevice_Text", A::AccountMoved};
-        case APIError::IncorrectRAPassword: return ServerErrorMessage{"Concurrent_Login_WarningText", A::Quit};
+        case APIError::WrongPassword:
+            return ServerErrorMessage{"AccountMovedToAnotherDevice_Text", A::AccountMoved};
+        case APIError::IncorrectRAPassword:
+            return ServerErrorMessage{"Concurrent_Login_WarningText", A::Quit};
         case APIError::IncorrectTransferCode: return ServerErrorMessage{"TransferCode_ErrorText"};
         case APIError::PlayerAccountlock: return ServerErrorMessage{"AccountLockError_Message_Text"};
         case APIError::CustomServerlock: return ServerErrorMessage{"", A::BackToTitleOutsideTitleScene};
-        case APIError::SideStoryUnlocked: return ServerErrorMessage{"SideStoryChapterHasAlreadyUnlockedError_Text"};
+        case APIError::SideStoryUnlocked:
+            return ServerErrorMessage{"SideStoryChapterHasAlreadyUnlockedError_Text"};
         // Refused until the story reaches the side story's branch: retrying cannot change that.
         case APIError::SideStoryNotEnoughMinMainState:
             return ServerErrorMessage{"SideStoryUnlockConditionDeny"};

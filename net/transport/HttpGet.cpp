@@ -8,7 +8,6 @@
 
 #include "foundation/devtools/LanguageTranslate.h"
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -53,7 +52,8 @@ std::optional<std::string> unchunk(std::string_view data) {
         sizeText = sizeText.substr(0, sizeText.find(';'));
         std::size_t size = 0;
         const auto [ptr, ec] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size, 16);
-        if (ec != std::errc() || ptr != sizeText.data() + sizeText.size() || sizeText.empty()) return std::nullopt;
+        if (ec != std::errc() || ptr != sizeText.data() + sizeText.size() || sizeText.empty())
+            return std::nullopt;
         data.remove_prefix(lineEnd + 2);
         if (size == 0) return out;
         if (data.size() < size + 2) return std::nullopt;
@@ -75,8 +75,9 @@ private:
 };
 
 [[maybe_unused]] const bool installedForTranslator = [] {
-    LanguageTranslate::UseFetcher(
-        [](std::string_view url) -> std::unique_ptr<TextFetch> { return std::make_unique<HttpTextFetch>(url); });
+    LanguageTranslate::UseFetcher([](std::string_view url) -> std::unique_ptr<TextFetch> {
+        return std::make_unique<HttpTextFetch>(url);
+    });
     return true;
 }();
 
@@ -94,7 +95,8 @@ std::optional<HttpGet::Address> HttpGet::ParseAddress(std::string_view url) {
     if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
         const std::string_view portText = authority.substr(colon + 1);
         const auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), out.port);
-        if (ec != std::errc() || ptr != portText.data() + portText.size() || out.port <= 0 || out.port > 65535)
+        if (ec != std::errc() || ptr != portText.data() + portText.size() || out.port <= 0 ||
+            out.port > 65535)
             return std::nullopt;
         authority = authority.substr(0, colon);
     }
@@ -138,7 +140,8 @@ void HttpGet::work(Address address, Limits limits) {
         address.port == 80 ? address.host : address.host + ":" + std::to_string(address.port);
     const std::string request = "GET " + address.target + " HTTP/1.1\r\nHost: " + hostHeader +
                                 "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
-    if (std::string error = netio::WriteAll(connection.socket, request, limits.timeoutMs, wake_); !error.empty()) {
+    if (std::string error = netio::WriteAll(connection.socket, request, limits.timeoutMs, wake_);
+        !error.empty()) {
         netio::Close(connection.socket);
         finish("cannot send: " + error);
         return;
@@ -154,8 +157,10 @@ void HttpGet::work(Address address, Limits limits) {
         }
         netio::Read read = netio::ReadSome(connection.socket, 4096, std::min(limits.timeoutMs, left), wake_);
         if (read.kind == netio::Read::Kind::Closed) break;
-        if (read.kind == netio::Read::Kind::Woken) failure = "stopped";
-        else if (read.kind == netio::Read::Kind::Failed) failure = read.error;
+        if (read.kind == netio::Read::Kind::Woken)
+            failure = "stopped";
+        else if (read.kind == netio::Read::Kind::Failed)
+            failure = read.error;
         else if (read.kind == netio::Read::Kind::TimedOut && left > limits.timeoutMs)
             failure = "no data for " + std::to_string(limits.timeoutMs) + " ms";
         else if (read.kind == netio::Read::Kind::Data) {

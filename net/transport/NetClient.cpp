@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "net/protocol/LogRedaction.h"
-#include "base/TextFields.h"
 
 namespace {
 
@@ -126,7 +126,8 @@ void NetClient::Send(std::string_view address, int port, std::string_view msg, i
     start(address, port, msg, timeoutMs, encrypt, Mode::Bounded);
 }
 
-void NetClient::Connecting(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt) {
+void NetClient::Connecting(std::string_view address, int port, std::string_view msg, int timeoutMs,
+                           bool encrypt) {
     start(address, port, msg, timeoutMs, encrypt, Mode::UntilClosed);
 }
 
@@ -154,11 +155,9 @@ void NetClient::start(std::string_view address, int port, std::string_view msg, 
     }
     std::promise<void> worked;
     worked_ = worked.get_future();
-    WorkerPool::get().run(
-        [this, host = std::string(address), port, bytes = std::move(bytes), timeoutMs]() mutable {
-            work(std::move(host), port, std::move(bytes), timeoutMs);
-        },
-        std::move(worked));
+    WorkerPool::get().run([this, host = std::string(address), port, bytes = std::move(bytes),
+                           timeoutMs]() mutable { work(std::move(host), port, std::move(bytes), timeoutMs); },
+                          std::move(worked));
 }
 
 bool NetClient::WaitForReply(std::chrono::steady_clock::time_point deadline) {
@@ -287,7 +286,8 @@ void NetClient::readUntilClosed(int socket) {
         }
         if (read.kind == netio::Read::Kind::Failed || read.kind == netio::Read::Kind::TimedOut) {
             // Without a limit a time-out only comes from a wait that cannot work.
-            fail(Stage::Talking, read.kind == netio::Read::Kind::Failed ? read.error : "the wait for data failed");
+            fail(Stage::Talking,
+                 read.kind == netio::Read::Kind::Failed ? read.error : "the wait for data failed");
             return;
         }
         if (read.kind == netio::Read::Kind::Data) {
@@ -295,8 +295,7 @@ void NetClient::readUntilClosed(int socket) {
                 fail(Stage::Talking, "reply longer than " + std::to_string(limits_.replyCapBytes) + " bytes");
                 return;
             }
-            for (const char c : read.bytes)
-                received.push_back(static_cast<unsigned char>(c) > 127 ? '?' : c);
+            for (const char c : read.bytes) received.push_back(static_cast<unsigned char>(c) > 127 ? '?' : c);
         }
         const bool ended = !received.empty() && received.back() == bufferRead_Endsign;
         if (ended || read.kind == netio::Read::Kind::Closed) {

@@ -97,7 +97,8 @@ private:
 
     enum class Mode { Bounded, UntilClosed };
 
-    void start(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt, Mode mode);
+    void start(std::string_view address, int port, std::string_view msg, int timeoutMs, bool encrypt,
+               Mode mode);
     void work(std::string host, int port, std::string bytes, int timeoutMs);
     void readReply(int socket, int timeoutMs);
     void readUntilClosed(int socket);
@@ -106,8 +107,8 @@ private:
 
     NetClientLimits limits_;
     APIRequestFunc sent_ = APIRequestFunc::Unknown;  // for the log's redaction of the reply
-    std::future<void> worked_;  // ready once the worker is done with this transport
-    netio::WakePipe wake_;  // Reset ends every wait of the worker at once
+    std::future<void> worked_;                       // ready once the worker is done with this transport
+    netio::WakePipe wake_;                           // Reset ends every wait of the worker at once
     std::atomic<bool> reset_{false};
     bool started_ = false;  // Send ran
     Mode mode_ = Mode::Bounded;

@@ -11,6 +11,10 @@ public:
     ~NetClient_Sallowmark() override = default;
 
 protected:
-    std::string Encrypt(std::string_view text) const override { return text.empty() ? "" : PubF::EncodeStr(text); }
-    std::string Decrypt(std::string_view text) const override { return text.empty() ? "" : PubF::DecodeStr(text); }
+    std::string Encrypt(std::string_view text) const override {
+        return text.empty() ? "" : PubF::EncodeStr(text);
+    }
+    std::string Decrypt(std::string_view text) const override {
+        return text.empty() ? "" : PubF::DecodeStr(text);
+    }
 };

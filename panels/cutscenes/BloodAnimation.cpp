@@ -52,8 +52,7 @@ engine::Routine BloodAnimation::PlayFull() {
             animationPart = 1;
             StartCoroutine(Fade());
             break;
-        default:
-            break;
+        default: break;
     }
     co_return;
 }

@@ -50,8 +50,7 @@ engine::Routine BoxeyePanel::PlayFull() {
                 if (alpha <= 0) break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -77,7 +77,6 @@ engine::Routine ChapterStartAnimationPanel::PlayFull() {
             FireTriggers(startChapterTriggerID);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

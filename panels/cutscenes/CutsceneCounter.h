@@ -7,7 +7,9 @@
 template <class Panel>
 class CutsceneCounter {
 public:
-    CutsceneCounter(Panel* panel, int Panel::*counter) : panel_(panel), counter_(counter) { ++(panel->*counter_); }
+    CutsceneCounter(Panel* panel, int Panel::*counter) : panel_(panel), counter_(counter) {
+        ++(panel->*counter_);
+    }
     ~CutsceneCounter() {
         if (panel_) --(panel_.get()->*counter_);
     }

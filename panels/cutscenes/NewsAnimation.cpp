@@ -61,7 +61,8 @@ std::vector<std::string> NewsAnimation::AuthoringProblems() const {
     if (othernews_content.empty()) out.push_back("othernews_content gives no headline");
     for (std::size_t i = 0; i < Othernews.size(); ++i)
         if (!Othernews[i]) out.push_back("Othernews[" + std::to_string(i) + "] is empty");
-    if (!Othernews.empty() && (!startpoint || !endpoint)) out.push_back("the ticker needs startpoint and endpoint");
+    if (!Othernews.empty() && (!startpoint || !endpoint))
+        out.push_back("the ticker needs startpoint and endpoint");
     if (!Newssubtitle) out.push_back("Newssubtitle is not set");
     if (!Logomask && LogoBackGround) out.push_back("LogoBackGround is set but Logomask is not");
     return out;
@@ -225,7 +226,8 @@ engine::Routine PostNewsAnimation::TypeText(std::string text) {
     std::string shown;
     // Whole characters: a character outside 16 bits never shows half of itself.
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = std::min(CharacterLength(static_cast<unsigned char>(text[at])), text.size() - at);
+        const std::size_t length =
+            std::min(CharacterLength(static_cast<unsigned char>(text[at])), text.size() - at);
         shown.append(text, at, length);
         at += length;
         if (displayTextField) displayTextField->text = shown;

@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::Image> newsreporter_namepicture;
     engine::Ref<engine::Image> newspictune;
     engine::Ref<engine::Text> Newssubtitle;
-    std::vector<std::string> news_content;  // subtitle keys, one per part
+    std::vector<std::string> news_content;             // subtitle keys, one per part
     std::vector<engine::Ref<engine::Text>> Othernews;  // the ticker, left to right
     std::vector<std::string> othernews_content;        // headline keys, shown in turn
     engine::Ref<engine::RectTransform> startpoint, endpoint;

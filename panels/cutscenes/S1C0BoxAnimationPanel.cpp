@@ -72,8 +72,7 @@ engine::Routine S1C0BoxAnimationPanel::PlayFull() {
             if (GamePlay_StorySceneHandler::Share()) FireTriggers(nexttigger_id);
             SetButtonShown(false);
             break;
-        default:
-            break;
+        default: break;
     }
     co_return;
 }

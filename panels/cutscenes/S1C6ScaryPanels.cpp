@@ -25,7 +25,9 @@ std::vector<std::string> S1C6OpenEyesAnimationPanel::AuthoringProblems() const {
     return out;
 }
 
-void S1C6OpenEyesAnimationPanel::Init() { parentCanvas = gameObject()->GetComponentInParent<engine::CanvasScaler>(); }
+void S1C6OpenEyesAnimationPanel::Init() {
+    parentCanvas = gameObject()->GetComponentInParent<engine::CanvasScaler>();
+}
 
 void S1C6OpenEyesAnimationPanel::OnEnable() {
     AnimationPanel::OnEnable();
@@ -167,8 +169,7 @@ engine::Routine S1C6YuiScaryAnimationPanel::PlayFull() {
             Yiuanimation(7, 0);
             colorchange(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

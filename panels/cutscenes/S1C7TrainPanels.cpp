@@ -39,8 +39,10 @@ void S1C7MingSaveAnimationPanel::reflect(engine::Reflector& r) {
 std::vector<std::string> S1C7MingSaveAnimationPanel::AuthoringProblems() const {
     std::vector<std::string> out;
     for (const auto& [field, set] : {std::pair{"TrainImage_Background", bool(TrainImage_Background)},
-                                     {"MingImage_Background", bool(MingImage_Background)}, {"Train", bool(Train)},
-                                     {"TrainStartPoint", bool(TrainStartPoint)}, {"TrainEndPoint", bool(TrainEndPoint)},
+                                     {"MingImage_Background", bool(MingImage_Background)},
+                                     {"Train", bool(Train)},
+                                     {"TrainStartPoint", bool(TrainStartPoint)},
+                                     {"TrainEndPoint", bool(TrainEndPoint)},
                                      {"Camera_CenterPoint", bool(Camera_CenterPoint)},
                                      {"Mingstartpoint", bool(Mingstartpoint)}})
         AuthoringChecks::Set(out, field, set);
@@ -64,7 +66,8 @@ void S1C7MingSaveAnimationPanel::Init() {
 }
 
 void S1C7MingSaveAnimationPanel::PlaceBackgrounds() {
-    if (TrainImage_Background && Camera_CenterPoint) PutAt(*TrainImage_Background, Place(*Camera_CenterPoint));
+    if (TrainImage_Background && Camera_CenterPoint)
+        PutAt(*TrainImage_Background, Place(*Camera_CenterPoint));
     if (MingImage_Background && Mingstartpoint) PutAt(*MingImage_Background, Place(*Mingstartpoint));
 }
 
@@ -173,8 +176,7 @@ engine::Routine S1C7TrainBoAnimationPanel::PlayFull() {
             animationPart = 1;
             StartCoroutine(Approach(1));
             break;
-        default:
-            break;
+        default: break;
     }
     co_return;
 }

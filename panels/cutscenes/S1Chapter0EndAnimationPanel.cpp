@@ -57,9 +57,7 @@ engine::Routine S1Chapter0EndAnimationPanel::Swing() {
 engine::Routine S1Chapter0EndAnimationPanel::PlayFull() {
     const int part = animationPart;
     switch (part) {
-        case 1:
-            co_await Frame(3, false);
-            break;
+        case 1: co_await Frame(3, false); break;
         case 2:
             FireTriggers(soundTrigger);
             for (std::size_t figure : {2u, 1u, 1u, 1u, 2u}) co_await Frame(figure);
@@ -79,8 +77,7 @@ engine::Routine S1Chapter0EndAnimationPanel::PlayFull() {
             ShowLayer(dushimage_v2.get(), layer + 1);
             break;
         }
-        default:
-            co_return;
+        default: co_return;
     }
     animationPart = part == kParts ? 1 : part + 1;
 }

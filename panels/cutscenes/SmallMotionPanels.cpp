@@ -7,9 +7,9 @@
 #include "engine/Transform.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
+#include "gameplay/GamePlay_Manager.h"
 #include "panels/cutscenes/AuthoringChecks.h"
 #include "panels/cutscenes/CutsceneSound.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 
 // ---- S1C3cockroachAnimationPanel
@@ -32,7 +32,8 @@ engine::Routine S1C3cockroachAnimationPanel::PlayFull() {
     } else if (animationPart == 2) {
         animationPart = 1;
         play = false;
-        if (Cockroach_Object && StartPoint) Cockroach_Object->transform()->setLocalPosition(StartPoint->localPosition());
+        if (Cockroach_Object && StartPoint)
+            Cockroach_Object->transform()->setLocalPosition(StartPoint->localPosition());
     }
     co_return;
 }
@@ -58,9 +59,11 @@ engine::Routine S1C3cockroachAnimationPanel::Walk() {
             walker->setLocalPosition(start);
         } else {
             walker->Translate({0, up ? vertspeed : -vertspeed, 0});
-            if (engine::Vector3 p = walker->localPosition(); reachedY(p.y)) walker->setLocalPosition({p.x, end.y, p.z});
+            if (engine::Vector3 p = walker->localPosition(); reachedY(p.y))
+                walker->setLocalPosition({p.x, end.y, p.z});
             walker->Translate({right ? hazspeed : -hazspeed, 0, 0});
-            if (engine::Vector3 p = walker->localPosition(); reachedX(p.x)) walker->setLocalPosition({end.x, p.y, p.z});
+            if (engine::Vector3 p = walker->localPosition(); reachedX(p.x))
+                walker->setLocalPosition({end.x, p.y, p.z});
         }
         co_await engine::WaitForSeconds(refreshtime);
     } while (play);
@@ -113,7 +116,8 @@ engine::Routine LiftAnimation::PlayFull() {
     } else if (animationPart == 2) {
         animationPart = 1;
         move = false;
-        if (auto* host = CutsceneSound::Host("shake the scene")) StartCoroutine(host->ShakeScene(0.5f, 5, nullptr));
+        if (auto* host = CutsceneSound::Host("shake the scene"))
+            StartCoroutine(host->ShakeScene(0.5f, 5, nullptr));
         if (LiftBG) LiftBG->uvRect.y = kArrival;
     }
     co_return;

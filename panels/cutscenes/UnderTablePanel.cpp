@@ -80,7 +80,6 @@ engine::Routine UnderTablePanel::PlayFull() {
             co_await MoveHead(HeadEndPositon.get(), HeadStartPosition.get(), false);
             Head_Enable(false);
             break;
-        default:
-            break;
+        default: break;
     }
 }

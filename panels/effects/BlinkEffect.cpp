@@ -131,8 +131,7 @@ void BlinkEffect::Update() {
                 }
             }
             break;
-        case State::Idle:
-            break;
+        case State::Idle: break;
     }
 }
 

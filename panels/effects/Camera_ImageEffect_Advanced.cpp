@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -12,7 +13,6 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 
 namespace {
@@ -132,16 +132,11 @@ float Progress(float elapsed, float length) { return length > 0 ? elapsed / leng
 
 bool Camera_ImageEffect_Manager::AdvancedContentIsValid(int effectID, std::string_view content) {
     switch (effectID) {
-        case 1:
-            return ReadDayNight(content).has_value();
-        case 2:
-            return ReadBackground(content).has_value();
-        case 3:
-            return ReadBloody(content).has_value();
-        case 4:
-            return ReadTwirl(content).has_value();
-        default:
-            return true;
+        case 1: return ReadDayNight(content).has_value();
+        case 2: return ReadBackground(content).has_value();
+        case 3: return ReadBloody(content).has_value();
+        case 4: return ReadTwirl(content).has_value();
+        default: return true;
     }
 }
 

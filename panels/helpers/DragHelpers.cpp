@@ -47,7 +47,8 @@ void dragui::FollowInsideArea(engine::PointerEventData& data) {
     if (!imageDrag) return;
     engine::Vector2 local;
     if (dragArea &&
-        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(dragArea.get(), data.position, nullptr, local) &&
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(dragArea.get(), data.position,
+                                                                         nullptr, local) &&
         dragArea->rect().Contains(local))
         imageDrag->transform()->setLocalPosition(local);
     // Out of the way, so the pointer can find the target underneath.

@@ -66,8 +66,7 @@ engine::Routine animationcontoller::Speed(int burst) {
             SetSpeed(0.5f);
             if (story) co_await engine::WaitForSeconds(2);
             break;
-        default:
-            break;
+        default: break;
     }
     SetSpeed(0);
     pause = true;

@@ -60,7 +60,8 @@ void AllPassCodeOrganPanel::ShowPicture(std::size_t wheel, int position) {
 
 void AllPassCodeOrganPanel::CodeButtonOnClick(int index) {
     engine::Log::info("CODE PRESSED : " + std::to_string(index));
-    if (soundID != -1) PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound), std::to_string(soundID));
+    if (soundID != -1)
+        PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound), std::to_string(soundID));
     const auto wheel = static_cast<std::size_t>(index);
     if (wheel >= inputPasscode.size()) {
         engine::Log::warning("code wheel " + std::to_string(index) + " of '" + gameObject()->name +
@@ -81,7 +82,8 @@ bool AllPassCodeOrganPanel::CheckCodeCorrect() const {
         return false;
     }
     for (std::size_t i = 0; i < correctPasscode.size(); ++i) {
-        engine::Log::info("COMPARE : " + std::to_string(inputPasscode[i]) + ", " + std::to_string(correctPasscode[i]));
+        engine::Log::info("COMPARE : " + std::to_string(inputPasscode[i]) + ", " +
+                          std::to_string(correctPasscode[i]));
         if (inputPasscode[i] != correctPasscode[i]) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/TextFields.h"
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "base/TextFields.h"
 #include "panels/puzzles/PuzzleBinding.h"
 
 namespace {
@@ -31,14 +31,18 @@ void ClipOrgan_RotateObject::Init() {
     transform()->setLocalEulerAngles({});
 }
 
-int ClipOrgan_RotateObject::Reading() const { return engine::angles::WholeDegrees(transform()->localEulerAngles().z); }
+int ClipOrgan_RotateObject::Reading() const {
+    return engine::angles::WholeDegrees(transform()->localEulerAngles().z);
+}
 
-float ClipOrgan_RotateObject::StepFor(engine::Vector3 pointer) { return std::clamp(pointer.magnitude(), 1.0f, 9.0f); }
+float ClipOrgan_RotateObject::StepFor(engine::Vector3 pointer) {
+    return std::clamp(pointer.magnitude(), 1.0f, 9.0f);
+}
 
-float ClipOrgan_RotateObject::TurnFor(engine::Vector3 centre, engine::Vector3 pointer, engine::Vector3 previous,
-                                      float step) {
+float ClipOrgan_RotateObject::TurnFor(engine::Vector3 centre, engine::Vector3 pointer,
+                                      engine::Vector3 previous, float step) {
     const bool right = centre.x < pointer.x, above = centre.y < pointer.y;
-    const bool left = pointer.x < previous.x, rightward = pointer.x > previous.x, up = pointer.y > previous.y;
+    const bool left = pointer.x<previous.x, rightward = pointer.x> previous.x, up = pointer.y > previous.y;
     bool counterClockwise = false, clockwise = false;
     if (right && above) {
         counterClockwise = left && up;
@@ -76,7 +80,8 @@ void ClipOrgan_RotateObject::Update() {
     V3_WorldToScreenPointTagPos = camera->ScreenToWorldPoint(V3_targetPos);
     if (V3_DetlaPos.x == 0 && V3_DetlaPos.y == 0) V3_DetlaPos = V3_NewPos;
     magnitude = StepFor(V3_NewPos);
-    if (const float turn = TurnFor(V3_WorldToScreenPointTagPos, V3_NewPos, V3_DetlaPos, magnitude); turn != 0) {
+    if (const float turn = TurnFor(V3_WorldToScreenPointTagPos, V3_NewPos, V3_DetlaPos, magnitude);
+        turn != 0) {
         transform()->Rotate({0, 0, turn});
         if (main) main->showTest();
     }
@@ -108,13 +113,14 @@ void ClipOrganPanel::setClipOrgan_Key() {
     for (std::string_view entry : textfields::Split(theorgan_key, ';')) keypair.emplace_back(entry);
     for (std::size_t i = 0; i < keypair.size(); ++i)
         if (!textfields::ReadDecimal(keypair[i]))
-            engine::Log::error("dial '" + gameObject()->name + "': combination entry " + std::to_string(i) + " '" +
-                               keypair[i] + "' is not a whole number; it never matches");
+            engine::Log::error("dial '" + gameObject()->name + "': combination entry " + std::to_string(i) +
+                               " '" + keypair[i] + "' is not a whole number; it never matches");
 }
 
 std::vector<int> ClipOrganPanel::Combination() const {
     std::vector<int> numbers;
-    for (const std::string& entry : keypair) numbers.push_back(textfields::ReadDecimal(entry).value_or(kNotANumber));
+    for (const std::string& entry : keypair)
+        numbers.push_back(textfields::ReadDecimal(entry).value_or(kNotANumber));
     return numbers;
 }
 

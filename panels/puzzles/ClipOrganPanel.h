@@ -39,7 +39,8 @@ public:
     int Reading() const;
     // The turn for a pointer at `pointer` that was at `previous`, about the centre `centre` (world
     // points): +step counter-clockwise, -step clockwise, 0 for any other motion.
-    static float TurnFor(engine::Vector3 centre, engine::Vector3 pointer, engine::Vector3 previous, float step);
+    static float TurnFor(engine::Vector3 centre, engine::Vector3 pointer, engine::Vector3 previous,
+                         float step);
     // The step for a pointer at `pointer`: its distance from the world origin, 1 to 9.
     static float StepFor(engine::Vector3 pointer);
 

@@ -44,7 +44,8 @@ std::vector<std::string> ComputerPasswordOrgan_Panel::AuthoringProblems(std::spa
 
 void ComputerPasswordOrgan_Panel::Init() {
     const engine::Ref<ComputerPasswordOrgan_Panel> self(this);
-    PuzzleBinding::Bind(PasswordEnter_Button, self, &ComputerPasswordOrgan_Panel::PasswordEnterButton_OnClick);
+    PuzzleBinding::Bind(PasswordEnter_Button, self,
+                        &ComputerPasswordOrgan_Panel::PasswordEnterButton_OnClick);
     PuzzleBinding::Bind(Exit_Button, self, &ComputerPasswordOrgan_Panel::ExitButton_OnClick);
 }
 
@@ -80,7 +81,8 @@ void ComputerPasswordOrgan_Panel_V2::reflect(engine::Reflector& r) {
     r("EmailPanel", EmailPanel);
 }
 
-std::vector<std::string> ComputerPasswordOrgan_Panel_V2::AuthoringProblems(std::span<const std::string>) const {
+std::vector<std::string> ComputerPasswordOrgan_Panel_V2::AuthoringProblems(
+    std::span<const std::string>) const {
     return MailProblems(EmailPanel);
 }
 
@@ -114,9 +116,7 @@ void ComputerPasswordOrgan_Panel_V2::Show() {
         case 3:
             if (Screen03) Screen03->Open();
             break;
-        default:
-            engine::Log::info("PasswordPanelerror");
-            break;
+        default: engine::Log::info("PasswordPanelerror"); break;
     }
 }
 
@@ -143,7 +143,9 @@ void ComputerPasswordOrgan_Panel_V2::PasswordEnterButton_OnClick() {
 
 void ComputerPasswordOrgan_Panel_V2::Screen03_EmailButton_OnClick() { SwitchUI(EmailPanel.get()); }
 
-void ComputerPasswordOrgan_Panel_V2::Screen03_GameButton_OnClick() { PuzzleReports::Fire(gameIconChatPartTrigger); }
+void ComputerPasswordOrgan_Panel_V2::Screen03_GameButton_OnClick() {
+    PuzzleReports::Fire(gameIconChatPartTrigger);
+}
 
 void ComputerPasswordOrgan_Panel_V2::WrongPasswordMessageBoxButton_OnClick() {
     if (WrongPassword_MessageBox) WrongPassword_MessageBox->Close();

@@ -42,7 +42,8 @@ public:
     // 0 the start screen, 1 the password screen, 2 the desktop.
     int stage = 0;
     engine::Ref<UGUI_Panel_UI_Control> Screen01, Screen02, Screen03;
-    engine::Ref<engine::Button> Screen01_Button, PasswordEnter_Button, Screen03_EmailButton, Screen03_GameIcon;
+    engine::Ref<engine::Button> Screen01_Button, PasswordEnter_Button, Screen03_EmailButton,
+        Screen03_GameIcon;
     std::string gameIconChatPartTrigger;
     engine::Ref<UGUI_Panel_UI_Control> WrongPassword_MessageBox;
     engine::Ref<engine::Button> WrongPasswordMessageBox_Button;

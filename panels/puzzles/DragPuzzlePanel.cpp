@@ -37,7 +37,8 @@ void DragPuzzleObject::Init_PuzzleObject(int dpoLength) {
 }
 
 void DragPuzzleObject::OnTriggerEnter2D(engine::BoxCollider2D& other) {
-    if (other.gameObject()->CompareTag(kDragPuzzleSlotTag)) currentTargetSlot = other.GetComponent<DragPuzzleSlot>();
+    if (other.gameObject()->CompareTag(kDragPuzzleSlotTag))
+        currentTargetSlot = other.GetComponent<DragPuzzleSlot>();
     // A locked piece stops at whatever it rolls into.
     if (onLocked) {
         onParkingStage = false;
@@ -55,7 +56,8 @@ void DragPuzzleObject::OnPointerDown(engine::PointerEventData&) {
     deltaPos = transform()->position() - PointerWorld::Point();
     // Only the slot holding this very piece gives it up; a slot it merely touches keeps its piece
     // and its count, so the board and the count never part.
-    if (DragPuzzleSlot* slot = currentTargetSlot.get(); slot && slot->isOccupied && slot->currentDragObject.get() == this)
+    if (DragPuzzleSlot* slot = currentTargetSlot.get();
+        slot && slot->isOccupied && slot->currentDragObject.get() == this)
         slot->ObjectDetach();
     gameObject()->SetSiblingIndex(lastSiblingIndex);
 }
@@ -202,7 +204,8 @@ void DragPuzzlePanel::RandomSpawning() {
     for (std::size_t i = 0; i < dpoArray.size(); ++i) {
         DragPuzzleObject* piece = dpoArray[i].get();
         if (!piece) continue;
-        const engine::GameObject* mark = i < randomObjectSpawnPos.size() ? randomObjectSpawnPos[i].get() : nullptr;
+        const engine::GameObject* mark =
+            i < randomObjectSpawnPos.size() ? randomObjectSpawnPos[i].get() : nullptr;
         if (mark)
             piece->transform()->setPosition(mark->transform()->position());
         else

@@ -111,7 +111,8 @@ void DualButtonPanel::RaceStep() {
     for (std::size_t i = 0; i < Runners(); ++i) {
         engine::Transform* runner = horse[i]->transform();
         const engine::Vector3 finish = At(endPos[i]);
-        runner->setPosition(engine::Vector3::MoveTowards(runner->position(), finish, distance[i] / 100 * speed[i]));
+        runner->setPosition(
+            engine::Vector3::MoveTowards(runner->position(), finish, distance[i] / 100 * speed[i]));
         const engine::Vector3 now = runner->position();
         if (engine::Vector3::Distance(now, finish) < kFinishReach || now.x >= finish.x) {
             RaceEnd(i);
@@ -123,8 +124,8 @@ void DualButtonPanel::RaceStep() {
 void DualButtonPanel::RaceEnd(std::size_t finisher) {
     raceStart = false;
     const engine::Vector3 now = At(horse[finisher]), finish = At(endPos[finisher]);
-    engine::Log::info("horse" + TwoDigits(finisher) + ":" + Number(engine::Vector3::Distance(now, finish)) + ";" +
-                      Number(now.x) + ";" + Number(finish.x));
+    engine::Log::info("horse" + TwoDigits(finisher) + ":" + Number(engine::Vector3::Distance(now, finish)) +
+                      ";" + Number(now.x) + ";" + Number(finish.x));
     if (rewindBtn) rewindBtn->gameObject()->SetActive(true);
     PuzzleReports::SetShown(sceneExitBtn, true);
     if (finisher == 0) {

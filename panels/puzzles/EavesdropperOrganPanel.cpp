@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/resources/AssetField.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GamePlay_Manager.h"
@@ -51,8 +51,8 @@ void EavesdropperOrganPanel_Object::OrganPanelObjectButton_OnClick() {
         wire.pass = held == correct_id;
         if (wire.pass) panel->CheckAns();
     } else {
-        engine::Log::error("bugging device '" + panel->gameObject()->name + "': held wire " + std::to_string(held) +
-                           " has no part in Wire_OPO; skipped");
+        engine::Log::error("bugging device '" + panel->gameObject()->name + "': held wire " +
+                           std::to_string(held) + " has no part in Wire_OPO; skipped");
     }
     panel->press = false;
     panel->press_id = -1;
@@ -82,22 +82,26 @@ std::vector<std::string> EavesdropperOrganPanel::AuthoringProblems(std::span<con
     for (std::size_t i = 0; i < Wire_OPO.size(); ++i) {
         const auto* part = dynamic_cast<const EavesdropperOrganPanel_Object*>(Wire_OPO[i].get());
         if (!part) continue;
-        for (const auto& [field, id] : {std::pair{"define_id", part->define_id}, std::pair{"correct_id", part->correct_id}})
+        for (const auto& [field, id] :
+             {std::pair{"define_id", part->define_id}, std::pair{"correct_id", part->correct_id}})
             if (id < 0 || id > 2)
                 problems.push_back("Wire_OPO[" + std::to_string(i) + "]." + field + " " + std::to_string(id) +
                                    " is not a wire id (0 red, 1 yellow, 2 blue)");
         positions = std::max(positions, part->define_id + 1);
     }
     const std::pair<const char*, const std::vector<std::shared_ptr<engine::Sprite>>*> lists[] = {
-        {"RedWireSprites", &RedWireSprites}, {"YellowWireSprites", &YellowWireSprites}, {"BlueWireSprites", &BlueWireSprites}};
+        {"RedWireSprites", &RedWireSprites},
+        {"YellowWireSprites", &YellowWireSprites},
+        {"BlueWireSprites", &BlueWireSprites}};
     for (const auto& [name, list] : lists)
         if (list->size() < static_cast<std::size_t>(positions))
-            problems.push_back(std::string(name) + " holds " + std::to_string(list->size()) + " pictures for " +
-                               std::to_string(positions) + " positions");
+            problems.push_back(std::string(name) + " holds " + std::to_string(list->size()) +
+                               " pictures for " + std::to_string(positions) + " positions");
     if (WireImages.size() < Wire_OPO.size())
         problems.push_back("WireImages holds " + std::to_string(WireImages.size()) + " pictures for " +
                            std::to_string(Wire_OPO.size()) + " wires");
-    if (colors.size() < 2) problems.push_back("colors holds " + std::to_string(colors.size()) + " of its 2 colours");
+    if (colors.size() < 2)
+        problems.push_back("colors holds " + std::to_string(colors.size()) + " of its 2 colours");
     return problems;
 }
 
@@ -106,7 +110,9 @@ void EavesdropperOrganPanel::Init() {
     const engine::Ref<EavesdropperOrganPanel> self(this);
     for (const auto& wire : Wire_OPO)
         if (auto* part = dynamic_cast<EavesdropperOrganPanel_Object*>(wire.get())) part->EDOP = self;
-    if (SimCard_OPO) PuzzleBinding::Bind(SimCard_OPO->OrganPanelObject_Button, self, &EavesdropperOrganPanel::SimCardOPO_OnClick);
+    if (SimCard_OPO)
+        PuzzleBinding::Bind(SimCard_OPO->OrganPanelObject_Button, self,
+                            &EavesdropperOrganPanel::SimCardOPO_OnClick);
     if (Open_InstuctionManual_OPO)
         PuzzleBinding::Bind(Open_InstuctionManual_OPO->OrganPanelObject_Button, self,
                             &EavesdropperOrganPanel::InstructionManualButton_OnClick);
@@ -130,7 +136,8 @@ const std::vector<std::shared_ptr<engine::Sprite>>* EavesdropperOrganPanel::GetW
 }
 
 void EavesdropperOrganPanel::Tint(const engine::Ref<engine::Image>& image, int color) const {
-    if (image && static_cast<std::size_t>(color) < colors.size()) image->color = colors[static_cast<std::size_t>(color)];
+    if (image && static_cast<std::size_t>(color) < colors.size())
+        image->color = colors[static_cast<std::size_t>(color)];
 }
 
 engine::Ref<engine::Image> EavesdropperOrganPanel::HeldWireImage() const {
@@ -144,8 +151,9 @@ void EavesdropperOrganPanel::newWire_Sprite(int position) {
     const auto* pictures = GetWireSprite(press_id);
     const engine::Ref<engine::Image> image = HeldWireImage();
     if (!pictures || position < 0 || static_cast<std::size_t>(position) >= pictures->size() || !image) {
-        engine::Log::error("bugging device '" + gameObject()->name + "': no picture of wire " + std::to_string(press_id) +
-                           " at position " + std::to_string(position) + "; skipped");
+        engine::Log::error("bugging device '" + gameObject()->name + "': no picture of wire " +
+                           std::to_string(press_id) + " at position " + std::to_string(position) +
+                           "; skipped");
         return;
     }
     image->sprite = (*pictures)[static_cast<std::size_t>(position)];
@@ -153,7 +161,8 @@ void EavesdropperOrganPanel::newWire_Sprite(int position) {
 }
 
 void EavesdropperOrganPanel::CheckAns() {
-    const bool allRight = std::all_of(Wire_OPO.begin(), Wire_OPO.end(), [](const auto& wire) { return wire && wire->pass; });
+    const bool allRight =
+        std::all_of(Wire_OPO.begin(), Wire_OPO.end(), [](const auto& wire) { return wire && wire->pass; });
     if (!allRight) return;
     if (Redlight) Redlight->setEnabled(true);
     stage2 = true;

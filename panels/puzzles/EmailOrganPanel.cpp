@@ -87,9 +87,11 @@ int EmailOrganPanel::IndexOf(const EmailOrganObject_Panel* mail) const {
 
 void EmailOrganPanel::ChangeMailColor(EmailOrganObject_Panel* mail) {
     const int index = IndexOf(mail);
-    if (index < 0 || static_cast<std::size_t>(index) >= Emails.size() || !Emails[static_cast<std::size_t>(index)])
+    if (index < 0 || static_cast<std::size_t>(index) >= Emails.size() ||
+        !Emails[static_cast<std::size_t>(index)])
         return;
-    if (auto* label = Emails[static_cast<std::size_t>(index)]->gameObject()->GetComponentInChildren<engine::Text>(true))
+    if (auto* label =
+            Emails[static_cast<std::size_t>(index)]->gameObject()->GetComponentInChildren<engine::Text>(true))
         label->color.a = 0.2f;
 }
 

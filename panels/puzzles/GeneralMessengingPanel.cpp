@@ -74,7 +74,8 @@ bool GeneralMessengingPanel::PopBubble(std::size_t index) {
     }
     const engine::Ref<engine::GameObject>& model = myText[index] ? greenBubble : whiteBubble;
     if (!model || !contentObject) {
-        engine::Log::error("messaging panel '" + gameObject()->name + "' has no bubble or content; message skipped");
+        engine::Log::error("messaging panel '" + gameObject()->name +
+                           "' has no bubble or content; message skipped");
         return false;
     }
     engine::GameObject* bubble = engine::Instantiate(*model, contentObject.get());

@@ -181,10 +181,12 @@ void HorizontalRunGame::ShowHud(int keyIndex) {
         return;
     }
     if (keyIndex < 0 || static_cast<std::size_t>(keyIndex) >= hudTextKey.size()) {
-        engine::Log::warning("run game '" + gameObject()->path() + "': no hudTextKey " + std::to_string(keyIndex));
+        engine::Log::warning("run game '" + gameObject()->path() + "': no hudTextKey " +
+                             std::to_string(keyIndex));
         return;
     }
-    if (hudText) hudText->text = Common_Valuable::GetTextByKey(hudTextKey[static_cast<std::size_t>(keyIndex)]);
+    if (hudText)
+        hudText->text = Common_Valuable::GetTextByKey(hudTextKey[static_cast<std::size_t>(keyIndex)]);
     if (hudObject && !hudObject->activeSelf()) hudObject->SetActive(true);
 }
 
@@ -192,7 +194,8 @@ void HorizontalRunGame::PlayStepSound(std::size_t which) {
     if (which < runStepSound.size())
         CutsceneSound::PlaySound(runStepSound[which]);
     else
-        engine::Log::warning("run game '" + gameObject()->path() + "': no runStepSound " + std::to_string(which));
+        engine::Log::warning("run game '" + gameObject()->path() + "': no runStepSound " +
+                             std::to_string(which));
 }
 
 void HorizontalRunGame::AnimSpeedUp() {

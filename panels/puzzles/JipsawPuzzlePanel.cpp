@@ -97,7 +97,8 @@ void Puzzlelocation_Object::OnTriggerStay2D(engine::BoxCollider2D& other) {
 }
 
 void Puzzlelocation_Object::OnTriggerExit2D(engine::BoxCollider2D& other) {
-    if (auto* piece = other.GetComponent<PuzzleObject>(); piece && piece == currentPuzzle.get()) setcurrentpuzzle_ToNull();
+    if (auto* piece = other.GetComponent<PuzzleObject>(); piece && piece == currentPuzzle.get())
+        setcurrentpuzzle_ToNull();
 }
 
 void Puzzlelocation_Object::checking() {
@@ -134,8 +135,8 @@ void JipsawPuzzlePanel::reflect(engine::Reflector& r) {
 std::vector<std::string> JipsawPuzzlePanel::AuthoringProblems(std::span<const std::string>) const {
     std::vector<std::string> problems;
     if (PuzzleLocations.size() != Jipsaws.size())
-        problems.push_back("PuzzleLocations holds " + std::to_string(PuzzleLocations.size()) + " places for " +
-                           std::to_string(Jipsaws.size()) + " Jipsaws");
+        problems.push_back("PuzzleLocations holds " + std::to_string(PuzzleLocations.size()) +
+                           " places for " + std::to_string(Jipsaws.size()) + " Jipsaws");
     PuzzleReports::NoteEmptyEntries(PuzzleLocations, "PuzzleLocations", problems);
     PuzzleReports::NoteEmptyEntries(Jipsaws, "Jipsaws", problems);
     return problems;
@@ -145,7 +146,8 @@ void JipsawPuzzlePanel::Init() {
     PuzzleReports::LogAuthoringProblems(*gameObject(), AuthoringProblems({}));
     for (const auto& place : PuzzleLocations)
         if (place && !place->main) place->main = engine::Ref<JipsawPuzzlePanel>(this);
-    PuzzleBinding::Bind(Exit_Button, engine::Ref<JipsawPuzzlePanel>(this), &JipsawPuzzlePanel::ExitButton_OnClick);
+    PuzzleBinding::Bind(Exit_Button, engine::Ref<JipsawPuzzlePanel>(this),
+                        &JipsawPuzzlePanel::ExitButton_OnClick);
 }
 
 void JipsawPuzzlePanel::Show() { Init_Puzzle(); }

@@ -22,7 +22,8 @@ void MatchingPanel_Object::Awake() {
         parentPanel = parent->gameObject()->GetComponent<MatchingPanel>();
     objBtn = gameObject()->GetComponent<engine::Button>();
     if (!parentPanel || !objBtn) {
-        engine::Log::warning("matching object '" + gameObject()->path() + "' needs its panel on its parent and a button");
+        engine::Log::warning("matching object '" + gameObject()->path() +
+                             "' needs its panel on its parent and a button");
         return;
     }
     const engine::Ref<MatchingPanel_Object> self(this);
@@ -68,9 +69,9 @@ void MatchingPanel::MatchObjectClicked(int groupID, MatchingPanel_Object* object
     object->SetMark(true);
     if (++selectCount < kPicksPerSet) return;
     const int first = selectedObject.front() ? selectedObject.front()->matchID : -1;
-    const bool right = first != -1 && std::all_of(selectedObject.begin(), selectedObject.end(), [first](const auto& pick) {
-                           return pick && pick->matchID == first;
-                       });
+    const bool right =
+        first != -1 && std::all_of(selectedObject.begin(), selectedObject.end(),
+                                   [first](const auto& pick) { return pick && pick->matchID == first; });
     MatchSuccess(right);
 }
 

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "foundation/Item.h"
+#include "gameplay/GamePlay_Manager.h"
 
 void OrganPanel_Object::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

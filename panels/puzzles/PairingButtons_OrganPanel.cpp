@@ -26,7 +26,8 @@ void PairingButtonObject::InitialButton() {
 }
 
 void PairingButtonObject::ButtonOnClick() {
-    if (sound_id != -1) PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound), std::to_string(sound_id));
+    if (sound_id != -1)
+        PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound), std::to_string(sound_id));
     if (!isPressed) {
         isPressed = true;
         if (thisBtnImage) thisBtnImage->sprite = btnDown;
@@ -84,7 +85,8 @@ void PairingButtons_OrganPanel::Reset_Input() {
 void PairingButtons_OrganPanel::RemoveListener() {
     for (const auto& button : colorBtns)
         if (button)
-            if (auto* control = button->gameObject()->GetComponent<engine::Button>()) control->onClick.RemoveAllListeners();
+            if (auto* control = button->gameObject()->GetComponent<engine::Button>())
+                control->onClick.RemoveAllListeners();
 }
 
 void PairingButtons_OrganPanel::SubtractButtonValue(int value) {

@@ -56,8 +56,8 @@ void PasswordKeyOragnPanel::CleanButton_OnClick() {
 
 void PasswordKeyOragnPanel::EnterButton_OnClick() {
     const bool right = password_string_builder == password;
-    engine::Log::info("keypad '" + gameObject()->name + "' compares '" + password_string_builder + "' with '" +
-                      password + "'");
+    engine::Log::info("keypad '" + gameObject()->name + "' compares '" + password_string_builder +
+                      "' with '" + password + "'");
     const engine::Ref<PasswordKeyOragnPanel> self(this);
     MessageBox::Action followUp;
     passPending_ = right;
@@ -74,7 +74,7 @@ void PasswordKeyOragnPanel::EnterButton_OnClick() {
             if (self) self->CleanButton_OnClick();
         };
     const std::string text = Common_Valuable::GetTextByKey(right ? "PasswordKeyOragnPanel_PassMessage"
-                                                                  : "PasswordKeyOragnPanel_FailMessage");
+                                                                 : "PasswordKeyOragnPanel_FailMessage");
     if (MessageBox* box = MessageBox::Share()) {
         box->Show(MessageBoxType::None, text, std::move(followUp));
     } else {

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/resources/AssetField.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

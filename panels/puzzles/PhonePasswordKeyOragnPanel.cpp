@@ -30,7 +30,8 @@ void PhonePasswordKeyOragnPanel::reflect(engine::Reflector& r) {
     r("chance", chance);
 }
 
-std::vector<std::string> PhonePasswordKeyOragnPanel::AuthoringProblems(std::span<const std::string> keys) const {
+std::vector<std::string> PhonePasswordKeyOragnPanel::AuthoringProblems(
+    std::span<const std::string> keys) const {
     std::vector<std::string> problems;
     for (const std::string& key : keys)
         if (key.size() > phoneKeyTextObjects.size())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
-#include "base/TextFields.h"
 
 void PushButtonOrgan_Object::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -14,7 +14,8 @@
 namespace PuzzleBinding {
 
 template <class Panel>
-void Bind(const engine::Ref<engine::Button>& button, const engine::Ref<Panel>& panel, void (Panel::*action)()) {
+void Bind(const engine::Ref<engine::Button>& button, const engine::Ref<Panel>& panel,
+          void (Panel::*action)()) {
     if (!button) return;
     button->onClick.AddListener([panel, action] {
         if (panel) ((*panel).*action)();

@@ -29,7 +29,8 @@ void LogAuthoringProblems(const engine::GameObject& panel, const std::vector<std
 
 // Adds "<name>[i] is empty" to `problems` for each unset entry of a list set on a panel.
 template <class T>
-void NoteEmptyEntries(const std::vector<engine::Ref<T>>& list, std::string_view name, std::vector<std::string>& problems) {
+void NoteEmptyEntries(const std::vector<engine::Ref<T>>& list, std::string_view name,
+                      std::vector<std::string>& problems) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (!list[i]) problems.push_back(std::string(name) + "[" + std::to_string(i) + "] is empty");
 }

@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/resources/AssetField.h"
 #include "engine/Transform.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -30,14 +30,10 @@ constexpr long long kMeetTenths = 250;  // an entry is met within 0.025 s of its
 
 float ShowTime(int type) {
     switch (type) {
-        case 1:
-            return 4.8f;
-        case 2:
-            return 3.8f;
-        case 3:
-            return 2.8f;
-        default:
-            return 1.8f;
+        case 1: return 4.8f;
+        case 2: return 3.8f;
+        case 3: return 2.8f;
+        default: return 1.8f;
     }
 }
 
@@ -169,8 +165,8 @@ engine::Routine QTEPanel_OnClickObject::showtext(std::string text) {
 }
 
 engine::Routine QTEPanel_OnClickObject::FailureShock() {
-    static constexpr engine::Vector3 kMoves[] = {{0.25f, -0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, 0.25f, 0},
-                                                 {-0.25f, 0.25f, 0}};
+    static constexpr engine::Vector3 kMoves[] = {
+        {0.25f, -0.25f, 0}, {-0.25f, -0.25f, 0}, {0.25f, 0.25f, 0}, {-0.25f, 0.25f, 0}};
     const engine::Ref<QTEPanel_OnClickObject> self(this);
     for (int pass = 0; pass < 6; ++pass)
         for (const engine::Vector3& move : kMoves) {
@@ -212,7 +208,8 @@ std::vector<std::string> QTEPanel::AuthoringProblems(std::span<const std::string
     if (totalTime.size() < qte_string.size())
         out.push_back("totalTime holds " + std::to_string(totalTime.size()) + " lengths for " + sequences);
     if (ClearTriggerid.size() < qte_string.size())
-        out.push_back("ClearTriggerid holds " + std::to_string(ClearTriggerid.size()) + " lists for " + sequences);
+        out.push_back("ClearTriggerid holds " + std::to_string(ClearTriggerid.size()) + " lists for " +
+                      sequences);
     return out;
 }
 
@@ -310,8 +307,9 @@ void QTEPanel::Update() {
 }
 
 void QTEPanel::ShowNextTarget(int type) {
-    const bool anyFree = std::any_of(QTEButtonArray.begin(), QTEButtonArray.end(),
-                                     [](const auto& target) { return target && !target->gameObject()->activeSelf(); });
+    const bool anyFree = std::any_of(QTEButtonArray.begin(), QTEButtonArray.end(), [](const auto& target) {
+        return target && !target->gameObject()->activeSelf();
+    });
     if (!anyFree) {
         // The draw would never end: the entry is passed over as resolved, at no cost to the player.
         engine::Log::error("QTE panel '" + gameObject()->path() + "': entry " + std::to_string(init_no) +
@@ -324,7 +322,8 @@ void QTEPanel::ShowNextTarget(int type) {
     const int count = static_cast<int>(QTEButtonArray.size());
     while (!target) {
         engine::Log::info("showQTEbutton");
-        QTEPanel_OnClickObject* drawn = QTEButtonArray[static_cast<std::size_t>(engine::Random::Range(0, count))].get();
+        QTEPanel_OnClickObject* drawn =
+            QTEButtonArray[static_cast<std::size_t>(engine::Random::Range(0, count))].get();
         if (drawn && !drawn->gameObject()->activeSelf()) target = drawn;
     }
     target->gameObject()->SetActive(true);
@@ -363,8 +362,8 @@ void QTEPanel::HandleResult(float time, QTEPanel_OnClickObject& target) {
 
 void QTEPanel::Fire(const std::vector<std::string>& list, std::size_t index, std::string_view what) {
     if (index >= list.size()) {
-        engine::Log::error("QTE panel '" + gameObject()->path() + "': no " + std::string(what) + " for sequence " +
-                           std::to_string(index));
+        engine::Log::error("QTE panel '" + gameObject()->path() + "': no " + std::string(what) +
+                           " for sequence " + std::to_string(index));
         return;
     }
     PuzzleReports::Fire(list[index]);

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/resources/AssetField.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"

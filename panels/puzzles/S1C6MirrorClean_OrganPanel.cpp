@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/resources/AssetField.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/media/Animator.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "panels/puzzles/PuzzleReports.h"
 
@@ -104,7 +104,8 @@ void MaskCamera::OnPostRender() {
     if (newHolePosition) CutHole(kMaskWidth, kMaskHeight, newHolePosition->x, newHolePosition->y);
 }
 
-void MaskCamera::CutHole(float imageSize_x, float imageSize_y, float imageLocalPosition_x, float imageLocalPosition_y) {
+void MaskCamera::CutHole(float imageSize_x, float imageSize_y, float imageLocalPosition_x,
+                         float imageLocalPosition_y) {
     const auto brush = EraserMaterial ? EraserMaterial->mainTexture() : nullptr;
     if (!brush) return;  // refused by the chapter check; logged when the camera first ran
     const float width = static_cast<float>(brush->width()) / imageSize_x;

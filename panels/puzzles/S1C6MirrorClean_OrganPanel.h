@@ -64,7 +64,8 @@ public:
     void reflect(engine::Reflector& r) override;
 
 private:
-    void CutHole(float imageSize_x, float imageSize_y, float imageLocalPosition_x, float imageLocalPosition_y);
+    void CutHole(float imageSize_x, float imageSize_y, float imageLocalPosition_x,
+                 float imageLocalPosition_y);
     void ZoomOutFace();
     engine::Camera* OwnCamera() const;
 };

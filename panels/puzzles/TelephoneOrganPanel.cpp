@@ -53,8 +53,10 @@ void TelephoneOrganPanel::Init() {
             if (self && pressed) self->NumberButton_OnClick(pressed->keyChar);
         });
     }
-    if (cleanKey) PuzzleBinding::Bind(cleanKey->OrganPanelObject_Button, self, &TelephoneOrganPanel::BurningKey);
-    if (burntKey) PuzzleBinding::Bind(burntKey->OrganPanelObject_Button, self, &TelephoneOrganPanel::GetKeyShape);
+    if (cleanKey)
+        PuzzleBinding::Bind(cleanKey->OrganPanelObject_Button, self, &TelephoneOrganPanel::BurningKey);
+    if (burntKey)
+        PuzzleBinding::Bind(burntKey->OrganPanelObject_Button, self, &TelephoneOrganPanel::GetKeyShape);
     PuzzleBinding::Bind(Clean_Button, self, &TelephoneOrganPanel::CleanButton_OnClick);
     if (Exit_Button)
         PuzzleBinding::Bind(engine::Ref<engine::Button>(Exit_Button->GetComponent<engine::Button>()), self,
@@ -80,7 +82,8 @@ void TelephoneOrganPanel::NumberButton_OnClick(std::string_view inputChar) {
     SetUp();
     if (!clipArrayNum.empty()) {
         const int pick = engine::Random::Range(0, static_cast<int>(clipArrayNum.size()));
-        PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound), clipArrayNum[static_cast<std::size_t>(pick)]);
+        PuzzleReports::RunKind(static_cast<int>(StoryTriggerType::PlaySound),
+                               clipArrayNum[static_cast<std::size_t>(pick)]);
     }
     if (passwordBuilder.size() >= displayDigit.size()) DialingEnd();
 }
@@ -88,7 +91,8 @@ void TelephoneOrganPanel::NumberButton_OnClick(std::string_view inputChar) {
 void TelephoneOrganPanel::SetUp() {
     for (std::size_t k = 0; k < displayDigit.size(); ++k)
         if (displayDigit[k])
-            displayDigit[k]->text = k < passwordBuilder.size() ? std::string(1, passwordBuilder[k]) : displayHolder;
+            displayDigit[k]->text =
+                k < passwordBuilder.size() ? std::string(1, passwordBuilder[k]) : displayHolder;
 }
 
 void TelephoneOrganPanel::DialingEnd() {
@@ -124,7 +128,8 @@ void TelephoneOrganPanel::BurningKey() {
         return;
     }
     cleanKey->pass = false;  // the clean key itself is never done: it is replaced by the burnt one
-    engine::Log::info("telephone '" + gameObject()->name + "' burns its key with item " + std::to_string(item));
+    engine::Log::info("telephone '" + gameObject()->name + "' burns its key with item " +
+                      std::to_string(item));
     cleanKey->gameObject()->SetActive(false);
     if (burntKey) burntKey->gameObject()->SetActive(true);
     SendChat(KeyBurnt);

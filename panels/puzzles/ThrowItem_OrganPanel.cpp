@@ -49,17 +49,20 @@ void ThrowItem_OrganPanel::Init() {
 
 void ThrowItem_OrganPanel::FillSlots() {
     for (std::size_t i = 0; i < itemList.size(); ++i) {
-        if (static_cast<std::size_t>(buttonSlotIndex) >= std::min(kSlots, projectileButtonSlots.size())) break;
+        if (static_cast<std::size_t>(buttonSlotIndex) >= std::min(kSlots, projectileButtonSlots.size()))
+            break;
         const engine::GameObject* thing = itemList[i].get();
         if (!thing || thing->activeSelf()) continue;  // still lying there: not picked up
         if (i >= damageList.size()) {
-            engine::Log::error("throw panel '" + gameObject()->name + "': no damage for '" + thing->name + "'; skipped");
+            engine::Log::error("throw panel '" + gameObject()->name + "': no damage for '" + thing->name +
+                               "'; skipped");
             continue;
         }
         damage.push_back(damageList[i]);
         const auto* picture = thing->GetComponent<engine::Image>();
         if (auto& slot = projectileButtonSlots[static_cast<std::size_t>(buttonSlotIndex)]; slot && picture)
-            if (auto* shown = slot->gameObject()->GetComponent<engine::Image>()) shown->sprite = picture->sprite;
+            if (auto* shown = slot->gameObject()->GetComponent<engine::Image>())
+                shown->sprite = picture->sprite;
         ++buttonSlotIndex;
     }
 }

@@ -45,10 +45,12 @@ void WallClockOrganPanel::Init() {
     if (hBtn) hBtn->AddListener(engine::EventTriggerType::PointerDown, grab(&WallClockOrganPanel::hPin));
     if (mBtn) mBtn->AddListener(engine::EventTriggerType::PointerDown, grab(&WallClockOrganPanel::mPin));
     if (engine::RectTransform* sceneCanvas = ChapterPlayLinks::Canvas())
-        if (auto* canvas = sceneCanvas->gameObject()->GetComponentInParent<engine::Canvas>()) parentCanvas = canvas;
+        if (auto* canvas = sceneCanvas->gameObject()->GetComponentInParent<engine::Canvas>())
+            parentCanvas = canvas;
     // Without one set, the pointer is taken onto the canvas the clock lies on.
     if (!parentCanvas)
-        if (auto* own = gameObject()->GetComponentInParent<engine::Canvas>()) parentCanvas = own->rootCanvas();
+        if (auto* own = gameObject()->GetComponentInParent<engine::Canvas>())
+            parentCanvas = own->rootCanvas();
     if (anchorUp) anchorForAngleCalculation = engine::angles::Up(*anchorUp->transform());
     PuzzleBinding::Bind(exitButton, self, &WallClockOrganPanel::ExitOnClick);
     ResizePanelBackground(background.get());
@@ -65,7 +67,8 @@ void WallClockOrganPanel::TurnTowardsPointer(engine::GameObject& hand) {
     const engine::Vector3 mouse = engine::Input::mousePosition();
     engine::Vector3 onCanvas;
     if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-            parentCanvas->gameObject()->rectTransform(), {mouse.x, mouse.y}, parentCanvas->eventCamera(), onCanvas))
+            parentCanvas->gameObject()->rectTransform(), {mouse.x, mouse.y}, parentCanvas->eventCamera(),
+            onCanvas))
         return;
     pointPos->transform()->setPosition(onCanvas);
     const engine::Vector3 at = hand.transform()->position();
@@ -76,7 +79,8 @@ void WallClockOrganPanel::TurnTowardsPointer(engine::GameObject& hand) {
 void WallClockOrganPanel::ReleasePin() {
     targetPin = nullptr;
     if (!hPin || !mPin) return;
-    if (!ShowsTheTime(engine::angles::LocalZ(*hPin->transform()), engine::angles::LocalZ(*mPin->transform()))) return;
+    if (!ShowsTheTime(engine::angles::LocalZ(*hPin->transform()), engine::angles::LocalZ(*mPin->transform())))
+        return;
     if (hBtn) hBtn->setEnabled(false);
     if (mBtn) mBtn->setEnabled(false);
     isFinished = true;

@@ -6,12 +6,12 @@
 
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
-#include "foundation/Save_Load.h"
-#include "story/StoryHost.h"
 #include "foundation/Item.h"
+#include "foundation/Save_Load.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 

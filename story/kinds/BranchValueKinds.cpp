@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "story/StoryHost.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "base/TextFields.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 
@@ -68,9 +68,7 @@ bool BranchValueKinds::ChangeFavorability(GamePlay_StorySceneHandler& story, std
     const std::string key = std::to_string(*character);
     const auto entry = favourability.find(key);
     switch (*mode) {
-        case 2:
-            favourability[key] = *value;
-            break;
+        case 2: favourability[key] = *value; break;
         case 1: {
             const auto sum = KindContent::InRange(
                 "ChangeFavorability", content,
@@ -85,8 +83,7 @@ bool BranchValueKinds::ChangeFavorability(GamePlay_StorySceneHandler& story, std
                 PlayEmotion(story, *value > entry->second, *character);
             favourability[key] = *value;
             break;
-        default:
-            return true;
+        default: return true;
     }
     const auto characters = Common_Resources::CharactersNameAsset();
     const auto named = characters ? characters->find(*character) : CharacterTable::const_iterator{};

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "story/StoryHost.h"
-#include "base/TextFields.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -12,11 +13,10 @@
 #include "foundation/PlayEvents.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "story/StoryHost.h"
 #include "gameplay/TimerHandler.h"
-#include "base/TextFields.h"
 #include "progression/Season2TipsPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 #include "title/CustomFlurryAnalyticsManager.h"
@@ -143,7 +143,8 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
         timer->stop_timer();
         timer->reset_timer();
     }
-    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterEnd(Common_Valuable::choose_chapter_id), false);
+    CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::ChapterEnd(Common_Valuable::choose_chapter_id),
+                                           false);
     const EndingLook look = LookOf(endingKind);
     StoryHost* host = Host("Ending");
     // A revival restarts the chapter: the memo stays as it was.

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "story/StoryHost.h"
-#include "base/TextFields.h"
 
 // What the story kinds share in reading their contents: a malformed content is logged and ends
 // the kind (and a list that ran it), and a kind that acts on the gameplay host skips without one.
@@ -15,13 +15,14 @@ namespace KindContent {
 
 // Logs why `content` cannot be run; always false, so a kind can return it.
 inline bool Malformed(std::string_view kindName, std::string_view content, std::string_view why) {
-    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " + std::string(why) +
-                         "; the trigger ends here");
+    engine::Log::warning(std::string(kindName) + ": content '" + std::string(content) + "' " +
+                         std::string(why) + "; the trigger ends here");
     return false;
 }
 
 // A decimal integer field of `content`; none (logged) for anything else.
-inline std::optional<int> Number(std::string_view kindName, std::string_view field, std::string_view content) {
+inline std::optional<int> Number(std::string_view kindName, std::string_view field,
+                                 std::string_view content) {
     const auto value = textfields::ReadInt(field);
     if (!value) Malformed(kindName, content, "has '" + std::string(field) + "', not a number");
     return value;

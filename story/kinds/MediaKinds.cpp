@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/media/AudioSource.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "story/StoryHost.h"
-#include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
 namespace {

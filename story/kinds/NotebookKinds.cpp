@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "story/StoryHost.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/NewMap_Location.h"
 #include "gameplay/notebook/NewMap_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "base/TextFields.h"
 #include "progression/AchieveMessageBox_Panel.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
@@ -11,13 +12,12 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "story/StoryHost.h"
-#include "base/TextFields.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
 namespace {

@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
-#include "story/StoryHost.h"
 #include "gameplay/PendingRewards.h"
-#include "net/protocol/APIRequestFunc.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "base/TextFields.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
 #include "title/CustomFlurryAnalyticsManager.h"
@@ -97,8 +97,8 @@ bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, s
     if (!box) return true;
     engine::Ref<GamePlay_StorySceneHandler> story(&handler);
     box->Show(MessageBoxType::OKCancel, Text("rewardvideo_message"), [story, list = std::string(fields[1])] {
-        CustomFlurryAnalyticsManager::logEvent(AnalyticsEventName::RewardVideoGamePlay(Common_Valuable::choose_chapter_id),
-                                               false);
+        CustomFlurryAnalyticsManager::logEvent(
+            AnalyticsEventName::RewardVideoGamePlay(Common_Valuable::choose_chapter_id), false);
         PlayRewardedVideo("Play_RewardVideo", "event", [story, list] {
             if (story) story->DirectTriggerByID(list);
         });
@@ -214,7 +214,8 @@ bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
             engine::Log::warning("SideStoryFinish: the side-story panel is not part of the game yet");
         current->Connection_GetPlayerSideStoryRecord();
     };
-    box->Show(MessageBoxType::OKCancel, Text("ChooseOtherSideStory_Text"), chooseAnother, LeaveSideStoryForTitle);
+    box->Show(MessageBoxType::OKCancel, Text("ChooseOtherSideStory_Text"), chooseAnother,
+              LeaveSideStoryForTitle);
     box->SetOkCancelButtonText(Text("ChooseSideStory"), Text("ReturnToTitleScene"));
     return true;
 }
@@ -227,8 +228,9 @@ bool RewardServiceKinds::GetFreeChapterKey(std::string_view content) {
     const auto keytype = keyid ? Number(kName, fields[1], content) : std::nullopt;
     if (!keytype) return false;
     if (StoryHost* host = Host(kName))
-        host->Connection_GetPlayerFreeChapterKeyRecord(static_cast<int>(kStory), Common_Valuable::choose_chapter_id,
-                                                       *keyid, *keytype, std::string(fields[2]));
+        host->Connection_GetPlayerFreeChapterKeyRecord(static_cast<int>(kStory),
+                                                       Common_Valuable::choose_chapter_id, *keyid, *keytype,
+                                                       std::string(fields[2]));
     return true;
 }
 
@@ -258,7 +260,8 @@ bool RewardServiceKinds::ShowCommentBox(GamePlay_StorySceneHandler& handler, std
         then();
     };
     box->Show(MessageBoxType::OKCancel,
-              "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！", review, then);
+              "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！", review,
+              then);
     box->SetOkCancelButtonText("寫感想", "不用了");
     return true;
 }

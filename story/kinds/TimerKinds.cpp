@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFields.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlayTimer_Panel.h"
-#include "story/StoryHost.h"
 #include "gameplay/TimerHandler.h"
-#include "base/TextFields.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
 namespace {

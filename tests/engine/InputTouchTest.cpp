@@ -41,8 +41,12 @@ TEST_F(InputTouch, OneFingerGoesThroughItsPhases) {
     stepFrames(1);
     stepFrames(1);
     ASSERT_EQ(seen.size(), 5u);
-    struct Want { int count; TouchPhase phase; bool down, held, up; } want[] = {
-        {1, TouchPhase::Began, true, true, false},      {1, TouchPhase::Moved, false, true, false},
+    struct Want {
+        int count;
+        TouchPhase phase;
+        bool down, held, up;
+    } want[] = {
+        {1, TouchPhase::Began, true, true, false},       {1, TouchPhase::Moved, false, true, false},
         {1, TouchPhase::Stationary, false, true, false}, {1, TouchPhase::Ended, false, false, true},
         {0, TouchPhase::Began, false, false, false},
     };

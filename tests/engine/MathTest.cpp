@@ -5,7 +5,11 @@
 using engine::Vector3;
 
 TEST(VectorMoves, MoveTowardsStepsAtMostMaxDeltaAndLandsExactlyOnTheTarget) {
-    struct Case { Vector3 from, to; float maxDelta; Vector3 expected; };
+    struct Case {
+        Vector3 from, to;
+        float maxDelta;
+        Vector3 expected;
+    };
     const Case cases[] = {
         {{0, 0, 0}, {10, 0, 0}, 2.5f, {2.5f, 0, 0}},    // a plain step
         {{0, 0, 0}, {3, 4, 0}, 1.0f, {0.6f, 0.8f, 0}},  // along the diagonal

@@ -9,7 +9,9 @@ using engine::Keyframe;
 
 TEST(MediaCurve, HoldsEndValuesAtAndBeyondTheKeys) {
     const AnimationCurve fadeOut{Keyframe{0, 1}, Keyframe{0.829f, 0}};
-    struct Case { float time, value; } cases[] = {
+    struct Case {
+        float time, value;
+    } cases[] = {
         {-5, 1}, {0, 1}, {0.829f, 0}, {1, 0}, {100, 0},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(fadeOut.Evaluate(c.time), c.value) << "t=" << c.time;

@@ -132,7 +132,8 @@ TEST_F(MediaPlayers, AnimatorTriggerMovesToItsStateAndIsUsedUp) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
     animator->SetTrigger("open");
     stepFrames(3);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Closed")) << "the lock holds the trigger back";
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Closed"))
+        << "the lock holds the trigger back";
 
     animator->speed = 0;
     animator->Play("Opening");

@@ -48,7 +48,8 @@ TEST_F(PhoneRuntimePermissionsTest, EachModeAnswersAsAPhoneAndOnlyAGrantIsKept) 
         EXPECT_EQ(ask(*phone, "storage"), std::vector<std::string>{c.answer});
         // The next launch asks nothing when the grant was kept.
         PhoneRuntimePermissions next(Mode::Deny, file());
-        EXPECT_EQ(next.isGranted("storage"), c.keptForNextLaunch && mode != Mode::Granted) << "the file keeps it";
+        EXPECT_EQ(next.isGranted("storage"), c.keptForNextLaunch && mode != Mode::Granted)
+            << "the file keeps it";
     }
     Mode mode{};
     EXPECT_FALSE(PhoneRuntimePermissions::ParseMode("maybe", mode));

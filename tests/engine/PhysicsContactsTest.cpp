@@ -48,8 +48,8 @@ TEST_F(PhysicsContacts, EnterStayExitOverThreeSteps) {
     physicsStep();
     piece->transform()->setPosition({3, 0, 0});
     physicsStep();
-    EXPECT_EQ(log, (std::vector<std::string>{"Piece enter Slot", "Slot enter Piece", "Piece stay Slot", "Slot stay Piece",
-                                             "Piece exit Slot", "Slot exit Piece"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Piece enter Slot", "Slot enter Piece", "Piece stay Slot",
+                                             "Slot stay Piece", "Piece exit Slot", "Slot exit Piece"}));
 }
 
 TEST_F(PhysicsContacts, NeedsATriggerAndEndsWhenDisabledOrDestroyed) {

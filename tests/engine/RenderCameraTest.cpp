@@ -17,7 +17,9 @@ struct Tint : Behaviour, ImageEffect {
         Color s = c.source->sample(c.u, c.v);
         return Color{s.r, 1, s.b, s.a};
     })};
-    void OnRenderImage(RenderTexture& src, RenderTexture& dst) override { Graphics::Blit(src, dst, material); }
+    void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+        Graphics::Blit(src, dst, material);
+    }
 };
 
 struct Mark : Behaviour, PostRenderHandler {

@@ -19,7 +19,9 @@ struct Invert final : ImageEffect {
         Color s = c.source->sample(c.u, c.v);
         return Color{1 - s.r, s.g, s.b, s.a};
     })};
-    void OnRenderImage(RenderTexture& src, RenderTexture& dst) override { Graphics::Blit(src, dst, material); }
+    void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+        Graphics::Blit(src, dst, material);
+    }
 };
 
 // Takes temporaries of its own, half size, as a box blur does.
@@ -108,10 +110,14 @@ TEST(RenderEffects, QuadsAreRecordedAndRasterisedIntoTheActiveTarget) {
     GL::LoadOrtho();
     GL::Begin(GL::QUADS);
     GL::Color(Color::white());
-    GL::TexCoord2(0, 0); GL::Vertex3(0.2f, 0.2f, 0);
-    GL::TexCoord2(0, 1); GL::Vertex3(0.2f, 0.5f, 0);
-    GL::TexCoord2(1, 1); GL::Vertex3(0.5f, 0.5f, 0);
-    GL::TexCoord2(1, 0); GL::Vertex3(0.5f, 0.2f, 0);
+    GL::TexCoord2(0, 0);
+    GL::Vertex3(0.2f, 0.2f, 0);
+    GL::TexCoord2(0, 1);
+    GL::Vertex3(0.2f, 0.5f, 0);
+    GL::TexCoord2(1, 1);
+    GL::Vertex3(0.5f, 0.5f, 0);
+    GL::TexCoord2(1, 0);
+    GL::Vertex3(0.5f, 0.2f, 0);
     GL::End();
     GL::PopMatrix();
     RenderTexture::active = nullptr;

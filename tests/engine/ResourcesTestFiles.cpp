@@ -57,9 +57,7 @@ ResourceFolder::ResourceFolder() {
     engine::Resources::UnloadAll();
 }
 
-ResourceFolder::~ResourceFolder() {
-    engine::Resources::UnloadAll();
-}
+ResourceFolder::~ResourceFolder() { engine::Resources::UnloadAll(); }
 
 void ResourceFolder::write(std::string_view relative, std::string_view bytes) const {
     const auto file = root / std::filesystem::path(std::string(relative));

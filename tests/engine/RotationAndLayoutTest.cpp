@@ -20,15 +20,17 @@ namespace {
 using namespace engine;
 
 TEST(Angles, ReadingsLieFromZeroUpTo360AndRoundToWholeDegrees) {
-    struct Case { float degrees; float reading; int whole; };
+    struct Case {
+        float degrees;
+        float reading;
+        int whole;
+    };
     const Case cases[] = {
-        {-30, 330, 330},       // a hand turned back past twelve
-        {360, 0, 0},           // a beam brought round to level reads level
-        {720.5f, 0.5f, 1},
-        {-360, 0, 0},
+        {-30, 330, 330},  // a hand turned back past twelve
+        {360, 0, 0},      // a beam brought round to level reads level
+        {720.5f, 0.5f, 1},     {-360, 0, 0},
         {359.6f, 359.6f, 360},  // just below 360 rounds up to 360, never to 0
-        {-0.2f, 359.8f, 360},
-        {59.4f, 59.4f, 59},
+        {-0.2f, 359.8f, 360},  {59.4f, 59.4f, 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -38,16 +40,16 @@ TEST(Angles, ReadingsLieFromZeroUpTo360AndRoundToWholeDegrees) {
 }
 
 TEST(Angles, LerpTakesTheShorterArcAndBetweenIsUnsigned) {
-    struct Case { float from, to, t, expected; };
-    const Case cases[] = {
-        {340, 0, 0.5f, 350},   // over 360, not back through 180
-        {340, 0, 1, 360},      // lands on 360, which reads 0
-        {0, -20, 1, -20},
-        {20, 0, 0.25f, 15},
-        {10, 350, 0.5f, 0},
-        {0, 90, 2, 90},        // t is clamped
+    struct Case {
+        float from, to, t, expected;
     };
-    for (const Case& c : cases) EXPECT_NEAR(angles::LerpAngle(c.from, c.to, c.t), c.expected, 1e-3f) << c.from << "->" << c.to;
+    const Case cases[] = {
+        {340, 0, 0.5f, 350},  // over 360, not back through 180
+        {340, 0, 1, 360},     // lands on 360, which reads 0
+        {0, -20, 1, -20},    {20, 0, 0.25f, 15}, {10, 350, 0.5f, 0}, {0, 90, 2, 90},  // t is clamped
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(angles::LerpAngle(c.from, c.to, c.t), c.expected, 1e-3f) << c.from << "->" << c.to;
     EXPECT_NEAR(angles::Between({0, 1, 0}, {1, 0, 0}), 90, 1e-3f);
     EXPECT_NEAR(angles::Between({0, 1, 0}, {-1, 0, 0}), 90, 1e-3f) << "no sign";
     EXPECT_NEAR(angles::Between({0, 1, 0}, {0, -3, 0}), 180, 1e-3f);
@@ -81,7 +83,8 @@ TEST_F(RotationAndLayout, ACameraThatKeepsItsTargetLetsDrawingsAddUp) {
     go->AddComponent<Dot>();
     cam->Render();
     cam->Render();
-    EXPECT_EQ(cam->targetTexture->pixels().get(0, 0), Color::clear()) << "a clearing camera forgets the last frame";
+    EXPECT_EQ(cam->targetTexture->pixels().get(0, 0), Color::clear())
+        << "a clearing camera forgets the last frame";
     EXPECT_EQ(cam->targetTexture->pixels().get(1, 0), Color::white());
     cam->clearFlags = Camera::ClearFlags::Nothing;
     cam->Render();
@@ -102,7 +105,8 @@ TEST_F(RotationAndLayout, AScreenPointLandsOnTheCanvasPlaneOfItsCamera) {
     canvas->planeDistance = 10;
     stepFrames(1);
     Vector3 world;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(root->rectTransform(), {1440, 810}, nullptr, world));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(root->rectTransform(), {1440, 810},
+                                                                         nullptr, world));
     EXPECT_NEAR(world.x, 5 * 1920.0f / 1080 / 2, 1e-4f);
     EXPECT_NEAR(world.y, 2.5f, 1e-4f);
     EXPECT_NEAR(world.z, root->transform()->position().z, 1e-4f);

@@ -11,9 +11,9 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/OutsideStandIn.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -36,12 +36,14 @@ TEST(ServicesAds, DoubleDeliversScriptedOrderOnTheMainThreadOnly) {
     std::vector<std::string> events;
     recordAds(Services::ads(), events);
 
-    ads->script = std::vector<AdEvent>{AdEvent::showFailed({520, "no fill"}), AdEvent::opened(),
-                                       AdEvent::rewarded({"replay", "key", 1}), AdEvent::closed(), AdEvent::closed()};
+    ads->script =
+        std::vector<AdEvent>{AdEvent::showFailed({520, "no fill"}), AdEvent::opened(),
+                             AdEvent::rewarded({"replay", "key", 1}), AdEvent::closed(), AdEvent::closed()};
     Services::ads().showRewardedVideo("replay");
     EXPECT_TRUE(events.empty()) << "events never arrive inside the call";
     MainThreadQueue::drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"failed:no fill", "opened", "rewarded:replay", "closed", "closed"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"failed:no fill", "opened", "rewarded:replay", "closed", "closed"}));
     ASSERT_EQ(ads->shows.size(), 1u);
     EXPECT_EQ(ads->shows[0], "replay");
 }
@@ -52,7 +54,8 @@ TEST(ServicesAds, DefaultScriptIsAWatchedVideoAndDefaultPlacementHasNoName) {
     recordAds(*ads, events);
     ads->showRewardedVideo(std::nullopt);
     MainThreadQueue::drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "started", "ended", "rewarded:DefaultRewardedVideo", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "started", "ended", "rewarded:DefaultRewardedVideo",
+                                                "closed"}));
     EXPECT_FALSE(ads->shows.at(0).has_value());
 
     ads->throwOnShow = true;
@@ -149,7 +152,8 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
                           Case{Answer::Cancel, "", "", false, true, false},
                           Case{Answer::Refuse, "", "", false, false, true}}) {
         SCOPED_TRACE(c.userId + "/" + c.password);
-        auto social = std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, c.password});
+        auto social =
+            std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, c.password});
         std::vector<bool> shown;
         SocialLoginResult result;
         social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
@@ -209,10 +213,12 @@ TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {
     Application::Quit();
     EXPECT_TRUE(Application::quitRequested());
 
+    // clang-format off
     struct Case { const char* locale; SystemLanguage language; } cases[] = {
         {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_HK", SystemLanguage::ChineseTraditional},
         {"zh", SystemLanguage::Chinese}, {"ja_JP", SystemLanguage::Japanese}, {"C", SystemLanguage::Unknown},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(systemLanguageFromLocale(c.locale), c.language) << c.locale;
 }
 

@@ -268,8 +268,8 @@ TEST_F(TemplatePlan, APlanIsKeptByWhatTheBuildMetNotByWhatTheLogGot) {
          R"({ "name": "Room", "components": [ { "type": "Door", "partner": { "ref": "Chair" } } ],
               "children": [ { "name": "Chair" } ] })",
          false},
-        {"a component of no known type",
-         R"({ "name": "Room", "components": [ { "type": "NoSuchThing" } ] })", false},
+        {"a component of no known type", R"({ "name": "Room", "components": [ { "type": "NoSuchThing" } ] })",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

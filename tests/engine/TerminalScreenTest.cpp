@@ -34,7 +34,10 @@ TEST(TerminalText, WideCharactersTakeTwoColumnsAndLinesWrapAtSpacesOrBetweenChar
     EXPECT_EQ(DisplayWidth("abc"), 3);
     EXPECT_EQ(DisplayWidth("門外有人"), 8);
     EXPECT_EQ(DisplayWidth("e\xCC\x81"), 1) << "a combining accent sits on its letter";
-    EXPECT_EQ(DisplayWidth("\xFF" "a"), 2) << "a malformed byte is one column";
+    EXPECT_EQ(DisplayWidth("\xFF"
+                           "a"),
+              2)
+        << "a malformed byte is one column";
 
     EXPECT_EQ(Wrap("the door is open", 8), (std::vector<std::string>{"the door", "is open"}));
     EXPECT_EQ(Wrap("門外有人。你要怎麼做？", 8), (std::vector<std::string>{"門外有人", "。你要怎", "麼做？"}))

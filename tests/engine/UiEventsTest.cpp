@@ -10,11 +10,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -93,8 +93,10 @@ TEST_F(UiEvents, AGridPlacesItsCellsRowByRowSoATapLandsOnTheCellAimedAt) {
     const Vector2 centre = support::InputDriver::centreOf(*grid);
     const Vector2 topLeft{centre.x - 255, centre.y + 170};  // the grid's top left on the screen (y up)
     for (int i = 0; i < 6; ++i) {
-        const Vector2 aim{topLeft.x + 85 + 170.0f * static_cast<float>(i % 3), topLeft.y - 85 - 170.0f * static_cast<float>(i / 3)};
-        EXPECT_TRUE(engine::PointerGesture::Lands(*cells[static_cast<std::size_t>(i)]->gameObject(), aim)) << "cell " << i;
+        const Vector2 aim{topLeft.x + 85 + 170.0f * static_cast<float>(i % 3),
+                          topLeft.y - 85 - 170.0f * static_cast<float>(i / 3)};
+        EXPECT_TRUE(engine::PointerGesture::Lands(*cells[static_cast<std::size_t>(i)]->gameObject(), aim))
+            << "cell " << i;
     }
     EXPECT_TRUE(input.click("UI/Grid/Cell4"));
     EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 0}));
@@ -111,6 +113,7 @@ TEST_F(UiEvents, TheTopTargetFollowsGraphicsAsTheyChange) {
         const char* step;
         std::function<void()> change;
         GameObject* expected;
+        // clang-format off
     } steps[] = {
         {"later sibling on top", [] {}, over},
         {"its graphic disabled", [&] { overImage->setEnabled(false); }, under},
@@ -121,15 +124,18 @@ TEST_F(UiEvents, TheTopTargetFollowsGraphicsAsTheyChange) {
         {"a child added over it", [&] { box("Badge", over, {0, 0}, {50, 50}); }, under},
         {"the parent moved last again", [&] { over->SetAsLastSibling(); }, nullptr},
     };
+    // clang-format on
     for (const auto& s : steps) {
         s.change();
         stepFrames(1);
-        GameObject* expected = s.expected ? s.expected : canvas->transform()->Find("Over/Badge")->gameObject();
+        GameObject* expected =
+            s.expected ? s.expected : canvas->transform()->Find("Over/Badge")->gameObject();
         EXPECT_EQ(top(), expected) << s.step;
     }
     const auto all = EventSystem::current()->RaycastAll({540, 960});
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[1]->gameObject(), over) << "a child draws over its parent, which draws over earlier siblings";
+    EXPECT_EQ(all[1]->gameObject(), over)
+        << "a child draws over its parent, which draws over earlier siblings";
     EXPECT_EQ(all[2]->gameObject(), under);
 }
 
@@ -177,12 +183,16 @@ TEST_F(UiEvents, PointerEventsArriveInOrder) {
     GameObject* piece = box("Piece", canvas, {0, 0}, {200, 200});
     auto* trigger = piece->AddComponent<EventTrigger>();
     std::vector<std::string> seen;
-    for (auto [type, name] : std::vector<std::pair<EventTriggerType, std::string>>{
-             {EventTriggerType::PointerEnter, "enter"}, {EventTriggerType::PointerDown, "down"},
-             {EventTriggerType::BeginDrag, "begin"}, {EventTriggerType::Drag, "drag"},
-             {EventTriggerType::PointerUp, "up"}, {EventTriggerType::PointerClick, "click"},
-             {EventTriggerType::Drop, "drop"}, {EventTriggerType::EndDrag, "end"},
-             {EventTriggerType::PointerExit, "exit"}}) {
+    for (auto [type, name] :
+         std::vector<std::pair<EventTriggerType, std::string>>{{EventTriggerType::PointerEnter, "enter"},
+                                                               {EventTriggerType::PointerDown, "down"},
+                                                               {EventTriggerType::BeginDrag, "begin"},
+                                                               {EventTriggerType::Drag, "drag"},
+                                                               {EventTriggerType::PointerUp, "up"},
+                                                               {EventTriggerType::PointerClick, "click"},
+                                                               {EventTriggerType::Drop, "drop"},
+                                                               {EventTriggerType::EndDrag, "end"},
+                                                               {EventTriggerType::PointerExit, "exit"}}) {
         trigger->AddListener(type, [&seen, name](PointerEventData&) { seen.push_back(name); });
     }
     const Vector2 centre = support::InputDriver::centreOf(*piece);
@@ -191,7 +201,8 @@ TEST_F(UiEvents, PointerEventsArriveInOrder) {
                                               "drop", "end", "exit"}));
     seen.clear();
     input.drag("UI/Piece", centre, centre + Vector2{5, 0}, 1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "click", "exit"})) << "below the drag threshold";
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}))
+        << "below the drag threshold";
 }
 
 TEST_F(UiEvents, ScreenPointsToLocalPointsOfAScaledCanvas) {
@@ -201,7 +212,8 @@ TEST_F(UiEvents, ScreenPointsToLocalPointsOfAScaledCanvas) {
     GameObject* area = box("Area", canvas, {100, 0}, {200, 200});
     stepFrames(1);
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(area->rectTransform(), {740, 1060}, nullptr, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(area->rectTransform(), {740, 1060},
+                                                                         nullptr, local));
     EXPECT_FLOAT_EQ(local.x, 0);  // the area's centre is 200 px right of the screen centre
     EXPECT_FLOAT_EQ(local.y, 50);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(area->rectTransform(), {740, 1060}));
@@ -220,13 +232,15 @@ TEST_F(UiEvents, ScrollRectDragsContentWithinItsViewport) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
 
     scroll->setVerticalNormalizedPosition(1);  // top edge shows
-    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().max().y, view->rectTransform()->worldRect().max().y);
+    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().max().y,
+                    view->rectTransform()->worldRect().max().y);
     const Vector2 c = support::InputDriver::centreOf(*view);
     input.drag("UI/List", c, c + Vector2{0, 200}, 4);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.75f);
     input.drag("UI/List", c, c + Vector2{300, 5000}, 4);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f) << "kept within the viewport";
-    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().x, view->rectTransform()->worldRect().x) << "horizontal is off";
+    EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().x, view->rectTransform()->worldRect().x)
+        << "horizontal is off";
     EXPECT_FALSE(changes.empty());
 }
 
@@ -259,7 +273,8 @@ TEST_F(UiEvents, TogglesInAGroupAndScrollbarSteps) {
     auto* group = groupObject->AddComponent<ToggleGroup>();
     Toggle* tabs[3];
     for (int i = 0; i < 3; ++i) {
-        tabs[i] = box("Tab" + std::to_string(i), canvas, {-300.0f + 300 * i, 0}, {200, 100})->AddComponent<Toggle>();
+        tabs[i] = box("Tab" + std::to_string(i), canvas, {-300.0f + 300 * i, 0}, {200, 100})
+                      ->AddComponent<Toggle>();
         tabs[i]->SetIsOnWithoutNotify(i == 0);
         tabs[i]->group = group;
     }
@@ -286,7 +301,8 @@ TEST_F(UiEvents, BackKeyIsDownForOneFrameThenUp) {
         std::vector<std::string>* out = nullptr;
         void Update() override {
             out->push_back(std::string(Input::GetKeyDown(KeyCode::Escape) ? "D" : "-") +
-                           (Input::GetKey(KeyCode::Escape) ? "H" : "-") + (Input::GetKeyUp(KeyCode::Escape) ? "U" : "-"));
+                           (Input::GetKey(KeyCode::Escape) ? "H" : "-") +
+                           (Input::GetKeyUp(KeyCode::Escape) ? "U" : "-"));
         }
     };
     GameObject::Create("Probe")->AddComponent<Probe>()->out = &frames;

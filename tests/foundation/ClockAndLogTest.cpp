@@ -43,8 +43,8 @@ TEST_F(GameClock, FollowsTheDeviceClockWhenNotStood) {
 class GameClockOnEngine : public support::EngineFixture {};
 
 TEST_F(GameClockOnEngine, FollowsTheEnginesWallClockAsItRuns) {
-    engine::Time::setUtcNow(std::chrono::sys_days{std::chrono::year{2025} / 12 / 31} + std::chrono::hours{15} +
-                            std::chrono::minutes{59} + std::chrono::seconds{59});
+    engine::Time::setUtcNow(std::chrono::sys_days{std::chrono::year{2025} / 12 / 31} +
+                            std::chrono::hours{15} + std::chrono::minutes{59} + std::chrono::seconds{59});
     EXPECT_EQ(DateTimeWithZoneHK::Now(), DateTime::FromParts(2025, 12, 31, 23, 59, 59));
     step(2.0);
     EXPECT_EQ(DateTimeWithZoneHK::Now().Year(), 2026);
@@ -67,7 +67,8 @@ TEST(DateTimeTest, PartsTextAndLimits) {
 
 TEST(DateTimeTest, TruncateAndZones) {
     auto time = DateTime::FromParts(2024, 5, 6, 10, 37, 45);
-    EXPECT_EQ(DateTimeExtension::Truncate(time, TimeSpan::FromMinutes(15)), DateTime::FromParts(2024, 5, 6, 10, 30, 0));
+    EXPECT_EQ(DateTimeExtension::Truncate(time, TimeSpan::FromMinutes(15)),
+              DateTime::FromParts(2024, 5, 6, 10, 30, 0));
     EXPECT_EQ(DateTimeExtension::Truncate(time, TimeSpan{}), time);
 
     DateTimeWithZone tokyo(DateTime::FromParts(2024, 5, 6, 9, 0, 0), {"Tokyo", TimeSpan::FromHours(9)});

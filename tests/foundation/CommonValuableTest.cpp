@@ -54,8 +54,9 @@ TEST_P(FirstUse, CreatesAndWritesTheProfileWithTheLanguageRuleAndANewGame) {
     ASSERT_TRUE(written);
     EXPECT_EQ(written->ply_op_set.ply_set_Language, GetParam().expected);
     EXPECT_EQ(written->player.player_id, -1);
-    EXPECT_FALSE(written->player.played || written->player.prologuePlayed || written->player.titleInstructionPlayed ||
-                 written->player.reviewed || written->player.haveRabbitCard || written->player.haveXmasCard);
+    EXPECT_FALSE(written->player.played || written->player.prologuePlayed ||
+                 written->player.titleInstructionPlayed || written->player.reviewed ||
+                 written->player.haveRabbitCard || written->player.haveXmasCard);
     EXPECT_EQ(written->player.trailerPlayed, 0);
     EXPECT_EQ(written->player.victimNumber, 0);
     EXPECT_EQ(written->ply_op_set.ply_set_BGM_Volume, 0.5f);
@@ -70,11 +71,12 @@ TEST_P(FirstUse, CreatesAndWritesTheProfileWithTheLanguageRuleAndANewGame) {
     EXPECT_EQ(Save_Load::savedGame.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceLanguages, FirstUse,
-                         ::testing::Values(DeviceLanguageCase{engine::SystemLanguage::ChineseSimplified, Language::zh_cn},
-                                           DeviceLanguageCase{engine::SystemLanguage::ChineseTraditional, Language::zh_tw},
-                                           DeviceLanguageCase{engine::SystemLanguage::Chinese, Language::zh_tw},
-                                           DeviceLanguageCase{engine::SystemLanguage::English, Language::zh_tw}));
+INSTANTIATE_TEST_SUITE_P(
+    DeviceLanguages, FirstUse,
+    ::testing::Values(DeviceLanguageCase{engine::SystemLanguage::ChineseSimplified, Language::zh_cn},
+                      DeviceLanguageCase{engine::SystemLanguage::ChineseTraditional, Language::zh_tw},
+                      DeviceLanguageCase{engine::SystemLanguage::Chinese, Language::zh_tw},
+                      DeviceLanguageCase{engine::SystemLanguage::English, Language::zh_tw}));
 
 TEST_F(SharedState, StartTakesTheLanguageAndOptionsFromAStoredProfile) {
     LocalPlayerData profile;
@@ -210,7 +212,6 @@ TEST_F(SharedState, KeyTextsComeFromTheDataFilesByDefault) {
 }
 
 TEST_F(SharedState, KeyTextsAndTipsComeFromTheCurrentLanguagesTable) {
-
     static const TextTables::KeyTexts traditional{{"exitgame", "trad"}};
     static const TextTables::KeyTexts simplified{{"exitgame", "simp"}};
     static const TextTables::Tips tips{{7, "look under the bed"}};
@@ -237,7 +238,8 @@ TEST_F(SharedState, KeyTextsAndTipsComeFromTheCurrentLanguagesTable) {
 std::vector<std::string> resetOrder;
 
 TEST_F(SharedState, SceneHostsAreForgottenInTheirFixedOrder) {
-    Common_Valuable::SetShareReset(ShareHost::IOSLocalNotification, [] { resetOrder.push_back("IOSLocalNotification"); });
+    Common_Valuable::SetShareReset(ShareHost::IOSLocalNotification,
+                                   [] { resetOrder.push_back("IOSLocalNotification"); });
     Common_Valuable::SetShareReset(ShareHost::Chat, [] { resetOrder.push_back("Chat"); });
     Common_Valuable::SetShareReset(ShareHost::MessageBox, [] { resetOrder.push_back("MessageBox"); });
     Common_Valuable::setNulltoALLShareGameObject();
@@ -250,7 +252,8 @@ TEST_F(SharedState, TimeStampsFollowTheGameClock) {
     EXPECT_EQ(Common_Valuable::GetTimeStamp(), 1704067200.0 + 8 * 3600);
     EXPECT_EQ(Common_Valuable::GetDateByGetTimeStamp(Common_Valuable::GetTimeStamp()), "2024-01-01 08:00:00");
     double countDown = Common_Valuable::GetLastUpdateTimeStamp();
-    EXPECT_EQ(countDown, (Common_Valuable::MaxDateTime - DateTime::FromParts(2024, 1, 1, 8, 0, 0)).TotalSeconds());
+    EXPECT_EQ(countDown,
+              (Common_Valuable::MaxDateTime - DateTime::FromParts(2024, 1, 1, 8, 0, 0)).TotalSeconds());
     EXPECT_EQ(Common_Valuable::GetDateByGetLastUpdateTimeStamp(countDown), "2024-01-01 08:00:00");
 
     // Half seconds round to the even neighbour.

@@ -11,7 +11,8 @@ namespace {
 class ChatScripts : public DataFilesTest {
 protected:
     void chapter(std::string_view lan, int n, std::string_view body) const {
-        put("TextAsset/" + std::string(lan) + "/story01/Chapter" + (n < 10 ? "0" : "") + std::to_string(n) + ".xml",
+        put("TextAsset/" + std::string(lan) + "/story01/Chapter" + (n < 10 ? "0" : "") + std::to_string(n) +
+                ".xml",
             "<Chapter>" + std::string(body) + "</Chapter>");
     }
     static const ChatChapterTable& Load(int n) {
@@ -43,10 +44,11 @@ TEST_F(ChatScripts, LinePartsFillEveryFieldByItsAttributeAndKeepDefaultsElsewher
     EXPECT_EQ(std::tie(a.charRightID, a.charRightEmotion, a.charRightColor, a.charLeftID, a.charLeftEmotion,
                        a.charLeftColor),
               std::make_tuple(5, 2, 1, 6, 7, 2));
-    EXPECT_EQ(std::tie(a.focus_item_id, a.effectBefore_id, a.effectAfter_id, a.bgmBefore, a.bgmAfter, a.voiceBefore,
-                       a.voiceAfter, a.getitem_id),
+    EXPECT_EQ(std::tie(a.focus_item_id, a.effectBefore_id, a.effectAfter_id, a.bgmBefore, a.bgmAfter,
+                       a.voiceBefore, a.voiceAfter, a.getitem_id),
               std::make_tuple(1001, 12, 13, 3, 4, 5, 6, 1002));
-    EXPECT_EQ(std::tie(a.soundEffectBefore, a.soundEffectAfter, a.BeforeTriggerID, a.AfterTriggerID, a.next_part_id),
+    EXPECT_EQ(std::tie(a.soundEffectBefore, a.soundEffectAfter, a.BeforeTriggerID, a.AfterTriggerID,
+                       a.next_part_id),
               std::make_tuple("10001", "10002", "1;2", "3#4", "2;7"));
     // Question attributes mean nothing on a line; a line without a background keeps -1.
     EXPECT_EQ(a.character_id, -1);
@@ -120,7 +122,8 @@ TEST_F(ChatScripts, QuestionPartsFillOneRecordUnderLineOneWithUpToFiveAnswers) {
     EXPECT_EQ(q.after_choose_chat[0], "8");
     EXPECT_EQ(q.after_choose_chat[1], "2;9");
     EXPECT_EQ(q.diamond_amount, (std::array<int, 5>{0, 30, 0, 0, 0}));
-    EXPECT_EQ(std::tie(q.timer_times, q.times_up_after_part, q.times_up_handle_id), std::make_tuple(10, 11, "103"));
+    EXPECT_EQ(std::tie(q.timer_times, q.times_up_after_part, q.times_up_handle_id),
+              std::make_tuple(10, 11, "103"));
     EXPECT_EQ(q.timesUpHandleID, "");
     EXPECT_EQ(std::tie(q.chapter_id, q.part_id, q.chat_type), std::make_tuple(2, 7, 2));
 
@@ -139,7 +142,9 @@ void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 class MalformedChatScripts : public ChatScripts, public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedChatScripts, AreLeftOutWholeWithTheFileAndPositionInTheLog) {
-    chapter("zh_tw", 4, std::string(R"(<Part part_ID="1" chat_type="1"><L chat_ID="1">fine</L></Part>)") + GetParam().body);
+    chapter(
+        "zh_tw", 4,
+        std::string(R"(<Part part_ID="1" chat_type="1"><L chat_ID="1">fine</L></Part>)") + GetParam().body);
     EXPECT_FALSE(Load(4).contains(4));
     EXPECT_TRUE(engine::Log::contains("data file TextAsset/zh_tw/story01/Chapter04 left out"));
     EXPECT_TRUE(engine::Log::contains(" at line "));
@@ -153,17 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, MalformedChatScripts,
     ::testing::Values(
         MalformedCase{"NotXml", R"(<Part part_ID="2" chat_type="1"><L chat_ID="1">open</Part>)"},
-        MalformedCase{"DuplicateLine", R"(<Part part_ID="2" chat_type="1"><L chat_ID="1"/><L chat_ID="01"/></Part>)"},
+        MalformedCase{"DuplicateLine",
+                      R"(<Part part_ID="2" chat_type="1"><L chat_ID="1"/><L chat_ID="01"/></Part>)"},
         MalformedCase{"TwoLinesWithoutId", R"(<Part part_ID="2" chat_type="3"><L/><L/></Part>)"},
         MalformedCase{"DuplicatePart", R"(<Part part_ID="1" chat_type="3"><L chat_ID="1"/></Part>)"},
-        MalformedCase{"CommentInPart", R"(<Part part_ID="2" chat_type="1"><!-- note --><L chat_ID="1"/></Part>)"},
+        MalformedCase{"CommentInPart",
+                      R"(<Part part_ID="2" chat_type="1"><!-- note --><L chat_ID="1"/></Part>)"},
         MalformedCase{"TextInPart", R"(<Part part_ID="2" chat_type="2">loose<Q chat_ID="1"/></Part>)"},
-        MalformedCase{"PriceBeforeChoose", R"(<Part part_ID="2" chat_type="2"><A DiamondAmount="30" Choose="2"/></Part>)"},
-        MalformedCase{"TriggerWithoutChoose", R"(<Part part_ID="2" chat_type="2"><A HandleTriggerID="1"/></Part>)"},
+        MalformedCase{"PriceBeforeChoose",
+                      R"(<Part part_ID="2" chat_type="2"><A DiamondAmount="30" Choose="2"/></Part>)"},
+        MalformedCase{"TriggerWithoutChoose",
+                      R"(<Part part_ID="2" chat_type="2"><A HandleTriggerID="1"/></Part>)"},
         MalformedCase{"AnswerSix", R"(<Part part_ID="2" chat_type="2"><A Choose="6">x</A></Part>)"},
         MalformedCase{"AnswerNotANumber", R"(<Part part_ID="2" chat_type="2"><A Choose="one">x</A></Part>)"},
-        MalformedCase{"ChooseHeldAcrossElements",
-                      R"(<Part part_ID="2" chat_type="2"><A Choose="1">x</A><B ChosenChatPart="3"/></Part>)"}),
+        MalformedCase{
+            "ChooseHeldAcrossElements",
+            R"(<Part part_ID="2" chat_type="2"><A Choose="1">x</A><B ChosenChatPart="3"/></Part>)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatScripts, AMissingFileIsLoggedOnEveryRequestAndLeavesTheChapterOut) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/TextFields.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/resources/Resources.h"
@@ -18,7 +19,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/data_AssetNumbers.h"
-#include "base/TextFields.h"
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/StoryTriggerType.h"
@@ -44,7 +44,8 @@ protected:
     static std::vector<std::string> LoggedProblems() {
         std::vector<std::string> problems;
         for (const auto& line : engine::Log::lines())
-            if (line.level == engine::LogLevel::Warning || line.level == engine::LogLevel::Error) problems.push_back(line.text);
+            if (line.level == engine::LogLevel::Warning || line.level == engine::LogLevel::Error)
+                problems.push_back(line.text);
         return problems;
     }
 
@@ -69,14 +70,17 @@ TEST_F(DemoStory, EveryFileLoadsInEveryLanguageWithoutAWarning) {
         Common_Valuable::choose_Lan = lan;
         Common_Valuable::ply_op_set().ply_set_Language = lan;
         Common_Resources::CharactersNameAsset(nullptr);
-        for (int chapter : kChapters) { EXPECT_TRUE(Common_Resources::Get_ChatData(chapter).contains(chapter)); }
+        for (int chapter : kChapters) {
+            EXPECT_TRUE(Common_Resources::Get_ChatData(chapter).contains(chapter));
+        }
         EXPECT_FALSE(Common_Resources::CharactersNameAsset()->empty());
         EXPECT_NE(Common_Resources::Get_Item(1001), nullptr);
         EXPECT_FALSE(Customer_XML_Process::Parse_Xml_To_CommonWordsDictionary().at(lan).empty());
         EXPECT_FALSE(Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(lan).at(Story::StoryOne).empty());
     }
     for (int chapter : kChapters)
-        EXPECT_FALSE(Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter).empty());
+        EXPECT_FALSE(
+            Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter).empty());
     EXPECT_FALSE(Common_Resources::GetGeneralSceneHandleContent().empty());
     EXPECT_FALSE(Customer_XML_Process::GetClueFixTable().empty());
     EXPECT_FALSE(Customer_XML_Process::GetBranchData().empty());
@@ -90,14 +94,17 @@ TEST_F(DemoStory, TheThreeLanguagesHaveTheSameKeysTipsItemsAndCharacters) {
         Common_Valuable::choose_Lan = kLanguages[i];
         Common_Valuable::ply_op_set().ply_set_Language = kLanguages[i];
         Common_Resources::CharactersNameAsset(nullptr);
-        for (const auto& [key, text] : Customer_XML_Process::Parse_Xml_To_CommonWordsDictionary().at(kLanguages[i])) {
+        for (const auto& [key, text] :
+             Customer_XML_Process::Parse_Xml_To_CommonWordsDictionary().at(kLanguages[i])) {
             keys[i].insert(key);
             // Numbers enter a text through "XXXX": a language without it would drop the number.
             if (text.find("XXXX") != std::string::npos) keys[i].insert(key + " with XXXX");
         }
-        for (const auto& [id, text] : Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(kLanguages[i]).at(Story::StoryOne))
+        for (const auto& [id, text] :
+             Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(kLanguages[i]).at(Story::StoryOne))
             tips[i].insert(id);
-        for (const auto& [id, item] : Customer_XML_Process::Parse_Xml_To_ItemDictionary().at(kLanguages[i]).at(Story::StoryOne))
+        for (const auto& [id, item] :
+             Customer_XML_Process::Parse_Xml_To_ItemDictionary().at(kLanguages[i]).at(Story::StoryOne))
             items[i].insert(id);
         for (const auto& [id, character] : *Common_Resources::CharactersNameAsset()) characters[i].insert(id);
     }
@@ -107,9 +114,9 @@ TEST_F(DemoStory, TheThreeLanguagesHaveTheSameKeysTipsItemsAndCharacters) {
         EXPECT_EQ(items[i], items[0]);
         EXPECT_EQ(characters[i], characters[0]);
     }
-    for (const char* key : {"MessageBox_OK_Text", "exitgame", "ReturnToTitleScene", "ChatChoose_PaidDiamondMessage",
-                            "Chapter0", "Title_S1C1", "Description_S1C1", "normal_endingmessage_cannotEscape",
-                            "Notify_Ch1_Return"})
+    for (const char* key :
+         {"MessageBox_OK_Text", "exitgame", "ReturnToTitleScene", "ChatChoose_PaidDiamondMessage", "Chapter0",
+          "Title_S1C1", "Description_S1C1", "normal_endingmessage_cannotEscape", "Notify_Ch1_Return"})
         EXPECT_TRUE(keys[0].contains(key)) << key;
     EXPECT_FALSE(characters[0].contains(1));
 }
@@ -120,9 +127,13 @@ TEST_F(DemoStory, ChatScriptsAreNumberedFromOneAndPointAtRecordsThatExist) {
     const auto characters = Common_Resources::CharactersNameAsset();
     int timedQuestions = 0, paidAnswers = 0;
     for (int chapter : kChapters) {
-        const auto& triggers = Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter);
+        const auto& triggers =
+            Common_Resources::GetSceneHandleContent(chapter).at(Story::StoryOne).at(chapter);
         auto expectTriggers = [&](std::string_view list, int part) {
-            for (int id : RecordIds(list)) { EXPECT_TRUE(triggers.contains(id)) << "chapter " << chapter << " part " << part << " fires " << id; }
+            for (int id : RecordIds(list)) {
+                EXPECT_TRUE(triggers.contains(id))
+                    << "chapter " << chapter << " part " << part << " fires " << id;
+            }
         };
         const auto& parts = Common_Resources::Get_ChatData(chapter).at(chapter);
         for (const auto& [part, lines] : parts) {
@@ -140,22 +151,35 @@ TEST_F(DemoStory, ChatScriptsAreNumberedFromOneAndPointAtRecordsThatExist) {
                     }
                 }
                 expectTriggers(q->times_up_handle_id, part);
-                if (q->times_up_after_part != -1) { EXPECT_TRUE(parts.contains(q->times_up_after_part)); }
+                if (q->times_up_after_part != -1) {
+                    EXPECT_TRUE(parts.contains(q->times_up_after_part));
+                }
                 continue;
             }
             for (const auto& [number, line] : lines) {
-                EXPECT_TRUE(characters->contains(line->activeCharID)) << "part " << part << " line " << number;
+                EXPECT_TRUE(characters->contains(line->activeCharID))
+                    << "part " << part << " line " << number;
                 expectTriggers(line->BeforeTriggerID, part);
                 expectTriggers(line->AfterTriggerID, part);
                 if (line->background_id > 0) {
                     EXPECT_NE(Common_Resources::Get_BackGround_Sprite(1, line->background_id), nullptr);
                 }
-                if (line->bgmBefore > 0) { EXPECT_NE(Common_Resources::Get_Music(Music_Name{line->bgmBefore}), nullptr); }
-                if (line->voiceBefore > 0) { EXPECT_NE(Common_Resources::Get_Voice(Vocal_Type{line->voiceBefore}), nullptr); }
+                if (line->bgmBefore > 0) {
+                    EXPECT_NE(Common_Resources::Get_Music(Music_Name{line->bgmBefore}), nullptr);
+                }
+                if (line->voiceBefore > 0) {
+                    EXPECT_NE(Common_Resources::Get_Voice(Vocal_Type{line->voiceBefore}), nullptr);
+                }
                 for (int id : {line->focus_item_id, line->getitem_id})
-                    if (id > 0) { EXPECT_NE(Common_Resources::Get_FocusType_Sprite(1, id), nullptr) << id; }
+                    if (id > 0) {
+                        EXPECT_NE(Common_Resources::Get_FocusType_Sprite(1, id), nullptr) << id;
+                    }
                 for (int portrait : {line->charMiddleID, line->charRightID, line->charLeftID})
-                    if (portrait > 0) { EXPECT_NE(Common_Resources::Get_CharacterSprite(Character{portrait}, Character_Emotion::Normal), nullptr); }
+                    if (portrait > 0) {
+                        EXPECT_NE(Common_Resources::Get_CharacterSprite(Character{portrait},
+                                                                        Character_Emotion::Normal),
+                                  nullptr);
+                    }
             }
             const ChatData& last = *lines.rbegin()->second;
             if (!last.next_part_id.empty() && last.next_part_id.find(';') == std::string::npos) {
@@ -194,8 +218,11 @@ TEST_F(DemoStory, BranchesItemsAndCluesFitTogether) {
     EXPECT_EQ(left->compositeItem_id, std::vector<std::string>{"1002"});
     EXPECT_EQ(right->compositeItem_id, std::vector<std::string>{"1001"});
     EXPECT_NE(Common_Resources::Get_Item(std::stoi(left->outputItem_id[0])), nullptr);
-    for (int id : RecordIds(left->postTrigger_id[0])) { EXPECT_TRUE(triggers.contains(id)) << id; }
-    for (const auto& [id, item] : Customer_XML_Process::Parse_Xml_To_ItemDictionary().at(Language::en).at(Story::StoryOne))
+    for (int id : RecordIds(left->postTrigger_id[0])) {
+        EXPECT_TRUE(triggers.contains(id)) << id;
+    }
+    for (const auto& [id, item] :
+         Customer_XML_Process::Parse_Xml_To_ItemDictionary().at(Language::en).at(Story::StoryOne))
         EXPECT_NE(Common_Resources::Get_FocusType_Sprite(1, id), nullptr) << id;
 }
 

@@ -20,9 +20,7 @@ protected:
         engine::Application::setPersistentDataPath(folder_);
         engine::Log::clear();
     }
-    void TearDown() override {
-        support::ResetSharedState();
-    }
+    void TearDown() override { support::ResetSharedState(); }
 
     std::filesystem::path file(std::string_view name) const { return folder_ / std::string(name).substr(1); }
     void writeBytes(std::string_view name, std::string_view bytes) const {

@@ -8,8 +8,12 @@ namespace {
 
 class OneLineTables : public DataFilesTest {
 protected:
-    void settings(std::string_view line) const { put("TextAsset/SceneHandler/Data/BranchSettings.txt", line); }
-    void states(std::string_view line) const { put("TextAsset/SceneHandler/Data/BranchObjectStates.txt", line); }
+    void settings(std::string_view line) const {
+        put("TextAsset/SceneHandler/Data/BranchSettings.txt", line);
+    }
+    void states(std::string_view line) const {
+        put("TextAsset/SceneHandler/Data/BranchObjectStates.txt", line);
+    }
     void clues(std::string_view line) const { put("TextAsset/SceneHandler/Data/ClueString.txt", line); }
 };
 
@@ -53,7 +57,9 @@ TEST_F(OneLineTables, TheBranchSettingsLineGivesOneRecordPerBranchWithItsForkSta
 }
 
 TEST_F(OneLineTables, TrailingSeparatorsAreCutAndEveryCallBuildsANewList) {
-    settings("\xEF\xBB\xBF" "0_1_1_3_0_1#11_1_2_3_0_1");
+    settings(
+        "\xEF\xBB\xBF"
+        "0_1_1_3_0_1#11_1_2_3_0_1");
     states("-1$-1");
     const auto plain = Customer_XML_Process::GetBranchData();
     settings("0_1_1_3_0_1#11_1_2_3_0_1#");
@@ -73,7 +79,8 @@ TEST_F(OneLineTables, AMalformedBranchRecordIsLoggedWithItsColumnAndTheRestKept)
     ASSERT_EQ(branches.size(), 1u);
     EXPECT_EQ(branches[0].branchID, 12);
     EXPECT_EQ(branches[0].sceneObjectStates, "5_0") << "states keep their positions";
-    EXPECT_TRUE(engine::Log::contains("data file TextAsset/SceneHandler/Data/BranchSettings, column 6: not an integer \"x\""));
+    EXPECT_TRUE(engine::Log::contains(
+        "data file TextAsset/SceneHandler/Data/BranchSettings, column 6: not an integer \"x\""));
     EXPECT_TRUE(engine::Log::contains("column 27: branch record with fewer than six fields \"13_1_1\""));
     EXPECT_TRUE(engine::Log::contains("BranchObjectStates, column 10: no object states for branch record 3"));
 }

@@ -31,10 +31,12 @@ TEST_F(DataTables, AMissingOrMalformedTriggerFileGivesTheChapterAnEmptyTableForT
     put("TextAsset/SceneHandler/story01/Chapter03.xml",
         R"(<Chapter><Trigger trigger_id="1" trigger_type="1">1</Trigger><Trigger trigger_id="1" trigger_type="3">2</Trigger></Chapter>)");
     EXPECT_TRUE(Common_Resources::GetSceneHandleContent(3).at(Story::StoryOne).at(3).empty());
-    EXPECT_TRUE(engine::Log::contains("data file TextAsset/SceneHandler/story01/Chapter03 left out: trigger 1 appears twice at line 1"));
+    EXPECT_TRUE(engine::Log::contains(
+        "data file TextAsset/SceneHandler/story01/Chapter03 left out: trigger 1 appears twice at line 1"));
 
     const auto* missing = &Common_Resources::GetSceneHandleContent(4).at(Story::StoryOne).at(4);
-    put("TextAsset/SceneHandler/story01/Chapter04.xml", R"(<Chapter><Trigger trigger_id="1" trigger_type="1">1</Trigger></Chapter>)");
+    put("TextAsset/SceneHandler/story01/Chapter04.xml",
+        R"(<Chapter><Trigger trigger_id="1" trigger_type="1">1</Trigger></Chapter>)");
     EXPECT_EQ(&Common_Resources::GetSceneHandleContent(4).at(Story::StoryOne).at(4), missing);
     EXPECT_TRUE(missing->empty());
 }
@@ -46,13 +48,17 @@ TEST_F(DataTables, SideStoryAndGeneralTriggerFilesUseTheirOwnPathsAndNumbers) {
               SceneHandlerData(1, 1, 1, 1, "2"));
 
     EXPECT_TRUE(Common_Resources::GetGeneralSceneHandleContent().empty());
-    put("TextAsset/SceneHandler/GeneralTrigger/GTXML.xml", R"(<Chapter><Trigger trigger_id="3" trigger_type="9">1</Trigger></Chapter>)");
-    EXPECT_TRUE(Common_Resources::GetGeneralSceneHandleContent().empty()) << "the table is made on the first call";
-    EXPECT_NE(Common_Resources::GetGeneralTriggerXMLDoc(), nullptr) << "the file itself is looked for until found";
+    put("TextAsset/SceneHandler/GeneralTrigger/GTXML.xml",
+        R"(<Chapter><Trigger trigger_id="3" trigger_type="9">1</Trigger></Chapter>)");
+    EXPECT_TRUE(Common_Resources::GetGeneralSceneHandleContent().empty())
+        << "the table is made on the first call";
+    EXPECT_NE(Common_Resources::GetGeneralTriggerXMLDoc(), nullptr)
+        << "the file itself is looked for until found";
 }
 
 TEST_F(DataTables, GeneralTriggerRecordsHaveNoStoryOrChapter) {
-    put("TextAsset/SceneHandler/GeneralTrigger/GTXML.xml", R"(<Chapter><Trigger trigger_id="3" trigger_type="9">1</Trigger></Chapter>)");
+    put("TextAsset/SceneHandler/GeneralTrigger/GTXML.xml",
+        R"(<Chapter><Trigger trigger_id="3" trigger_type="9">1</Trigger></Chapter>)");
     EXPECT_EQ(Common_Resources::GetGeneralSceneHandleContent().at(3), SceneHandlerData(-1, -1, 3, 9, "1"));
 }
 
@@ -87,7 +93,8 @@ TEST_F(DataTables, ChargesThatAreNotAnIntegerLeaveTheWholeItemFileOut) {
         R"(<Story><Item itemid="1001" charges="1"/>
 <Item itemid="1002" charges="many"/></Story>)");
     EXPECT_EQ(Common_Resources::Get_Item(1001), nullptr);
-    EXPECT_TRUE(engine::Log::contains("ItemData left out: attribute \"charges\" is not an integer: \"many\" at line 2, column 1"));
+    EXPECT_TRUE(engine::Log::contains(
+        "ItemData left out: attribute \"charges\" is not an integer: \"many\" at line 2, column 1"));
 }
 
 TEST_F(DataTables, UnusableItemsAndCombinationsAreLeftOutOneByOneAndNamed) {
@@ -138,7 +145,8 @@ TEST_F(DataTables, CharactersAreReadOnlyFromTheStoryOneRootInTheProfileLanguage)
     Common_Valuable::ply_op_set().ply_set_Language = Language::en;
     put("TextAsset/en/Data/CharacterData.xml",
         R"(<Story story_id="1"><Character name_id="2" text_type="0">Mei</Character><Character name_id="3" text_type="-1">Narrator</Character><Character name_id="4">Mr. Ko</Character></Story>)");
-    put("TextAsset/zh_tw/Data/CharacterData.xml", R"(<Story story_id="2"><Character name_id="2">x</Character></Story>)");
+    put("TextAsset/zh_tw/Data/CharacterData.xml",
+        R"(<Story story_id="2"><Character name_id="2">x</Character></Story>)");
     auto table = Common_Resources::CharactersNameAsset();
     ASSERT_EQ(table->size(), 3u);
     EXPECT_EQ(table->at(2).GetName(), "Mei");
@@ -148,7 +156,8 @@ TEST_F(DataTables, CharactersAreReadOnlyFromTheStoryOneRootInTheProfileLanguage)
 
     Common_Valuable::ply_op_set().ply_set_Language = Language::zh_tw;
     Common_Resources::CharactersNameAsset(nullptr);
-    EXPECT_TRUE(Common_Resources::CharactersNameAsset()->empty()) << "a Story root of another story is not read";
+    EXPECT_TRUE(Common_Resources::CharactersNameAsset()->empty())
+        << "a Story root of another story is not read";
 }
 
 TEST_F(DataTables, AMalformedCharacterFileIsNotKeptSoTheNextReadTriesAgain) {
@@ -158,7 +167,8 @@ TEST_F(DataTables, AMalformedCharacterFileIsNotKeptSoTheNextReadTriesAgain) {
     EXPECT_TRUE(Common_Resources::CharactersNameAsset()->empty());
     EXPECT_TRUE(engine::Log::contains("character 2 appears twice"));
     engine::Resources::UnloadAll();
-    put("TextAsset/zh_tw/Data/CharacterData.xml", R"(<Story story_id="1"><Character name_id="2">a</Character></Story>)");
+    put("TextAsset/zh_tw/Data/CharacterData.xml",
+        R"(<Story story_id="1"><Character name_id="2">a</Character></Story>)");
     EXPECT_EQ(Common_Resources::CharactersNameAsset()->size(), 1u);
 }
 
@@ -166,22 +176,28 @@ TEST_F(DataTables, KeyTextsAndTipsReachTheSharedLookUps) {
     Common_Valuable::choose_Lan = Language::zh_tw;
     put("TextAsset/zh_tw/Data/Commonword.xml",
         R"(<Language><Var key="OK">好</Var><Var key="Multi">a<b>b</b>c</Var><Var>lost</Var></Language>)");
-    put("TextAsset/zh_tw/Data/Tips.xml", R"(<Language><Tips tid="3">Look under the bed.</Tips><Tips>x</Tips></Language>)");
+    put("TextAsset/zh_tw/Data/Tips.xml",
+        R"(<Language><Tips tid="3">Look under the bed.</Tips><Tips>x</Tips></Language>)");
     Common_Valuable::textTables = Customer_XML_Process::TextTableHooks();
     EXPECT_EQ(Common_Valuable::GetTextByKey("OK"), "好");
     EXPECT_EQ(Common_Valuable::GetTextByKey("Multi"), "abc");
     EXPECT_EQ(Common_Valuable::GetTipsTextByid(3), "Look under the bed.");
     const auto& words = Customer_XML_Process::Parse_Xml_To_CommonWordsDictionary().at(Language::zh_tw);
     EXPECT_EQ(words.at(""), "") << "an element without a key adds the empty key with the empty text";
-    EXPECT_EQ(Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(Language::zh_tw).at(Story::StoryOne).at(-1), "");
+    EXPECT_EQ(
+        Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(Language::zh_tw).at(Story::StoryOne).at(-1),
+        "");
 }
 
 TEST_F(DataTables, RepeatedKeysOrTipsLeaveTheLanguageEmptyForTheRun) {
     Common_Valuable::choose_Lan = Language::zh_cn;
-    put("TextAsset/zh_cn/Data/Commonword.xml", R"(<Language><Var key="OK">a</Var><Var key="OK">b</Var></Language>)");
-    put("TextAsset/zh_cn/Data/Tips.xml", R"(<Language><Tips tid="1">a</Tips><Tips tid="01">b</Tips></Language>)");
+    put("TextAsset/zh_cn/Data/Commonword.xml",
+        R"(<Language><Var key="OK">a</Var><Var key="OK">b</Var></Language>)");
+    put("TextAsset/zh_cn/Data/Tips.xml",
+        R"(<Language><Tips tid="1">a</Tips><Tips tid="01">b</Tips></Language>)");
     EXPECT_TRUE(Customer_XML_Process::Parse_Xml_To_CommonWordsDictionary().at(Language::zh_cn).empty());
-    EXPECT_TRUE(Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(Language::zh_cn).at(Story::StoryOne).empty());
+    EXPECT_TRUE(
+        Customer_XML_Process::Parse_Xml_To_TipsDictionary().at(Language::zh_cn).at(Story::StoryOne).empty());
     EXPECT_TRUE(engine::Log::contains("key \"OK\" appears twice"));
     EXPECT_TRUE(engine::Log::contains("tip 1 appears twice"));
 }

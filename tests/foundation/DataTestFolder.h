@@ -35,8 +35,12 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    void png(std::string_view pathWithoutExtension) const { put(std::string(pathWithoutExtension) + ".png", PngBytes()); }
-    void wav(std::string_view pathWithoutExtension) const { put(std::string(pathWithoutExtension) + ".wav", WavBytes()); }
+    void png(std::string_view pathWithoutExtension) const {
+        put(std::string(pathWithoutExtension) + ".png", PngBytes());
+    }
+    void wav(std::string_view pathWithoutExtension) const {
+        put(std::string(pathWithoutExtension) + ".wav", WavBytes());
+    }
 
     static std::string PngBytes() {
         std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0\0\0\0\0", 33);
@@ -44,7 +48,9 @@ protected:
     }
     static std::string WavBytes() {
         // 8000 Hz mono 16-bit, 800 frames: 0.1 s.
-        std::string s("RIFF\x64\x06\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x40\x06\0\0", 44);
+        std::string s(
+            "RIFF\x64\x06\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x40\x06\0\0",
+            44);
         s.append(1600, '\0');
         return s;
     }

@@ -123,7 +123,8 @@ TEST_F(DevToolsScene, InspectionFollowsTheDeclaredOrderAndPathsBelowARoot) {
     std::ostringstream out;
     ASSERT_TRUE(devtools::InspectObject("Samples", out));
     const std::string publicLine = lines(out.str())[1];
-    ASSERT_EQ(publicLine.rfind("{\"type\":\"GenericInspectorSampleCode::Class_Public\",", 0), 0u) << publicLine;
+    ASSERT_EQ(publicLine.rfind("{\"type\":\"GenericInspectorSampleCode::Class_Public\",", 0), 0u)
+        << publicLine;
     // Declared order, not key order: _string comes before _DateTime, _Queue before _ArrayList.
     EXPECT_LT(publicLine.find("\"_string\""), publicLine.find("\"_DateTime\""));
     EXPECT_LT(publicLine.find("\"_Queue\""), publicLine.find("\"_ArrayList\""));

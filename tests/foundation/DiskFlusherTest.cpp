@@ -123,7 +123,8 @@ int SaveOnASmallDisk(const std::filesystem::path& mountPoint) {
         }
         // Larger than the disk: refused, and the file as it was.
         std::string error;
-        if (AtomicFile::Write(path(0), std::vector<std::uint8_t>(200 * 1024, 'z'), &error, &flusher)) return 4;
+        if (AtomicFile::Write(path(0), std::vector<std::uint8_t>(200 * 1024, 'z'), &error, &flusher))
+            return 4;
         if (AtomicFile::Read(path(0)) != last[0]) return 5;
         // A save that fits goes through again.
         last[1].assign(sizes[1], 'y');

@@ -44,7 +44,8 @@ TEST(ListExtension, ToCsvByReflectionWritesNilForAbsentFields) {
 }
 
 TEST(ListExtension, CleanShuffleAndSort) {
-    std::vector<std::shared_ptr<int>> items{std::make_shared<int>(1), nullptr, std::make_shared<int>(2), nullptr};
+    std::vector<std::shared_ptr<int>> items{std::make_shared<int>(1), nullptr, std::make_shared<int>(2),
+                                            nullptr};
     ListExtension::Clean(items);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(*items[0], 1);

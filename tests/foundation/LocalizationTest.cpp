@@ -25,9 +25,7 @@ using engine::GameObject;
 using engine::Text;
 using FontPtr = std::shared_ptr<engine::Font>;
 
-FontPtr font(const char* name) {
-    return std::make_shared<engine::Font>(engine::Font{name, ""});
-}
+FontPtr font(const char* name) { return std::make_shared<engine::Font>(engine::Font{name, ""}); }
 
 // A font collection, key texts in both Chinese languages, and a resource root of our own holding
 // localised pictures.

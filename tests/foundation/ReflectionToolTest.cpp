@@ -6,12 +6,12 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
 #include "engine/Methods.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/DateTime.h"
-#include "engine/GameObject.h"
 #include "foundation/devtools/DevTestComponents.h"
 #include "tests/support/EngineFixture.h"
 
@@ -134,16 +134,19 @@ TEST_F(ReflectionToolMembers, CollectsAComponentsFieldsInTheirOrderAndItsBoundMe
     // The engine keeps no static or private marks: those filters alone find nothing.
     EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Field, true, false, true, true).empty());
     EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Field, true, true, false, true).empty());
-    EXPECT_TRUE(ReflectionTool::CollectMemberInfo(probe, MemberKind::Property, true, true, true, true).empty());
+    EXPECT_TRUE(
+        ReflectionTool::CollectMemberInfo(probe, MemberKind::Property, true, true, true, true).empty());
 
-    const auto methods = ReflectionTool::CollectMemberInfo(probe, MemberKind::Method, false, true, true, false);
+    const auto methods =
+        ReflectionTool::CollectMemberInfo(probe, MemberKind::Method, false, true, true, false);
     ASSERT_EQ(methods.size(), 2u);
     EXPECT_EQ(methods[0].name, "Tick");
     EXPECT_EQ(methods[1].name, "Tock");
 
     EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "middle", false, true)->name, "middle");
     EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "middle", true, false), std::nullopt);
-    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Method, "Tick", true, true)->kind, MemberKind::Method);
+    EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Method, "Tick", true, true)->kind,
+              MemberKind::Method);
     EXPECT_EQ(ReflectionTool::GetMemberInfo(probe, MemberKind::Field, "nothing", true, true), std::nullopt);
 }
 

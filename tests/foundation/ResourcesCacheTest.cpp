@@ -67,7 +67,8 @@ TEST_F(ResourceCache, GettersFindTheirAssetsAtTheirPaths) {
     ASSERT_NE(Common_Resources::Get_Video(1), nullptr);
     EXPECT_DOUBLE_EQ(Common_Resources::Get_Video(1)->length, 2.5);
     EXPECT_NE(Common_Resources::GetChapter(Story::StoryOne, 1), nullptr);
-    EXPECT_EQ(Common_Resources::GetSideStoryObject(Story::StoryOne, 1), nullptr) << "a scene file is not an object template";
+    EXPECT_EQ(Common_Resources::GetSideStoryObject(Story::StoryOne, 1), nullptr)
+        << "a scene file is not an object template";
     EXPECT_NE(Common_Resources::Language_Localization_XML(), nullptr);
 }
 
@@ -92,7 +93,9 @@ TEST_F(ResourceCache, APortraitFallsBackToNormalAndIsKeptUnderTheAskedEmotion) {
 TEST_F(ResourceCache, AMissingBackgroundIsLookedForAgainWhileMissingMusicIsNot) {
     Common_Valuable::ply_cur_GPState().current_story_no = 1;
     std::vector<std::pair<int, int>> told;
-    Common_Resources::UpdateSceneBackgroundDictionary = [&](int scene, int id) { told.emplace_back(scene, id); };
+    Common_Resources::UpdateSceneBackgroundDictionary = [&](int scene, int id) {
+        told.emplace_back(scene, id);
+    };
     EXPECT_EQ(Common_Resources::Get_BackGround_Sprite(2, 12), nullptr);
     EXPECT_EQ(Common_Resources::Get_Music(Music_Name{3}), nullptr);
     png("Chat_BackGround/story01/0012");
@@ -100,7 +103,8 @@ TEST_F(ResourceCache, AMissingBackgroundIsLookedForAgainWhileMissingMusicIsNot) 
     EXPECT_NE(Common_Resources::Get_BackGround_Sprite(2, 12), nullptr);
     EXPECT_NE(Common_Resources::Get_BackGround_Sprite(3, 12), nullptr);
     EXPECT_EQ(Common_Resources::Get_Music(Music_Name{3}), nullptr);
-    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{2, 12}, {3, 12}})) << "told only when a picture is returned";
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{2, 12}, {3, 12}}))
+        << "told only when a picture is returned";
 }
 
 TEST_F(ResourceCache, SideStoryBackgroundsComeFromStoryOneWhateverTheSavedStory) {

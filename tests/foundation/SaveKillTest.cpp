@@ -3,11 +3,11 @@
 // the next start.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 #include "engine/Core.h"
 #include "foundation/AtomicFile.h"

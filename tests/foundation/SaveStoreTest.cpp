@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
@@ -133,11 +133,12 @@ TEST_F(SaveStore, ANewGameHasItsStartValues) {
 }
 
 TEST_F(SaveStore, UnknownFieldsAreIgnoredAndMissingFieldsKeepStartValues) {
-    writeJson(Save_Load::kSavedGames,
-              Json::array({{{"$class", "Game"},
-                            {"walletCash", 5},
-                            {"addedLater", {1, 2}},
-                            {"ply_cur_plystate", {{"$class", "Player_Current_GameplayState"}, {"tipsid", 3}}}}}));
+    writeJson(
+        Save_Load::kSavedGames,
+        Json::array({{{"$class", "Game"},
+                      {"walletCash", 5},
+                      {"addedLater", {1, 2}},
+                      {"ply_cur_plystate", {{"$class", "Player_Current_GameplayState"}, {"tipsid", 3}}}}}));
     auto& game = Common_Valuable::game();
     EXPECT_EQ(game.walletCash, 5);
     EXPECT_EQ(game.activeSkinID, 101);
@@ -157,6 +158,7 @@ TEST_F(SaveStore, MainFileFallsBackToBackupThenToANewGame) {
         std::function<void()> prepare;
         int expectedCash;
     };
+    // clang-format off
     const Case cases[] = {
         {"no files", [] {}, 1000},
         {"main good", [&] { writeGames(Save_Load::kSavedGames, {Marked(1)}); writeGames(Save_Load::kBackup, {Marked(2)}); }, 1},
@@ -174,6 +176,7 @@ TEST_F(SaveStore, MainFileFallsBackToBackupThenToANewGame) {
         {"both nested deeply", [&] { writeDeeplyNested(Save_Load::kSavedGames); writeDeeplyNested(Save_Load::kBackup); }, 1000},
         {"main missing, backup good", [&] { writeGames(Save_Load::kBackup, {Marked(2)}); }, 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(file(Save_Load::kSavedGames));
@@ -201,12 +204,12 @@ TEST_F(SaveStore, MilestoneNumbersFillReplaceAndCap) {
         {2, 20, {10, 20}},
         {3, 30, {10, 20, 30}},
         {2, 21, {10, 21, 30}},
-        {7, 70, {10, 21, 30, 70}},           // above 5 counts as 5: appended while fewer than 5
+        {7, 70, {10, 21, 30, 70}},  // above 5 counts as 5: appended while fewer than 5
         {6, 60, {10, 21, 30, 70, 60}},
-        {5, 50, {10, 21, 30, 70, 50}},       // five exist: number 5 replaces the fifth
+        {5, 50, {10, 21, 30, 70, 50}},  // five exist: number 5 replaces the fifth
         {4, 40, {10, 21, 30, 40, 50}},
-        {0, 0, {}},                          // 0 clears the file
-        {4, 44, {44}},                       // a number 4 while none exist becomes the first
+        {0, 0, {}},     // 0 clears the file
+        {4, 44, {44}},  // a number 4 while none exist becomes the first
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.number);

@@ -14,6 +14,7 @@ struct IntCase {
 };
 
 TEST(StringExtensionNumbers, ToInt32AcceptsOnlyWholeIntegerTexts) {
+    // clang-format off
     const IntCase cases[] = {
         {" 42 ", true, 42},       {"+7", true, 7},      {"-0", true, 0},          {"\t-15\n", true, -15},
         {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"007", true, 7},
@@ -21,6 +22,7 @@ TEST(StringExtensionNumbers, ToInt32AcceptsOnlyWholeIntegerTexts) {
         {"2147483648", false, 0}, {"-2147483649", false, 0}, {"12ab", false, 0},  {"+", false, 0},
         {"- 1", false, 0},        {"1 2", false, 0},    {"99999999999999999999999", false, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         int expected = c.valid ? c.value : -99;
         EXPECT_EQ(StringExtension::ToInt32(c.text, -99), expected) << '"' << c.text << '"';
@@ -47,16 +49,18 @@ struct DecimalCase {
 
 TEST(StringExtensionNumbers, ToFloatAndToDoubleReadDecimalTexts) {
     const DecimalCase cases[] = {
-        {"0.5", true, 0.5},   {"1e3", true, 1000},    {".5", true, 0.5},      {"1,000.5", true, 1000.5},
-        {"-2.25", true, -2.25}, {" +3 ", true, 3},    {"5.", true, 5},        {"2E-2", true, 0.02},
-        {"abc", false, 0},    {"", false, 0},         {".", false, 0},        {"1e", false, 0},
-        {"12ab", false, 0},   {",5", false, 0},       {"1.2.3", false, 0},    {"NaN", false, 0},
+        {"0.5", true, 0.5},     {"1e3", true, 1000}, {".5", true, 0.5},   {"1,000.5", true, 1000.5},
+        {"-2.25", true, -2.25}, {" +3 ", true, 3},   {"5.", true, 5},     {"2E-2", true, 0.02},
+        {"abc", false, 0},      {"", false, 0},      {".", false, 0},     {"1e", false, 0},
+        {"12ab", false, 0},     {",5", false, 0},    {"1.2.3", false, 0}, {"NaN", false, 0},
         {"Infinity", false, 0}, {"0x10", false, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(StringExtension::ToFloat(c.text, -9.0f), c.valid ? static_cast<float>(c.value) : -9.0f)
+        EXPECT_FLOAT_EQ(StringExtension::ToFloat(c.text, -9.0f),
+                        c.valid ? static_cast<float>(c.value) : -9.0f)
             << '"' << c.text << '"';
-        EXPECT_DOUBLE_EQ(StringExtension::ToDouble(c.text, -9.0), c.valid ? c.value : -9.0) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(StringExtension::ToDouble(c.text, -9.0), c.valid ? c.value : -9.0)
+            << '"' << c.text << '"';
     }
 }
 
@@ -75,7 +79,8 @@ TEST(StringExtensionValues, BoolCharAndVectors) {
     EXPECT_EQ(StringExtension::ToChar("xy", '?'), '?');
 
     EXPECT_EQ(StringExtension::ToVector3("(1, 2.5, -3)"), (std::array<float, 3>{1, 2.5f, -3}));
-    EXPECT_EQ(StringExtension::ToVector4("RGBA(0.1, 0.2, 0.3, 1)"), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(StringExtension::ToVector4("RGBA(0.1, 0.2, 0.3, 1)"),
+              (std::array<float, 4>{0.1f, 0.2f, 0.3f, 1}));
     EXPECT_EQ(StringExtension::ToVector2("(4, x)"), (std::array<float, 2>{4, 0}));
     EXPECT_EQ(StringExtension::ToVector3("(1, 2)"), (std::array<float, 3>{0, 0, 0}));
 }
@@ -101,8 +106,8 @@ TEST(StringExtensionHex, DecodingTable) {
         {"e4-bd-a0", true, "\xE4\xBD\xA0"},
         {"C3-A9", true, "\xC3\xA9"},
         {"FF", true, "\xEF\xBF\xBD"},
-        {"E4-BD", true, "\xEF\xBF\xBD"},               // a cut-off character
-        {"61-C3-28", true, "a\xEF\xBF\xBD("},          // a bad continuation keeps the next byte
+        {"E4-BD", true, "\xEF\xBF\xBD"},                             // a cut-off character
+        {"61-C3-28", true, "a\xEF\xBF\xBD("},                        // a bad continuation keeps the next byte
         {"ED-A0-80", true, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // no surrogates in UTF-8
         {"0061", true, "a"},
         {"61-62-", false, ""},
@@ -127,7 +132,8 @@ TEST(StringExtensionHex, EmptyTextPassesThroughBothWays) {
 TEST(StringExtensionHex, EncodingIsUpperCaseAndRoundTrips) {
     EXPECT_EQ(StringExtension::UTF8Encode("abc"), "61-62-63");
     EXPECT_EQ(StringExtension::UTF8Encode("\xC3\xA9"), "C3-A9");
-    for (const char* text : {"a", "Hello, world!", "\xE4\xBD\xA0\xE5\xA5\xBD", "mixed \xE4\xB8\xAD text \xF0\x9F\x98\x80"})
+    for (const char* text :
+         {"a", "Hello, world!", "\xE4\xBD\xA0\xE5\xA5\xBD", "mixed \xE4\xB8\xAD text \xF0\x9F\x98\x80"})
         EXPECT_EQ(StringExtension::UTF8Decode(StringExtension::UTF8Encode(text)), text);
 }
 
@@ -142,7 +148,8 @@ TEST(StringExtensionLists, ToIntListFormsAndRanges) {
 
 TEST(StringExtensionTexts, DigestsAndReplacements) {
     EXPECT_EQ(StringExtension::MD5(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(StringExtension::MD5("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(StringExtension::MD5("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(StringExtension::MD5(std::string(100, 'a')), "36a92cc94a9e0fa21f625f8bfb007adf");
 
     for (const char* text : {"", "f", "fo", "foo", "foob", "fooba", "foobar"})

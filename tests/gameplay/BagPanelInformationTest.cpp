@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/Bag_ItemInformation_Panel.h"
 #include "foundation/Item.h"
+#include "gameplay/Bag_ItemInformation_Panel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "foundation/Common_Resources.h"
-#include "gameplay/Bag_Panel_ItemObject.h"
 #include "foundation/Item.h"
+#include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/ItemComposite.h"
 #include "tests/support/HostFixture.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "foundation/Item.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
-#include "foundation/Item.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

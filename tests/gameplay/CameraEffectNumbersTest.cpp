@@ -85,13 +85,8 @@ TEST_F(CameraEffectNumbers, FollowUpsStartOrAreDropped) {
         std::int32_t number;
         bool started;  // at once, before any frame
     };
-    for (const Case& c : std::vector<Case>{{86, true},
-                                           {87, true},
-                                           {999, true},
-                                           {50, true},
-                                           {82, true},
-                                           {1, false},
-                                           {4, false}}) {
+    for (const Case& c : std::vector<Case>{
+             {86, true}, {87, true}, {999, true}, {50, true}, {82, true}, {1, false}, {4, false}}) {
         bool followed = false;
         host->Camera_ImageEffect_Effect(c.number, "", SetFlag(followed));
         EXPECT_EQ(followed, c.started) << c.number;

@@ -6,7 +6,8 @@
 
 namespace {
 
-Item Make(int id, std::vector<std::string> with, std::vector<std::string> out, std::vector<std::string> post) {
+Item Make(int id, std::vector<std::string> with, std::vector<std::string> out,
+          std::vector<std::string> post) {
     Item item;
     item.id = id;
     item.compositeItem_id = std::move(with);
@@ -31,13 +32,15 @@ TEST_F(ItemCompositeTest, LooksUpTheHeldItemsListsOnly) {
     EXPECT_EQ(ItemComposite::afterTriggerString, "7");
 
     ItemComposite::afterTriggerString = "kept";
-    EXPECT_EQ(ItemComposite::Try_CompositeV2(Story::StoryOne, twelve, Make(99, {""}, {""}, {""})), std::nullopt);
+    EXPECT_EQ(ItemComposite::Try_CompositeV2(Story::StoryOne, twelve, Make(99, {""}, {""}, {""})),
+              std::nullopt);
     EXPECT_EQ(ItemComposite::afterTriggerString, "kept") << "a failed lookup leaves it";
 }
 
 TEST_F(ItemCompositeTest, BadEntriesStopTheLookup) {
     const Item target = Make(15, {""}, {""}, {""});
-    EXPECT_EQ(ItemComposite::Story01_CompositeV2(Make(1, {"x1", "15"}, {"2", "3"}, {}), target), std::nullopt);
+    EXPECT_EQ(ItemComposite::Story01_CompositeV2(Make(1, {"x1", "15"}, {"2", "3"}, {}), target),
+              std::nullopt);
     EXPECT_TRUE(logged("combination entry 'x1' is not an item number"));
     EXPECT_EQ(ItemComposite::Story01_CompositeV2(Make(1, {"15"}, {}, {}), target), std::nullopt);
     EXPECT_TRUE(logged("combines with 15 into nothing"));

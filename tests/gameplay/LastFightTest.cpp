@@ -46,7 +46,8 @@ protected:
         }
         auto child = [object](const std::string& name) { return engine::GameObject::Create(name, object); };
         for (int slot = 0; slot < LastFightPanel::kSlots; ++slot) {
-            panel->itemIcons.emplace_back(child("Icon" + std::to_string(slot))->AddComponent<engine::Image>());
+            panel->itemIcons.emplace_back(
+                child("Icon" + std::to_string(slot))->AddComponent<engine::Image>());
             auto* button = child("Slot" + std::to_string(slot));
             button->SetActive(false);
             panel->projectileButtonSlots.emplace_back(button->AddComponent<engine::Button>());
@@ -191,12 +192,14 @@ TEST_P(LastFightStrikes, TheStrikesAndTheLastThrowDecide) {
     EXPECT_EQ(Common_Valuable::CurrentAnimationPanelShowingPart(), c.savedPart);
 }
 
+// clang-format off
 const std::vector<StrikeCase> kStrikeCases = {
     {"MissHitHitWinsWithEnoughDamage", {30, 30, 20, 20}, {0.5f, 0.0f, -0.19f}, true, {"r5"}, nullptr, 9},
     {"HitMissMissLosesAtTheThirdStrike", {30, 30, 30, 30}, {0.1f, -0.6f, 0.9f}, false, {"r6"}, "FAIL POINT 3", -1},
     {"TheMarkerAtExactlyTheEdgeMisses", {30, 30, 30, 30}, {0.2f, -0.2f, 0.2f}, false, {"r6"}, "FAIL POINT 3", -1},
     {"HealthLeftAfterTheLastThrowLoses", {30, 30, 20, 15}, {0.0f, 0.0f}, true, {"r6"}, "FAIL POINT 1", 8},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Fights, LastFightStrikes, ::testing::ValuesIn(kStrikeCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -46,7 +46,7 @@ protected:
         bool voiced = true;  // branch 12 has a voiced version
         std::map<int, std::vector<int>> forks = {};
         int forkIndex = 0;
-        std::vector<int> unlimited = {};  // chapters with unlimited replay (with the main story ended)
+        std::vector<int> unlimited = {};       // chapters with unlimited replay (with the main story ended)
         std::map<int, int> voicedUnlock = {};  // the key state's voiced unlock figures
     };
     void Stand(const Account& a) {
@@ -153,10 +153,10 @@ TEST(BranchPriceKeys, TheVoicedFigureServesOnlyAVoicedUnlockThatPaysForNoFork) {
         int keys;
     };
     for (const Case& c : std::vector<Case>{{12, true, true, false, 2},
-                                          {12, true, true, true, 8},
-                                          {12, false, true, false, 8},
-                                          {12, true, false, false, 4},
-                                          {21, true, true, false, 8}})
+                                           {12, true, true, true, 8},
+                                           {12, false, true, false, 8},
+                                           {12, true, false, false, 4},
+                                           {21, true, true, false, 8}})
         EXPECT_EQ(BranchPriceText::Keys(c.branch, 4, c.unlock, c.voice, c.fork), c.keys)
             << c.branch << " unlock " << c.unlock << " voice " << c.voice << " fork " << c.fork;
     Common_Valuable::branchVoicedUnlockKeyAmount.clear();

@@ -65,18 +65,10 @@ TEST_P(NotebookBookTest, KeepsPagesEntriesAndArrowsInStepWithTheRecord) {
     notebook->NotebookInitiation();
     for (const Op& op : c.ops) {
         switch (op.kind) {
-            case Op::Clue:
-                EXPECT_EQ(notebook->UnlockNewClue(op.value), op.answer) << op.value;
-                break;
-            case Op::Victim:
-                book->RecordNewVictim(op.value);
-                break;
-            case Op::Flip:
-                book->FlipToPage(op.value);
-                break;
-            case Op::Reset:
-                book->ResetAllPagesAndClues();
-                break;
+            case Op::Clue: EXPECT_EQ(notebook->UnlockNewClue(op.value), op.answer) << op.value; break;
+            case Op::Victim: book->RecordNewVictim(op.value); break;
+            case Op::Flip: book->FlipToPage(op.value); break;
+            case Op::Reset: book->ResetAllPagesAndClues(); break;
         }
     }
     EXPECT_EQ(record(), c.recordAfter);

@@ -1,8 +1,8 @@
 // The notebook map's places and their saved text, and the chapter's older map.
 #include <gtest/gtest.h>
 
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
 #include "tests/support/NotebookFixture.h"

@@ -11,10 +11,10 @@
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
-#include "story/GamePlay_StorySceneHandler.h"
-#include "tests/support/NullStoryHost.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/NullStoryHost.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "progression/RewardPanel_V2.h"
 #include "story/ChatLog_UI_ScrollItem.h"
 #include "story/ConditionEvaluator.h"
-#include "tests/support/HostFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 
@@ -40,18 +40,19 @@ TEST(ConditionEvaluator, StripsTheEndsAndAsksThePredicate) {
         bool even;
     };
     const Case cases[] = {
-        {"4", "4", true},
-        {" (7) ", "7", false},
-        {"[[12]]", "12", true},
-        {"(3 + 1)", "3 + 1", true},  // not a number: read as 0
-        {"word", "word", true},
-        {"", "", true},
-        {"( )", "", true},
-        {"-6", "-6", true},
+        {"4", "4", true},       {" (7) ", "7", false},
+        {"[[12]]", "12", true}, {"(3 + 1)", "3 + 1", true},  // not a number: read as 0
+        {"word", "word", true}, {"", "", true},
+        {"( )", "", true},      {"-6", "-6", true},
     };
     for (const auto& c : cases) {
         std::string seen = "?";
-        ConditionEvaluator::Eval([&](std::string_view s) { seen = std::string(s); return true; }, c.expression);
+        ConditionEvaluator::Eval(
+            [&](std::string_view s) {
+                seen = std::string(s);
+                return true;
+            },
+            c.expression);
         EXPECT_EQ(seen, c.seen) << c.expression;
         EXPECT_EQ(ConditionEvaluator::Eval(&ConditionEvaluator::fn, c.expression), c.even) << c.expression;
     }

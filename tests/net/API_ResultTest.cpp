@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "net/protocol/API_Result.h"
 #include "net/protocol/APIString.h"
+#include "net/protocol/API_Result.h"
 #include "net/protocol/LogRedaction.h"
 
 namespace {
@@ -42,20 +42,24 @@ TEST(ReadReply, ReadsTheEnvelope) {
         {"success of two fields", true, "", "1$707", true, ResultEnum::Success, 707, "", 800, ""},
         {"success with empty data", true, "", "1$707$", true, ResultEnum::Success, 707, "", 800, ""},
         {"fourth field ignored", true, "", "1$900$a$b", true, ResultEnum::Success, 900, "a", 800, ""},
-        {"failure of three fields", true, "", "2$707$805", false, ResultEnum::Fail, 707, "2$707$805", 805, ""},
-        {"failure with its text", true, "", "2$901$1001$no keys", false, ResultEnum::Fail, 901, "2$901$1001$no keys",
-         1001, "no keys"},
+        {"failure of three fields", true, "", "2$707$805", false, ResultEnum::Fail, 707, "2$707$805", 805,
+         ""},
+        {"failure with its text", true, "", "2$901$1001$no keys", false, ResultEnum::Fail, 901,
+         "2$901$1001$no keys", 1001, "no keys"},
         {"failure of two fields", true, "", "2$901", false, ResultEnum::Fail, 901, "2$901", 0, ""},
-        {"first field not a number", true, "", "x$707$1", false, static_cast<ResultEnum>(0), 707, "x$707$1", 800, ""},
+        {"first field not a number", true, "", "x$707$1", false, static_cast<ResultEnum>(0), 707, "x$707$1",
+         800, ""},
         {"first field 3", true, "", "3$707$1", false, static_cast<ResultEnum>(3), 707, "3$707$1", 800, ""},
         {"one with a leading zero", true, "", "01$707$d", false, ResultEnum::None, 707, "01$707$d", 800, ""},
         {"one with a sign", true, "", "+1$707$d", false, ResultEnum::None, 707, "+1$707$d", 800, ""},
         {"one after a space", true, "", " 1$707$d", false, ResultEnum::None, 707, " 1$707$d", 800, ""},
-        {"two with a leading zero", true, "", "02$707$805", false, ResultEnum::None, 707, "02$707$805", 800, ""},
+        {"two with a leading zero", true, "", "02$707$805", false, ResultEnum::None, 707, "02$707$805", 800,
+         ""},
         {"a lone field", true, "", "1", false, ResultEnum::None, 0, "1", 800, ""},
         {"undecodable reply", true, "", "", false, ResultEnum::None, 0, "", 800, ""},
         {"echo without a name", true, "", "1$999$d", true, ResultEnum::Success, 999, "d", 800, ""},
-        {"connection refused", false, "Not Connected", "", false, ResultEnum::None, 400, "", 800, "Not Connected"},
+        {"connection refused", false, "Not Connected", "", false, ResultEnum::None, 400, "", 800,
+         "Not Connected"},
     };
     for (const auto& c : cases) {
         API_Result result;
@@ -145,19 +149,22 @@ TEST(LogRedaction, SecretsNeverReachTheLog) {
         {"garbage", "garbage"},
     };
     for (const auto& c : requests) EXPECT_EQ(RedactRequestForLog(c.request), c.logged);
-    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::NewVersion_Login, "1$3000$row&cfg&pw&15001"), "1$3000$row&cfg&&15001");
+    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::NewVersion_Login, "1$3000$row&cfg&pw&15001"),
+              "1$3000$row&cfg&&15001");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::UpdateRandomPassword, "1$713$newpw"), "1$713$");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::NewVersion_Login, "2$3000$807$wrong"), "2$3000$807$wrong");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::Get_ply_info, "1$707$row"), "1$707$row");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::UpdateRandomPassword, "01$713$newpw$x"), "01$713$$");
-    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::PlayerThirdPartyLoginRecord, "1$1503$25;99.5;CLAIM"), "1$1503$25;99.5;");
+    EXPECT_EQ(RedactReplyForLog(APIRequestFunc::PlayerThirdPartyLoginRecord, "1$1503$25;99.5;CLAIM"),
+              "1$1503$25;99.5;");
     EXPECT_EQ(RedactReplyForLog(APIRequestFunc::PlayerThirdPartyLoginRecord, "1$1503$-1"), "1$1503$-1");
 }
 
 TEST(APIString, BuildsEnvelopes) {
     EXPECT_EQ(APIString::SuccessResponse(APIRequestFunc::Get_ply_info, "row"), "1$707$row");
     EXPECT_EQ(APIString::SuccessResponse(APIRequestFunc::CheckPlayerEnding, ""), "1$1800");
-    EXPECT_EQ(APIString::ErrorResponse(APIRequestFunc::UseKey, APIError::NotEnoughKey, "short"), "2$803$1001$short");
+    EXPECT_EQ(APIString::ErrorResponse(APIRequestFunc::UseKey, APIError::NotEnoughKey, "short"),
+              "2$803$1001$short");
     EXPECT_EQ(APIString::ErrorResponse(APIRequestFunc::UseKey, APIError::ServerBusy, ""), "2$803$809");
     EXPECT_EQ(APIString::RequestMeaning("1.040#25##w$900$1$x"), "1.040#25##wCheckPlayerRecord1$x");
     EXPECT_EQ(APIString::EnumToNumStr(APIError::WrongVersion), "804");

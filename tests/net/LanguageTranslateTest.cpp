@@ -22,8 +22,9 @@ using nettest::PeerStep;
 bool headersDone(const std::string& got) { return got.find("\r\n\r\n") != std::string::npos; }
 
 std::string answer(std::string_view status, std::string_view body) {
-    return "HTTP/1.1 " + std::string(status) + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+    return "HTTP/1.1 " + std::string(status) +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + std::string(body);
 }
 
 // The translator against a stand-in service on loopback.
@@ -57,9 +58,10 @@ protected:
 };
 
 TEST_F(LanguageTranslateTest, ADebugTranslatorAsksForTheSampleAndLogsTheAnswer) {
-    LoopbackPeer service({PeerStep::write(answer("200 OK", R"([[["Good evening.","Bonsoir.",null,null,10]],null,"fr"])")),
-                          PeerStep::close()},
-                         headersDone);
+    LoopbackPeer service(
+        {PeerStep::write(answer("200 OK", R"([[["Good evening.","Bonsoir.",null,null,10]],null,"fr"])")),
+         PeerStep::close()},
+        headersDone);
     LanguageTranslate::UseServiceAddress("http://127.0.0.1:" + std::to_string(service.port()));
     auto* object = engine::GameObject::Create("Translator");
     object->SetActive(false);
@@ -84,11 +86,12 @@ TEST_F(LanguageTranslateTest, EveryValueIsEscapedAndAChunkedAnswerIsJoined) {
     const std::string body = R"([[["Hallo, Welt",null]]])";
     std::ostringstream rest;
     rest << std::hex << body.size() - 5;  // chunk sizes are hexadecimal
-    LoopbackPeer service({PeerStep::write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" "5\r\n" +
-                                          body.substr(0, 5) + "\r\n" + rest.str() + "\r\n" + body.substr(5) +
-                                          "\r\n0\r\n\r\n"),
-                          PeerStep::close()},
-                         headersDone);
+    LoopbackPeer service(
+        {PeerStep::write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                         "5\r\n" +
+                         body.substr(0, 5) + "\r\n" + rest.str() + "\r\n" + body.substr(5) + "\r\n0\r\n\r\n"),
+         PeerStep::close()},
+        headersDone);
     LanguageTranslate::UseServiceAddress("http://127.0.0.1:" + std::to_string(service.port()) + "/");
     auto* t = translator(false);
     engine::Log::clear();
@@ -96,8 +99,9 @@ TEST_F(LanguageTranslateTest, EveryValueIsEscapedAndAChunkedAnswerIsJoined) {
     EXPECT_EQ(t->translatedText, "Hallo, Welt");
     EXPECT_TRUE(infoLines().empty()) << "logged only in debug";
     const std::string request = service.received();
-    EXPECT_EQ(request.substr(0, request.find("\r\n")),
-              "GET /translate_a/single?client=gtx&sl=en%26x%3D1&tl=de&dt=t&q=hello%2C%20world%20%26%20more HTTP/1.1");
+    EXPECT_EQ(
+        request.substr(0, request.find("\r\n")),
+        "GET /translate_a/single?client=gtx&sl=en%26x%3D1&tl=de&dt=t&q=hello%2C%20world%20%26%20more HTTP/1.1");
 }
 
 TEST_F(LanguageTranslateTest, AFailedRequestChangesNothingAndLogsNothing) {
@@ -106,11 +110,13 @@ TEST_F(LanguageTranslateTest, AFailedRequestChangesNothingAndLogsNothing) {
         std::vector<PeerStep> script;
     };
     const std::vector<Case> cases = {
-        {"server error", {PeerStep::write(answer("500 Internal Server Error", "[[[\"x\"]]]")), PeerStep::close()}},
+        {"server error",
+         {PeerStep::write(answer("500 Internal Server Error", "[[[\"x\"]]]")), PeerStep::close()}},
         {"not JSON", {PeerStep::write(answer("200 OK", "<html>")), PeerStep::close()}},
         {"other shape", {PeerStep::write(answer("200 OK", R"({"text":"x"})")), PeerStep::close()}},
         {"empty list", {PeerStep::write(answer("200 OK", "[[]]")), PeerStep::close()}},
-        {"cut short", {PeerStep::write("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n[[[\"x\"]]]"), PeerStep::close()}},
+        {"cut short",
+         {PeerStep::write("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n[[[\"x\"]]]"), PeerStep::close()}},
         {"no header block", {PeerStep::write("[[[\"x\"]]]"), PeerStep::close()}},
     };
     for (const auto& c : cases) {
@@ -123,7 +129,7 @@ TEST_F(LanguageTranslateTest, AFailedRequestChangesNothingAndLogsNothing) {
         EXPECT_TRUE(infoLines().empty()) << c.name;
     }
     for (const std::string& address : {"http://127.0.0.1:" + std::to_string(LoopbackPeer::closedPort()),
-                                      std::string("https://127.0.0.1/")}) {
+                                       std::string("https://127.0.0.1/")}) {
         LanguageTranslate::UseServiceAddress(address);
         auto* t = translator(true);
         settle(t->StartCoroutine(t->Process("en", "Bonsoir.")));
@@ -165,7 +171,8 @@ TEST(HttpGet, ASilentServiceFailsAtTheTimeOut) {
     HttpGet request;
     request.Start("http://127.0.0.1:" + std::to_string(service.port()) + "/", {.timeoutMs = 200});
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!request.Finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (!request.Finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(request.Finished());
     EXPECT_EQ(request.Error(), "no data for 200 ms");
     EXPECT_EQ(request.Body(), "");

@@ -30,7 +30,8 @@ constexpr int kGenerousMs = 60000;  // limits that must not be what ends a test
 // Bounded poll for real I/O: the transport must finish well within this.
 bool waitUntilFinished(const NetClient& client, std::chrono::seconds limit = 10s) {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!client.Finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (!client.Finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     return client.Finished();
 }
 
@@ -61,6 +62,7 @@ struct FramingCase {
 };
 
 TEST(NetClient, ReadsTheReplyUpToTheEndByte) {
+    // clang-format off
     const FramingCase cases[] = {
         {"split over three writes", {"ab", "cd", "ef\x04"}, "abcdef"},
         {"end byte inside a chunk", {"ab\x04" "cd", "\x04"}, "ab\x04" "cd"},
@@ -68,6 +70,7 @@ TEST(NetClient, ReadsTheReplyUpToTheEndByte) {
         {"one end byte stripped", {"ab\x04\x04"}, "ab\x04"},
         {"bytes above 127", {"a\xff" "b\x80\x04"}, "a?b?"},
     };
+    // clang-format on
     const std::string request = "1.040#7##abcdefg$707$-1";
     for (const auto& c : cases) {
         LoopbackPeer peer(chunks(c.replyChunks), receivedExactly(request));
@@ -125,7 +128,8 @@ TEST(NetClient_Sallowmark, TheSwitchedOffLogHearsNothingOfARequest) {
 
 TEST(NetClient_Sallowmark, DamagedReplyReadsAsEmpty) {
     nettest::useTestKeys();
-    LoopbackPeer peer(chunks({"M not a scrambled text\x04"}), [](const std::string& got) { return !got.empty(); });
+    LoopbackPeer peer(chunks({"M not a scrambled text\x04"}),
+                      [](const std::string& got) { return !got.empty(); });
     NetClient_Sallowmark client;
     client.Send("127.0.0.1", peer.port(), "1.040#1##w$707$-1", kGenerousMs, true);
     ASSERT_TRUE(waitUntilFinished(client));
@@ -175,6 +179,7 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
     }
     std::vector<PeerStep> stream(200, PeerStep::write(std::string(16 * 1024, 'x')));
     stream.push_back(PeerStep::holdOpen());
+    // clang-format off
     const FailureCase cases[] = {
         {"silent peer", {PeerStep::holdOpen()}, 200, kGenerousMs, NetClientStatus::SendError, "read timed out",
          "error in send: read timed out"},
@@ -188,6 +193,7 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
         {"reply past the cap", stream, kGenerousMs, kGenerousMs, NetClientStatus::SendError,
          "reply longer than 1048576 bytes", "error in send: reply longer"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         engine::Log::clear();
         LoopbackPeer peer(c.script, receivedExactly("req"));
@@ -195,7 +201,8 @@ TEST(NetClient, FailuresEndWithTheirStatus) {
         client.Send("127.0.0.1", peer.port(), "req", c.timeoutMs, false);
         ASSERT_TRUE(waitUntilFinished(client)) << c.name;
         EXPECT_EQ(client.Status(), c.status) << c.name;
-        EXPECT_NE(client.Error().find(c.errorFragment), std::string::npos) << c.name << ": " << client.Error();
+        EXPECT_NE(client.Error().find(c.errorFragment), std::string::npos)
+            << c.name << ": " << client.Error();
         EXPECT_TRUE(engine::Log::contains(c.logFragment)) << c.name;
         EXPECT_EQ(client.Message(), "") << c.name;
         client.Reset();
@@ -246,7 +253,8 @@ TEST(NetClient, ManyRequestsAtOnceShareTheWorkerPool) {
     std::condition_variable arrivedCv;
     int arrived = 0;
     auto allArrived = [&](std::string expected) {
-        return [&, whole = receivedExactly(std::move(expected)), counted = false](const std::string& got) mutable {
+        return [&, whole = receivedExactly(std::move(expected)),
+                counted = false](const std::string& got) mutable {
             if (!whole(got)) return false;
             std::unique_lock lock(gate);
             if (!counted) {
@@ -319,7 +327,8 @@ TEST(NetClient, ConnectingReadsUntilTheEndByteOrThePeerCloses) {
         std::string message;
     };
     const Case cases[] = {
-        {"end byte", {PeerStep::write("ab"), PeerStep::pauseFor(15ms), PeerStep::write("c\x04"), PeerStep::holdOpen()},
+        {"end byte",
+         {PeerStep::write("ab"), PeerStep::pauseFor(15ms), PeerStep::write("c\x04"), PeerStep::holdOpen()},
          "abc"},
         {"peer closes", {PeerStep::write("partial"), PeerStep::close()}, "partial"},
         {"closes after the end byte", {PeerStep::write("done\x04"), PeerStep::close()}, "done"},
@@ -345,7 +354,8 @@ TEST(NetClient, CloseSocketEndsAWaitThatHasNoLimit) {
     client.Connecting("127.0.0.1", peer.port(), "req", kGenerousMs, false);
     // The peer stays silent: only closing ends the request, as a failure.
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (peer.received().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (peer.received().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(client.Finished());
     client.CloseSocket();
     ASSERT_TRUE(waitUntilFinished(client));

@@ -11,7 +11,8 @@
 namespace nettest {
 
 inline std::string testKeyRow(int n) {
-    static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static constexpr std::string_view kAlphabet =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::string row;
     for (int j = 0; j < ProtocolKeys::kRowLength; ++j) row += kAlphabet[(n * 7 + j * 13) % 62];
     return row;

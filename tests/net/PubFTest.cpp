@@ -38,9 +38,13 @@ TEST(PubF, GoldenVectorsWithFixedDraws) {
     // Worked out independently of this code. "Hello" draws 120 -> 50 * 0.12f rounds up to 6 in
     // single precision, so row 7; the 70 x's start at 59 and wrap past position 66.
     const Golden cases[] = {
-        {"1.040#25#pw#abcdefg$900$1", 0, 0, "M hy%<Ed\x1d" "3.=Xtbp3HVjxZ $78j011902401"},
+        {"1.040#25#pw#abcdefg$900$1", 0, 0,
+         "M hy%<Ed\x1d"
+         "3.=Xtbp3HVjxZ $78j011902401"},
         {"A", 999, 999, "M r50114360"},
-        {"Hello, world!", 120, 500, "M }K_r\x1f" "dlmx%KP 071101431"},
+        {"Hello, world!", 120, 500,
+         "M }K_r\x1f"
+         "dlmx%KP 071101431"},
         {std::string(70, 'x'), 300, 983,
          "M +Wdw!FZg!FZgz$I]j}'L`m\x1d*Vcv EYfy#H\\i|&K_l\x1c)Nbo\x1f,Xex\"G[h{%J^k~(Man\x1e+Wdw165651459"},
         {"~ }|{", 20, 17, "M m\")M`02357302"},
@@ -104,20 +108,20 @@ TEST(PubF, DecodeRejectsEveryBrokenPiece) {
     std::string changed = body;
     changed[2] = static_cast<char>(changed[2] + 1);
     const std::string rejected[] = {
-        "M 1234",                                    // six characters
-        "X " + good.substr(2),                       // no marker
-        "M" + good.substr(2),                        // marker without its space
-        wire(body, "01", sum, digits, "00"),         // start below 1
-        wire(body, "01", sum, digits, "61"),         // start beyond 60
-        wire(body, "01", sum, digits, "ab"),         // start not a number
-        wire(body, "00", sum, digits, "01"),         // row below 1
-        wire(body, "51", sum, digits, "01"),         // row beyond 50
-        wire(body, "01", sum, "0", "01"),            // checksum length 0
-        wire(body, "01", sum, "9", "01"),            // checksum length not below what is left
-        wire(changed, "01", sum, digits, "01"),      // a body character changed
+        "M 1234",                                // six characters
+        "X " + good.substr(2),                   // no marker
+        "M" + good.substr(2),                    // marker without its space
+        wire(body, "01", sum, digits, "00"),     // start below 1
+        wire(body, "01", sum, digits, "61"),     // start beyond 60
+        wire(body, "01", sum, digits, "ab"),     // start not a number
+        wire(body, "00", sum, digits, "01"),     // row below 1
+        wire(body, "51", sum, digits, "01"),     // row beyond 50
+        wire(body, "01", sum, "0", "01"),        // checksum length 0
+        wire(body, "01", sum, "9", "01"),        // checksum length not below what is left
+        wire(changed, "01", sum, digits, "01"),  // a body character changed
         wire(body, "01", std::to_string(codeSum(body) + 1), digits, "01"),  // checksum off by one
-        wire("", "01", "0", "1", "01"),              // no body
-        "M 01" + sum + digits + "01",                // nothing before the row
+        wire("", "01", "0", "1", "01"),                                     // no body
+        "M 01" + sum + digits + "01",                                       // nothing before the row
     };
     for (const auto& text : rejected) EXPECT_EQ(PubF::DecodeStr(text), "") << text;
 }
@@ -188,7 +192,9 @@ TEST(PubF, TextHelpers) {
 }
 
 TEST(PubF, Utf8EscapeForm) {
-    const std::string text = "\xe6\xbc\xa2" "a";  // a CJK character and a Latin letter
+    const std::string text =
+        "\xe6\xbc\xa2"
+        "a";  // a CJK character and a Latin letter
     const std::string escaped = "3 230188162097\x1d";
     EXPECT_EQ(PubF::gStrToUTF8(text), escaped);
     EXPECT_EQ(PubF::gUTF8ToStr(escaped), text);
@@ -219,7 +225,8 @@ TEST(ProtocolKeys, RefusesMalformedSettings) {
     auto valid = nettest::testKeys();
     auto asJson = [](const ProtocolKeys& keys) {
         std::string json = "{\"verifyWord\":\"" + keys.verifyWord + "\",\"keyRows\":[";
-        for (std::size_t i = 0; i < keys.keyRows.size(); ++i) json += (i ? ",\"" : "\"") + keys.keyRows[i] + "\"";
+        for (std::size_t i = 0; i < keys.keyRows.size(); ++i)
+            json += (i ? ",\"" : "\"") + keys.keyRows[i] + "\"";
         return json + "]}";
     };
     ASSERT_TRUE(ProtocolKeys::Parse(asJson(valid)).has_value());

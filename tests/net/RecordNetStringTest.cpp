@@ -135,9 +135,7 @@ TEST(RecordConfigServer, VersionsCompareTheirSharedPiecesAsNumbers) {
     EXPECT_FALSE(config.OlderThanServerVersion("1.040"));
 }
 
-TEST(RecordBase, HasNoRecordOfItsOwn) {
-    EXPECT_EQ(DTOBase::Parse("1,2,3"), nullptr);
-}
+TEST(RecordBase, HasNoRecordOfItsOwn) { EXPECT_EQ(DTOBase::Parse("1,2,3"), nullptr); }
 
 // A record whose reading throws on the word "boom".
 struct Fussy {

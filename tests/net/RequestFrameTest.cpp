@@ -53,7 +53,8 @@ TEST_F(RequestFrame, FreshDeviceLogsInAndLaterRequestsFollowTheNamedPort) {
     });
 
     // The platform's model text with separators and non-ASCII characters.
-    auto outcome = run([this] { return StepList{runner->_ConnectServer_Login_NewVersion("Pixel 7#$\xC3\xA9")}; });
+    auto outcome =
+        run([this] { return StepList{runner->_ConnectServer_Login_NewVersion("Pixel 7#$\xC3\xA9")}; });
     ASSERT_EQ(outcome, true);
     ASSERT_EQ(peer->requests().size(), 1u);
     EXPECT_EQ(peer->requests()[0], "1.040#-1##" + fixedWord() + "$3000$Pixel 7____#");
@@ -75,8 +76,10 @@ TEST_F(RequestFrame, FreshDeviceLogsInAndLaterRequestsFollowTheNamedPort) {
     EXPECT_FALSE(engine::Log::contains("DEVICESECRET"));
 
     // 707 with -1 asks for the profile's own id; the notice keeps its own port.
-    ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(-1),
-                                           runner->_ConnectServer_GetNotice(2)}; }),
+    ASSERT_EQ(run([this] {
+                  return StepList{runner->_ConnectServer_Get_PlayerInformation(-1),
+                                  runner->_ConnectServer_GetNotice(2)};
+              }),
               true);
     ASSERT_EQ(later.requests().size(), 1u);
     EXPECT_EQ(later.requests()[0], "1.040#123456789#SESSIONPW#" + fixedWord() + "$707$123456789");
@@ -150,7 +153,8 @@ TEST_F(RequestFrame, AListedServerErrorEndsTheBatchWithItsMessage) {
     } cases[] = {
         {"wrong transfer code", "2$1501$1102$IncorrectTransferCode",
          Common_Valuable::GetTextByKey("TransferCode_ErrorText")},
-        {"server lock with its own text", "2$1501$1104$lock;soon;E6-B8-AC-E8-A9-A6", "\xE6\xB8\xAC\xE8\xA9\xA6"},
+        {"server lock with its own text", "2$1501$1104$lock;soon;E6-B8-AC-E8-A9-A6",
+         "\xE6\xB8\xAC\xE8\xA9\xA6"},
         {"server lock with too few fields", "2$1501$1104$lock;soon", ""},
         {"old version", "2$1501$804$WrongVersion", Common_Valuable::GetTextByKey("WrongGameVersionGoogle")},
         {"logged in elsewhere", "2$1501$1101$IncorrectRAPassword",
@@ -164,10 +168,10 @@ TEST_F(RequestFrame, AListedServerErrorEndsTheBatchWithItsMessage) {
         dialogs->messages.clear();
         dialogs->onOk.clear();
         bool called = false;
-        runner->SetConnectionMethod(ConnectionBatch::Of([this] {
-                                        return StepList{runner->_ConnectServer_TransferAccount(123456789, "CODE")};
-                                    }),
-                                    [&called](bool) { called = true; });
+        runner->SetConnectionMethod(
+            ConnectionBatch::Of(
+                [this] { return StepList{runner->_ConnectServer_TransferAccount(123456789, "CODE")}; }),
+            [&called](bool) { called = true; });
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
         EXPECT_FALSE(called);
         EXPECT_EQ(peer->requests().size() - before, 1u);
@@ -178,7 +182,9 @@ TEST_F(RequestFrame, AListedServerErrorEndsTheBatchWithItsMessage) {
         pressLastOK();
     }
     EXPECT_EQ(backToTitle, 2);  // the two server locks, outside the title scene
-    EXPECT_EQ(platform->openedUrls, std::vector<std::string>{"https://store.example/store/apps/details?id=com.Ostrelin.Duskcleaver"});
+    EXPECT_EQ(
+        platform->openedUrls,
+        std::vector<std::string>{"https://store.example/store/apps/details?id=com.Ostrelin.Duskcleaver"});
     EXPECT_EQ(platform->quitCount, 1);
     // The code never reaches a log line.
     EXPECT_FALSE(engine::Log::contains("CODE"));
@@ -190,9 +196,12 @@ TEST_F(RequestFrame, QuietRunShowsNoErrorAndReportsTheRealOutcome) {
         if (numberOf(r) == 1609) return std::string("1$1609$2");
         return std::string("2$1800$1001$NotEnoughKey");
     });
-    auto outcome = run([this] { return StepList{runner->_ConnectServer_CheckMainEnded(),
-                                                runner->_ConnectServer_GetGoldFreeKeyUsageRecord()}; },
-                       true);
+    auto outcome = run(
+        [this] {
+            return StepList{runner->_ConnectServer_CheckMainEnded(),
+                            runner->_ConnectServer_GetGoldFreeKeyUsageRecord()};
+        },
+        true);
     EXPECT_EQ(outcome, false);
     EXPECT_EQ(peer->requests().size(), 1u);  // the step after the failed one is skipped
     EXPECT_TRUE(dialogs->messages.empty());
@@ -200,7 +209,8 @@ TEST_F(RequestFrame, QuietRunShowsNoErrorAndReportsTheRealOutcome) {
     EXPECT_FALSE(dialogs->loadingOpen);
     EXPECT_EQ(runner->retryCount(), 0);
 
-    EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_GetGoldFreeKeyUsageRecord()}; }, true), true);
+    EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_GetGoldFreeKeyUsageRecord()}; }, true),
+              true);
     EXPECT_EQ(account->GoldFreeKey(), 1);  // 2 is stored as 1
 }
 

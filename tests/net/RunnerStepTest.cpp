@@ -8,7 +8,8 @@ namespace {
 class RunnerSteps : public runnertest::RunnerFixture {
 protected:
     void SetUp() override {
-        peer = std::make_unique<nettest::FramePeer>([](const std::string&) { return std::string("1$1800$1"); });
+        peer =
+            std::make_unique<nettest::FramePeer>([](const std::string&) { return std::string("1$1800$1"); });
         startClient(peer->port(), peer->port());
     }
     std::unique_ptr<nettest::FramePeer> peer;
@@ -22,7 +23,8 @@ TEST_F(RunnerSteps, SendOnlyWhenTheRunnerStartsThemAndOnlyOnce) {
     EXPECT_EQ(unused.copies[0][0]->progress(), RunnerStep::Progress::NotStarted);
 
     // A batch that succeeds at once sends each request once and leaves the copies for retries unsent.
-    ConnectionBatch batch = ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_CheckMainEnded()}; });
+    ConnectionBatch batch =
+        ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_CheckMainEnded()}; });
     auto first = batch.copies[0][0];
     auto spare = batch.copies[1][0];
     bool outcome = false;

@@ -41,6 +41,7 @@ struct PartTiming {
 };
 
 TEST_F(ChapterOneCutscenes, EachPartFiresItsTriggerOnTimeAndMovesTheCounterOn) {
+    // clang-format off
     const std::vector<PartTiming> table = {
         {"news of four subtitles", [](CutsceneFixture& f) -> AnimationPanel& { return News(f, 4); },
          {{0, 2}, {0, 3}, {0, 4}, {0, 1}}},
@@ -66,6 +67,7 @@ TEST_F(ChapterOneCutscenes, EachPartFiresItsTriggerOnTimeAndMovesTheCounterOn) {
         {"video", [](CutsceneFixture& f) -> AnimationPanel& { return f.Place<VideoClip_AnimationPanel>("VideoClip_AnimationPanel"); },
          {{0, 1}}},
     };
+    // clang-format on
     for (const PartTiming& row : table) {
         SCOPED_TRACE(row.what);
         AnimationPanel& panel = row.place(*this);
@@ -177,7 +179,8 @@ TEST_F(ChapterOneCutscenes, ATickerTextLeavingLeftReentersBehindTheTextBeforeItO
 
 TEST_F(ChapterOneCutscenes, PostNewsTypesWholeCharactersAndFiresTwoSecondsAfterTheLast) {
     auto& post = Place<PostNewsAnimation>("PostNewsAnimation");
-    post.textKey = "a\xF0\x9F\x98\x80\xE5\xAD\x97";  // a, an emoji, a CJK character (missing keys show as given)
+    post.textKey =
+        "a\xF0\x9F\x98\x80\xE5\xAD\x97";  // a, an emoji, a CJK character (missing keys show as given)
     post.postTriggerID = "6";
     post.Open();
     EXPECT_NEAR(SecondsToTrigger(post), 0, kFrame);
@@ -222,7 +225,8 @@ TEST_F(ChapterOneCutscenes, TheDoorSwingsOpenOnTheFiguresThatGrowWhileTheOverlay
     auto& scare = Place<S1C6YuiScaryAnimationPanel>("S1C6YuiScaryAnimationPanel");
     scare.Open();
     for (int part = 1; part <= 3; ++part) SecondsToTrigger(scare);
-    EXPECT_NEAR(scare.DoorImage->gameObject()->transform()->localEulerAngles().y, -145, 0.01);  // 29 steps of 5
+    EXPECT_NEAR(scare.DoorImage->gameObject()->transform()->localEulerAngles().y, -145,
+                0.01);  // 29 steps of 5
     EXPECT_TRUE(scare.Mask_RectTransform->gameObject()->activeSelf());
     EXPECT_TRUE(scare.YuiScare_RectTransform[0]->gameObject()->activeSelf());
     SecondsToTrigger(scare);

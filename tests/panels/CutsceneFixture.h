@@ -15,8 +15,8 @@ class CutsceneFixture : public CutscenePanelsFixture {
 public:
     template <class Panel>
     Panel& Place(const std::string& name) {
-        const auto source =
-            engine::Template::LoadFile((sourceDir() / "resources/templates/cutscenes" / (name + ".json")).string());
+        const auto source = engine::Template::LoadFile(
+            (sourceDir() / "resources/templates/cutscenes" / (name + ".json")).string());
         EXPECT_TRUE(source) << name;
         engine::GameObject* object = engine::Instantiate(*source, chapter->gameObject());
         auto* panel = object->GetComponent<Panel>();

@@ -28,15 +28,15 @@ protected:
     // Each breakage of `demo` refuses the chapter with a message naming what the case names.
     static void ExpectRefused(const engine::Template& demo, const SceneHandlerTable& triggers,
                               const std::vector<Breakage>& cases) {
-    for (const Breakage& c : cases) {
-        Json document = demo.document();
-        c.breakIt(document);
-        const auto broken = engine::Template::FromJson(std::move(document), c.what);
-        const auto built = ChapterTemplate::Build(*broken, triggers, nullptr);
-        EXPECT_FALSE(built) << c.what;
-        for (const std::string& fragment : c.named)
-            EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
-    }
+        for (const Breakage& c : cases) {
+            Json document = demo.document();
+            c.breakIt(document);
+            const auto broken = engine::Template::FromJson(std::move(document), c.what);
+            const auto built = ChapterTemplate::Build(*broken, triggers, nullptr);
+            EXPECT_FALSE(built) << c.what;
+            for (const std::string& fragment : c.named)
+                EXPECT_NE(built.error.find(fragment), std::string::npos) << c.what << ": " << built.error;
+        }
     }
 
     void SetUp() override { Common_Valuable::EnsureStaticInit(); }

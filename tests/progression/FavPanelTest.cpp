@@ -80,7 +80,8 @@ TEST_F(FavPanelTest, AnOpenCellsTapOpensItsPageAndTheExitsLeadBack) {
     EXPECT_TRUE(fav->IsOpen());
     input.pressBack();
     EXPECT_FALSE(fav->IsOpen());
-    EXPECT_EQ(title->currentUI.get(), title->Extra_content_panel.get()) << "back to the extras the page is part of";
+    EXPECT_EQ(title->currentUI.get(), title->Extra_content_panel.get())
+        << "back to the extras the page is part of";
 }
 
 TEST_F(FavPanelTest, ThePageButtonOpensTheFirstCellsCharacterAMissingPartStaysEmpty) {
@@ -114,7 +115,8 @@ TEST_F(FavPanelTest, ACellWhoseCharacterTheTableLacksStaysClosedAndSaysSo) {
     EXPECT_EQ(cell.CharacterImage->sprite, cell.characterLockedSprite);
     bool said = false;
     for (const auto& line : logLines(engine::LogLevel::Warning))
-        said = said || line.find("character 1 of cell 'Cell2' is not in the character table") != std::string::npos;
+        said = said ||
+               line.find("character 1 of cell 'Cell2' is not in the character table") != std::string::npos;
     EXPECT_TRUE(said);
 }
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "engine/Random.h"
-#include "engine/ui/Selectable.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "progression/GalleryPanel.h"
 #include "tests/progression/TitleSceneFixture.h"
 
@@ -19,8 +19,10 @@ protected:
     // The record 909 leaves, then the gallery button's completion.
     GalleryPanel* open(std::initializer_list<int> achievements) {
         std::map<int, std::string> entries;
-        for (int id : achievements) entries[id] = std::to_string((id - 1000) / 100) + ";" + std::to_string(id);
-        Common_Valuable::PlayerAchievementRecord = std::map<Story, std::map<int, std::string>>{{Story::StoryOne, entries}};
+        for (int id : achievements)
+            entries[id] = std::to_string((id - 1000) / 100) + ";" + std::to_string(id);
+        Common_Valuable::PlayerAchievementRecord =
+            std::map<Story, std::map<int, std::string>>{{Story::StoryOne, entries}};
         title->GetPlayerAchievementRecord_CallBack(true);
         auto* gallery = dynamic_cast<GalleryPanel*>(title->CG_Panel.get());
         EXPECT_NE(gallery, nullptr) << "Title places the gallery";
@@ -32,7 +34,9 @@ protected:
             if (it && it->achievementID == achievement) return it.get();
         return nullptr;
     }
-    static bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+    static bool shown(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeSelf();
+    }
 };
 
 TEST_F(GalleryPanelTest, TheRecordUnlocksItsPicturesAndSelfiesOnlyAndALockedTapSaysSo) {
@@ -40,7 +44,8 @@ TEST_F(GalleryPanelTest, TheRecordUnlocksItsPicturesAndSelfiesOnlyAndALockedTapS
     ASSERT_NE(gallery, nullptr);
     ASSERT_EQ(gallery->galleryItems.size(), 4u);
     EXPECT_TRUE(item(*gallery, 1401)->unlocked);
-    EXPECT_EQ(item(*gallery, 1401)->gameObject()->GetComponent<engine::Image>()->color.a, 0) << "the cover clears";
+    EXPECT_EQ(item(*gallery, 1401)->gameObject()->GetComponent<engine::Image>()->color.a, 0)
+        << "the cover clears";
     for (int locked : {1402, 1403, 1404}) EXPECT_FALSE(item(*gallery, locked)->unlocked) << locked;
     ASSERT_EQ(gallery->selfieItems.size(), 3u);
     EXPECT_TRUE(shown(gallery->selfieItems[0]));

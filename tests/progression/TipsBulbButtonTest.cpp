@@ -25,7 +25,8 @@ protected:
         object = engine::GameObject::Create("Ads_GetTips_Button");
         object->SetActive(false);
         animator = object->AddComponent<engine::Animator>();
-        animator->setController(engine::Resources::Load<engine::AnimatorController>("templates/collection/TipsBulb"));
+        animator->setController(
+            engine::Resources::Load<engine::AnimatorController>("templates/collection/TipsBulb"));
         return object->AddComponent<TipsBulbButton>();
     }
     bool flashing() const { return animator->GetCurrentAnimatorStateInfo(0).IsName("TipsBulb"); }

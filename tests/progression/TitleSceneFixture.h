@@ -44,7 +44,8 @@ protected:
 
     static std::string boxText() {
         MessageBox* box = MessageBox::Share();
-        return box && box->IsOpen() && box->MessageBox_Message ? box->MessageBox_Message->text : std::string();
+        return box && box->IsOpen() && box->MessageBox_Message ? box->MessageBox_Message->text
+                                                               : std::string();
     }
     static std::string text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
     void tap(std::string_view path) { EXPECT_TRUE(input.click(path)) << path; }

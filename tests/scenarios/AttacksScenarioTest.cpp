@@ -74,8 +74,8 @@ protected:
         return reply;
     }
     std::string ask(std::int64_t id, const std::string& password, int number, const std::string& params) {
-        return send("1.040#" + std::to_string(id) + "#" + password + "#" + word_ + "$" + std::to_string(number) +
-                    "$" + params);
+        return send("1.040#" + std::to_string(id) + "#" + password + "#" + word_ + "$" +
+                    std::to_string(number) + "$" + params);
     }
     std::string errorOf(const std::string& reply) {
         const auto fields = Split(reply, '$');
@@ -87,7 +87,8 @@ protected:
         std::string password, secret;
     };
     Account login(std::int64_t id = -1, const std::string& secret = "") {
-        const auto fields = Split(ask(id, "", 3000, "AttackPhone" + (secret.empty() ? "" : "#" + secret)), '$');
+        const auto fields =
+            Split(ask(id, "", 3000, "AttackPhone" + (secret.empty() ? "" : "#" + secret)), '$');
         Account out;
         if (fields.size() != 3 || fields[0] != "1") {
             ADD_FAILURE() << "login refused";
@@ -102,7 +103,9 @@ protected:
     // The account's row as it reads it: its balances among the fields.
     std::string row(const Account& a) { return ask(a.id, a.password, 707, std::to_string(a.id)); }
     // What the honest store and provider answer.
-    static nlohmann::json outside(const nlohmann::json& request) { return engine::OutsideLink::callNow(request); }
+    static nlohmann::json outside(const nlohmann::json& request) {
+        return engine::OutsideLink::callNow(request);
+    }
 
     void expectLedgerClean() {
         if (!server_) return;
@@ -144,7 +147,8 @@ TEST_F(Attacks, NothingTheGameShipsSignsAReceiptOrAnOutsideLogin) {
         if (!base::publicKeyOf(key).empty())
             receipts.push_back(base::signStoreReceipt(key, {order, "key_280", thief.id}));
         for (const std::string& receipt : receipts)
-            EXPECT_EQ(errorOf(ask(thief.id, thief.password, 1405, order + "#key_280#" + receipt)), "813") << key;
+            EXPECT_EQ(errorOf(ask(thief.id, thief.password, 1405, order + "#key_280#" + receipt)), "813")
+                << key;
         std::vector<std::string> tokens{engine::hmacSha256Hex(key, "social-login;10001")};
         if (!base::publicKeyOf(key).empty())
             tokens.push_back(base::signLoginToken(key, {"10001", "story-gameserver", 1'900'000'000, "n"}));
@@ -169,14 +173,17 @@ TEST_F(Attacks, AnOutsideIdAloneTakesNoAccount) {
     EXPECT_EQ(errorOf(ask(-1, "", 1503, "1#" + user)), "803");
     EXPECT_EQ(errorOf(ask(-1, "", 1503, "1#" + user + "#" + std::string(64, 'a'))), "825");
     const Account stranger = login();
-    EXPECT_EQ(errorOf(ask(stranger.id, stranger.password, 1504, "1#" + user + "#" + proof["token"].get<std::string>())),
+    EXPECT_EQ(errorOf(ask(stranger.id, stranger.password, 1504,
+                          "1#" + user + "#" + proof["token"].get<std::string>())),
               "825")
         << "replayed";
-    EXPECT_EQ(errorOf(ask(stranger.id, stranger.password, 1504, "2#" + user + "#" + proof["token"].get<std::string>())),
+    EXPECT_EQ(errorOf(ask(stranger.id, stranger.password, 1504,
+                          "2#" + user + "#" + proof["token"].get<std::string>())),
               "819");
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(errorOf(ask(-1, "", 1501, std::to_string(owner.id) + "#AAAAAAAAAAAAAAA" + std::to_string(i))),
-                  "1102");
+        EXPECT_EQ(
+            errorOf(ask(-1, "", 1501, std::to_string(owner.id) + "#AAAAAAAAAAAAAAA" + std::to_string(i))),
+            "1102");
 
     // The owner's device still logs in as the owner.
     const Account again = login(owner.id, owner.secret);
@@ -191,7 +198,8 @@ TEST_F(Attacks, AnotherPlayersReceiptIsRefusedAndTheBuyerGetsTheOrderOnce) {
     const std::string thiefBefore = row(thief);
     const auto order = outside({{"op", "purchase"}, {"product", "key_280"}, {"buyer", buyer.id}});
     ASSERT_TRUE(order.contains("receipt")) << order.dump();
-    const std::string params = order["order"].get<std::string>() + "#key_280#" + order["receipt"].get<std::string>();
+    const std::string params =
+        order["order"].get<std::string>() + "#key_280#" + order["receipt"].get<std::string>();
     EXPECT_EQ(errorOf(ask(thief.id, thief.password, 1405, params)), "805");
     EXPECT_EQ(row(thief), thiefBefore);
     EXPECT_EQ(ask(buyer.id, buyer.password, 1405, params), "1$1405$");

@@ -10,10 +10,10 @@
 
 #include <sstream>
 
+#include "autoplay/PhoneLaunch.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "foundation/PlayerData.h"
-#include "autoplay/PhoneLaunch.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/BranchObject.h"
 #include "progression/BranchPriceText.h"
@@ -21,8 +21,8 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
-#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/ChartFixture.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -25,8 +27,6 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
@@ -153,7 +153,8 @@ TEST_F(BranchEndScenario, ATimedOutQuestionRevivesForDiamondsAndTheBranchEndStar
     EXPECT_LT(IndexOf(sent, 901), IndexOf(sent, 3001, IndexOf(sent, 901)));
     EXPECT_EQ(IndexOf(sent, 919), sent.size()) << "no fork update: the story stored none";
 
-    EXPECT_EQ(ServerKeys(), 1) << "four keys paid (twice the price with voice); the hidden key's video gave one";
+    EXPECT_EQ(ServerKeys(), 1)
+        << "four keys paid (twice the price with voice); the hidden key's video gave one";
     EXPECT_EQ(Server("SELECT voice FROM branch_unlocks WHERE branch_id = 12 AND player_id = ?"), 1);
     EXPECT_EQ(Server("SELECT unlock_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 12);
     EXPECT_EQ(Server("SELECT current_branch FROM story_records WHERE story_id = 1 AND player_id = ?"), 11)
@@ -407,7 +408,8 @@ TEST_P(PaidNextBranchStop, IsCompletedOnRestoreAndPaidOnce) {
     EXPECT_TRUE(stopped->ply_cur_plystate.isplaying);
     EXPECT_EQ(stopped->ply_cur_plystate.current_branch_no, 12);
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
-    ASSERT_EQ(ServerKeys(), 1) << "the first run paid twice the price with voice, the hidden key's video gave one";
+    ASSERT_EQ(ServerKeys(), 1)
+        << "the first run paid twice the price with voice, the hidden key's video gave one";
 
     // A new process on the files as they stood, continuing the saved game's branch.
     player.reset();
@@ -438,7 +440,8 @@ TEST_P(PaidNextBranchStop, IsCompletedOnRestoreAndPaidOnce) {
 INSTANTIATE_TEST_SUITE_P(Moments, PaidNextBranchStop,
                          ::testing::Values(PaidStop{"unlock", 1}, PaidStop{"paid", 0}),
                          [](const ::testing::TestParamInfo<PaidStop>& info) {
-                             return std::string(info.param.resent ? "BeforeTheUnlocksReply" : "AfterItsReply");
+                             return std::string(info.param.resent ? "BeforeTheUnlocksReply"
+                                                                  : "AfterItsReply");
                          });
 
 // While the diamond revival is on its way, the panel starts no second one: five diamonds, once.

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <sstream>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/PuzzleSolvers.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/PuzzleSolvers.h"
 #include "foundation/AltDebug.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -68,7 +68,10 @@ TEST_F(ChapterAutoplayScenarioTest, AnswersAQuestionByItsRuleOnThePanel) {
         const char* choice;
     };
     const Case cases[] = {
-        {Autoplay::Answering::FirstFree, 1, {"[question] Someone is outside.", "[answer 1] Hold the door shut"}, "5%1"},
+        {Autoplay::Answering::FirstFree,
+         1,
+         {"[question] Someone is outside.", "[answer 1] Hold the door shut"},
+         "5%1"},
         {Autoplay::Answering::Given,
          2,
          {"[answer 2] Look through the peephole (5 diamonds)", "[message] Not enough diamonds.",
@@ -135,16 +138,36 @@ TEST_F(ChapterAutoplayScenarioTest, TheDemoRunPlaysBranchTwelveToItsBranchEnd) {
     EXPECT_GT(lifted, text.find("[trigger] 1220")) << text;
     EXPECT_NE(text.find("[effect] ScreenOverlay off", found), std::string::npos) << text;
     std::size_t at = 0;
-    for (const char* mark : {"[solve] OrganPanel_Laptop", "[trigger] 62", "[trigger] 1241", "[solve] OrganPanel_Bookshelf",
-                             "[trigger] 1244", "[solve] OrganPanel_WallClock", "[trigger] 1250",
-                             "[solve] OrganPanel_CaretakerCall", "[voice] 4 starts", "[trigger] 1255",
-                             "[solve] OrganPanel_TenantPhone", "[trigger] 1258", "[trigger] 1265",
-                             "[solve] OrganPanel_Keypad", "[message] The lock opens.",
-                             "[trigger] 1229", "The lock opens. The stairs outside lead up to the roof.",
-                             "[trigger] 1230", "[cut-scene 5] Cutscene_RoofChase opened", "[tap] Cutscene_RoofChase",
-                             "[chase] escaped", "[trigger] 1232", "[puzzle 1] OrganPanel_RoofQTE opened",
-                             "[trigger] 1206", "[solve] OrganPanel_RoofQTE", "[qte] hit, 2 hit points left",
-                             "[trigger] 1207", "[qte] cleared", "You dodge.", "[trigger] 1299"}) {
+    for (const char* mark : {"[solve] OrganPanel_Laptop",
+                             "[trigger] 62",
+                             "[trigger] 1241",
+                             "[solve] OrganPanel_Bookshelf",
+                             "[trigger] 1244",
+                             "[solve] OrganPanel_WallClock",
+                             "[trigger] 1250",
+                             "[solve] OrganPanel_CaretakerCall",
+                             "[voice] 4 starts",
+                             "[trigger] 1255",
+                             "[solve] OrganPanel_TenantPhone",
+                             "[trigger] 1258",
+                             "[trigger] 1265",
+                             "[solve] OrganPanel_Keypad",
+                             "[message] The lock opens.",
+                             "[trigger] 1229",
+                             "The lock opens. The stairs outside lead up to the roof.",
+                             "[trigger] 1230",
+                             "[cut-scene 5] Cutscene_RoofChase opened",
+                             "[tap] Cutscene_RoofChase",
+                             "[chase] escaped",
+                             "[trigger] 1232",
+                             "[puzzle 1] OrganPanel_RoofQTE opened",
+                             "[trigger] 1206",
+                             "[solve] OrganPanel_RoofQTE",
+                             "[qte] hit, 2 hit points left",
+                             "[trigger] 1207",
+                             "[qte] cleared",
+                             "You dodge.",
+                             "[trigger] 1299"}) {
         const std::size_t next = text.find(mark, at);
         ASSERT_NE(next, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = next;
@@ -175,8 +198,9 @@ TEST_F(ChapterAutoplayScenarioTest, BranchTwelvePlayedToLoseEndsInTheRoofsEnding
             EXPECT_EQ(text.find("[trigger] 1206"), std::string::npos) << text;
         } else {
             std::size_t at = 0;
-            for (const char* mark : {"[chase] escaped", "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left",
-                                     "[trigger] 1234", "[trigger] 1208", "[qte] lost"}) {
+            for (const char* mark :
+                 {"[chase] escaped", "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left",
+                  "[trigger] 1234", "[trigger] 1208", "[qte] lost"}) {
                 const std::size_t next = text.find(mark, at);
                 ASSERT_NE(next, std::string::npos) << mark << "\n" << text;
                 at = next;
@@ -224,10 +248,10 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     // door's stop of the rain and its line sound, the whisper before its follow-up, the video
     // before its list, and the branch end.
     std::size_t at = 0;
-    for (const char* mark : {"[sound] 6 starts looping", "[music] 2 starts", "[trigger] 1119", "[sound] 6 stops",
-                             "[sound] 3 starts", "[voice] 3 starts", "[voice] 3 ends", "[trigger] 1105",
-                             "[music] 3 pauses", "[video] 3 starts", "[video] 3 ends", "[trigger] 1198",
-                             "[trigger] 1199"}) {
+    for (const char* mark :
+         {"[sound] 6 starts looping", "[music] 2 starts", "[trigger] 1119", "[sound] 6 stops",
+          "[sound] 3 starts", "[voice] 3 starts", "[voice] 3 ends", "[trigger] 1105", "[music] 3 pauses",
+          "[video] 3 starts", "[video] 3 ends", "[trigger] 1198", "[trigger] 1199"}) {
         const std::size_t found = text.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;
@@ -238,9 +262,9 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
     // The camera's effects as the story switches them: rain drops in the hall, night in 2B, the grey
     // mended photo, the blur of the turning handle.
     at = 0;
-    for (const char* mark : {"[effect] ShuiDiEffect on", "[effect] ShuiDiEffect off", "[effect] ScreenOverlay on",
-                             "[effect] Grayscale on", "[effect] Grayscale off", "[effect] BlurOptimized on",
-                             "[effect] BlurOptimized off"}) {
+    for (const char* mark : {"[effect] ShuiDiEffect on", "[effect] ShuiDiEffect off",
+                             "[effect] ScreenOverlay on", "[effect] Grayscale on", "[effect] Grayscale off",
+                             "[effect] BlurOptimized on", "[effect] BlurOptimized off"}) {
         const std::size_t found = text.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << text;
         at = found;
@@ -253,9 +277,10 @@ TEST_F(ChapterAutoplayScenarioTest, BranchElevenPlaysFromItsFirstPartToItsBranch
          {"[cut-scene 0] Cutscene_Lift opened", "[cut-scene 0] Cutscene_Lift plays part 1",
           "[cut-scene 0] Cutscene_Lift plays part 2", "[cut-scene 0] Cutscene_Lift closed",
           "[cut-scene 1] Cutscene_KnockAt2B plays part 1", "[tap] Cutscene_KnockAt2B",
-          "[cut-scene 1] Cutscene_KnockAt2B plays part 2", "[sound] 14 starts", "[cut-scene 1] Cutscene_KnockAt2B plays part 4",
-          "[cut-scene 1] Cutscene_KnockAt2B plays part 6", "[cut-scene 1] Cutscene_KnockAt2B closed",
-          "[question]", "[cut-scene 2] Cutscene_LateNews plays part 1", "[tap] Cutscene_LateNews",
+          "[cut-scene 1] Cutscene_KnockAt2B plays part 2", "[sound] 14 starts",
+          "[cut-scene 1] Cutscene_KnockAt2B plays part 4", "[cut-scene 1] Cutscene_KnockAt2B plays part 6",
+          "[cut-scene 1] Cutscene_KnockAt2B closed", "[question]",
+          "[cut-scene 2] Cutscene_LateNews plays part 1", "[tap] Cutscene_LateNews",
           "[cut-scene 2] Cutscene_LateNews plays part 4", "[sound] 125 starts",
           "[cut-scene 3] Cutscene_AfterNews plays part 1", "[trigger] 1176", "[trigger] 1199"}) {
         const std::size_t found = text.find(mark, at);

@@ -14,15 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 #include "engine/SceneManager.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/TitleFixture.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ protected:
         Common_Valuable::logined = true;
         // Branch 12 played: its chapter end is what is left.
         exec("UPDATE story_records SET current_branch = 11, unlock_branch = 12");
-        for (int branch : {11, 12}) exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id() + ", 1, " +
-                                         std::to_string(branch) + ", 0, '')");
+        for (int branch : {11, 12})
+            exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id() + ", 1, " + std::to_string(branch) +
+                 ", 0, '')");
         playInEnglish();
     }
 
@@ -58,7 +59,8 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
         harness.stepFrames(1);
         ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
-        GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::ChapterEnd), "", -1);
+        GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::ChapterEnd),
+                                                             "", -1);
     }
 
     void Frame() {
@@ -111,9 +113,9 @@ TEST_F(ChapterEndAutoplay, ShortOfKeysAtThePanelTheShopSellsTheSmallestPackAndTh
         if (auto stop = player.Step()) FAIL() << stop->why << "\n" << transcript.str();
     const std::string out = transcript.str();
     ASSERT_EQ(Common_Valuable::choose_branch_id, 21) << out;
-    expectInOrder(out, {"[tap] confirm the chapter's end", "[tap] next: ", "[tap] Shop: 1 keys short",
-                        "[tap] buy 1 ", "[shop] keys 2 -> 3", "[tap] back from the shop",
-                        "[tap] next: ", "[tap] OK: pay the keys"});
+    expectInOrder(
+        out, {"[tap] confirm the chapter's end", "[tap] next: ", "[tap] Shop: 1 keys short", "[tap] buy 1 ",
+              "[shop] keys 2 -> 3", "[tap] back from the shop", "[tap] next: ", "[tap] OK: pay the keys"});
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     EXPECT_EQ(sent(901), 1u);
     EXPECT_EQ(keysOnServer(), 0);

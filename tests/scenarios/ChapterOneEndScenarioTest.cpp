@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 #include "engine/SceneManager.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/Screen.h"
@@ -18,8 +20,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 #include "progression/PostChapterOneAd_Panel.h"
 #include "tests/scenarios/OwnPrologue.h"
 #include "tests/scenarios/ServerLinkFixture.h"

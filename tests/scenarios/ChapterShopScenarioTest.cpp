@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/GameProgramFixture.h"
+#include "tests/support/OutsideStandIn.h"
 
 namespace {
 

@@ -42,9 +42,10 @@ protected:
         const auto keys = ProtocolKeys::Load(settings_.resolve(settings_.protocolKeys));
         EXPECT_TRUE(keys);
         const std::string word = keys ? keys->verifyWord : "";
-        server::RequestHandler handler(server_->database(), server_->rules(), clock, {settings_.versionText, word}, {});
-        return handler.handle(settings_.versionText + "#" + std::to_string(playerId) + "#" + password + "#" + word +
-                                  "$" + std::to_string(number) + "$" + std::string(params),
+        server::RequestHandler handler(server_->database(), server_->rules(), clock,
+                                       {settings_.versionText, word}, {});
+        return handler.handle(settings_.versionText + "#" + std::to_string(playerId) + "#" + password + "#" +
+                                  word + "$" + std::to_string(number) + "$" + std::string(params),
                               server::Endpoint::Ordinary);
     }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/PuzzleSolvers.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "autoplay/PuzzleSolvers.h"
 #include "panels/puzzles/AllPassCodeOrganPanel.h"
 #include "panels/puzzles/ClipMillion_OrganPanel.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
@@ -84,7 +84,8 @@ TEST_F(CodePuzzlesScenarioTest, APhoneKeyLongerThanItsDisplayIsLoggedAndStillDia
     auto* phone = open<PhonePasswordKeyOragnPanel>("PhonePasswordKeyOragnPanel", "123456");
     ASSERT_TRUE(phone);
     EXPECT_TRUE(logged("phoneKeyTextObjects holds 4 cells for the key '123456'"));
-    for (char c : std::string("123456")) ASSERT_TRUE(tap(phone->Number_Button.at(static_cast<std::size_t>(c - '0'))->NumberButton));
+    for (char c : std::string("123456"))
+        ASSERT_TRUE(tap(phone->Number_Button.at(static_cast<std::size_t>(c - '0'))->NumberButton));
     EXPECT_TRUE(phone->isFinished);
 }
 
@@ -157,7 +158,8 @@ TEST_F(CodePuzzlesScenarioTest, TelephoneNumbersAndMissingPartsAndKeySounds) {
         int playing = 0;
         for (const auto& source : host->Sound_AudioSources)
             if (source && source->isPlaying() && source->clip &&
-                (source->clip->name.find("0003") != std::string::npos || source->clip->name.find("0004") != std::string::npos))
+                (source->clip->name.find("0003") != std::string::npos ||
+                 source->clip->name.find("0004") != std::string::npos))
                 ++playing;
         return playing;
     };
@@ -283,12 +285,14 @@ TEST_F(CodePuzzlesScenarioTest, MatchingDropsAWrongSetAndFiresSuccessAfterThreeS
         EXPECT_EQ(matching->message->text, "A correct pair!");
         ASSERT_TRUE(away());
         if (k < 2) {
-            EXPECT_FALSE(matching->mpo[static_cast<std::size_t>(k)]->gameObject()->activeSelf()) << "found sets go";
+            EXPECT_FALSE(matching->mpo[static_cast<std::size_t>(k)]->gameObject()->activeSelf())
+                << "found sets go";
         }
     }
     EXPECT_EQ(matching->finishedPair, 3);
     EXPECT_TRUE(logged("TRIGGER ID IS : 1119"));
-    for (const auto& object : matching->mpo) EXPECT_TRUE(object->gameObject()->activeSelf()) << "the found sets show";
+    for (const auto& object : matching->mpo)
+        EXPECT_TRUE(object->gameObject()->activeSelf()) << "the found sets show";
 }
 
 TEST_F(CodePuzzlesScenarioTest, PairsPassInOrderAndAThirdButtonLosesThePassedPairs) {
@@ -324,14 +328,16 @@ TEST_F(CodePuzzlesScenarioTest, PairsPassInOrderAndAThirdButtonLosesThePassedPai
 
 TEST_F(CodePuzzlesScenarioTest, ATemplatePairPanelWithTooFewPairTriggersIsLoggedAndSkipsThem) {
     const auto source = engine::Template::Load("templates/puzzles/PairingButtons_OrganPanel");
-    engine::GameObject* object = engine::Instantiate(*source, host->current_chapter()->organPanels[0]->gameObject()->parent());
+    engine::GameObject* object =
+        engine::Instantiate(*source, host->current_chapter()->organPanels[0]->gameObject()->parent());
     auto* pairs = object->GetComponent<PairingButtons_OrganPanel>();
     pairs->passingTriggerID = {"-1"};
     pairs->CurrentOrgan(hotspot);
     pairs->Open();
     stepFrames(1);
     EXPECT_TRUE(logged("passingTriggerID holds 1 triggers for the 2 sums of passingValue"));
-    for (int i : {0, 3, 0, 3, 0, 1}) ASSERT_TRUE(tap(pairs->colorBtns.at(static_cast<std::size_t>(i))->gameObject()));
+    for (int i : {0, 3, 0, 3, 0, 1})
+        ASSERT_TRUE(tap(pairs->colorBtns.at(static_cast<std::size_t>(i))->gameObject()));
     EXPECT_TRUE(logged("has no trigger for pair 1; skipped"));
     EXPECT_TRUE(hotspot->organ_processed);
 }
@@ -343,17 +349,19 @@ TEST_F(CodePuzzlesScenarioTest, LampPressesFlipTheirNeighboursAndALightableGridI
     EXPECT_EQ(grid->getkey(), PushButtonOrganPanel::kLayout) << "the fixed layout replaces any key";
     ASSERT_EQ(grid->PBOObject_List.size(), 20u);
     using Flips = std::vector<std::size_t>;
-    EXPECT_EQ(grid->FlippedBy(0), (Flips{0, 1, 5, 6}));                         // corner
-    EXPECT_EQ(grid->FlippedBy(2), (Flips{2, 1, 3, 7, 6, 8}));                   // top edge
-    EXPECT_EQ(grid->FlippedBy(7), (Flips{7, 6, 8, 2, 1, 3, 12, 11, 13}));       // inner
-    EXPECT_EQ(grid->FlippedBy(19), (Flips{19, 18, 14, 13}));                    // corner
+    EXPECT_EQ(grid->FlippedBy(0), (Flips{0, 1, 5, 6}));                    // corner
+    EXPECT_EQ(grid->FlippedBy(2), (Flips{2, 1, 3, 7, 6, 8}));              // top edge
+    EXPECT_EQ(grid->FlippedBy(7), (Flips{7, 6, 8, 2, 1, 3, 12, 11, 13}));  // inner
+    EXPECT_EQ(grid->FlippedBy(19), (Flips{19, 18, 14, 13}));               // corner
     // A tap lands on the lamp aimed at: the grid places the copies.
     ASSERT_TRUE(tap(grid->PBOObject_List[7]->gameObject()));
     for (std::size_t i : {7u, 6u, 8u, 2u, 1u, 3u, 12u, 11u, 13u})
         EXPECT_NE(grid->PBOObject_List[i]->getEnable(), grid->PBOObject_List[i]->startenable) << i;
     EXPECT_TRUE(grid->PBOObject_List[0]->getEnable()) << "not a neighbour";
-    EXPECT_EQ(grid->PBOObject_List[6]->Object_Button_BackGround->color, grid->PBOObject_List[6]->NotEnable_Color);
-    EXPECT_EQ(grid->PBOObject_List[7]->Object_Button_BackGround->color, grid->PBOObject_List[7]->Enable_Color);
+    EXPECT_EQ(grid->PBOObject_List[6]->Object_Button_BackGround->color,
+              grid->PBOObject_List[6]->NotEnable_Color);
+    EXPECT_EQ(grid->PBOObject_List[7]->Object_Button_BackGround->color,
+              grid->PBOObject_List[7]->Enable_Color);
 
     auto* line = open<PushButtonOrganPanel>("PushButtonOrganPanel", "");
     line->PBOObject_List.clear();
@@ -401,7 +409,8 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
     hotspot->organ_processed = false;
 
     auto* lock = open<AllPassCodeOrganPanel>("AllPassCodeOrganPanel", "");
-    lock->codeImages = {engine::Sprite::Create(nullptr), engine::Sprite::Create(nullptr), engine::Sprite::Create(nullptr)};
+    lock->codeImages = {engine::Sprite::Create(nullptr), engine::Sprite::Create(nullptr),
+                        engine::Sprite::Create(nullptr)};
     lock->correctPasscode = {2, 0, 1};
     EXPECT_TRUE(solve(*lock));
     EXPECT_EQ(lock->inputPasscode, (std::vector<int>{2, 0, 1}));
@@ -419,7 +428,8 @@ TEST_F(CodePuzzlesScenarioTest, EachSolverReadsTheAnswerOffItsPanelAndEntersIt) 
 
     auto* computer = open<ComputerPasswordOrgan_Panel>("ComputerPasswordOrgan_Panel", "9021");
     const auto source = engine::Template::Load("templates/puzzles/EmailOrganPanel");
-    auto* mail = engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
+    auto* mail =
+        engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
     computer->EmailPanel = mail;
     EXPECT_TRUE(solve(*computer));
     EXPECT_TRUE(mail->processed);
@@ -430,7 +440,8 @@ TEST_F(CodePuzzlesScenarioTest, TheFirstComputerSwitchesToItsMailOnThePassword) 
     auto* computer = open<ComputerPasswordOrgan_Panel>("ComputerPasswordOrgan_Panel", "9021");
     ASSERT_TRUE(computer);
     const auto source = engine::Template::Load("templates/puzzles/EmailOrganPanel");
-    auto* mail = engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
+    auto* mail =
+        engine::Instantiate(*source, computer->gameObject()->parent())->GetComponent<EmailOrganPanel>();
     mail->processedEmailNum = 0;  // the mail without a send button: sending the other leaves the exit hidden
     mail->triggerAfterProcessed = "1119";
     computer->EmailPanel = mail;

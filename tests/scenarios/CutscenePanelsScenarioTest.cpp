@@ -21,8 +21,8 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/support/HostFixture.h"
 #include "tests/scenarios/OwnPrologue.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(CutscenePanelsScenarioTest, EveryPanelOpensAndPlaysToItsEndThroughTheStor
         ASSERT_TRUE(panel(i).IsOpen());
         for (int part = 1; part <= kPanels[i].parts; ++part) ASSERT_TRUE(playPart(i)) << "part " << part;
         EXPECT_EQ(panel(i).GetAnimationPart(), 1);  // through its last part and back
-        step(10);                                    // its motion runs out
+        step(10);                                   // its motion runs out
         run(StoryTriggerType::AnimationPanelSwitch, std::to_string(i) + ";1");
         EXPECT_EQ(state().currentTriggerAnimationPanelNumber, -1);
     }
@@ -101,7 +101,8 @@ TEST_F(CutscenePanelsScenarioTest, TheNewsEndsWithItsStingInAChapterAndSilentlyI
     const std::size_t news = 9;
     auto sting = [this] {
         for (const auto& source : host->Sound_AudioSources)
-            if (source && source->clip && source->clip->name == "0125" && source->playCount() > 0) return true;
+            if (source && source->clip && source->clip->name == "0125" && source->playCount() > 0)
+                return true;
         return false;
     };
     for (const bool title : {false, true}) {

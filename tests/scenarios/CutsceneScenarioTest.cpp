@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "autoplay/Autoplay.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/resources/Resources.h"
@@ -14,7 +15,6 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
-#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/BloodAnimation.h"
 #include "panels/cutscenes/S1C0BoxAnimationPanel.h"
@@ -26,8 +26,8 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/support/HostFixture.h"
 #include "tests/scenarios/OwnPrologue.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 // A puzzle that notes each opening in the log, for the order of the restore.

@@ -2,6 +2,7 @@
 // road: the call, the throw, the television, the mirror, the keyboard and the messages.
 #include <cmath>
 
+#include "autoplay/PuzzleSolvers.h"
 #include "engine/Angles.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -15,12 +16,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "autoplay/PuzzleSolvers.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"
-#include "panels/puzzles/LibraOrganPanel.h"
 #include "panels/puzzles/KeyboardPanel.h"
+#include "panels/puzzles/LibraOrganPanel.h"
 #include "panels/puzzles/PhoneCallingOrganPanel.h"
 #include "panels/puzzles/S1C4TVOrganPanel.h"
 #include "panels/puzzles/S1C6MirrorClean_OrganPanel.h"
@@ -145,7 +145,8 @@ TEST_F(DevicePuzzlesScenarioTest, ThrowsDecideOnlyAfterTheLastAndTapsWaitForTheS
                 EXPECT_EQ(fight->throwCount, static_cast<int>(i) + 1) << "a tap during the wait is ignored";
                 EXPECT_TRUE(fight->projectileButtonSlots[i + 1]->gameObject()->activeSelf());
             }
-            EXPECT_FALSE(logged("TRIGGER ID IS : 1294") || logged("TRIGGER ID IS : 1295")) << "decided only at the end";
+            EXPECT_FALSE(logged("TRIGGER ID IS : 1294") || logged("TRIGGER ID IS : 1295"))
+                << "decided only at the end";
             step(1.05);
         }
         EXPECT_EQ(logged("TRIGGER ID IS : 1294"), c.success);
@@ -178,7 +179,8 @@ TEST_F(DevicePuzzlesScenarioTest, TheKnobGoesOneTwoThreeOffAndEachChannelSpeaksI
         EXPECT_EQ(tv->TV_snow->activeSelf(), expected == 0);
         EXPECT_EQ(host->Music_AudioSource->isPlaying(), expected != 0) << "only no channel stops the music";
         const float turned = tv->TVButton->transform()->localEulerAngles().z - knob;
-        EXPECT_NEAR(turned, expected == 0 ? 0.0f : -45.0f * static_cast<float>(expected), 1e-3f) << "four taps come round";
+        EXPECT_NEAR(turned, expected == 0 ? 0.0f : -45.0f * static_cast<float>(expected), 1e-3f)
+            << "four taps come round";
         if (expected == 0) host->Play_Music(2);
     }
     EXPECT_EQ(parts, (std::vector<int>{128, 129, 127, 128}));
@@ -200,7 +202,8 @@ TEST_F(DevicePuzzlesScenarioTest, TheMirrorCountsOnlyWipesInsideItThenRunsItsTim
     auto maskPixel = [&](engine::Vector2 screen) {
         const engine::Vector3 p = engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(screen));
         const float hx = (p.x + 8) * 100, hy = (p.y + 6) * 100;  // in the 1600 × 1200 mask
-        return target.pixels().get(static_cast<int>(hx / 1600 * target.width()), static_cast<int>(hy / 1200 * target.height()));
+        return target.pixels().get(static_cast<int>(hx / 1600 * target.width()),
+                                   static_cast<int>(hy / 1200 * target.height()));
     };
     stepFrames(1);
     EXPECT_EQ(maskPixel({960, 540}), engine::Color::clear()) << "the first frame clears the mask";
@@ -312,8 +315,10 @@ TEST_F(MessagePanelsTest, TapModeHoldsAtATriggerFirstAndLastAndEndsQuietly) {
     EXPECT_EQ(bubbles(*panel).size(), 3u);
     // Own messages are green, the others white, stacked downwards, the newest shown.
     const auto children = panel->contentObject->children();
-    EXPECT_EQ(children[0]->GetComponent<engine::Image>()->color, panel->greenBubble->GetComponent<engine::Image>()->color);
-    EXPECT_EQ(children[1]->GetComponent<engine::Image>()->color, panel->whiteBubble->GetComponent<engine::Image>()->color);
+    EXPECT_EQ(children[0]->GetComponent<engine::Image>()->color,
+              panel->greenBubble->GetComponent<engine::Image>()->color);
+    EXPECT_EQ(children[1]->GetComponent<engine::Image>()->color,
+              panel->whiteBubble->GetComponent<engine::Image>()->color);
     EXPECT_GT(children[0]->rectTransform()->worldRect().y, children[2]->rectTransform()->worldRect().y);
     step(0.2);
     EXPECT_FLOAT_EQ(panel->scrollView->verticalNormalizedPosition(), 0);

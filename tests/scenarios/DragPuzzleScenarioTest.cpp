@@ -160,16 +160,19 @@ TEST_F(DragPuzzleTest, SolvedDockedPiecesLockAndRollLeftToTheirNextContact) {
         EXPECT_TRUE(piece(id).onParkingStage) << id;
         EXPECT_NE(piece(id).GetComponent<engine::Image>()->sprite, done);
     }
-    ASSERT_TRUE(runUntil([&] {
-        for (char id : std::string("bcd"))
-            if (piece(id).onParkingStage) return false;
-        return true;
-    }, 10));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (char id : std::string("bcd"))
+                if (piece(id).onParkingStage) return false;
+            return true;
+        },
+        10));
     for (std::size_t i = 1; i < 4; ++i) {
         DragPuzzleObject& p = piece("abcd"[i]);
         EXPECT_EQ(p.GetComponent<engine::Image>()->sprite, done);
         // Stopped where its box first met the slot on its left.
-        const engine::Rect box = p.objectCollider->bounds(), left = slot(i - 1).GetComponent<engine::BoxCollider2D>()->bounds();
+        const engine::Rect box = p.objectCollider->bounds(),
+                           left = slot(i - 1).GetComponent<engine::BoxCollider2D>()->bounds();
         EXPECT_LT(box.x, left.x + left.width) << i;
         EXPECT_GT(box.x, left.x + left.width - 0.1f) << i;
     }

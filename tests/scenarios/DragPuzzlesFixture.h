@@ -14,8 +14,8 @@
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/JipsawPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/support/HostFixture.h"
 #include "tests/scenarios/OwnPrologue.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
 // The drag puzzles' own chapter (tests/scenarios/data/DragPuzzlesChapter) entered as the prologue
@@ -56,8 +56,12 @@ protected:
     }
 
     // Screen points of world positions, through the camera the canvas lies in.
-    static engine::Vector2 Screen(engine::Vector3 world) { return engine::Camera::main()->WorldToScreenPoint(world).xy(); }
-    static engine::Vector2 ScreenOf(const engine::GameObject& object) { return Screen(object.transform()->position()); }
+    static engine::Vector2 Screen(engine::Vector3 world) {
+        return engine::Camera::main()->WorldToScreenPoint(world).xy();
+    }
+    static engine::Vector2 ScreenOf(const engine::GameObject& object) {
+        return Screen(object.transform()->position());
+    }
 
     // Presses on `object`, drags it so its centre lands on `to` (a world point), holds a few
     // frames there, so the contacts settle, and lets go; true when the press landed on it.

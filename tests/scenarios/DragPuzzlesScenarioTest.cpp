@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/ui/Selectable.h"
 #include "autoplay/Autoplay.h"
+#include "engine/ui/Selectable.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
@@ -22,7 +22,9 @@ protected:
         const Chat_UI* box = Chat::Share()->chat_ui.get();
         return box && box->IsOpen() && box->UI_CD ? box->UI_CD->part_id : -1;
     }
-    GamePlaySceneOrgan& hotspot(const std::string& id) { return dynamic_cast<GamePlaySceneOrgan&>(*sceneObject(id)); }
+    GamePlaySceneOrgan& hotspot(const std::string& id) {
+        return dynamic_cast<GamePlaySceneOrgan&>(*sceneObject(id));
+    }
 
     // Drags every drag-puzzle piece into the slot of its place in `arrangement`, along the start
     // row first and then up.
@@ -43,7 +45,8 @@ protected:
     }
     void solveJigsaw() {
         for (std::size_t i = 0; i < jigsaw().Jipsaws.size(); ++i)
-            ASSERT_TRUE(dragTo(*jigsaw().Jipsaws[i]->gameObject(), *jigsaw().PuzzleLocations[i]->gameObject()));
+            ASSERT_TRUE(
+                dragTo(*jigsaw().Jipsaws[i]->gameObject(), *jigsaw().PuzzleLocations[i]->gameObject()));
     }
 };
 
@@ -55,7 +58,8 @@ struct HotspotCase {
 };
 
 TEST_F(DragPuzzlesScenarioTest, EachHotspotsPuzzleSolvedByDragsIsProcessedReportedAndSaved) {
-    const HotspotCase cases[] = {{"0_1_01", 0, "TRIGGER ID IS : 41", 2, 6}, {"0_1_02", 1, "TRIGGER ID IS : 44", 3, 7}};
+    const HotspotCase cases[] = {{"0_1_01", 0, "TRIGGER ID IS : 41", 2, 6},
+                                 {"0_1_02", 1, "TRIGGER ID IS : 44", 3, 7}};
     for (const HotspotCase& c : cases) {
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(tap(*hotspot(c.id).gameObject()));
@@ -74,7 +78,8 @@ TEST_F(DragPuzzlesScenarioTest, EachHotspotsPuzzleSolvedByDragsIsProcessedReport
         // The play state holds the solved hotspot ("0" is set): "3;<id>;<hidden>;<processed>".
         EXPECT_NE(state().current_chapterstate.find(std::string("3;") + c.id + ";0;0"), std::string::npos)
             << state().current_chapterstate;
-        EXPECT_EQ(panel.IsOpen(), c.panel == 0) << "the jigsaw closes itself; the drag puzzle waits for its exit";
+        EXPECT_EQ(panel.IsOpen(), c.panel == 0)
+            << "the jigsaw closes itself; the drag puzzle waits for its exit";
         readChat();
         if (HasFatalFailure()) return;
         if (panel.IsOpen()) {
@@ -96,7 +101,10 @@ TEST_F(DragPuzzlesScenarioTest, EachHotspotsPuzzleSolvedByDragsIsProcessedReport
 TEST_F(DragPuzzlesScenarioTest, TheExitLeavesAnUnsolvedPuzzleToBeOpenedAgain) {
     const std::function<void()> halfDone[] = {
         [&] { solveDrag("a"); },
-        [&] { ASSERT_TRUE(dragTo(*jigsaw().Jipsaws[0]->gameObject(), *jigsaw().PuzzleLocations[0]->gameObject())); },
+        [&] {
+            ASSERT_TRUE(
+                dragTo(*jigsaw().Jipsaws[0]->gameObject(), *jigsaw().PuzzleLocations[0]->gameObject()));
+        },
     };
     const char* ids[] = {"0_1_01", "0_1_02"};
     for (std::size_t p = 0; p < 2; ++p) {
@@ -115,7 +123,8 @@ TEST_F(DragPuzzlesScenarioTest, TheExitLeavesAnUnsolvedPuzzleToBeOpenedAgain) {
         EXPECT_TRUE(panel.IsOpen()) << "opened again, from a fresh board";
         if (p == 0) {
             EXPECT_EQ(drag().puzzleCompleteIndex, 0);
-            for (const auto& piece : drag().dpoArray) EXPECT_EQ(piece->transform()->position(), piece->objectStartPos);
+            for (const auto& piece : drag().dpoArray)
+                EXPECT_EQ(piece->transform()->position(), piece->objectStartPos);
         } else {
             EXPECT_FALSE(jigsaw().PuzzleLocations[0]->Get_puzzleLOC_Ans());
             EXPECT_EQ(jigsaw().Jipsaws[0]->transform()->localPosition(), jigsaw().Jipsaws[0]->BaseTransform);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/MediaWatch.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "autoplay/MediaWatch.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -57,9 +57,12 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    bool tap(const engine::Ref<engine::Button>& button) { return button && input.finger().Click(*button->gameObject()); }
+    bool tap(const engine::Ref<engine::Button>& button) {
+        return button && input.finger().Click(*button->gameObject());
+    }
     // Runs frames until the chase has an outcome or `seconds` passed; the seconds it took.
-    float runToOutcome(HorizontalRunGame& game, float seconds, const std::function<void(int)>& eachFrame = {}) {
+    float runToOutcome(HorizontalRunGame& game, float seconds,
+                       const std::function<void(int)>& eachFrame = {}) {
         const float start = engine::Time::time();
         for (int f = 0; game.outcome() == Outcome::None && engine::Time::time() - start < seconds; ++f) {
             if (eachFrame) eachFrame(f);

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "foundation/Save_Load.h"
-#include "gameplay/LastFightPanel.h"
 #include "autoplay/Autoplay.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
-#include "engine/ui/Selectable.h"
+#include "gameplay/LastFightPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "tests/support/HostFixture.h"
 

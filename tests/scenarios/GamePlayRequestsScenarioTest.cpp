@@ -6,16 +6,16 @@
 #include <string_view>
 
 #include "engine/Application.h"
+#include "engine/media/AudioSource.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
-#include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
-#include "foundation/Common_Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/Common_Resources.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
@@ -24,9 +24,9 @@
 #include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "title/AndroidLocalNotification.h"
 #include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/ServerLinkFixture.h"
+#include "title/AndroidLocalNotification.h"
 
 namespace scenario {
 namespace {
@@ -464,7 +464,6 @@ TEST_F(GamePlayRequestsWithBoxes, TheShopWithoutAnAccountSaysSoAndSendsNothing) 
     EXPECT_TRUE(waitFor([this] { return !runner->busy(); }));
 }
 
-
 // The story's hidden keys and its reward, side-story, achievement and notification kinds, with the
 // scene's boxes, the rewarded-video wrapper on a scripted video service and the story interpreter.
 class ChapterServices : public GamePlayRequestsWithBoxes {
@@ -542,7 +541,8 @@ TEST_F(ChapterServices, AChapterClearKeyDoublesForAWatchedVideoAndIsOneKeyWithou
         int added;
         int typeAfter;
     };
-    for (const Case& c : {Case{"1", true, "GetDoubleKey_Message", 2, 1}, Case{"1", false, "GetKey_Message", 1, 2}}) {
+    for (const Case& c :
+         {Case{"1", true, "GetDoubleKey_Message", 2, 1}, Case{"1", false, "GetKey_Message", 1, 2}}) {
         SCOPED_TRACE(c.watch);
         forgetTakenKeys();
         engine::Log::clear();
@@ -573,7 +573,8 @@ TEST_F(ChapterServices, ATakenKeyFiresTheFollowUpAtOnceOrAfterSayingSo) {
         // Taken by a first pass; type 0 through its video.
         kind(Kind::GetFreeChapterKey, content);
         settleAll();
-        if (messageBox->IsOpen() && Box() == Text("GetKeyByWatchrewardVideo")) press(messageBox->Right_Button);
+        if (messageBox->IsOpen() && Box() == Text("GetKeyByWatchrewardVideo"))
+            press(messageBox->Right_Button);
         if (messageBox->IsOpen() && Box() == Text("GetKeyByWatchrewardVideo_WhenChapterClean"))
             press(messageBox->Left_Button);
         ASSERT_TRUE(messageBox->IsOpen()) << content;
@@ -659,6 +660,7 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         const char* held;  // SQL: what the server holds of the reward
         std::int64_t heldAfter;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"a hidden key's record", {2, 3, 4}, 1004, [this] { kind(Kind::GetFreeChapterKey, "3:2:9901"); },
          "SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = ?", 1},
@@ -678,6 +680,7 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         {"a hidden key found", {1, 2, 3}, 1005, [this] { kind(Kind::GetFreeChapterKey, "3:2:9901"); },
          "SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = ?", 1},
     };
+    // clang-format on
     auto server = [this](const char* sql) {
         auto lease = server_->database().acquire();
         auto query = lease->prepare(sql);
@@ -772,19 +775,23 @@ void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ServiceKinds : public ChapterServices, public ::testing::WithParamInterface<ServiceCase> {
 public:
-    using ChapterServices::ads, ChapterServices::analytics, ChapterServices::notifications, ChapterServices::host,
-        ChapterServices::messageBox, ChapterServices::kind, ChapterServices::settleAll, ChapterServices::press,
-        ChapterServices::Box, ChapterServices::Text, ChapterServices::Fired, ChapterServices::sent,
-        ChapterServices::sentCount, ChapterServices::sentFrom;
+    using ChapterServices::ads, ChapterServices::analytics, ChapterServices::notifications,
+        ChapterServices::host, ChapterServices::messageBox, ChapterServices::kind, ChapterServices::settleAll,
+        ChapterServices::press, ChapterServices::Box, ChapterServices::Text, ChapterServices::Fired,
+        ChapterServices::sent, ChapterServices::sentCount, ChapterServices::sentFrom;
     static bool logged(std::string_view fragment) { return engine::Log::contains(fragment); }
     // Side story 3 has `count` fragments; the player's record of it is `record` ("" for none).
     static void SideStory(int count, std::string_view record) {
-        ASSERT_TRUE(Common_Valuable::ParseSideStoryState(Story::StoryOne, "3;" + std::to_string(count) + ";0;0"));
+        ASSERT_TRUE(
+            Common_Valuable::ParseSideStoryState(Story::StoryOne, "3;" + std::to_string(count) + ";0;0"));
         if (!record.empty()) {
-            ASSERT_TRUE(Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story::StoryOne, 3, record));
+            ASSERT_TRUE(
+                Common_Valuable::ChangeOrAddPlayerSideStoryFragmentRecord(Story::StoryOne, 3, record));
         }
     }
-    static std::string Record() { return Common_Valuable::GetPlayerSideStoryFragment_string(Story::StoryOne, 3); }
+    static std::string Record() {
+        return Common_Valuable::GetPlayerSideStoryFragment_string(Story::StoryOne, 3);
+    }
     std::vector<std::string> Panel(engine::Ref<UGUI_Panel_UI_Control>& field) { return panel(field).calls; }
 };
 
@@ -960,7 +967,8 @@ const std::vector<ServiceCase> kServiceCases = {
          auto app = std::make_shared<engine::ScriptedApplicationPlatform>();
          engine::Application::setPlatform(app);
          f.kind(Kind::ShowCommentBox, "9901");
-         ASSERT_EQ(f.Box(), "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！");
+         ASSERT_EQ(f.Box(),
+                   "感謝你下載遊玩了這款作品，你的評價能為製作組帶來動力，歡迎留言發表你的感想和評價哦！");
          EXPECT_EQ(f.messageBox->Right_Label->text, "寫感想");
          EXPECT_EQ(f.messageBox->Left_Label->text, "不用了");
          f.press(f.messageBox->Right_Button);

@@ -36,10 +36,11 @@ protected:
 
     // Runs the game program to its end; its transcript and standard error.
     std::string play(const std::string& more = "", int branch = 11) {
-        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
-                                    resources().string() + "' --data '" + (folder_ / "data").string() +
-                                    "' --direct --branch " + std::to_string(branch) + " --server 127.0.0.1:" + std::to_string(server_->port()) +
-                                    " --outside 127.0.0.1:" + std::to_string(outside_->port()) + " " + more + " 2>&1";
+        const std::string command =
+            "'" + std::string(GAME_APP_PATH) + "' --resources '" + resources().string() + "' --data '" +
+            (folder_ / "data").string() + "' --direct --branch " + std::to_string(branch) +
+            " --server 127.0.0.1:" + std::to_string(server_->port()) +
+            " --outside 127.0.0.1:" + std::to_string(outside_->port()) + " " + more + " 2>&1";
         return CommandOutput(command, status_);
     }
 

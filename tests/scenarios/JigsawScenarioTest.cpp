@@ -21,7 +21,9 @@ protected:
     }
     PuzzleObject& piece(std::size_t i) { return *jigsaw().Jipsaws.at(i); }
     Puzzlelocation_Object& place(std::size_t i) { return *jigsaw().PuzzleLocations.at(i); }
-    bool put(std::size_t p, std::size_t onto) { return dragTo(*piece(p).gameObject(), *place(onto).gameObject()); }
+    bool put(std::size_t p, std::size_t onto) {
+        return dragTo(*piece(p).gameObject(), *place(onto).gameObject());
+    }
     static float turn(const engine::Transform& t) { return t.rotationZ(); }
 
     GamePlaySceneOrgan* photo = nullptr;

@@ -64,6 +64,7 @@ bool Holds(std::string_view line, std::initializer_list<std::string_view> marks)
         if (line.find(mark) != std::string_view::npos) return true;
     return false;
 }
+// clang-format off
 const Kind kKinds[] = {
     {"anywhere", nullptr},
     {"a scene", [](std::string_view line) { return line.starts_with("[scene] "); }},
@@ -82,6 +83,7 @@ const Kind kKinds[] = {
      }},
     {"a save", [](std::string_view line) { return Holds(line, {"SAVE GAME NOW", "SaveBackupGame"}); }},
 };
+// clang-format on
 
 std::vector<Moment> Moments(const std::string& transcript, int moments) {
     // Where each line of each kind ends.
@@ -104,9 +106,11 @@ std::vector<Moment> Moments(const std::string& transcript, int moments) {
         const int turn = m / static_cast<int>(std::size(kKinds));
         const double at = (turn + within(seeded)) / share;
         if (k == 0 || ends[k].empty()) {
-            out.push_back({std::max<std::uintmax_t>(1, static_cast<std::uintmax_t>(length * at)), "anywhere"});
+            out.push_back(
+                {std::max<std::uintmax_t>(1, static_cast<std::uintmax_t>(length * at)), "anywhere"});
         } else {
-            const auto index = std::min(ends[k].size() - 1, static_cast<std::size_t>(at * static_cast<double>(ends[k].size())));
+            const auto index = std::min(ends[k].size() - 1,
+                                        static_cast<std::size_t>(at * static_cast<double>(ends[k].size())));
             out.push_back({ends[k][index], kKinds[k].name});
         }
     }
@@ -127,7 +131,8 @@ std::string LastLine(const std::string& transcript) {
     const auto end = transcript.find_last_not_of('\n');
     if (end == std::string::npos) return "(nothing)";
     const auto start = transcript.rfind('\n', end);
-    return transcript.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return transcript.substr(start == std::string::npos ? 0 : start + 1,
+                             end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // The unstopped road every row is held against, and where its second launch goes.
@@ -176,9 +181,9 @@ struct Stopping {
 // Kills the road at `moment` on `data`, launches it again on the same folders until it reaches the
 // end, and holds the end against the unstopped road: the same account, balances and story records on
 // the server, every save of the unstopped road in place. False when the road ended before the moment.
-bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const std::filesystem::path& serverFolder,
-                   const Unstopped& unstopped, const std::filesystem::path& data, const Moment& moment,
-                   const Stopping& stopping = {}) {
+bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
+                   const std::filesystem::path& serverFolder, const Unstopped& unstopped,
+                   const std::filesystem::path& data, const Moment& moment, const Stopping& stopping = {}) {
     const auto& options = stopping.options;  // the row's options for every launch
     const auto length = static_cast<double>(unstopped.run.transcript.size());
     const road::Played killed = road::PlayRoad(*serverProcess, data, options, moment.killAt);
@@ -201,7 +206,8 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const st
     // Once the server holds the whole road for the account, a launch may be its second launch.
     bool pastTheEnd = false;
     auto holdsTheRoad = [&](const std::string& player) {
-        pastTheEnd = pastTheEnd || (!player.empty() && road::BalancesOf(server, player) == unstopped.balances);
+        pastTheEnd =
+            pastTheEnd || (!player.empty() && road::BalancesOf(server, player) == unstopped.balances);
     };
     holdsTheRoad(killedPlayer);
     auto atAnEnd = [&](const road::Played& run) {
@@ -220,7 +226,8 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const st
             EXPECT_EQ(again.transcript.find(stopping.notAgain), std::string::npos) << "again\n" << what;
         }
         if (!again.exitedCleanly || atAnEnd(again)) break;
-        std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript) << "\n";
+        std::cout << "[moment] launch " << launch << " stopped short: " << road::EndOf(again.transcript)
+                  << "\n";
         holdsTheRoad(road::AccountOf(again.transcript));
     }
     EXPECT_TRUE(again.exitedCleanly) << what;
@@ -235,16 +242,18 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess, const st
         EXPECT_EQ(player, killedPlayer) << what;
     }
     if (killed.transcript.find("the guest's branch end") != std::string::npos) {
-        EXPECT_EQ(again.transcript.find("the guest's branch end"), std::string::npos) << "the prologue again\n"
-                                                                                      << what;
+        EXPECT_EQ(again.transcript.find("the guest's branch end"), std::string::npos)
+            << "the prologue again\n"
+            << what;
     }
     // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
-    EXPECT_EQ(road::BalancesOf(server, player), asSecondLaunch ? unstopped.secondBalances : unstopped.balances)
+    EXPECT_EQ(road::BalancesOf(server, player),
+              asSecondLaunch ? unstopped.secondBalances : unstopped.balances)
         << what;
     const std::set<std::string> kept = SavesIn(data);
     for (const std::string& save : unstopped.saves) {
         EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0) << save << " lost\n"
-                                                                                            << what;
+                                                                                          << what;
     }
     return true;
 }
@@ -286,6 +295,7 @@ struct Chosen {
     std::string_view notAgain = {};  // a line the relaunches never show
 };
 const std::vector<Chosen>& ChosenRows() {
+    // clang-format off
     static const std::vector<Chosen> rows = {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
@@ -302,6 +312,7 @@ const std::vector<Chosen>& ChosenRows() {
         {"AchievementWithTheServer", {"--verbose"}, "", "$908$", true},
         {"FragmentWithTheServer", {"--verbose"}, "", "$924$", true},
     };
+    // clang-format on
     return rows;
 }
 
@@ -409,8 +420,10 @@ TEST_P(KilledAtRandom, EveryRoadEndsAsTheUnstoppedOne) {
         road::Played again;
         for (int k = 0; k < times && !ended; ++k) {
             // Each launch goes on from the last: a kill within the first part of what is left.
-            const auto killAt = static_cast<std::uintmax_t>(
-                std::uniform_real_distribution<double>(0.02, 0.6)(seeded) * length / (k + 1)) + 1;
+            const auto killAt =
+                static_cast<std::uintmax_t>(std::uniform_real_distribution<double>(0.02, 0.6)(seeded) *
+                                            length / (k + 1)) +
+                1;
             const road::Played killed = road::PlayRoad(*server, data, kLogged, killAt);
             what += "\nkill " + std::to_string(k) + " after \"" + LastLine(killed.transcript) + "\"";
             if (!killed.killed) {
@@ -450,7 +463,9 @@ std::vector<RandomRoads> RandomSlices() {
         slices.push_back({s * kRandomRoads / kRandomSlices, kRandomRoads / kRandomSlices});
     return slices;
 }
-void PrintTo(const RandomRoads& r, std::ostream* out) { *out << "roads " << r.first << " to " << r.first + r.roads - 1; }
+void PrintTo(const RandomRoads& r, std::ostream* out) {
+    *out << "roads " << r.first << " to " << r.first + r.roads - 1;
+}
 
 // Run by `ctest --preset road-replies` too.
 INSTANTIATE_TEST_SUITE_P(Random, KilledAtRandom, ::testing::ValuesIn(RandomSlices()),
@@ -473,7 +488,8 @@ void PrintTo(const Shard& s, std::ostream* out) {
     *out << "moments " << s.part << ", " << s.part + s.parts << ", ... of " << s.moments;
 }
 
-INSTANTIATE_TEST_SUITE_P(Short, KilledRoad, ::testing::ValuesIn(Table(kShortMoments, kShortParts)), ShardName);
+INSTANTIATE_TEST_SUITE_P(Short, KilledRoad, ::testing::ValuesIn(Table(kShortMoments, kShortParts)),
+                         ShardName);
 // Run by `ctest --preset road-full` (label road_full), not by the default test command.
 INSTANTIATE_TEST_SUITE_P(Full, KilledRoad, ::testing::ValuesIn(Table(kFullMoments, kFullParts)), ShardName);
 

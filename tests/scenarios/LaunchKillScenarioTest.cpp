@@ -3,16 +3,16 @@
 // through the direct entry resumes from the title's Continue.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "server/Admin.h"
 #include "server/Clock.h"
@@ -42,10 +42,15 @@ protected:
     std::string launch(const std::filesystem::path& data, const std::string& killAt = "",
                        const std::vector<std::string>& more = {}) {
         // The game writes its transcript line by line, so the kill lands where the text says.
-        std::vector<std::string> args{GAME_APP_PATH, "--resources",
-                                      (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(), "--data",
-                                      data.string(), "--server", "127.0.0.1:" + std::to_string(server_->port()),
-                                      "--outside", "127.0.0.1:" + std::to_string(outside_->port()),
+        std::vector<std::string> args{GAME_APP_PATH,
+                                      "--resources",
+                                      (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string(),
+                                      "--data",
+                                      data.string(),
+                                      "--server",
+                                      "127.0.0.1:" + std::to_string(server_->port()),
+                                      "--outside",
+                                      "127.0.0.1:" + std::to_string(outside_->port()),
                                       "--stop-at-menu"};
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
@@ -101,8 +106,8 @@ TEST_P(KilledAt, TheRelaunchReachesTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLaunch, KilledAt,
-                         ::testing::Values("[splash] disclaimer", "[trailer]", "[scene] Main", "[request] 3000 success",
-                                           "[menu] player "));
+                         ::testing::Values("[splash] disclaimer", "[trailer]", "[scene] Main",
+                                           "[request] 3000 success", "[menu] player "));
 
 TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
     const auto data = folder_ / "data";
@@ -110,8 +115,9 @@ TEST_F(LaunchKill, ABranchPutAwayThroughTheDirectEntryResumesThroughContinue) {
     ASSERT_NE(direct.find("stopped: step limit"), std::string::npos) << direct;
     const std::string launched = launch(data, "", {"--steps", "4"});
     std::size_t at = 0;
-    for (const char* mark : {"[scene] Splash_Screen", "[scene] Title", "[tap] the title", "[menu] player ", "[tap] Continue",
-                             "[request] 3002 success", "[scene] Main", "stopped: chapter"}) {
+    for (const char* mark :
+         {"[scene] Splash_Screen", "[scene] Title", "[tap] the title", "[menu] player ", "[tap] Continue",
+          "[request] 3002 success", "[scene] Main", "stopped: chapter"}) {
         const auto found = launched.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << "\n" << launched;
         at = found;
@@ -127,7 +133,8 @@ TEST_F(LaunchKill, TheStorageBoxIsAnsweredOnceAndTheMenuVisitsTheQuitQuestion) {
     const auto data = folder_ / "data";
     const std::string first = launch(data, "", {"--permissions", "ask"});
     std::size_t at = 0;
-    for (const char* mark : {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[splash] logo", "[menu] player "}) {
+    for (const char* mark :
+         {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[splash] logo", "[menu] player "}) {
         const auto found = first.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << "\n" << first;
         at = found;
@@ -186,9 +193,10 @@ TEST_F(LaunchKill, TheAccountVisitsShowACodeWithoutWritingItAndBindTheOutsideAcc
     ASSERT_NE(launch(data).find("stopped: main menu"), std::string::npos);
     const std::string visits = launch(data, "", {"--menu", "transfer,bind"});
     std::size_t at = 0;
-    for (const char* mark : {"[menu] transfer", "[transfer] player id ", "[request] 1500 success",
-                             "[transfer] a code of 16 characters was shown", "[menu] bind", "[request] 1503 success",
-                             "[request] 1504 success", "[box] ", "[tap] OK", "stopped: main menu"}) {
+    for (const char* mark :
+         {"[menu] transfer", "[transfer] player id ", "[request] 1500 success",
+          "[transfer] a code of 16 characters was shown", "[menu] bind", "[request] 1503 success",
+          "[request] 1504 success", "[box] ", "[tap] OK", "stopped: main menu"}) {
         const auto found = visits.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << "\n" << visits;
         at = found;
@@ -221,10 +229,11 @@ TEST_F(LaunchKill, TheSevenDayVisitClaimsTodaysRewardOnceAndNotWithoutAVideo) {
         }
     };
     const std::string none = launch(data, "", {"--language", "en", "--menu", "seven", "--ads", "none"});
-    expectInOrder(none, {"[menu] seven", "[tap] the seven-day reward", "[request] 1607 success",
-                         "[seven] day 1 of 7: o......", "[tap] claim today's reward", "[box] Watch a video to spin",
-                         "[tap] OK: watch the video", "[box] No video is available right now.",
-                         "[seven] the claim ended without a reward", "[tap] back", "stopped: main menu"});
+    expectInOrder(none,
+                  {"[menu] seven", "[tap] the seven-day reward", "[request] 1607 success",
+                   "[seven] day 1 of 7: o......", "[tap] claim today's reward", "[box] Watch a video to spin",
+                   "[tap] OK: watch the video", "[box] No video is available right now.",
+                   "[seven] the claim ended without a reward", "[tap] back", "stopped: main menu"});
     EXPECT_EQ(none.find("[request] 1608"), std::string::npos) << none;
 
     const std::string watched = launch(data, "", {"--language", "en", "--menu", "seven"});
@@ -245,8 +254,8 @@ namespace {
 // reply had come), nothing is drawn, bought or charged twice, and a further launch shows nothing.
 struct DrawKill {
     const char* name;
-    const char* menu;  // the main-menu visit that draws
-    const char* at;    // the transcript text the kill follows
+    const char* menu;   // the main-menu visit that draws
+    const char* at;     // the transcript text the kill follows
     const char* reply;  // the log line that holds the first reply's cards, when it came
 };
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "autoplay/RewardPanelsHand.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
@@ -15,7 +16,6 @@
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/RewardPanelsHand.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"

@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/Item.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "foundation/Item.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/LibraOrganPanel.h"
@@ -38,7 +38,8 @@ protected:
         finger.Release();
     }
     // Drags the hand by its grip to point `reading` degrees counter-clockwise from twelve.
-    bool setHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip, float reading) {
+    bool setHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip,
+                 float reading) {
         const Vector2 pivot = engine::PointerGesture::CentreOf(*hand);
         const Vector2 start = engine::PointerGesture::CentreOf(*grip->gameObject());
         const float reach = Vector2::Distance(pivot, start);
@@ -53,7 +54,11 @@ protected:
 
 TEST(DialRules, TheTurnFollowsTheQuarterAndTheMotionAndTheStepIsTheDistanceClamped) {
     const Vector3 centre{0, 0, 0};
-    struct Case { const char* what; Vector3 previous, pointer; float turn; };
+    struct Case {
+        const char* what;
+        Vector3 previous, pointer;
+        float turn;
+    };
     const Case cases[] = {
         {"upper right, rightward: clockwise", {1, 1}, {1.5f, 1}, -2},
         {"upper right, leftward: nothing", {1.5f, 1}, {1, 1}, 0},
@@ -68,7 +73,10 @@ TEST(DialRules, TheTurnFollowsTheQuarterAndTheMotionAndTheStepIsTheDistanceClamp
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipOrgan_RotateObject::TurnFor(centre, c.pointer, c.previous, 2), c.turn) << c.what;
-    struct Step { Vector3 pointer; float step; };
+    struct Step {
+        Vector3 pointer;
+        float step;
+    };
     for (const Step& s : {Step{{0.2f, 0.1f}, 1}, Step{{3, 4}, 5}, Step{{20, 0}, 9}, Step{{0, -9.5f}, 9}})
         EXPECT_FLOAT_EQ(ClipOrgan_RotateObject::StepFor(s.pointer), s.step);
 }
@@ -192,14 +200,18 @@ TEST_F(MechanismPuzzlesScenarioTest, TheBalanceTiltsOverTwentyStepsAndFiresOnEve
     balance->leftChecker = left;
     balance->rightChecker = right;
     balance->successTrigger = "1119";
-    struct Case { int left, right; float reading; bool fires; bool moves; };
+    struct Case {
+        int left, right;
+        float reading;
+        bool fires;
+        bool moves;
+    };
     const Case cases[] = {
-        {2, 1, 20, false, true},   // the heavier left goes down
-        {1, 3, 340, false, true},  // across level to the other side, the shorter way
-        {2, 2, 0, true, true},     // back up through 360, which reads level
-        {3, 3, 0, false, false},   // already level: nothing moves and nothing fires
-        {0, 4, 340, false, true},
-        {5, 5, 0, true, true},     // level again: it fires again
+        {2, 1, 20, false, true},                          // the heavier left goes down
+        {1, 3, 340, false, true},                         // across level to the other side, the shorter way
+        {2, 2, 0, true, true},                            // back up through 360, which reads level
+        {3, 3, 0, false, false},                          // already level: nothing moves and nothing fires
+        {0, 4, 340, false, true}, {5, 5, 0, true, true},  // level again: it fires again
     };
     bool opened = false;
     for (const Case& c : cases) {
@@ -237,7 +249,9 @@ TEST_F(MechanismPuzzlesScenarioTest, WiresGoToTheirPlacesAndTheCardWaitsForTheWi
         for (const auto& item : host->Player_Item_List)
             if (item->id == id) host->SetGeted_Item(item);
     };
-    auto tapPart = [&](const engine::Ref<OrganPanel_Object>& part) { return tap(part->OrganPanelObject_Button); };
+    auto tapPart = [&](const engine::Ref<OrganPanel_Object>& part) {
+        return tap(part->OrganPanelObject_Button);
+    };
     engine::Log::clear();
     hold(1001);
     ASSERT_TRUE(tapPart(device->SimCard_OPO));
@@ -267,7 +281,8 @@ TEST_F(MechanismPuzzlesScenarioTest, WiresGoToTheirPlacesAndTheCardWaitsForTheWi
 
     // A socket of its own that hands out wire 0 again: laid at a wrong place it is no longer right,
     // while the lamp stays lit.
-    engine::GameObject* at = engine::GameObject::Create("Socket", device->Wire_OPO[0]->gameObject()->parent());
+    engine::GameObject* at =
+        engine::GameObject::Create("Socket", device->Wire_OPO[0]->gameObject()->parent());
     at->SetActive(false);
     at->UseRectTransform()->setSizeDelta({160, 160});
     at->rectTransform()->setAnchoredPosition({0, -150});

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "autoplay/Autoplay.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "autoplay/Autoplay.h"
 #include "gameplay/notebook/ClueItem.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/InvestigationPage.h"
@@ -54,7 +54,8 @@ TEST_F(NotebookScenarioTest, BranchElevenRecordsTwoCluesWithPopUpsAndTheHudOpens
     EXPECT_EQ(player.Run(300).stop, Autoplay::Stop::BranchEnd) << transcript.str();
     EXPECT_EQ(record(), (std::vector<std::int32_t>{101, 102}));
     EXPECT_EQ(logCount("ACHIEVE MESSAGE SHOWING"), 2u);
-    EXPECT_EQ(dynamic_cast<AchieveMessageBox_Panel&>(*host->AchieveMessage()).onclicktype, AchieveMessageBox_Panel::kNewClues);
+    EXPECT_EQ(dynamic_cast<AchieveMessageBox_Panel&>(*host->AchieveMessage()).onclicktype,
+              AchieveMessageBox_Panel::kNewClues);
 
     host->Notebook_DirectButton->Press();
     ASSERT_TRUE(notebook()->IsOpen());
@@ -100,7 +101,8 @@ TEST_F(NotebookScenarioTest, BranchTwelveStartsFromTheClueTableAndRecordsTheTena
     EXPECT_LT(transcript.str().find("[trigger] 1210"), transcript.str().find("[trigger] 1211"));
     EXPECT_EQ(record(), (std::vector<std::int32_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
     EXPECT_EQ(CaseOneShows(), kCaseOne);
-    EXPECT_EQ(dynamic_cast<AchieveMessageBox_Panel&>(*host->AchieveMessage()).onclicktype, AchieveMessageBox_Panel::kNewVictim);
+    EXPECT_EQ(dynamic_cast<AchieveMessageBox_Panel&>(*host->AchieveMessage()).onclicktype,
+              AchieveMessageBox_Panel::kNewVictim);
     ASSERT_TRUE(LocalPlayerData::personalData);
     EXPECT_EQ(LocalPlayerData::personalData->player.victimNumber, 1);
 }

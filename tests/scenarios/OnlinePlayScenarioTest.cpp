@@ -45,9 +45,9 @@ TEST_F(OnlinePlay, AFreshFolderPlaysWithANewAccountAndTheNextRunResumesWithIt) {
     EXPECT_NE(second.find("[request] 3002 success"), std::string::npos) << second;  // resumed
     // With the account the branch end plays on: the finish batch, the next branch unlocked, its start.
     std::size_t at = 0;
-    for (const char* mark : {"[branch end] 0", "[request] 902 success", "[tap] OK: the next branch",
-                             "[tap] OK: pay the keys", "[request] 901 success", "[request] 3001 success",
-                             "stopped: "}) {
+    for (const char* mark :
+         {"[branch end] 0", "[request] 902 success", "[tap] OK: the next branch", "[tap] OK: pay the keys",
+          "[request] 901 success", "[request] 3001 success", "stopped: "}) {
         const std::size_t found = second.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << second;
         at = found;
@@ -69,16 +69,17 @@ TEST_F(OnlinePlay, BranchTwelveLosingItsQuickTimeEventRunsTheRoofsEnding) {
     const std::string out = play("--lose qte --steps 400", 12);
     EXPECT_EQ(status_, 0) << out;
     std::size_t at = 0;
-    for (const char* mark : {"[request] 3001 success", "[trigger] 1229", "[chase] escaped", "[trigger] 1206",
-                             "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left", "[trigger] 1234",
-                             "[trigger] 1208", "[ending] 4", "[qte] lost", "[game over]", "[tap] revive",
-                             "stopped: "}) {
+    for (const char* mark :
+         {"[request] 3001 success", "[trigger] 1229", "[chase] escaped", "[trigger] 1206",
+          "[qte] miss, 1 hit point left", "[qte] miss, 0 hit points left", "[trigger] 1234", "[trigger] 1208",
+          "[ending] 4", "[qte] lost", "[game over]", "[tap] revive", "stopped: "}) {
         const std::size_t next = out.find(mark, at);
         ASSERT_NE(next, std::string::npos) << mark << "\n" << out;
         at = next;
     }
-    EXPECT_NE(out.find("[trigger] 1207", out.find("[tap] revive")), std::string::npos) << "the revived game wins it\n"
-                                                                                      << out;
+    EXPECT_NE(out.find("[trigger] 1207", out.find("[tap] revive")), std::string::npos)
+        << "the revived game wins it\n"
+        << out;
 }
 
 // Branch 11 on into branch 12 to the chapter end (this server sells no keys, so chapter 2 is not
@@ -90,9 +91,10 @@ TEST_F(OnlinePlay, BranchTwelvesStoryRewardVideoRunsItsListAndLeavesTheServersBa
     EXPECT_EQ(status_, 0) << out;
     std::size_t at = 0;
     std::size_t rewarded = 0;
-    for (const char* mark : {"[request] 901 success", "[trigger] 1270", "[message] ", "[tap] OK: watch the video",
-                             "[analytics] event PlayRewardVideoGamePlayEventS1C1", "[trigger] 1271",
-                             "[chapter end]", "stopped: "}) {
+    for (const char* mark :
+         {"[request] 901 success", "[trigger] 1270", "[message] ", "[tap] OK: watch the video",
+          "[analytics] event PlayRewardVideoGamePlayEventS1C1", "[trigger] 1271", "[chapter end]",
+          "stopped: "}) {
         const std::size_t found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after offset " << at << "\n" << out;
         at = found;
@@ -109,7 +111,8 @@ TEST_F(OnlinePlay, BranchTwelvesStoryRewardVideoRunsItsListAndLeavesTheServersBa
     // The new account's rows, branch 11's hidden-key video (801), branch 12's price (901) and its hidden key.
     EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request NOT IN (0, 801, 901)"), 0);
     EXPECT_EQ(scalar("SELECT free + paid FROM currencies WHERE kind = 'diamond'"), 20);
-    EXPECT_EQ(scalar("SELECT free + paid FROM currencies WHERE kind = 'key'"), 2) << "3, a key for each hidden key, less branch 12's 3";
+    EXPECT_EQ(scalar("SELECT free + paid FROM currencies WHERE kind = 'key'"), 2)
+        << "3, a key for each hidden key, less branch 12's 3";
     EXPECT_EQ(scalar("SELECT amount FROM free_keys"), 0) << "paid with the rest";
 }
 

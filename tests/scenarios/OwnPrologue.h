@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
-#include "tests/support/HostFixture.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/HostFixture.h"
 
 // The shipped resources in `dataDir`/resources with some files replaced: `files` maps a path
 // under resources/ to its new content; everything else links to the shipped tree. So a scenario

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "autoplay/BranchChoice.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"

@@ -15,7 +15,8 @@ using PoorAccountRoad = road::RoadTest<const char*>;
 TEST_P(PoorAccountRoad, StopsOnceShortOfKeys) {
     road::ServerProcess server(folder_);
     ASSERT_TRUE(server.running()) << server.log();
-    const road::Played run = road::PlayRoad(server, folder_ / "data", {"--store", GetParam(), "--ads", "skip"});
+    const road::Played run =
+        road::PlayRoad(server, folder_ / "data", {"--store", GetParam(), "--ads", "skip"});
     ASSERT_TRUE(run.exitedCleanly) << run.transcript;
     EXPECT_EQ(road::EndOf(run.transcript), "stopped: not enough keys (not enough keys for the branch)")
         << run.transcript;
@@ -28,6 +29,8 @@ TEST_P(PoorAccountRoad, StopsOnceShortOfKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PoorAccountRoad, ::testing::Values("cancel", "fail"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

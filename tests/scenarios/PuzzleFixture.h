@@ -59,7 +59,9 @@ protected:
     bool tap(const engine::GameObject* object) { return object && input.finger().Click(*object); }
     bool tap(const engine::Ref<engine::GameObject>& object) { return tap(object.get()); }
     template <class Control>
-    bool tap(const engine::Ref<Control>& control) { return control && tap(control->gameObject()); }
+    bool tap(const engine::Ref<Control>& control) {
+        return control && tap(control->gameObject());
+    }
     // The reports the test hotspot had: each starts its processed part.
     int reports() const { return static_cast<int>(std::count(parts.begin(), parts.end(), kReportPart)); }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "autoplay/MediaWatch.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -17,7 +18,6 @@
 #include "engine/services/Vibration.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "autoplay/MediaWatch.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
@@ -90,8 +90,9 @@ protected:
             for (std::size_t i = 0; i < panel.QTEButtonArray.size(); ++i) {
                 QTEPanel_OnClickObject* target = panel.QTEButtonArray[i].get();
                 if (target->showing && !was[i]) {
-                    plan[i] = out.shown < static_cast<int>(taps.size()) ? taps[static_cast<std::size_t>(out.shown)]
-                                                                       : Tap::Alone;
+                    plan[i] = out.shown < static_cast<int>(taps.size())
+                                  ? taps[static_cast<std::size_t>(out.shown)]
+                                  : Tap::Alone;
                     ++out.shown;
                 }
                 const bool timedOut = was[i] && !target->showing;
@@ -148,6 +149,7 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         int shown, hits, misses;
         bool cleared;
     };
+    // clang-format off
     const Case cases[] = {
         {"a tap 0.2 s before the ring closes is a hit", "1;1", 10, 3, {Tap::Hit}, 1, 1, 0, true},
         {"a tap 0.25 s before it is a miss", "1;2", 10, 3, {Tap::Early}, 1, 0, 1, true},
@@ -160,6 +162,7 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
          {Tap::Hit, Tap::Hit, Tap::Hit}, 1, 1, 0, true},
         {"a second entry at the same time never shows", "1;4#1;4#2;4", 4, 3, {Tap::Hit, Tap::Hit}, 1, 1, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         heard.str({});
@@ -182,14 +185,17 @@ TEST_F(QuickTimeScenarioTest, ASequenceIsClearedOrLostAsItsTargetsAreTappedOrLef
         if (c.taps.empty() || c.taps.front() == Tap::Late) {
             EXPECT_TRUE(logged("TIME UP : Holder"));
         }
-        const bool allResolved = out.hits + out.misses == c.shown && c.shown == static_cast<int>(c.taps.size());
+        const bool allResolved =
+            out.hits + out.misses == c.shown && c.shown == static_cast<int>(c.taps.size());
         if (c.cleared && allResolved) {
-            EXPECT_LE(out.endedAt - out.resolvedAt, QTEPanel::kTick + 2 * frameTime) << "cleared on the next tick";
+            EXPECT_LE(out.endedAt - out.resolvedAt, QTEPanel::kTick + 2 * frameTime)
+                << "cleared on the next tick";
         } else if (c.cleared) {
             EXPECT_GE(out.endedAt, c.total) << "cleared by its time";
         }
         if (!c.cleared) {
-            EXPECT_NEAR(out.endedAt - out.lossAt, 1.0f, 2 * frameTime) << "the lose list a second after the miss";
+            EXPECT_NEAR(out.endedAt - out.lossAt, 1.0f, 2 * frameTime)
+                << "the lose list a second after the miss";
             EXPECT_FALSE(panel->blocker->activeSelf());
         }
         EXPECT_EQ(panel->qteIndex, 1);
@@ -210,8 +216,8 @@ TEST_F(QuickTimeScenarioTest, TheKeyAndTheFinishedSequencesChooseTheNextSequence
     struct Start {
         const char* what;
         const char* key;
-        int hp;           // hit points for this run
-        bool runs;        // a sequence starts
+        int hp;             // hit points for this run
+        bool runs;          // a sequence starts
         const char* fired;  // the trigger its end fires
         int indexAfter;
     };
@@ -296,8 +302,8 @@ TEST_F(QuickTimeScenarioTest, AStartWhileASequenceRunsBeginsItAfresh) {
               2);
     panel->hp = 1;
     host->current_chapter()->organPanels[1] = panel;
-    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::OrganPanel_MakeAction),
-                                                         "1", -1);
+    GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+        static_cast<int>(StoryTriggerType::OrganPanel_MakeAction), "1", -1);
     EXPECT_EQ(panel->hp, panel->defaultHP);
     for (const auto& target : panel->QTEButtonArray) {
         EXPECT_FALSE(target->showing);

@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/Autoplay.h"
 #include "engine/SceneManager.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/LastFightPanel.h"
-#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
-#include "engine/media/AudioSource.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "panels/puzzles/PhoneCallingOrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -137,7 +137,9 @@ protected:
     }
 
     // Lets a view switch under way end, as the driver waits before each action.
-    void settle() { runUntil([] { return !ChapterPlayLinks::SceneChanging(); }, 60); }
+    void settle() {
+        runUntil([] { return !ChapterPlayLinks::SceneChanging(); }, 60);
+    }
 
     static bool boxWaiting() {
         const MessageBox* box = MessageBox::Share();
@@ -148,7 +150,8 @@ protected:
     bool outcomeSavedAhead() const {
         const ChapterSceneGroup* chapter = host->current_chapter();
         const int open = Common_Valuable::CurrentAnimationPanelNumber();
-        if (!chapter || open < 0 || static_cast<std::size_t>(open) >= chapter->animationPanels.size()) return false;
+        if (!chapter || open < 0 || static_cast<std::size_t>(open) >= chapter->animationPanels.size())
+            return false;
         const AnimationPanel* panel = chapter->animationPanels[static_cast<std::size_t>(open)].get();
         return panel && panel->IsPlaying() &&
                Common_Valuable::CurrentAnimationPanelShowingPart() > panel->LastStartedPart();
@@ -209,7 +212,8 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
     const auto branches = finishedBranches();
     ASSERT_FALSE(branches.empty());
     const auto finishes = [&branches](int branch) {
-        return std::any_of(branches.begin(), branches.end(), [branch](const Finished& f) { return f.branch == branch; });
+        return std::any_of(branches.begin(), branches.end(),
+                           [branch](const Finished& f) { return f.branch == branch; });
     };
     EXPECT_TRUE(finishes(0));  // the prologue, through its cut-scene
     EXPECT_TRUE(finishes(11));
@@ -256,7 +260,8 @@ TEST_F(ResumeScenarioTest, APutAwayGameResumesExactlyWhereThePlayerStoodAfterEve
 // 12 runs its roof chase tap by tap).
 constexpr int kShards = 6;
 
-class KilledGameTest : public ResumeScenarioTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class KilledGameTest : public ResumeScenarioTest,
+                       public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedAfterEveryAction) {
     const auto [branch, shard] = GetParam();
@@ -268,7 +273,8 @@ TEST_P(KilledGameTest, AGameKilledWithoutASaveIsRestoredFromItsFilesAndFinishedA
     std::vector<std::filesystem::path> snapshots;
     std::optional<Autoplay::Result> stop;
     for (int k = 0; !stop && k <= length; ++k) {
-        if (k % kShards == shard) snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
+        if (k % kShards == shard)
+            snapshots.push_back(keepFiles(std::to_string(branch) + "-" + std::to_string(k)));
         stop = player->Step();
     }
     for (std::size_t i = 0; i < snapshots.size(); ++i) {
@@ -325,8 +331,8 @@ TEST_F(ResumeScenarioTest, ACallKilledDuringItsVoiceDoesNotRingAgainAndGoesOnAsA
             const auto stop = player->Step();
             ASSERT_FALSE(stop) << stop->why << "\n" << transcript.str();
             const auto* call = dynamic_cast<PhoneCallingOrganPanel*>(panel(kCall));
-            answered =
-                call && call->IsOpen() && call->AndroidAnswerButton && !call->AndroidAnswerButton->interactable;
+            answered = call && call->IsOpen() && call->AndroidAnswerButton &&
+                       !call->AndroidAnswerButton->interactable;
         }
         ASSERT_TRUE(answered) << transcript.str();
         step(intoTheVoice);

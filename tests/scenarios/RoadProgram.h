@@ -59,7 +59,8 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 // The digits of `text` from `at` as a number; 0 without any.
 inline int NumberAfter(std::string_view text, std::size_t at) {
     int number = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) number = number * 10 + (text[at] - '0');
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        number = number * 10 + (text[at] - '0');
     return number;
 }
 
@@ -102,8 +103,9 @@ class OutsideProcess {
 public:
     explicit OutsideProcess(const std::filesystem::path& folder) : log_(folder / "outside.log") {
         const auto settings = std::filesystem::path(GAME_SOURCE_DIR) / "apps" / "outside" / "settings.json";
-        pid_ = Spawn({OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
-                     log_);
+        pid_ = Spawn(
+            {OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
+            log_);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         constexpr std::string_view kMark = "outside services on 127.0.0.1:";
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -146,9 +148,10 @@ public:
             json["log_level"] = "debug";
             std::ofstream(settings) << json.dump();
         }
-        pid_ = Spawn({GAMESERVER_APP_PATH, "--resources", Resources().string(), "--settings", settings.string(),
-                      "--address", "127.0.0.1", "--port", "0", "--notice-port", "0", "--database", database_.string()},
-                     log_);
+        pid_ = Spawn(
+            {GAMESERVER_APP_PATH, "--resources", Resources().string(), "--settings", settings.string(),
+             "--address", "127.0.0.1", "--port", "0", "--notice-port", "0", "--database", database_.string()},
+            log_);
         // A bounded poll for the line that names its ports.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -192,8 +195,9 @@ public:
 
     // `gameserver admin ...` on the database; its output, and its exit status in `status`.
     std::string admin(const std::string& what, int& status) const {
-        return scenario::CommandOutput("'" + std::string(GAMESERVER_APP_PATH) + "' --resources '" + Resources().string() +
-                                           "' --database '" + database_.string() + "' admin " + what + " 2>&1",
+        return scenario::CommandOutput("'" + std::string(GAMESERVER_APP_PATH) + "' --resources '" +
+                                           Resources().string() + "' --database '" + database_.string() +
+                                           "' admin " + what + " 2>&1",
                                        status);
     }
 
@@ -311,7 +315,8 @@ inline std::vector<std::string> RequestsAnswered(const std::string& serverLog) {
         const std::string number = DigitsAfter(line, at + kMark.size());
         const auto player = line.find(" player ", at);
         const auto took = line.rfind(" us");
-        if (number.empty() || player == std::string_view::npos || took == std::string_view::npos || took == 0) continue;
+        if (number.empty() || player == std::string_view::npos || took == std::string_view::npos || took == 0)
+            continue;
         // After the player's id: the outcome, then the time taken.
         const auto outcome = line.find(' ', player + std::string_view(" player ").size());
         const auto us = line.rfind(' ', took - 1);
@@ -342,7 +347,8 @@ inline std::string BalancesOf(const ServerProcess& server, const std::string& pl
     std::istringstream lines(shown);
     std::string out;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("player ") || line.starts_with("registered ") || line.starts_with("logins ")) continue;
+        if (line.starts_with("player ") || line.starts_with("registered ") || line.starts_with("logins "))
+            continue;
         out += line + "\n";
     }
     return out;

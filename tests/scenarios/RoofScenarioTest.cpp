@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/Autoplay.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Text.h"
-#include "autoplay/Autoplay.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
@@ -20,9 +20,13 @@ namespace {
 class RoofScenarioTest : public MainSceneFixture {
 protected:
     // The roof's quick-time event (puzzle panel 1) and the chase's cut-scene (panel 5).
-    QTEPanel* qte() const { return dynamic_cast<QTEPanel*>(host->current_chapter()->organPanels.at(1).get()); }
+    QTEPanel* qte() const {
+        return dynamic_cast<QTEPanel*>(host->current_chapter()->organPanels.at(1).get());
+    }
     AnimationPanel* chasePanel() const { return host->current_chapter()->animationPanels.at(5).get(); }
-    HorizontalRunGame* chase() const { return chasePanel()->gameObject()->GetComponentInChildren<HorizontalRunGame>(true); }
+    HorizontalRunGame* chase() const {
+        return chasePanel()->gameObject()->GetComponentInChildren<HorizontalRunGame>(true);
+    }
 
     // Plays on, action by action, until `reached` holds; false when the run stopped first.
     bool playUntil(const std::function<bool()>& reached, int maxSteps = 400) {
@@ -58,8 +62,8 @@ TEST_F(RoofScenarioTest, TheChaseAndTheQuickTimeEventAreWonInEveryLanguage) {
         const std::string text = transcript.str();
         EXPECT_EQ(result.stop, Autoplay::Stop::BranchEnd) << result.why << "\n" << text;
         // After the roof the detective's story reward is watched for (a video of each run).
-        for (const char* mark : {"[chase] escaped", "[qte] cleared", "[trigger] 1207", "[tap] OK: watch the video",
-                                 "[trigger] 1271", "[trigger] 1299"})
+        for (const char* mark : {"[chase] escaped", "[qte] cleared", "[trigger] 1207",
+                                 "[tap] OK: watch the video", "[trigger] 1271", "[trigger] 1299"})
             EXPECT_NE(text.find(mark), std::string::npos) << mark << "\n" << text;
         EXPECT_EQ(chase()->hudText->text, Common_Valuable::GetTextByKey("RunGame_Escaped"));
         EXPECT_NE(chase()->hudText->text, "RunGame_Escaped");
@@ -70,7 +74,8 @@ TEST_F(RoofScenarioTest, TheChaseAndTheQuickTimeEventAreWonInEveryLanguage) {
 // which is run to the escape again.
 TEST_F(RoofScenarioTest, AGameSavedMidChaseRunsTheChaseAgain) {
     Enter(12);
-    ASSERT_TRUE(playUntil([this] { return chase()->started() && chase()->runner->duration < 15; })) << transcript.str();
+    ASSERT_TRUE(playUntil([this] { return chase()->started() && chase()->runner->duration < 15; }))
+        << transcript.str();
     saveAndRestore();
     stepFrames(1);  // the new chase's first frame
     ASSERT_TRUE(chasePanel()->IsOpen());
@@ -97,7 +102,8 @@ TEST_F(RoofScenarioTest, AGameSavedMidQuickTimeEventStartsItAgainAndClearsIt) {
     // No line shows since the restore: the dialogue box lets taps through to every target's place.
     for (const auto& target : panel->QTEButtonArray) {
         const engine::GameObject& holder = *target->gameObject()->parent();
-        EXPECT_TRUE(engine::PointerGesture::Lands(*panel->gameObject(), engine::PointerGesture::CentreOf(holder)))
+        EXPECT_TRUE(
+            engine::PointerGesture::Lands(*panel->gameObject(), engine::PointerGesture::CentreOf(holder)))
             << holder.name;
     }
     ASSERT_TRUE(runUntil([panel] { return panel->qteing; }, 1));

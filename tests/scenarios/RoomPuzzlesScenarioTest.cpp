@@ -39,13 +39,16 @@ protected:
     }
 
     GamePlaySceneOrgan* hotspot(const std::string& id) const {
-        return dynamic_cast<GamePlaySceneOrgan*>(host->current_chapter()->Scenes.at(1)->FindSceneObjectWithID(id));
+        return dynamic_cast<GamePlaySceneOrgan*>(
+            host->current_chapter()->Scenes.at(1)->FindSceneObjectWithID(id));
     }
     template <class Panel>
     Panel* puzzle(std::size_t index) const {
         return dynamic_cast<Panel*>(host->current_chapter()->organPanels.at(index).get());
     }
-    bool tap(const engine::Ref<engine::Button>& button) { return button && input.finger().Click(*button->gameObject()); }
+    bool tap(const engine::Ref<engine::Button>& button) {
+        return button && input.finger().Click(*button->gameObject());
+    }
     bool type(const engine::Ref<engine::InputField>& field, std::string_view text) {
         return field && input.type(field->gameObject()->path(), text);
     }
@@ -62,7 +65,9 @@ TEST_F(RoomPuzzlesScenarioTest, TheDoorKeypadRefusesWrongCodesWithItsBoxAndOpens
     door->ButtonOnClick();
     ASSERT_TRUE(keypad->IsOpen());
     EXPECT_EQ(keypad->password, "0417");
-    auto key = [&](int digit) { return tap(keypad->Number_Button.at(static_cast<std::size_t>(digit))->NumberButton); };
+    auto key = [&](int digit) {
+        return tap(keypad->Number_Button.at(static_cast<std::size_t>(digit))->NumberButton);
+    };
 
     // A wrong code shows the fail box for three seconds, then the entry is cleared.
     for (int digit : {1, 2, 3, 4}) ASSERT_TRUE(key(digit));
@@ -167,7 +172,8 @@ TEST_F(RoomPuzzlesScenarioTest, TheLaptopTakesThePasswordTheNoteGivesAndItsSentD
     ASSERT_TRUE(mail->IsOpen());
     EXPECT_FALSE(mail->ExitButton->gameObject()->activeSelf()) << "no way out before the task";
     stepFrames(1);  // its labels fill in the first frame it runs
-    EXPECT_EQ(mail->Emails[1]->gameObject()->GetComponentInChildren<engine::Text>()->text, "Draft: to Detective Cheung");
+    EXPECT_EQ(mail->Emails[1]->gameObject()->GetComponentInChildren<engine::Text>()->text,
+              "Draft: to Detective Cheung");
 
     // Opening a mail closes the one that was open; a read entry dims.
     ASSERT_TRUE(tap(mail->Emails[0]));
@@ -202,11 +208,14 @@ TEST_F(RoomPuzzlesScenarioTest, TheBookshelfStartsOverAfterTheWrongOrdersChatAnd
     spot->ButtonOnClick();
     ASSERT_TRUE(shelf->IsOpen());
     auto pick = [&](int id) {
-        auto* button = shelf->clickOrderObject.at(static_cast<std::size_t>(id))->gameObject()
+        auto* button = shelf->clickOrderObject.at(static_cast<std::size_t>(id))
+                           ->gameObject()
                            ->GetComponentInChildren<engine::Button>();
         return button && input.finger().Click(*button->gameObject());
     };
-    auto shown = [&](int id) { return shelf->clickOrderObject.at(static_cast<std::size_t>(id))->gameObject()->activeSelf(); };
+    auto shown = [&](int id) {
+        return shelf->clickOrderObject.at(static_cast<std::size_t>(id))->gameObject()->activeSelf();
+    };
 
     // A wrong pick shows only at the last pick; the books come back once its chat is read.
     for (int id : {2, 1, 0}) ASSERT_TRUE(pick(id));

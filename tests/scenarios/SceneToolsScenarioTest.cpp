@@ -15,7 +15,6 @@ namespace {
 // The game program's scene mode with the developer tools, on the developers' sample scene.
 class SceneToolsScenario : public ::testing::Test {
 protected:
-
     std::string run(const std::string& tools) {
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + GAME_SOURCE_DIR +
                                     "/resources' --data '" + (folder_ / "data").string() +

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/BranchChoice.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
@@ -26,12 +27,11 @@
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/BranchChoice.h"
 #include "server/Asio.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
-#include "tests/support/RunnerFixture.h"
 #include "tests/support/InProcessServer.h"
+#include "tests/support/RunnerFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace scenario {
@@ -57,9 +57,7 @@ protected:
         startClient(server_->port(), server_->noticePort(), !sceneBoxes);
     }
 
-    void TearDown() override {
-        server_.reset();
-    }
+    void TearDown() override { server_.reset(); }
 
     // Stands the client's wall clock at hh:mm UTC of the server's day.
     static void standAt(int utcHour, int minute) {

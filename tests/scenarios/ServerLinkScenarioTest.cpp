@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "net/protocol/records/dbConfigGame.h"
-#include "engine/ui/Text.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 
 namespace scenario {
@@ -25,7 +25,8 @@ class ServerLink : public ServerLinkFixture {};
 TEST_F(ServerLink, AFreshDeviceLogsInAndKeepsItsNewAccount) {
     start(/*sceneBoxes=*/true);
     bool outcome = false;
-    runner->SetConnectionMethod(ConnectionBatch::Of([this] { return login(); }), [&outcome](bool ok) { outcome = ok; });
+    runner->SetConnectionMethod(ConnectionBatch::Of([this] { return login(); }),
+                                [&outcome](bool ok) { outcome = ok; });
     EXPECT_TRUE(Common_Valuable::isconnecting);
     EXPECT_TRUE(loadingBox->IsOpen());
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
@@ -74,10 +75,11 @@ TEST_F(ServerLink, AListedErrorShowsItsMessageAndCallsNothing) {
     start(/*sceneBoxes=*/true);
     ASSERT_EQ(run([this] { return login(); }), true);
     bool called = false;
-    runner->SetConnectionMethod(ConnectionBatch::Of([this] {
-                                    return StepList{runner->_ConnectServer_TransferAccount(123456789, "ABCDEFGHIJKLMNOP")};
-                                }),
-                                [&called](bool) { called = true; });
+    runner->SetConnectionMethod(
+        ConnectionBatch::Of([this] {
+            return StepList{runner->_ConnectServer_TransferAccount(123456789, "ABCDEFGHIJKLMNOP")};
+        }),
+        [&called](bool) { called = true; });
     ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
     EXPECT_FALSE(called);
     EXPECT_EQ(sent(1501), 1u);
@@ -159,7 +161,8 @@ TEST_F(ServerLink, TheMaintenanceWindowIsToldOnEveryFailedAttempt) {
         SCOPED_TRACE(std::to_string(c.utcHour + 8) + ":" + std::to_string(c.minute));
         standAt(c.utcHour, c.minute);
         dialogs->messages.clear();
-        auto outcome = run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(100000000)}; });
+        auto outcome =
+            run([this] { return StepList{runner->_ConnectServer_Get_PlayerInformation(100000000)}; });
         EXPECT_EQ(outcome, false);
         const std::string maintenance = Common_Valuable::GetTextByKey("ServerMaintenance_Text");
         EXPECT_EQ(std::count(dialogs->messages.begin(), dialogs->messages.end(), maintenance),
@@ -171,8 +174,9 @@ TEST_F(ServerLink, TheMaintenanceWindowIsToldOnEveryFailedAttempt) {
 TEST_F(ServerLink, TwoBatchesHandedOverInOneFrameBothCompleteInOrder) {
     start();
     std::vector<std::string> order;
-    runner->SetConnectionMethod(ConnectionBatch::Of([this] { return login(); }),
-                                [&](bool ok) { order.push_back(std::string("login ") + (ok ? "true" : "false")); });
+    runner->SetConnectionMethod(ConnectionBatch::Of([this] { return login(); }), [&](bool ok) {
+        order.push_back(std::string("login ") + (ok ? "true" : "false"));
+    });
     // Needs the session the first batch opens.
     runner->SetConnectionMethod(
         ConnectionBatch::Of([this] { return StepList{runner->_ConnectServer_CheckPlayerStoryState(1)}; }),
@@ -208,7 +212,8 @@ TEST_F(ServerLink, AnAccountMovesToASecondDeviceAndTheOldDeviceIsRefused) {
     Common_Valuable::player().deviceSecret.clear();
     Common_Valuable::password.clear();
     Common_Valuable::logined = false;
-    ASSERT_EQ(run([this, id, code] { return StepList{runner->_ConnectServer_TransferAccount(id, code)}; }), true);
+    ASSERT_EQ(run([this, id, code] { return StepList{runner->_ConnectServer_TransferAccount(id, code)}; }),
+              true);
     EXPECT_EQ(Common_Valuable::player().player_id, -1) << "nothing switches before the account is read";
     ASSERT_EQ(run([this, id] { return StepList{runner->_ConnectServer_Get_PlayerInformation(id)}; }), true);
     EXPECT_EQ(Common_Valuable::player().player_id, id);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/OutsideProofs.h"
+#include "base/Signature.h"
 #include "engine/GameObject.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Services.h"
@@ -16,15 +18,13 @@
 #include "progression/Season2_ShopPanel.h"
 #include "progression/StorePurchaseSteps.h"
 #include "progression/UnshownDraws.h"
-#include "base/OutsideProofs.h"
-#include "base/Signature.h"
 #include "server/Admin.h"
 #include "server/LedgerCheck.h"
 #include "server/Purchases.h"
-#include "tests/support/OutsideStandIn.h"
 #include "tests/scenarios/DroppingRelay.h"
-#include "tests/support/SharedState.h"
 #include "tests/scenarios/TitleFixture.h"
+#include "tests/support/OutsideStandIn.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ protected:
     }
     // The title's tap and login, on to the main menu.
     void logIn() {
-        WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() && title->LoginButton->IsInteractable());
+        WAIT_FOR(title->LoginButton->gameObject()->activeInHierarchy() &&
+                 title->LoginButton->IsInteractable());
         title->LoginButton->Press();
         WAIT_FOR(menuShown() && !runner->busy());
         draw = dynamic_cast<RewardPanel_V2*>(title->Reward_Panel.get());
@@ -110,7 +111,9 @@ protected:
     }
     std::int64_t ledgerRows() { return scalar("SELECT count(*) FROM ledger"); }
     std::int64_t packsHandedOut() { return scalar("SELECT count(*) FROM draw_packs WHERE handed_out = 1"); }
-    std::int64_t drawsUsedOnServer() { return scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters"); }
+    std::int64_t drawsUsedOnServer() {
+        return scalar("SELECT coalesce(sum(draws_used), 0) FROM daily_counters");
+    }
     // The card's tap, once its lock is over and no loading box covers it, as a player waits for both.
     void closeTheCard() {
         WAIT_FOR(draw->blockButton && draw->blockButton->interactable && !runner->busy());
@@ -180,7 +183,8 @@ TEST_F(ShopScenario, BoughtKeysAreGrantedByTheServerOnceAndThenAcknowledged) {
     tap("Canvas/Season2_ShopPanel/List/Row1/Buy");  // key_10
     settle();
     EXPECT_EQ(store->purchases, std::vector<std::string>{"key_10"});
-    EXPECT_EQ(store->buyers, std::vector<std::int64_t>{Common_Valuable::player().player_id}) << "bought for the player";
+    EXPECT_EQ(store->buyers, std::vector<std::int64_t>{Common_Valuable::player().player_id})
+        << "bought for the player";
     EXPECT_EQ(sentFrom(before), (std::vector<int>{1405, 707}));
     EXPECT_EQ(account->Get_Key_Total(), keys + 10);
     EXPECT_EQ(paidKeysOnServer(), 10);
@@ -241,7 +245,8 @@ TEST_F(ShopScenario, AForgedReceiptIsRefusedAndKeptForTheStore) {
     const std::int64_t me = Common_Valuable::player().player_id;
     store->unacknowledged = {
         {"FORGED.1", "key_280", std::to_string(me) + "." + std::string(128, '0')},
-        {"FORGED.2", "key_280", base::signStoreReceipt(base::generateSigningKeys().secretKey, {"FORGED.2", "key_280", me})}};
+        {"FORGED.2", "key_280",
+         base::signStoreReceipt(base::generateSigningKeys().secretKey, {"FORGED.2", "key_280", me})}};
     openMenu(true);
     settle();
     EXPECT_GE(sent(1405), 1u);
@@ -540,8 +545,8 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
         const auto order = signedOrder(drawn ? "PACK.DRAWN" : "PACK.HELD", "draw_5_times");
         // With no draw panel open, as in a run killed before it took the reply.
         ASSERT_EQ(run([&] {
-                      StepList steps{runner->_ConnectServer_PlayerStorePurchase(order.orderId, order.productId,
-                                                                                 order.receipt)};
+                      StepList steps{runner->_ConnectServer_PlayerStorePurchase(
+                          order.orderId, order.productId, order.receipt)};
                       if (drawn) {
                           steps.push_back(runner->_ConnectServer_GetFiveDrawsByPayment());
                           steps.back()->setToken(PackDrawToken(order.orderId));

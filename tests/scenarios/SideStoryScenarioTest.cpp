@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
@@ -16,8 +18,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 #include "progression/SideStoryPanel.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
 #include "story/ChapterSceneGroup.h"

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/Autoplay.h"
+#include "autoplay/BranchChoice.h"
+#include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -23,13 +26,10 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/BranchChoice.h"
 #include "progression/SkipConfirm_Panel.h"
-#include "base/TextFields.h"
 #include "story/ChapterSceneGroup.h"
-#include "story/ChatPosition.h"
 #include "story/Chat.h"
+#include "story/ChatPosition.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "tests/scenarios/ServerLinkFixture.h"
@@ -310,7 +310,8 @@ TEST_F(SkipTicketScenario, EveryWriteDuringASpendHoldsItWholeOrNotAtAll) {
     EXPECT_EQ(spent->current_chapterstate, panel->sos.at(0));
     EXPECT_EQ(spent->location_scene_no, 1);
     EXPECT_EQ(spent->current_chatdata, skippedTo);
-    EXPECT_NE(spent->current_player_item_list.find("1004"), std::string::npos) << spent->current_player_item_list;
+    EXPECT_NE(spent->current_player_item_list.find("1004"), std::string::npos)
+        << spent->current_player_item_list;
 }
 
 // Refused (no ticket after all): the kept spend is dropped, so no later restore sends it again.

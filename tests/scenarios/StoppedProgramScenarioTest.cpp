@@ -95,9 +95,7 @@ protected:
         if (!GetParam().online) return;
         server_ = support::StartInProcessServer(support::InProcessServerSettings(folder_));
     }
-    void TearDown() override {
-        server_.reset();
-    }
+    void TearDown() override { server_.reset(); }
 
     static std::filesystem::path resources() { return std::filesystem::path(GAME_SOURCE_DIR) / "resources"; }
 
@@ -112,16 +110,10 @@ protected:
     // grown to `stopAt` bytes: a moment in the story, whatever the machine's speed.
     Played play(const std::filesystem::path& data, int steps, std::optional<std::uintmax_t> stopAt = {},
                 int signal = SIGKILL) {
-        std::vector<std::string> args = {GAME_APP_PATH,
-                                         "--resources",
-                                         resources().string(),
-                                         "--data",
-                                         data.string(),
-                                         "--direct",
-                                         "--branch",
-                                         std::to_string(GetParam().branch),
-                                         "--steps",
-                                         std::to_string(steps)};
+        std::vector<std::string> args = {
+            GAME_APP_PATH, "--resources",        resources().string(), "--data",
+            data.string(), "--direct",           "--branch",           std::to_string(GetParam().branch),
+            "--steps",     std::to_string(steps)};
         if (server_) {
             args.push_back("--server");
             args.push_back("127.0.0.1:" + std::to_string(server_->port()));

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/Common_Valuable.h"
 #include "autoplay/PhoneLaunch.h"
+#include "foundation/Common_Valuable.h"
 #include "tests/scenarios/TitleFixture.h"
 
 namespace {
@@ -22,8 +22,8 @@ protected:
         auto lease = server_->database().acquire();
         lease->exec("UPDATE story_records SET current_branch = 21, unlock_branch = 21");
         for (int branch : {11, 12, 21})
-            lease->exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id + ", 1, " + std::to_string(branch) +
-                        ", 0, '')");
+            lease->exec("INSERT OR IGNORE INTO branch_unlocks VALUES (" + id + ", 1, " +
+                        std::to_string(branch) + ", 0, '')");
     }
 
     TitleAutoplay::Result launch(std::ostringstream& transcript) {
@@ -58,8 +58,8 @@ TEST_F(StoryDoneTitle, SideStoryOneIsPlayedOnceThenTheRunStopsAtTheMainMenu) {
     // A new process knows the story record once the chapter list has read it.
     expectInOrder(out, {"[tap] Start game", "[chapters] the story is done: back to the main menu",
                         "[menu] the story is done", "[side stories] ", "side story 1 locked",
-                        "[tap] side story 1 (locked: unlocked for nothing)", "[request] 920 success", "[scene] Main",
-                        "[chapter] back to the title", "[scene] Title",
+                        "[tap] side story 1 (locked: unlocked for nothing)", "[request] 920 success",
+                        "[scene] Main", "[chapter] back to the title", "[scene] Title",
                         "[menu] the story is done", "side story 1 open", "[tap] leave the side stories"});
     EXPECT_EQ(out.find("[tap] Continue"), std::string::npos) << out;
     EXPECT_FALSE(Common_Valuable::ISsidestory);

@@ -19,8 +19,8 @@ constexpr const char* kRewound = "TRIGGER ID IS : 35";
 class TapRaceTest : public DragPuzzlesFixture {
 protected:
     static void switchRace(bool open) {
-        GamePlay_StorySceneHandler::Share()->HandlerSwitcher(static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02),
-                                                             open ? "2;0" : "2;1", -1);
+        GamePlay_StorySceneHandler::Share()->HandlerSwitcher(
+            static_cast<int>(StoryTriggerType::OrganPanelOnOffSwitch02), open ? "2;0" : "2;1", -1);
     }
     void openRace() {
         switchRace(true);

@@ -77,7 +77,8 @@ std::map<std::string, std::string> PrologueWithQuestionAndKeypad() {
   </Part>
 </Chapter>)");
     const std::string triggers = "TextAsset/SceneHandler/story01/Chapter00.xml";
-    const std::string kinds = Replaced(Shipped(triggers), "</Chapter>", R"(  <Trigger trigger_id="40" trigger_type="1">4</Trigger>
+    const std::string kinds =
+        Replaced(Shipped(triggers), "</Chapter>", R"(  <Trigger trigger_id="40" trigger_type="1">4</Trigger>
   <Trigger trigger_id="41" trigger_type="2">0_1_02_0</Trigger>
   <Trigger trigger_id="42" trigger_type="1">5</Trigger>
 </Chapter>)");
@@ -109,10 +110,17 @@ std::optional<int> NumberOf(const std::string& screen, const std::string& label,
 class TerminalPlayScenarioTest : public scenario::GameProgramFixture {
 protected:
     std::unique_ptr<scenario::TerminalSession> Launch() {
-        std::vector<std::string> argv = {GAME_APP_PATH, "--resources", resources_.string(), "--data",
-                                         (folder_ / "data").string(), "--server",
-                                         "127.0.0.1:" + std::to_string(server_->port()), "--outside",
-                                         "127.0.0.1:" + std::to_string(outside_->port()), "--language", "en",
+        std::vector<std::string> argv = {GAME_APP_PATH,
+                                         "--resources",
+                                         resources_.string(),
+                                         "--data",
+                                         (folder_ / "data").string(),
+                                         "--server",
+                                         "127.0.0.1:" + std::to_string(server_->port()),
+                                         "--outside",
+                                         "127.0.0.1:" + std::to_string(outside_->port()),
+                                         "--language",
+                                         "en",
                                          "--play"};
         auto session = std::make_unique<scenario::TerminalSession>(argv, 160);
         mark_ = 0;
@@ -147,8 +155,9 @@ protected:
 
     bool TapWhenOffered(scenario::TerminalSession& term, const std::string& label,
                         const std::vector<std::string>& onTheWay, bool whole = false) {
-        if (!PlayOn(term, [&](const std::string& screen) { return NumberOf(screen, label, whole).has_value(); },
-                    onTheWay, label))
+        if (!PlayOn(
+                term, [&](const std::string& screen) { return NumberOf(screen, label, whole).has_value(); },
+                onTheWay, label))
             return false;
         term.Type(std::to_string(*NumberOf(seen_, label, whole)));
         mark_ = term.output().size();
@@ -159,11 +168,12 @@ protected:
     bool TypeAndSee(scenario::TerminalSession& term, const std::string& line, const std::string& expected) {
         mark_ = term.output().size();
         term.Type(line);
-        const bool seen =
-            term.WaitFor([&](const std::string& after) { return after.find(expected) != std::string::npos; }, mark_);
+        const bool seen = term.WaitFor(
+            [&](const std::string& after) { return after.find(expected) != std::string::npos; }, mark_);
         mark_ = term.output().size();
         EXPECT_TRUE(seen) << "typed '" << line << "', waited for '" << expected << "'; printed:\n"
-                          << term.output().substr(term.output().size() > 3000 ? term.output().size() - 3000 : 0);
+                          << term.output().substr(term.output().size() > 3000 ? term.output().size() - 3000
+                                                                              : 0);
         return seen;
     }
 
@@ -185,19 +195,25 @@ TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunc
         // The prologue's lines, in English, then its box kicked open by taps.
         ASSERT_TRUE(TapWhenOffered(*term, "0_1_01 box", readOn));
         EXPECT_NE(term->output().find("It has rained all night."), std::string::npos);
-        ASSERT_TRUE(PlayOn(*term, [](const std::string& screen) { return NumberOf(screen, "Wait for the lift").has_value(); },
-                           {"KickButton", "Chat_UI"}, "the question"));
+        ASSERT_TRUE(PlayOn(
+            *term,
+            [](const std::string& screen) { return NumberOf(screen, "Wait for the lift").has_value(); },
+            {"KickButton", "Chat_UI"}, "the question"));
         // The question as the person saw it: its text, both answers with the price, the time left.
         EXPECT_NE(seen_.find("Someone is on the stairs. What do you do?"), std::string::npos) << seen_;
         EXPECT_TRUE(std::regex_search(seen_, std::regex(R"(\d+\) Call out to them · \D*5)"))) << seen_;
         EXPECT_TRUE(std::regex_search(seen_, std::regex(R"(Bar \[[#-]{10}\])"))) << seen_;
         // A tap within the panel's first moment does not count: tapped again until it is gone.
-        ASSERT_TRUE(PlayOn(*term, [](const std::string& screen) { return !NumberOf(screen, "Wait for the lift"); },
-                           {"Wait for the lift"}, "the answer taken", 60));
+        ASSERT_TRUE(PlayOn(
+            *term, [](const std::string& screen) { return !NumberOf(screen, "Wait for the lift"); },
+            {"Wait for the lift"}, "the answer taken", 60));
         // The keypad opens; the back key over it asks whether to go back to the title: no.
         ASSERT_TRUE(TapWhenOffered(*term, "0_1_02 keypad", readOn));
-        EXPECT_NE(term->output().find("You wait. The footsteps stop."), std::string::npos) << "the answer's own line";
-        const auto offersKeys = [](const std::string& screen) { return NumberOf(screen, "4", true).has_value(); };
+        EXPECT_NE(term->output().find("You wait. The footsteps stop."), std::string::npos)
+            << "the answer's own line";
+        const auto offersKeys = [](const std::string& screen) {
+            return NumberOf(screen, "4", true).has_value();
+        };
         ASSERT_TRUE(PlayOn(*term, offersKeys, {}, "the keypad's keys"));
         term->Type("b");
         ASSERT_TRUE(TapWhenOffered(*term, "Cancel", {}));
@@ -215,17 +231,23 @@ TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunc
         auto term = Launch();
         ASSERT_TRUE(term->started());
         // The title's tap goes on at the keypad, without the lines read before; its code opens the way on.
-        ASSERT_TRUE(PlayOn(*term, [](const std::string& screen) { return NumberOf(screen, "4", true).has_value(); },
-                           {"LoginButton", "0_1_02 keypad"}, "the keypad"));
+        ASSERT_TRUE(PlayOn(
+            *term, [](const std::string& screen) { return NumberOf(screen, "4", true).has_value(); },
+            {"LoginButton", "0_1_02 keypad"}, "the keypad"));
         EXPECT_EQ(term->output().find("It has rained all night."), std::string::npos);
-        for (const std::string key : {"0", "4", "1", "7", "OK"}) ASSERT_TRUE(TapWhenOffered(*term, key, {}, true));
+        for (const std::string key : {"0", "4", "1", "7", "OK"})
+            ASSERT_TRUE(TapWhenOffered(*term, key, {}, true));
         EXPECT_NE(seen_.find("Display: 0417"), std::string::npos) << seen_;
         ASSERT_TRUE(PlayOn(
-            *term, [](const std::string& screen) { return screen.find("The lift doors open.") != std::string::npos; },
+            *term,
+            [](const std::string& screen) {
+                return screen.find("The lift doors open.") != std::string::npos;
+            },
             {}, "the line after the keypad"));
         // On through the flip-book to the branch end, which makes the account and goes to the title.
         ASSERT_TRUE(PlayOn(
-            *term, [](const std::string& screen) { return screen.starts_with("== Title =="); }, readOn, "the title"));
+            *term, [](const std::string& screen) { return screen.starts_with("== Title =="); }, readOn,
+            "the title"));
         TypeAndSee(*term, "q", "stopped: q typed");
         EXPECT_EQ(term->WaitExit(), 0);
     }

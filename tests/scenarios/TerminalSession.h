@@ -47,7 +47,8 @@ public:
 
     void Type(const std::string& line) {
         const std::string text = line + "\n";
-        if (write(master_, text.data(), text.size()) < 0) {}
+        if (write(master_, text.data(), text.size()) < 0) {
+        }
     }
 
     // Everything printed so far, escape codes and carriage returns left out.
@@ -58,7 +59,8 @@ public:
     bool WaitFor(Done done, std::size_t from, double seconds = 60) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done(plain_.substr(std::min(from, plain_.size())))) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
         }
         return true;
@@ -71,7 +73,8 @@ public:
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
-                while (ReadSome(0)) {}
+                while (ReadSome(0)) {
+                }
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
             ReadSome(100);

@@ -16,8 +16,9 @@ protected:
         // The daily draw gives the seasonal card 117 but for one time in a million (the rules want a
         // card that is not a skin, and every weight at least 1).
         editRules = [](nlohmann::json& rules) {
-            rules["economy"]["cards"] = nlohmann::json::array(
-                {{{"id", 117}, {"skin", 117}, {"weight", 1000000}}, {{"id", 1}, {"diamonds", 1}, {"weight", 1}}});
+            rules["economy"]["cards"] =
+                nlohmann::json::array({{{"id", 117}, {"skin", 117}, {"weight", 1000000}},
+                                       {{"id", 1}, {"diamonds", 1}, {"weight", 1}}});
         };
         TitleFixture::SetUp();
         returningDevice();
@@ -29,8 +30,9 @@ protected:
     }
     // What branches 11 and 12 send for the mended photo and the tenant's phone.
     void grant(int type, int achievement) {
-        EXPECT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerGetAchievement(1, type, achievement)}; }),
-                  std::optional<bool>(true));
+        EXPECT_EQ(
+            run([&] { return StepList{runner->_ConnectServer_PlayerGetAchievement(1, type, achievement)}; }),
+            std::optional<bool>(true));
     }
 };
 
@@ -60,7 +62,8 @@ TEST_F(TitleCollectionScenario, TheGalleryOpensOnTheFetchedRecordWithThePhotoAnd
     EXPECT_TRUE(gallery->phonePanel->activeSelf());
 }
 
-TEST_F(TitleCollectionScenario, SkinsOwnTheBaseAndTheRulesCardsUntilADrawAddsItsCardAndAChangeFollowsARestart) {
+TEST_F(TitleCollectionScenario,
+       SkinsOwnTheBaseAndTheRulesCardsUntilADrawAddsItsCardAndAChangeFollowsARestart) {
     toMenu();
     auto* skins = dynamic_cast<ChangeSkin_Panel*>(title->ChangeSkin_Panel.get());
     ASSERT_NE(skins, nullptr);
@@ -84,8 +87,9 @@ TEST_F(TitleCollectionScenario, SkinsOwnTheBaseAndTheRulesCardsUntilADrawAddsIts
     Game::current.reset();
     Save_Load::savedGame.clear();
     toMenu();  // the title scene anew, as after a chapter
-    auto* avatar = title->ChangeSkin_Panel ? dynamic_cast<ChangeSkin_Panel*>(title->ChangeSkin_Panel.get())->avatar.get()
-                                           : nullptr;
+    auto* avatar = title->ChangeSkin_Panel
+                       ? dynamic_cast<ChangeSkin_Panel*>(title->ChangeSkin_Panel.get())->avatar.get()
+                       : nullptr;
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->sprite, Common_Resources::GetAvatarSkinSprite(1)) << "the saved card after a restart";
     skins = dynamic_cast<ChangeSkin_Panel*>(title->ChangeSkin_Panel.get());

@@ -18,9 +18,9 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
+#include "progression/ChapterChoose_UI.h"
 #include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
-#include "progression/ChapterChoose_UI.h"
 #include "title/Title_Manager.h"
 #include "title/VideoPlayer_Texture.h"
 
@@ -76,7 +76,8 @@ protected:
 
     void tap(std::string_view path) { EXPECT_TRUE(input.click(path)) << path; }
 
-    std::shared_ptr<engine::ScriptedApplicationPlatform> platform = std::make_shared<engine::ScriptedApplicationPlatform>();
+    std::shared_ptr<engine::ScriptedApplicationPlatform> platform =
+        std::make_shared<engine::ScriptedApplicationPlatform>();
     support::InputDriver input{harness};
     engine::Ref<Title_Manager> title;
 };

@@ -15,7 +15,9 @@ namespace {
 
 class TitleMovedAccountScenario : public scenario::TitleAccountFixture {
 protected:
-    ChooseLoginPanel* choosePanel() const { return dynamic_cast<ChooseLoginPanel*>(title->ChooseLoginPanel.get()); }
+    ChooseLoginPanel* choosePanel() const {
+        return dynamic_cast<ChooseLoginPanel*>(title->ChooseLoginPanel.get());
+    }
 
     // At the main menu of the device in hand: the code panel's code.
     std::string codeFromMenu() {
@@ -112,9 +114,10 @@ protected:
     std::string launchProgram(const std::string& device, const std::string& more = "") {
         Save_Load::WaitForDisk();
         const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
-                                    (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string() + "' --data '" +
-                                    (folder_ / ("device-" + device)).string() + "' --server 127.0.0.1:" +
-                                    std::to_string(server_->port()) + " --stop-at-menu " + more + " 2>&1";
+                                    (std::filesystem::path(GAME_SOURCE_DIR) / "resources").string() +
+                                    "' --data '" + (folder_ / ("device-" + device)).string() +
+                                    "' --server 127.0.0.1:" + std::to_string(server_->port()) +
+                                    " --stop-at-menu " + more + " 2>&1";
         int status = -1;
         std::string transcript = scenario::CommandOutput(command, status);
         EXPECT_EQ(status, 0) << transcript;
@@ -209,9 +212,10 @@ TEST_F(TitleMovedAccountScenario, TheGameProgramOfAMovedDeviceReachesItsChoicesI
     takeOver(idA, code);
 
     const std::string moved = launchProgram("A");
-    expectInOrder(moved, {"[scene] Splash_Screen", "[scene] Title", "[box] ", "[tap] OK: the ways in",
-                          "stopped: account moved (the title offers a guest start, a transfer code or the outside "
-                          "account)"});
+    expectInOrder(moved,
+                  {"[scene] Splash_Screen", "[scene] Title", "[box] ", "[tap] OK: the ways in",
+                   "stopped: account moved (the title offers a guest start, a transfer code or the outside "
+                   "account)"});
     EXPECT_EQ(count(moved, "[box] "), 1u) << moved;
     EXPECT_EQ(count(moved, "[scene] Splash_Screen"), 1u) << moved;
     relaunchesAs("B", idA);

@@ -43,7 +43,8 @@ protected:
     }
     // The player the server has the outside account bound to; -1 for none.
     int boundPlayer() {
-        const auto bound = scalar("SELECT coalesce(max(player_id), -1) FROM outside_accounts WHERE login_id = 'fb.5501'");
+        const auto bound =
+            scalar("SELECT coalesce(max(player_id), -1) FROM outside_accounts WHERE login_id = 'fb.5501'");
         return static_cast<int>(bound);
     }
     // The provider's token of the last log-in.
@@ -154,7 +155,8 @@ TEST_F(TitleOutsideAccountScenario, ANewDeviceWithTheOutsideAccountMakesABoundPl
     // and the draw check, which may come again and in either order while the replies come in).
     const std::vector<int> sentNow = sentFrom(0);
     ASSERT_GE(sentNow.size(), 4u);
-    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 4), (std::vector<int>{1503, 3000, 1504, 3000}));
+    EXPECT_EQ(std::vector<int>(sentNow.begin(), sentNow.begin() + 4),
+              (std::vector<int>{1503, 3000, 1504, 3000}));
     const std::set<int> menuAsks(sentNow.begin() + 4, sentNow.end());
     EXPECT_EQ(menuAsks, (std::set<int>{1609, 1611}));
     EXPECT_EQ(boundPlayer(), made);

@@ -48,9 +48,10 @@ TEST_F(TitleScenario, FirstLaunchPlaysTheScreensTrailerAndPrologueThenTheMenuWit
     EXPECT_EQ(result.stop, TitleAutoplay::Stop::MainMenu) << result.why << "\n" << out;
 
     std::size_t at = 0;
-    for (const char* mark : {"[scene] Splash_Screen", "[splash] logo", "[splash] disclaimer", "[splash] best experience",
-                             "[scene] Title", "[trailer] video 0 plays, no music", "[scene] Main", "[request] 3000 success",
-                             "[chapter] the guest's branch end", "[scene] Title", "[menu] player "}) {
+    for (const char* mark :
+         {"[scene] Splash_Screen", "[splash] logo", "[splash] disclaimer", "[splash] best experience",
+          "[scene] Title", "[trailer] video 0 plays, no music", "[scene] Main", "[request] 3000 success",
+          "[chapter] the guest's branch end", "[scene] Title", "[menu] player "}) {
         const auto found = out.find(mark, at);
         ASSERT_NE(found, std::string::npos) << mark << " after " << at << " in\n" << out;
         at = found;
@@ -173,16 +174,19 @@ TEST_F(TitleScenario, ContinueIsOfferedOnlyForThisPlayersGameInPlayOrAtACheckpoi
         int owner;
         bool playing, checkpoint, offered;
     };
-    for (const Case c : {Case{"playing", me, true, false, true}, Case{"checkpoint", me, false, true, true},
-                         Case{"neither", me, false, false, false}, Case{"another id", me + 1, true, false, false}}) {
+    for (const Case c :
+         {Case{"playing", me, true, false, true}, Case{"checkpoint", me, false, true, true},
+          Case{"neither", me, false, false, false}, Case{"another id", me + 1, true, false, false}}) {
         SCOPED_TRACE(c.name);
         Game::current = Game();
         auto& state = Common_Valuable::ply_cur_GPState();
         state.ply_id = c.owner;
         state.current_branch_no = 11;
         state.current_chapter_no = 1;
-        if (c.checkpoint) ASSERT_TRUE(Save_Load::SaveCheckpoint(false));
-        else ASSERT_TRUE(Save_Load::SaveCheckpoint(true));
+        if (c.checkpoint)
+            ASSERT_TRUE(Save_Load::SaveCheckpoint(false));
+        else
+            ASSERT_TRUE(Save_Load::SaveCheckpoint(true));
         state.isplaying = c.playing;
         ASSERT_TRUE(Save_Load::Save());
         Common_Valuable::logined = true;
@@ -191,7 +195,8 @@ TEST_F(TitleScenario, ContinueIsOfferedOnlyForThisPlayersGameInPlayOrAtACheckpoi
         WAIT_FOR(!runner->busy());
         EXPECT_EQ(title->ContinueButton->IsInteractable(), c.offered);
         const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
-        const bool greyPicture = title->ContinueButton->gameObject()->GetComponent<engine::Image>()->color == grey;
+        const bool greyPicture =
+            title->ContinueButton->gameObject()->GetComponent<engine::Image>()->color == grey;
         EXPECT_EQ(greyPicture, c.owner != me);
     }
 }
@@ -401,7 +406,8 @@ TEST_F(TitleScenario, StartGameSetsTheGuideOnceAboveChapterTenAndReadsUnlimitedR
         std::vector<int> requests;
     };
     // 104 is past the main story: its first press reads the unlimited-replay record, later ones not.
-    for (const Case& c : {Case{10, false, {}}, Case{11, true, {}}, Case{104, true, {1802, 1803}}, Case{104, true, {}}}) {
+    for (const Case& c :
+         {Case{10, false, {}}, Case{11, true, {}}, Case{104, true, {1802, 1803}}, Case{104, true, {}}}) {
         SCOPED_TRACE(c.unlocked);
         dbPlayerStoryRecord record;
         record.UnlockChapter_ID = c.unlocked;

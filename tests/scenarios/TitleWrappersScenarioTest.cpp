@@ -51,6 +51,7 @@ struct Row {
     const char* answerBox = "";
 };
 
+// clang-format off
 const Row kRows[] = {
     {"Connection_GetPlayerAchievementRecord",
      [](Title_Manager& t, auto done) { t.Connection_GetPlayerAchievementRecord(1, done); },
@@ -136,6 +137,7 @@ const Row kRows[] = {
      {1609},
      Retry::Login},
 };
+// clang-format on
 
 TEST_F(TitleWrappers, EachSendsItsRequestsInOrderAndRegistersItsRetry) {
     openMenu();
@@ -160,16 +162,12 @@ TEST_F(TitleWrappers, EachSendsItsRequestsInOrderAndRegistersItsRetry) {
         const auto retry = runner->retryAction();
         const auto again = sentBy(retry);
         switch (row.retry) {
-            case Retry::Itself:
-                EXPECT_EQ(again, row.sends);
-                break;
+            case Retry::Itself: EXPECT_EQ(again, row.sends); break;
             case Retry::None:
                 EXPECT_TRUE(earlierRetryRan) << "the earlier action stays registered";
                 EXPECT_TRUE(again.empty());
                 break;
-            case Retry::Login:
-                EXPECT_EQ(again, (std::vector<int>{3000, 1609}));
-                break;
+            case Retry::Login: EXPECT_EQ(again, (std::vector<int>{3000, 1609})); break;
         }
         if (completions > 0) {
             EXPECT_TRUE(lastOutcome);
@@ -193,7 +191,8 @@ TEST_F(TitleWrappers, TheBranchStateReadsTheForkTableThenLoadsTheChapter) {
     ASSERT_EQ(run([this] { return StepList{runner->_ConnectServer_UpdateBranchDivergenceKey(1, "12;11")}; }),
               std::optional<bool>(true));
     Common_Valuable::branchDivergence[12] = {10};
-    EXPECT_EQ(sentBy([&] { title->Connection_GetPlayerState_InServer(1, 1); }), (std::vector<int>{3001, 918}));
+    EXPECT_EQ(sentBy([&] { title->Connection_GetPlayerState_InServer(1, 1); }),
+              (std::vector<int>{3001, 918}));
     EXPECT_EQ(Common_Valuable::branchDivergence[12], std::vector<int>{11});
     WAIT_FOR(inScene("Main"));
 }

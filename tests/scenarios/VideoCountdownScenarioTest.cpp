@@ -61,9 +61,10 @@ TEST_F(VideoCountdownScenario, TheCountdownStandsStillWhileAVideoPlaysAndRunsOnA
         int paid;  // into the story wallet once the video closes
     };
     const Case cases[] = {
-        {"the timed question, the video watched", &VideoCountdownScenario::AskTheTimedQuestion, Mode::Watch, 300},
-        {"the keypad's countdown, the video closed unwatched", &VideoCountdownScenario::StartTheKeypadCountdown,
-         Mode::Skip, 0},
+        {"the timed question, the video watched", &VideoCountdownScenario::AskTheTimedQuestion, Mode::Watch,
+         300},
+        {"the keypad's countdown, the video closed unwatched",
+         &VideoCountdownScenario::StartTheKeypadCountdown, Mode::Skip, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +88,8 @@ TEST_F(VideoCountdownScenario, TheCountdownStandsStillWhileAVideoPlaysAndRunsOnA
         ASSERT_TRUE(runUntil([] { return !Customer_Ads_Manager::Share()->VideoOnScreen(); }, 1));
         EXPECT_FALSE(Timer().timerOnPause);
         EXPECT_EQ(Common_Valuable::CurrentWalletCash(), wallet + c.paid);
-        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen()) box->EndShow();  // an unwatched one's E04
+        if (MessageBox* box = MessageBox::Share(); box && box->IsOpen())
+            box->EndShow();  // an unwatched one's E04
         step(1.02);
         EXPECT_NEAR(Timer().minsec_flow, ticks + 10, 1) << "a second of ticks after the video";
         EXPECT_TRUE(Timer().onCountdown);

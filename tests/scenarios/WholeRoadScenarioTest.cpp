@@ -160,7 +160,8 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
             EXPECT_TRUE(fs::exists(path)) << path;
         }
         if (fs::exists(path)) {
-            EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
                 << path;
         }
     }
@@ -200,8 +201,9 @@ TEST_P(WholeRoad, ReachesItsEndWithEveryRequestAnsweredAndEveryTextFromTheTables
     // A request still out when the road stops is answered after the game has gone: only at the end.
     auto answered = road::RequestsAnswered(server.log());
     ASSERT_GE(answered.size(), sent.size()) << server.log();
-    EXPECT_THAT(std::vector<std::string>(answered.begin() + static_cast<std::ptrdiff_t>(sent.size()), answered.end()),
-                ::testing::Each(::testing::EndsWith(" success")))
+    EXPECT_THAT(
+        std::vector<std::string>(answered.begin() + static_cast<std::ptrdiff_t>(sent.size()), answered.end()),
+        ::testing::Each(::testing::EndsWith(" success")))
         << server.log();
     EXPECT_LE(answered.size(), sent.size() + 1) << server.log();
     answered.resize(sent.size());

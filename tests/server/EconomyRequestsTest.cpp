@@ -58,12 +58,14 @@ protected:
             {server::Currency::Key, false, w.keyFree - now.keyFree},
             {server::Currency::Key, true, w.keyPaid - now.keyPaid},
             {server::Currency::SkipTicket, false, w.skipTickets - now.skipTickets}};
-        for (const auto& [currency, paid, change] : changes) ASSERT_TRUE(admin.grant(id_, currency, paid, change));
+        for (const auto& [currency, paid, change] : changes)
+            ASSERT_TRUE(admin.grant(id_, currency, paid, change));
         if (w.freeKey != now.freeKey) {
             const std::string id = std::to_string(id_);
-            exec("UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id +
-                 "; INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at) VALUES (" +
-                 id + ", 'free_key', " + std::to_string(w.freeKey - now.freeKey) + ", 0, 0, 'admin', 0)");
+            exec(
+                "UPDATE free_keys SET amount = " + std::to_string(w.freeKey) + " WHERE player_id = " + id +
+                "; INSERT INTO ledger (player_id, currency, free_change, paid_change, request, reason, at) VALUES (" +
+                id + ", 'free_key', " + std::to_string(w.freeKey - now.freeKey) + ", 0, 0, 'admin', 0)");
         }
         ASSERT_EQ(wallet(), w);
     }
@@ -107,6 +109,7 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
         std::vector<Step> steps;
         Wallet after;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"voice doubles the unlock", {0, 0, 2, 2, 0, 0}, "", {{901, "1#12#1", 0}}, {0, 0, 0, 0, 0, 0}},
         {"voice unlock short", {0, 0, 3, 0, 0, 0}, "", {{901, "1#12#1", 1001}}, {0, 0, 3, 0, 0, 0}},
@@ -156,6 +159,7 @@ TEST_F(EconomyRequestsTest, EachSpendWithEnoughAndShort) {
          {0, 1, 0, 0, 0, 0}},
         {"the client cannot add diamonds", {0, 0, 0, 0, 0, 0}, "", {{800, "50", 0}}, {0, 0, 0, 0, 0, 0}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         newAccount();
@@ -265,10 +269,15 @@ TEST_F(EconomyRequestsTest, ChapterTwosRequestsAreAnsweredAsChapterOnes) {
     for (const auto& [chapter, branch] : {std::pair{"1", "12"}, std::pair{"2", "21"}}) {
         SCOPED_TRACE(branch);
         const std::string c = chapter, b = branch;
-        const std::vector<std::pair<int, std::string>> requests{
-            {901, "1#" + b + "#0"},   {3001, "1#" + c},           {1201, "1#" + c + "#3%1"},
-            {902, "1#" + b},          {1000, "1#" + b + "^1101;5"}, {916, "StoryOne#" + b + ";1000"},
-            {913, "1#" + c},          {915, "1#" + b + "#0"},     {3002, "1#" + c}};
+        const std::vector<std::pair<int, std::string>> requests{{901, "1#" + b + "#0"},
+                                                                {3001, "1#" + c},
+                                                                {1201, "1#" + c + "#3%1"},
+                                                                {902, "1#" + b},
+                                                                {1000, "1#" + b + "^1101;5"},
+                                                                {916, "StoryOne#" + b + ";1000"},
+                                                                {913, "1#" + c},
+                                                                {915, "1#" + b + "#0"},
+                                                                {3002, "1#" + c}};
         for (const auto& [number, params] : requests)
             EXPECT_EQ(split(ask(number, params), '$')[0], "1") << number << " " << params;
         EXPECT_EQ(data(911, "1#" + c), "1");
@@ -337,7 +346,8 @@ TEST_F(EconomyRequestsTest, ConcurrentSpendsOnOneAccountAreExact) {
     EXPECT_EQ(short_, 58);
     EXPECT_EQ(wallet().keyFree, 2);
     EXPECT_EQ(ledger(), wallet());
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 803 AND player_id = " + std::to_string(id_)), 6);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM ledger WHERE request = 803 AND player_id = " + std::to_string(id_)), 6);
 }
 
 TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
@@ -352,7 +362,8 @@ TEST_F(EconomyRequestsTest, ATokenSentTwiceIsChargedOnceAndAnswersAlike) {
         EXPECT_EQ(replies[i], replies[i + 1]);
     }
     EXPECT_EQ(wallet().diamondFree, 68);
-    EXPECT_EQ(scalar("SELECT count(*) FROM ledger WHERE request = 802 AND player_id = " + std::to_string(id_)), 32);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM ledger WHERE request = 802 AND player_id = " + std::to_string(id_)), 32);
 
     // The same token with another request or other parameters is refused; the store is untouched.
     EXPECT_EQ(ask(802, "2", "tok0"), "2$802$814$ClientServerDataNotMatch");
@@ -520,6 +531,7 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOnceAndOnlyToItsBuyer) {
         std::string reply;
         Wallet after;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"o-1", "key_10", "", "1$1405$", {20, 0, 3, 10, 1, 1}},
         {"o-1", "key_10", "", "2$1405$835$UpdateDBBuyEventFail", {20, 0, 3, 10, 1, 1}},  // granted before
@@ -535,15 +547,18 @@ TEST_F(EconomyRequestsTest, AStorePurchaseIsGrantedOnceAndOnlyToItsBuyer) {
         {"o-10", "key_10", std::to_string(id_) + "." + std::string(128, '0'), "2$1405$813$WrongArguments",
          {20, 30, 3, 10, 1, 1}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order + " " + c.product);
         EXPECT_EQ(buy(c.order, c.product, c.receipt), c.reply);
         EXPECT_EQ(wallet(), c.after);
     }
-    EXPECT_EQ(scalar("SELECT paid_change FROM ledger WHERE request = 1405 AND currency = 'key' AND player_id = " +
+    EXPECT_EQ(
+        scalar("SELECT paid_change FROM ledger WHERE request = 1405 AND currency = 'key' AND player_id = " +
+               std::to_string(id_)),
+        10);
+    EXPECT_EQ(scalar("SELECT paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = " +
                      std::to_string(id_)),
-              10);
-    EXPECT_EQ(scalar("SELECT paid FROM currencies WHERE kind = 'skip_ticket' AND player_id = " + std::to_string(id_)),
               3);
     EXPECT_EQ(split(data(1612), ';').size(), 5u) << "the bought pack is drawn by its paid draw";
     EXPECT_EQ(split(ask(1405, "o-11#key_10"), '$')[2], "803") << "a missing field";
@@ -599,7 +614,8 @@ TEST_F(EconomyRequestsTest, RequestTokensKeepLittleAndFieldsAreExact) {
     setWallet({0, 0, 0, 0, 1, 0});
     ASSERT_EQ(split(ask(1006, "", "skip-1"), '$')[0], "1");
     EXPECT_EQ(scalar(tokens), 1);
-    EXPECT_EQ(scalar("SELECT length(params) FROM request_tokens"), 64) << "the parameters' digest, not their text";
+    EXPECT_EQ(scalar("SELECT length(params) FROM request_tokens"), 64)
+        << "the parameters' digest, not their text";
 
     for (const auto& [number, params] : std::vector<std::pair<int, std::string>>{
              {1603, "1#2"}, {1603, ""}, {1006, "1"}, {1400, "x"}, {707, ""}, {900, "1#1"}})

@@ -39,7 +39,8 @@ TEST(EconomyRules, PaidAnswersArePricedAsTheChatScriptsPriceThem) {
     EXPECT_EQ(rules.economy.drawPacks, (std::map<int, int>{{231, 5}, {232, 10}}));
     EXPECT_EQ(rules.economy.shop.size(), 26u);
     // Request 1603 names a sector of the wheel; each grants what the wheel shows.
-    EXPECT_EQ(rules.economy.adDiamondRewards, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 2}, {5, 1}, {6, 3}}));
+    EXPECT_EQ(rules.economy.adDiamondRewards,
+              (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 2}, {5, 1}, {6, 3}}));
 }
 
 TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {

@@ -24,9 +24,9 @@ TEST_F(FramingTest, BytesAreARequestOnlyOnceTheyDecode) {
         {whole, server::Framing::Complete},
         {"X", server::Framing::Garbage},
         {"MX", server::Framing::Garbage},
-        {"M abc\ndef01", server::Framing::Garbage},       // no scrambled text holds a control byte
+        {"M abc\ndef01", server::Framing::Garbage},                 // no scrambled text holds a control byte
         {"M " + std::string(5000, 'a'), server::Framing::Garbage},  // past the cap
-        {whole + "x", server::Framing::Incomplete},  // trailing bytes spoil the checksum
+        {whole + "x", server::Framing::Incomplete},                 // trailing bytes spoil the checksum
     };
     for (const auto& c : cases) {
         std::string decoded;

@@ -28,7 +28,8 @@ protected:
         query.bind(1, playerId);
         std::vector<Row> out;
         while (query.step())
-            out.emplace_back(query.text(0), query.integer(1), query.integer(2), query.integer(3), query.text(4));
+            out.emplace_back(query.text(0), query.integer(1), query.integer(2), query.integer(3),
+                             query.text(4));
         return out;
     }
 };
@@ -49,9 +50,10 @@ TEST_F(LedgerTest, OpeningGrantsRefillsAndOperatorGrantsAreRowsLikeRequests) {
     EXPECT_FALSE(admin().grant(id, server::Currency::Key, false, -1)) << "a refused grant writes nothing";
 
     const std::vector<Row> expected{
-        {"diamond", 20, 0, 0, "opening"},   {"key", 3, 0, 0, "opening"},    {"skip_ticket", 1, 0, 0, "opening"},
-        {"free_key", 1, 0, 0, "opening"},   {"free_key", -1, 0, 803, "request"}, {"free_key", 1, 0, 1609, "refill"},
-        {"diamond", 0, 7, 0, "admin"},      {"key", -3, 0, 0, "admin"},
+        {"diamond", 20, 0, 0, "opening"},    {"key", 3, 0, 0, "opening"},
+        {"skip_ticket", 1, 0, 0, "opening"}, {"free_key", 1, 0, 0, "opening"},
+        {"free_key", -1, 0, 803, "request"}, {"free_key", 1, 0, 1609, "refill"},
+        {"diamond", 0, 7, 0, "admin"},       {"key", -3, 0, 0, "admin"},
     };
     EXPECT_EQ(rows(id), expected);
     EXPECT_TRUE(admin().checkLedger().empty());

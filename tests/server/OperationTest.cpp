@@ -158,8 +158,8 @@ TEST_F(OperationTest, TheLogFileRotatesThroughItsCopiesEachHeadedByTheStartUpLin
         for (int t = 0; t < 4; ++t)
             writers.emplace_back([t] {
                 for (int i = 0; i < 40; ++i)
-                    server::serverlog::info("writer " + std::to_string(t) + " line " + std::to_string(i) + " " +
-                                            std::string(20, 'x'));
+                    server::serverlog::info("writer " + std::to_string(t) + " line " + std::to_string(i) +
+                                            " " + std::string(20, 'x'));
             });
         for (auto& w : writers) w.join();
         server::serverlog::info("writer 9 line 9 " + std::string(20, 'x'));
@@ -178,7 +178,8 @@ TEST_F(OperationTest, TheLogFileRotatesThroughItsCopiesEachHeadedByTheStartUpLin
         }
     }
     for (int n = 0; n <= 3; ++n)
-        EXPECT_LE(std::filesystem::file_size(n == 0 ? path : std::filesystem::path(path.string() + "." + std::to_string(n))),
+        EXPECT_LE(std::filesystem::file_size(
+                      n == 0 ? path : std::filesystem::path(path.string() + "." + std::to_string(n))),
                   1024u);
     EXPECT_EQ(files[0].back(), "[info] writer 9 line 9 " + std::string(20, 'x')) << "the newest line is kept";
 }
@@ -229,8 +230,10 @@ TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
             continue;
         }
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_TRUE(lines[0].starts_with("gameserver: slow request 3000 player -1 from 127.0.0.1:")) << lines[0];
-        EXPECT_TRUE(lines[1].starts_with("gameserver: slow request 707 player " + account.row[0] + " from 127.0.0.1:"))
+        EXPECT_TRUE(lines[0].starts_with("gameserver: slow request 3000 player -1 from 127.0.0.1:"))
+            << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("gameserver: slow request 707 player " + account.row[0] +
+                                         " from 127.0.0.1:"))
             << lines[1];
         EXPECT_TRUE(lines[1].ends_with(" ms, success")) << lines[1];
         EXPECT_EQ(lines[1].find(account.password), std::string::npos);
@@ -243,13 +246,15 @@ TEST_F(OperationTest, StartUpErrorsNameWhatFailed) {
     std::ofstream(garbage) << std::string(4096, 'x');
     const std::uint16_t taken = server_->port();
     const std::vector<std::pair<std::function<void(server::Settings&)>, std::string>> cases{
-        {[](server::Settings& s) { s.address = "localhost:1"; }, "address \"localhost:1\" is not an IP address"},
+        {[](server::Settings& s) { s.address = "localhost:1"; },
+         "address \"localhost:1\" is not an IP address"},
         {[taken](server::Settings& s) { s.port = taken; },
          "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: port): "},
         {[taken](server::Settings& s) { s.noticePort = taken; },
          "cannot listen on 127.0.0.1:" + std::to_string(taken) + " (settings: notice_port): "},
         {[garbage](server::Settings& s) { s.database = garbage; }, "database " + garbage.string() + ": "},
-        {[this](server::Settings& s) { s.rules = folder_ / "missing.json"; }, (folder_ / "missing.json").string()},
+        {[this](server::Settings& s) { s.rules = folder_ / "missing.json"; },
+         (folder_ / "missing.json").string()},
     };
     for (const auto& [change, message] : cases) {
         server::Settings s = settings();

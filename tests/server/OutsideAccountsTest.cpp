@@ -61,20 +61,21 @@ TEST_F(OutsideAccountsTest, APlainIdOrAForgedTokenIsRefusedAndChangesNothing) {
     std::string tampered = TestLoginToken("fb.7", now);
     tampered.back() = tampered.back() == '0' ? '1' : '0';
     const std::string forged[] = {
-        "1#fb.7#",                                                                 // an empty token
-        "1#fb.7#" + TestLoginToken("fb.8", now),                                   // another user's
+        "1#fb.7#",                                                                      // an empty token
+        "1#fb.7#" + TestLoginToken("fb.8", now),                                        // another user's
         "1#fb.7#" + TestLoginToken("fb.7", now, 600, "story-gameserver", "", guessed),  // another key
-        "1#fb.7#" + tampered,                                                      // altered
-        "1#fb.7#" + TestLoginToken("fb.7", now, -1),                               // expired
-        "1#fb.7#" + TestLoginToken("fb.7", now, 100 * 24 * 3600),                  // promises too much
-        "1#fb.7#" + TestLoginToken("fb.7", now, 600, "another-game"),              // for another server
+        "1#fb.7#" + tampered,                                                           // altered
+        "1#fb.7#" + TestLoginToken("fb.7", now, -1),                                    // expired
+        "1#fb.7#" + TestLoginToken("fb.7", now, 100 * 24 * 3600),                       // promises too much
+        "1#fb.7#" + TestLoginToken("fb.7", now, 600, "another-game"),                   // for another server
     };
     for (const std::string& params : forged)
         for (int number : {1503, 1505})
             EXPECT_EQ(send(request(idB, b.password, number, params)),
                       "2$" + std::to_string(number) + "$825$TokenNotcorrect")
                 << number << " " << params;
-    EXPECT_EQ(send(request(idB, b.password, 1503, "1#fb.7#" + used)), "2$1503$825$TokenNotcorrect") << "replayed";
+    EXPECT_EQ(send(request(idB, b.password, 1503, "1#fb.7#" + used)), "2$1503$825$TokenNotcorrect")
+        << "replayed";
     EXPECT_EQ(send(request(idB, b.password, 1503, "1#fb.7")), "2$1503$803$DataError") << "the id alone";
     EXPECT_EQ(record(send(request(idA, a.password, 1503, outside("1", "fb.7"))))[0], a.row[0])
         << "the link stayed";

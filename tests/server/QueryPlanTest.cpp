@@ -63,7 +63,9 @@ std::vector<Token> tokens(const std::string& source) {
             advance(j + 1);
         } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t j = i;
-            while (j < source.size() && (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '_')) ++j;
+            while (j < source.size() &&
+                   (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '_'))
+                ++j;
             out.push_back({Token::Word, source.substr(i, j - i), line});
             advance(j);
         } else if (std::isspace(static_cast<unsigned char>(c))) {
@@ -93,7 +95,8 @@ std::vector<Prepared> statementsIn(const std::filesystem::path& file, std::vecto
     for (std::size_t i = 0; i + 2 < all.size(); ++i)
         if (all[i].kind == Token::Word && all[i + 1].value == "=" && all[i + 2].kind == Token::Text) {
             std::string value;
-            for (std::size_t j = i + 2; j < all.size() && all[j].kind == Token::Text; ++j) value += all[j].value;
+            for (std::size_t j = i + 2; j < all.size() && all[j].kind == Token::Text; ++j)
+                value += all[j].value;
             constants[all[i].value] = value;
         }
     std::vector<Prepared> out;
@@ -134,7 +137,8 @@ std::vector<Prepared> statementsIn(const std::filesystem::path& file, std::vecto
 std::vector<Prepared> serverStatements(std::vector<std::string>& unread) {
     const std::set<std::string> skipped{"Database.cpp", "Migrations.cpp", "LedgerCheck.cpp"};
     std::vector<Prepared> out;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_SOURCE_DIR) / "server")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(GAME_SOURCE_DIR) / "server")) {
         const auto name = entry.path().filename().string();
         if (entry.path().extension() != ".cpp" || skipped.contains(name)) continue;
         for (auto& s : statementsIn(entry.path(), unread)) out.push_back(std::move(s));
@@ -161,7 +165,8 @@ TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
 
         std::vector<std::string> unread;
         const auto statements = serverStatements(unread);
-        EXPECT_TRUE(unread.empty()) << "statements built at run time cannot be checked: " << ::testing::PrintToString(unread);
+        EXPECT_TRUE(unread.empty()) << "statements built at run time cannot be checked: "
+                                    << ::testing::PrintToString(unread);
         EXPECT_GT(statements.size(), 50u) << "the sources were not read";
 
         for (const auto& [where, sql] : statements) {
@@ -169,7 +174,8 @@ TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
                 !sql.starts_with("INSERT") && !sql.starts_with("WITH"))
                 continue;
             std::vector<std::string> plan;
-            for (auto rows = db.prepare("EXPLAIN QUERY PLAN " + sql); rows.step();) plan.push_back(rows.text(3));
+            for (auto rows = db.prepare("EXPLAIN QUERY PLAN " + sql); rows.step();)
+                plan.push_back(rows.text(3));
             for (const auto& detail : plan) {
                 std::smatch found;
                 static const std::regex scan(R"(^(SCAN|SEARCH) (\w+)(.*))");
@@ -181,7 +187,8 @@ TEST(QueryPlanTest, NoStatementScansAPerPlayerTable) {
                         table = named[1];
                 }
                 if (!perPlayer.contains(table)) continue;
-                const bool full = found[1] == "SCAN" || std::string(found[3]).find("AUTOMATIC") != std::string::npos;
+                const bool full =
+                    found[1] == "SCAN" || std::string(found[3]).find("AUTOMATIC") != std::string::npos;
                 EXPECT_FALSE(full) << where << ": " << detail << "\n  " << sql;
             }
         }

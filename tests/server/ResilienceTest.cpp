@@ -96,7 +96,8 @@ TEST_F(ResilienceTest, OutOfDescriptorsTheServerPausesLogsOnceAndStillServesOthe
     while (!engine::Log::contains("out of file descriptors") && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
 
-    const std::string reply = exchange(asker, server_->port(), request(id, player.password, 707, std::to_string(id)));
+    const std::string reply =
+        exchange(asker, server_->port(), request(id, player.password, 707, std::to_string(id)));
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(split(reply, '$')[0], "1") << reply;
@@ -125,7 +126,8 @@ TEST_F(ResilienceTest, PastTheCapClientsWaitInTheBacklogAndAreAllAnswered) {
         held.back().connect({asio::ip::make_address("127.0.0.1"), server_->port()});
     }
     tcp::socket extra(io);
-    EXPECT_EQ(split(exchange(extra, server_->port(), request(id, player.password, 707, std::to_string(id))), '$')[0],
+    EXPECT_EQ(split(exchange(extra, server_->port(), request(id, player.password, 707, std::to_string(id))),
+                    '$')[0],
               "1");
     std::array<char, 16> buffer{};
     asio::error_code error;
@@ -141,7 +143,8 @@ TEST_F(ResilienceTest, PastTheCapClientsWaitInTheBacklogAndAreAllAnswered) {
         clients.emplace_back([&, i] {
             asio::io_context own;
             tcp::socket socket(own);
-            replies[i] = exchange(socket, server_->port(), request(id, player.password, 707, std::to_string(id)));
+            replies[i] =
+                exchange(socket, server_->port(), request(id, player.password, 707, std::to_string(id)));
         });
     for (auto& c : clients) c.join();
     for (const auto& reply : replies) EXPECT_EQ(split(reply, '$')[0], "1") << reply;
@@ -193,7 +196,9 @@ TEST_F(ResilienceTest, GrantsPastTheCapAreRefusedAndTheRowNeverWraps) {
     unexplained_.insert(id);
     {
         auto lease = server_->database().acquire();
-        lease->prepare("UPDATE currencies SET free = 4294967314, paid = 1 WHERE player_id = ? AND kind = 'diamond'")
+        lease
+            ->prepare(
+                "UPDATE currencies SET free = 4294967314, paid = 1 WHERE player_id = ? AND kind = 'diamond'")
             .bind(1, id)
             .run();
     }

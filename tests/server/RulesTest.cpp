@@ -17,7 +17,8 @@
 namespace {
 
 TEST(Rules, TheShippedFileFollowsTheDemoStory) {
-    const auto rules = server::Rules::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/rules.json");
+    const auto rules =
+        server::Rules::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources/server/rules.json");
     const server::StoryRule* story = rules.story(1);
     ASSERT_NE(story, nullptr);
     std::vector<int> order;
@@ -27,9 +28,13 @@ TEST(Rules, TheShippedFileFollowsTheDemoStory) {
 }
 
 TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
-    const auto rules = server::Rules::parse(R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})");
-    // One record per branch start: a repeated branch is a fork of it, a record without a number the game's to refuse.
-    for (const std::string_view line : {"0_1_1_3_1_1#11_1_1_3_0_1#12_2_20_3_0_0#", "\xEF\xBB\xBF" "12_1_1_3_0_0#12_2_5\r\n21_1",
+    const auto rules =
+        server::Rules::parse(R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})");
+    // One record per branch start: a repeated branch is a fork of it, a record without a number the game's to
+    // refuse.
+    for (const std::string_view line : {"0_1_1_3_1_1#11_1_1_3_0_1#12_2_20_3_0_0#",
+                                        "\xEF\xBB\xBF"
+                                        "12_1_1_3_0_0#12_2_5\r\n21_1",
                                         "x_1_1#11_1_1_3_0_1", ""})
         EXPECT_NO_THROW(rules.requireBranches(1, line)) << line;
     const std::vector<std::pair<std::string_view, std::string>> refused{
@@ -44,11 +49,13 @@ TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
     }
-    EXPECT_THROW(rules.requireBranches(2, "0_1_1_3_1_1"), std::runtime_error) << "a story the rules do not have";
+    EXPECT_THROW(rules.requireBranches(2, "0_1_1_3_1_1"), std::runtime_error)
+        << "a story the rules do not have";
 
     // The server refuses to start on such a file, naming it; the shipped rules know every shipped branch.
     const support::TempFolder folder("rules-check");
-    std::ofstream(folder / "rules.json") << R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})";
+    std::ofstream(folder / "rules.json")
+        << R"({"stories": [{"id": 1, "branches": [{"id": 0}, {"id": 11}, {"id": 12}]}]})";
     server::Settings settings;
     settings.resourceRoot = std::filesystem::path(GAME_SOURCE_DIR) / "resources";
     EXPECT_NO_THROW(server::loadRules(settings));
@@ -57,7 +64,8 @@ TEST(Rules, EveryBranchOfTheGamesBranchSettingsMustHaveItsPrices) {
         server::loadRules(settings);
         ADD_FAILURE() << "accepted rules without branch 21";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("rules.json: rules: story 1 leaves out branch 21"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("rules.json: rules: story 1 leaves out branch 21"),
+                  std::string::npos)
             << error.what();
     }
     settings.branchSettings = folder / "none.txt";
@@ -82,7 +90,8 @@ TEST(Rules, AFileWithAnyFaultIsRefusedWhole) {
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}, {"id": 11}]}]})", "repeats branch 11"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11, "unlock_keys": "2"}]}]})", "whole number"},
         {R"({"notices": [{"lang": 0}]})", "needs a text"},
-        {R"({"stories": [{"id": 1, "branches": [{"id": 11, "forks": [10, 3]}]}]})", "fork 1 must count from 20 to 29"},
+        {R"({"stories": [{"id": 1, "branches": [{"id": 11, "forks": [10, 3]}]}]})",
+         "fork 1 must count from 20 to 29"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}], "side_stories": [{"id": 1, "branch": 12}]}]})",
          "branch 12 is no branch"},
         {R"({"stories": [{"id": 1, "branches": [{"id": 11}], "side_stories": [{"id": 1, "branch": 11}, {"id": 1, "branch": 11}]}]})",
@@ -133,7 +142,8 @@ TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
     const std::string guide((std::istreambuf_iterator<char>(guideFile)), std::istreambuf_iterator<char>());
     for (const auto& item : file.items()) {
         EXPECT_NE(described.find(" " + item.key() + "="), std::string::npos) << item.key();
-        EXPECT_NE(guide.find("| `" + item.key() + "` |"), std::string::npos) << item.key() << " is not in the guide";
+        EXPECT_NE(guide.find("| `" + item.key() + "` |"), std::string::npos)
+            << item.key() << " is not in the guide";
         ++keys;
     }
     EXPECT_EQ(keys, static_cast<std::size_t>(std::count(described.begin(), described.end(), '=')));
@@ -159,7 +169,8 @@ TEST(Secrets, HashesMatchKnownDigestsAndTokensDiffer) {
     // The store's receipts: RFC 4231's second case, and a key longer than the block.
     EXPECT_EQ(server::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(server::hmacSha256Hex(std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First"),
+    EXPECT_EQ(server::hmacSha256Hex(std::string(131, '\xaa'),
+                                    "Test Using Larger Than Block-Size Key - Hash Key First"),
               "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
     std::set<std::string> tokens;
     for (int i = 0; i < 100; ++i) {

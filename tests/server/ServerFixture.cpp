@@ -19,7 +19,8 @@ std::vector<std::string> split(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const auto at = text.find(separator, start);
-        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        out.emplace_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return out;
         start = at + 1;
     }
@@ -67,8 +68,8 @@ std::string TestReceipt(std::string_view order, std::string_view product, std::i
     return base::signStoreReceipt(keys.secretKey, {std::string(order), std::string(product), buyer});
 }
 
-std::string TestLoginToken(std::string_view user, std::int64_t now, std::int64_t lifetime, std::string_view audience,
-                           std::string nonce, const base::SigningKeys& keys) {
+std::string TestLoginToken(std::string_view user, std::int64_t now, std::int64_t lifetime,
+                           std::string_view audience, std::string nonce, const base::SigningKeys& keys) {
     static int made = 0;
     if (nonce.empty()) nonce = "n" + std::to_string(++made) + "x" + std::to_string(now);
     return base::signLoginToken(keys.secretKey,
@@ -134,8 +135,8 @@ std::string readReply(asio::ip::tcp::socket& socket) {
 
 std::string ServerFixture::request(std::int64_t playerId, std::string_view password, int number,
                                    std::string_view params, std::string_view version) const {
-    return std::string(version) + "#" + std::to_string(playerId) + "#" + std::string(password) + "#" + fixedWord_ +
-           "$" + std::to_string(number) + "$" + std::string(params);
+    return std::string(version) + "#" + std::to_string(playerId) + "#" + std::string(password) + "#" +
+           fixedWord_ + "$" + std::to_string(number) + "$" + std::string(params);
 }
 
 LoginReply ServerFixture::login(std::int64_t playerId, std::string_view secret) {

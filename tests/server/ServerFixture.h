@@ -77,7 +77,7 @@ protected:
     support::TempFolder folder_{"gameserver-test"};
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15, game time 16:00
     std::unique_ptr<server::GameServer> server_;
-    std::string rulesJson_;  // empty: the shipped rules file
+    std::string rulesJson_;                          // empty: the shipped rules file
     std::function<void(server::Settings&)> adjust_;  // applied to settings() when set
     std::string fixedWord_;
     // Accounts whose balances a test moved outside the ledger on purpose; every other account's

@@ -57,7 +57,7 @@ TEST_F(SessionTest, ALoginOfAKnownIdNeedsItsDeviceSecret) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"Phone", "2$3000$807$WrongPassword"},                           // no secret
+        {"Phone", "2$3000$807$WrongPassword"},                          // no secret
         {"Phone#" + std::string(32, 'x'), "2$3000$807$WrongPassword"},  // a wrong one
         {"Phone#" + owner.deviceSecret.substr(0, 31), "2$3000$807$WrongPassword"},
     };

@@ -76,7 +76,8 @@ TEST_F(StorageTest, ConcurrentGrantsKeepTheBalanceAndNeverGoBelowZero) {
     for (auto& w : writers) w.join();
     const auto text = admin().show(id);
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find("keys free " + std::to_string(3 + 16 * 5 - taken.load()) + " "), std::string::npos) << *text;
+    EXPECT_NE(text->find("keys free " + std::to_string(3 + 16 * 5 - taken.load()) + " "), std::string::npos)
+        << *text;
     EXPECT_FALSE(admin().grant(id, server::Currency::Key, false, -1000));
     EXPECT_FALSE(admin().grant(999999998, server::Currency::Key, false, 1));
 }
@@ -99,9 +100,10 @@ TEST_F(StorageTest, AStoredIdBeyondTheRecordsRangeIsRefusedNotWrapped) {
     const std::int64_t wide = 4294967296 + 123456789;
     {
         auto lease = server_->database().acquire();
-        lease->prepare(
-                 "INSERT INTO players (id, device_secret, register_date, last_login_date, last_login_day) "
-                 "VALUES (?, 'x', 'd', 'd', '')")
+        lease
+            ->prepare(
+                "INSERT INTO players (id, device_secret, register_date, last_login_date, last_login_day) "
+                "VALUES (?, 'x', 'd', 'd', '')")
             .bind(1, wide)
             .run();
     }
@@ -117,13 +119,13 @@ TEST_F(StorageTest, AGroupOfWritesKeepsWhatSucceededAndTakesBackAFailedOneAlone)
         return request(id, reply.password, number, params);
     };
     ASSERT_EQ(send(plain(803, "4")), "1$803$");  // the free key and the 3 keys: nothing left
-    clock_.advance(8 * 3600);                   // a new half day: the free key may come back
+    clock_.advance(8 * 3600);                    // a new half day: the free key may come back
 
     server::RequestHandler handler(server_->database(), server_->rules(), clock_, {"1.040", fixedWord()}, {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     std::vector<server::RequestHandler::Write> group;
-    for (const std::string& text : {plain(1200, "1"), plain(803, "2"), plain(1200, "2"), plain(802, "5"),
-                                    plain(3000, "Phone")})
+    for (const std::string& text :
+         {plain(1200, "1"), plain(803, "2"), plain(1200, "2"), plain(802, "5"), plain(3000, "Phone")})
         group.push_back({*server::Request::parse(text), server::Endpoint::Ordinary, deadline});
     group.back().request.playerId = -1;  // a new account in the same group
     const auto replies = handler.handleGroup(group);
@@ -142,7 +144,8 @@ TEST_F(StorageTest, AGroupOfWritesKeepsWhatSucceededAndTakesBackAFailedOneAlone)
     const std::string player = std::to_string(id);
     EXPECT_EQ(count("SELECT count(*) FROM ad_clicks WHERE player_id = " + player), 2);
     EXPECT_EQ(count("SELECT count(*) FROM ledger WHERE reason = 'refill' AND player_id = " + player), 0);
-    EXPECT_EQ(count("SELECT amount FROM free_keys WHERE player_id = " + player), 0) << "the failed spend's refill";
+    EXPECT_EQ(count("SELECT amount FROM free_keys WHERE player_id = " + player), 0)
+        << "the failed spend's refill";
     EXPECT_EQ(count("SELECT free FROM currencies WHERE kind = 'diamond' AND player_id = " + player), 15);
     EXPECT_EQ(count("SELECT count(*) FROM players"), 2);
 }
@@ -171,7 +174,8 @@ TEST_F(StorageTest, EveryWriteIsCommittedBeforeItsReply) {
 std::map<std::string, std::vector<std::string>> contents(const std::filesystem::path& file) {
     server::Connection db(file.string());
     std::vector<std::string> tables;
-    for (auto names = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"); names.step();)
+    for (auto names = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+         names.step();)
         tables.push_back(names.text(0));
     std::map<std::string, std::vector<std::string>> out;
     for (const auto& table : tables) {
@@ -199,8 +203,10 @@ TEST_F(StorageTest, ABackupOfTheLiveDatabaseIsConsistentAndRestoresToAnEqualCopy
     for (int w = 0; w < 3; ++w)
         writers.emplace_back([&, w] {
             while (writing) {
-                if (w == 0) login();
-                else admin().grant(id, server::Currency::Key, false, 1);
+                if (w == 0)
+                    login();
+                else
+                    admin().grant(id, server::Currency::Key, false, 1);
             }
         });
     const auto live = folder_ / "live-backup.sqlite";

@@ -129,7 +129,8 @@ TEST_F(StoryRecordRequests, SideStoriesOpenWithTheirBranchAndUnlockOnce) {
         lease->exec("INSERT INTO side_story_fragments VALUES (" + std::to_string(id_) + ", 1, 2, '1:0:1')");
     }
     EXPECT_EQ(ask(1007, "1"), ok(1007, "2"));
-    EXPECT_EQ(ask(907, "1"), ok(907, "1;3;1;0%2;0;0;0")) << "the fragments a side story holds, not those found";
+    EXPECT_EQ(ask(907, "1"), ok(907, "1;3;1;0%2;0;0;0"))
+        << "the fragments a side story holds, not those found";
 }
 
 TEST_F(StoryRecordRequests, AFragmentFoundIsRecordedOnceAndComesBackWithThePlayState) {

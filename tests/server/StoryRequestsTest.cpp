@@ -22,7 +22,9 @@ protected:
         account_ = login();
         id_ = std::stoll(account_.row[0]);
     }
-    std::string ask(int number, std::string_view params) { return send(request(id_, account_.password, number, params)); }
+    std::string ask(int number, std::string_view params) {
+        return send(request(id_, account_.password, number, params));
+    }
     void exec(const std::string& sql) {
         auto lease = server_->database().acquire();
         lease->exec(sql);
@@ -47,7 +49,8 @@ TEST_F(StoryRequestsTest, RecordsOfANewPlayer) {
         {3002, "1#1", "-1&" + id + ";1;0;11;;0&-1&-1&-1&-1&0"},
         {1609, "", "1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ask(c.number, c.params), "1$" + std::to_string(c.number) + "$" + c.data);
+    for (const auto& c : cases)
+        EXPECT_EQ(ask(c.number, c.params), "1$" + std::to_string(c.number) + "$" + c.data);
 
     for (int number : {900, 1100, 918})
         EXPECT_EQ(ask(number, "9"), "2$" + std::to_string(number) + "$813$WrongArguments") << "unknown story";
@@ -63,10 +66,12 @@ TEST_F(StoryRequestsTest, StoredProgressShowsInTheRecordTexts) {
     exec("INSERT INTO side_story_fragments VALUES (" + id + ", 1, 1, '1:0:0')");
     exec("INSERT INTO achievements VALUES (" + id + ", 1, 1101, 1)");
     exec("INSERT INTO branch_unlocks VALUES (" + id + ", 1, 12, 1, 'x')");
-    exec("INSERT INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" + id + ", 1, 12, 1, 23)");
+    exec("INSERT INTO divergence (player_id, story_id, branch_id, fork_index, value) VALUES (" + id +
+         ", 1, 12, 1, 23)");
     exec("UPDATE story_records SET current_branch = 12, unlock_branch = 21 WHERE player_id = " + id);
 
-    EXPECT_EQ(ask(3001, "1#1"), "1$3001$12_3;12_5;14_1&0^1;0%10^1;5_2;3&-1&1;1:0:0&1;1101&-1&1&0;1000%10;1500");
+    EXPECT_EQ(ask(3001, "1#1"),
+              "1$3001$12_3;12_5;14_1&0^1;0%10^1;5_2;3&-1&1;1:0:0&1;1101&-1&1&0;1000%10;1500");
     EXPECT_EQ(ask(3002, "1#2"), "1$3002$30_1&" + id + ";1;12;21;;0&-1&1;1:0:0&1;1101&-1&0");
     EXPECT_EQ(ask(918, "1"), "1$918$12;12;23");
 }
@@ -92,7 +97,8 @@ TEST_F(StoryRequestsTest, NoticesAnswerOnlyOnTheirOwnPort) {
     EXPECT_EQ(notice("0", server_->port()), "2$1700$810$FuncNotExist");
     EXPECT_EQ(send(request(id_, account_.password, 707, std::to_string(id_)), server_->noticePort()),
               "2$707$810$FuncNotExist");
-    EXPECT_EQ(send(request(id_, "stale", 1700, "0"), server_->noticePort()), "2$1700$1101$IncorrectRAPassword");
+    EXPECT_EQ(send(request(id_, "stale", 1700, "0"), server_->noticePort()),
+              "2$1700$1101$IncorrectRAPassword");
 
     // A restart replaces the rules' notices without repeating them and keeps an operator's own.
     exec("INSERT INTO notices (lang, text) VALUES (0, 'Maintenance')");

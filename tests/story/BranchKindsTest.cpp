@@ -76,7 +76,9 @@ TEST_P(BranchTable, RunsTheListTheFactChooses) {
 }
 
 void Nothing(BranchKinds&) {}
-void Answers(BranchKinds& f, std::vector<int> answers) { f.gameplay->choicesSelection[12] = std::move(answers); }
+void Answers(BranchKinds& f, std::vector<int> answers) {
+    f.gameplay->choicesSelection[12] = std::move(answers);
+}
 
 // clang-format off
 const std::vector<BranchCase> kCases = {

@@ -153,8 +153,9 @@ TEST_F(ChapterTemplateTest, DemoChaptersRoundTripTheirObjectStates) {
     // Chapter 1: the template's own states, then branch 12's, which must come out as they went in.
     ChapterSceneGroup* chapter = Fresh(1);
     ASSERT_TRUE(chapter);
-    EXPECT_EQ(chapter->ChapterStateText(),
-              "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_09;1;1#3;1_2_05;1;1#0;1_2_06;1");
+    EXPECT_EQ(
+        chapter->ChapterStateText(),
+        "2;1_1_01;1#5;1_1_02;0;1;1;1%2;1_2_01;1#2;1_2_02;1#5;1_2_03;0;1;1;1#3;1_2_07;1;1#3;1_2_08;1;1#3;1_2_09;1;1#3;1_2_05;1;1#0;1_2_06;1");
     Common_Valuable::branchData = Customer_XML_Process::GetBranchData();
     Common_Valuable::UpdateBranchVariables(12);
     Common_Valuable::forkIndex = 0;
@@ -235,8 +236,11 @@ Json& Component(Json& node, std::string_view type) {
 void placePuzzle(Json& d, const std::string& type, const Json& fields) {
     Json overrides = fields;
     overrides["type"] = type;
-    Node(d, "Panels")->at("children").push_back(
-        Json{{"template", "templates/puzzles/" + type}, {"name", "Added"}, {"overrides", Json::array({overrides})}});
+    Node(d, "Panels")
+        ->at("children")
+        .push_back(Json{{"template", "templates/puzzles/" + type},
+                        {"name", "Added"},
+                        {"overrides", Json::array({overrides})}});
     Component(d, "ChapterSceneGroup")["organPanels"].push_back(Json{{"ref", "Panels/Added"}});
 }
 
@@ -268,6 +272,7 @@ void ChapterTemplateTest::ExpectEachRefused(const std::vector<Breakage>& cases) 
 
 TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
     const std::string room = "Scene2/Viewport/Content/";
+    // clang-format off
     const std::vector<Breakage> cases{
         {"duplicate id",
          [&](Json& d) {
@@ -382,6 +387,7 @@ TEST_F(ChapterTemplateTest, BrokenTemplateIsRefusedNamingTheObject) {
          },
          {"view 'Chapter01/Scene2' at Scenes[0] must be the root's child 'Scene1'"}},
     };
+    // clang-format on
     ExpectEachRefused(cases);
 }
 
@@ -392,15 +398,23 @@ TEST_F(ChapterTemplateTest, MechanismDeviceAndMessagePanelFaultsAreRefusedNaming
         {"wire id outside the three wires",
          [&](Json& d) {
              placePuzzle(d, "EavesdropperOrganPanel", Json::object());
-             Node(d, "Panels")->at("children").back()["overrides"].push_back(
-                 Json{{"path", "Wires/Wire1"}, {"type", "EavesdropperOrganPanel_Object"}, {"define_id", 3}});
+             Node(d, "Panels")
+                 ->at("children")
+                 .back()["overrides"]
+                 .push_back(Json{
+                     {"path", "Wires/Wire1"}, {"type", "EavesdropperOrganPanel_Object"}, {"define_id", 3}});
          },
-         {added + "Wire_OPO[1].define_id 3 is not a wire id", added + "RedWireSprites holds 3 pictures for 4 positions"}},
+         {added + "Wire_OPO[1].define_id 3 is not a wire id",
+          added + "RedWireSprites holds 3 pictures for 4 positions"}},
         {"wire pictures missing a position",
-         [&](Json& d) { placePuzzle(d, "EavesdropperOrganPanel", {{"BlueWireSprites", Json::array({nullptr})}}); },
+         [&](Json& d) {
+             placePuzzle(d, "EavesdropperOrganPanel", {{"BlueWireSprites", Json::array({nullptr})}});
+         },
          {added + "BlueWireSprites holds 1 pictures for 3 positions"}},
         {"television with three textures",
-         [&](Json& d) { placePuzzle(d, "S1C4TVOrganPanel", {{"TVTexture", Json::array({nullptr, nullptr, nullptr})}}); },
+         [&](Json& d) {
+             placePuzzle(d, "S1C4TVOrganPanel", {{"TVTexture", Json::array({nullptr, nullptr, nullptr})}});
+         },
          {added + "TVTexture holds 3 textures, not its 4"}},
         {"messages with fewer sides and triggers than texts",
          [&](Json& d) {
@@ -409,18 +423,23 @@ TEST_F(ChapterTemplateTest, MechanismDeviceAndMessagePanelFaultsAreRefusedNaming
                           {"myText", Json::array({true})},
                           {"intervalTriggerID", Json::array({"-1"})}});
          },
-         {added + "myText holds 1 sides for the 2 messages", added + "intervalTriggerID holds 1 triggers for the 2"}},
+         {added + "myText holds 1 sides for the 2 messages",
+          added + "intervalTriggerID holds 1 triggers for the 2"}},
         {"throw with fewer damages than things",
          [&](Json& d) {
              placePuzzle(d, "ThrowItem_OrganPanel",
-                         {{"itemList", Json::array({Json{{"ref", room + "1_2_01 desk"}}})}, {"damageList", Json::array()}});
+                         {{"itemList", Json::array({Json{{"ref", room + "1_2_01 desk"}}})},
+                          {"damageList", Json::array()}});
          },
          {added + "damageList holds 0 damages for 1 things of itemList"}},
         {"mirror without its wiping material",
          [&](Json& d) {
              placePuzzle(d, "S1C6MirrorClean_OrganPanel", Json::object());
-             Node(d, "Panels")->at("children").back()["overrides"].push_back(
-                 Json{{"path", "MaskCamera"}, {"type", "MaskCamera"}, {"EraserMaterial", nullptr}});
+             Node(d, "Panels")
+                 ->at("children")
+                 .back()["overrides"]
+                 .push_back(
+                     Json{{"path", "MaskCamera"}, {"type", "MaskCamera"}, {"EraserMaterial", nullptr}});
          },
          {added + "mask camera 'MaskCamera': EraserMaterial is not set"}},
     };
@@ -437,7 +456,8 @@ TEST_F(ChapterTemplateTest, ADragPuzzleSlotWithoutItsTagIsAnAuthoringFault) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->AuthoringProblems({}), std::vector<std::string>{});
     panel->dpsArray.at(2)->gameObject()->tag = "Untagged";
-    EXPECT_EQ(panel->AuthoringProblems({}), std::vector<std::string>{"slot 'Slot2' lacks the tag C7PuzzleSlot"});
+    EXPECT_EQ(panel->AuthoringProblems({}),
+              std::vector<std::string>{"slot 'Slot2' lacks the tag C7PuzzleSlot"});
 }
 
 // Bag items the template or its triggers name must be in the item table.
@@ -454,9 +474,8 @@ TEST_F(ChapterTemplateTest, BagItemsMissingFromTheItemTableAreRefusedNamingTheOb
         return Component(*Node(d, wardrobe), "GamePlayScene_ObjectSet")["objectState"];
     };
     auto trigger = [](int id, int kind, std::string content) {
-        return [=](SceneHandlerTable& t) {
-            t.insert_or_assign(id, SceneHandlerData(1, 1, id, kind, content));
-        };
+        return
+            [=](SceneHandlerTable& t) { t.insert_or_assign(id, SceneHandlerData(1, 1, id, kind, content)); };
     };
     const std::vector<MissingItem> cases{
         {"needed item",
@@ -468,7 +487,8 @@ TEST_F(ChapterTemplateTest, BagItemsMissingFromTheItemTableAreRefusedNamingTheOb
              states(d)[1]["wrongItemID"] = {1001, 1098};
              states(d)[1]["wrongItemChatPart"] = {5, 6};
          },
-         {}, {"state 1: wrongItemID[1]: item 1098 is not in the item table"}},
+         {},
+         {"state 1: wrongItemID[1]: item 1098 is not in the item table"}},
         {"item given", {}, trigger(1108, 14, "1097"), {"trigger 1108 (kind 14): item 1097 is not in"}},
         {"item taken", {}, trigger(1190, 15, "1096"), {"trigger 1190 (kind 15): item 1096"}},
         {"item number malformed", {}, trigger(1190, 15, "10x"), {"trigger 1190 (kind 15): item '10x' is"}},
@@ -500,10 +520,13 @@ TEST_F(ChapterTemplateTest, TriggersNamingWhatTheChapterLacksAreRefusedNamingThe
         {StoryTriggerType::OrganPanelOnOffSwitch02, "x", "(kind 31): puzzle panel 'x' is not one of"},
         {StoryTriggerType::SwitchToOtherScene, "9", "(kind 3): view '9' is not one of the chapter's"},
         {StoryTriggerType::SwitchToOtherSceneWithChat, "9;4", "(kind 16): view '9' is not one of"},
-        {StoryTriggerType::ChangeSceneBackGround, "Chat_BackGround/0001$9", "(kind 7): view '9' is not one of"},
-        {StoryTriggerType::ChangeGamePlaySceneObject, "1_2_0101;1_2_9701", "(kind 2): object '1_2_97' is not in view 2"},
+        {StoryTriggerType::ChangeSceneBackGround, "Chat_BackGround/0001$9",
+         "(kind 7): view '9' is not one of"},
+        {StoryTriggerType::ChangeGamePlaySceneObject, "1_2_0101;1_2_9701",
+         "(kind 2): object '1_2_97' is not in view 2"},
         {StoryTriggerType::SceneObjectStateUpdate, "1_2_98:0", "(kind 22): object '1_2_98' is not in view 2"},
-        {StoryTriggerType::StateToTrigger, "nounderscore:1", "(kind 23): object id 'nounderscore' names no view"},
+        {StoryTriggerType::StateToTrigger, "nounderscore:1",
+         "(kind 23): object id 'nounderscore' names no view"},
     };
     const auto demo = engine::Template::Load("Prefab/Chapter/story01/Chapter01");
     ASSERT_TRUE(demo);

@@ -19,10 +19,10 @@
 #include "foundation/Player_Current_GameplayState.h"
 #include "story/Chat.h"
 #include "story/ChatInterfaces.h"
-#include "tests/support/NullStoryHost.h"
 #include "story/Chat_UI.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/NullStoryHost.h"
 
 // The gameplay host as the dialogue sees it: records each call; camera effects start their follow-up
 // at once on the dialogue box, as the dispatcher does for numbers without an effect.

@@ -44,9 +44,7 @@ struct KindCase {
     std::function<void(KindsChatScene&)> check;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class KindsTable : public KindsChatScene, public ::testing::WithParamInterface<KindCase> {};
 

@@ -22,8 +22,8 @@
 #include "story/Chat.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/support/NullStoryHost.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NullStoryHost.h"
 
 namespace scenechange_test {
 

@@ -22,9 +22,7 @@ EngineHarness::~EngineHarness() {
     ResetSharedState();
 }
 
-std::filesystem::path EngineHarness::sourceDir() {
-    return GAME_SOURCE_DIR;
-}
+std::filesystem::path EngineHarness::sourceDir() { return GAME_SOURCE_DIR; }
 
 std::filesystem::path EngineHarness::testData(std::string_view relative) {
     return sourceDir() / "tests" / std::filesystem::path(relative);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "autoplay/BranchChoice.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
@@ -13,9 +14,8 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/OrganPanel.h"
-#include "story/ChapterSceneGroup.h"
-#include "autoplay/BranchChoice.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SharedState.h"

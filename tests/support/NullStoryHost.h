@@ -73,8 +73,8 @@ public:
     void Connection_PlayerGetAchievement(int, int, int) override {}
     void Connection_GetPlayerFreeChapterKeyRecord(int, int, int, int, std::string) override {}
     void Connection_GetPlayerSideStoryRecord() override {}
-    void Connection_UpdatePlayerPayQuestionDiamondRecord(int, std::string, std::function<void(bool)>) override {
-    }
+    void Connection_UpdatePlayerPayQuestionDiamondRecord(int, std::string,
+                                                         std::function<void(bool)>) override {}
     void Connect_Get_PlayerInformation() override {}
     void SetNotification(double, std::string_view, int) override {}
     void Connection_GetPlayerInformationWithAction(std::function<void(bool)>) override {}

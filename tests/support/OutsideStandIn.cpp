@@ -18,8 +18,8 @@ outside::Settings ShippedOutsideSettings() { return outside::Settings::load(Outs
 std::string ShippedStoreSecretKey() { return ShippedOutsideSettings().storeSecretKey; }
 
 void UseShippedOutsideKeys(server::Settings& settings) {
-    const auto shipped =
-        server::Settings::load(std::filesystem::path(GAME_SOURCE_DIR) / "resources" / "server" / "settings.json", {});
+    const auto shipped = server::Settings::load(
+        std::filesystem::path(GAME_SOURCE_DIR) / "resources" / "server" / "settings.json", {});
     settings.storePublicKey = shipped.storePublicKey;
     settings.outsideLoginPublicKey = shipped.outsideLoginPublicKey;
     settings.outsideLoginAudience = shipped.outsideLoginAudience;

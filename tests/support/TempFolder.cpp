@@ -16,8 +16,8 @@ TempFolder::TempFolder(std::string_view prefix) {
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0;; ++attempt) {
-        auto dir = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                           "-" + std::to_string(rd() % 1000000));
+        auto dir = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++) + "-" + std::to_string(rd() % 1000000));
         std::error_code ec;
         if (std::filesystem::create_directory(dir, ec)) {
             path_ = std::move(dir);

@@ -3,10 +3,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/resources/AssetField.h"
-#include "engine/media/Animator.h"
-#include "engine/ui/Image.h"
 #include "engine/input/Input.h"
+#include "engine/media/Animator.h"
+#include "engine/resources/AssetField.h"
+#include "engine/ui/Image.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "tests/support/EngineFixture.h"
@@ -48,7 +48,8 @@ TEST_F(SplashPlayTest, TheVictimsTheStoryReachedShowAndOpenTheirEyesAtTheTap) {
         }(splash, ended));
         EXPECT_FALSE(splash->mainClosedEye->activeSelf());
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(splash->victimPortraits[i]->sprite, i < victims ? splash->victimOpenEyes[i] : before[i]) << i;
+            EXPECT_EQ(splash->victimPortraits[i]->sprite, i < victims ? splash->victimOpenEyes[i] : before[i])
+                << i;
         step(0.9);
         EXPECT_FALSE(ended);
         step(0.2);

@@ -116,8 +116,8 @@ TEST_F(SplashScreenTest, TimingsThatCannotPlayRefuseTheScreensNamingTheField) {
         float speed, alphatime, showlogotime;
         const char* field;
     };
-    for (const Case c : {Case{0, 0.1f, 1, "speed"}, Case{-0.2f, 0.1f, 1, "speed"}, Case{0.5f, -0.1f, 1, "alphatime"},
-                         Case{0.5f, 0.1f, -1, "showlogotime"}}) {
+    for (const Case c : {Case{0, 0.1f, 1, "speed"}, Case{-0.2f, 0.1f, 1, "speed"},
+                         Case{0.5f, -0.1f, 1, "alphatime"}, Case{0.5f, 0.1f, -1, "showlogotime"}}) {
         SCOPED_TRACE(c.field);
         engine::Log::clear();
         load(c.speed, c.alphatime, c.showlogotime);
@@ -131,7 +131,9 @@ TEST_F(SplashScreenTest, TimingsThatCannotPlayRefuseTheScreensNamingTheField) {
 class StorageCheckTest : public SplashScreenTest {
 protected:
     MessageBox* box() { return MessageBox::Share(); }
-    bool boxShows() { return box() && box()->currentMessageType == MessageBoxType::OKCancel && messageShown_; }
+    bool boxShows() {
+        return box() && box()->currentMessageType == MessageBoxType::OKCancel && messageShown_;
+    }
     // The title scene that follows installs its own watcher: each splash gets this one again.
     void watchBox() {
         messageShown_ = false;
@@ -188,7 +190,8 @@ TEST_F(StorageCheckTest, EveryAnswerButARefusalForGoodAndCancelStartTheScreensOn
                          Case{"cancel", true, A::Granted}}) {
         SCOPED_TRACE(c.name);
         auto permissions = phone();
-        for (const auto& p : {AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE, AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE})
+        for (const auto& p : {AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
+                              AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE})
             permissions->answers[p] = c.answer;
         watchBox();
         load();
@@ -201,8 +204,9 @@ TEST_F(StorageCheckTest, EveryAnswerButARefusalForGoodAndCancelStartTheScreensOn
         ASSERT_TRUE(playToTitle());
         if (!c.cancel) {
             ASSERT_EQ(permissions->requests.size(), 1u);
-            EXPECT_EQ(permissions->requests[0], (std::vector<std::string>{AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
-                                                                         AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE}));
+            EXPECT_EQ(permissions->requests[0],
+                      (std::vector<std::string>{AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
+                                                AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE}));
         } else {
             EXPECT_TRUE(permissions->requests.empty());
         }
@@ -251,7 +255,8 @@ TEST_F(StorageCheckTest, ARefusalForGoodOffersTheSettingsPageOrAnotherCheck) {
     EXPECT_EQ(started[0].categories, std::vector<std::string>{"android.intent.category.DEFAULT"});
     EXPECT_EQ(started[0].flags, 0x10000000);
     ASSERT_TRUE(playToTitle());
-    EXPECT_EQ(fades.of(0), (std::vector<float>{0.375f, 0.75f, 1, 0.75f, 0.375f, 0})) << "one run of the screens";
+    EXPECT_EQ(fades.of(0), (std::vector<float>{0.375f, 0.75f, 1, 0.75f, 0.375f, 0}))
+        << "one run of the screens";
 }
 
 }  // namespace
