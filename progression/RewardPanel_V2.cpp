@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/TextFields.h"
 #include "engine/GameObject.h"
@@ -206,11 +207,25 @@ void RewardPanel_V2::CollectRewardsFromContinousDraw(std::string_view rewardStri
         engine::Log::warning("card draw: bought cards '" + std::string(rewardString) + "' cannot be shown");
         return;
     }
+    cardsWaiting_ = true;
     if (!IsOpen()) {
         RevealWhenOpen([cards = std::move(*cards)](RewardPanel_V2& panel) { panel.RevealCards(cards); });
         return;
     }
     RevealCards(std::move(*cards));
+}
+
+void RewardPanel_V2::WhenCardsSeen(std::function<void()> then) {
+    if (!then) return;
+    if (cardsWaiting_)
+        whenCardsSeen_.push_back(std::move(then));
+    else
+        then();
+}
+
+void RewardPanel_V2::CardsSeen() {
+    cardsWaiting_ = false;
+    for (auto& then : std::exchange(whenCardsSeen_, {})) then();
 }
 
 void RewardPanel_V2::RevealGrantedCard() {
@@ -265,6 +280,7 @@ void RewardPanel_V2::ShowContinousReward() {
         cardHolder->sprite = Common_Resources::GetDailyDrawCardSprite(
             continousReward[static_cast<std::size_t>(continousIndex)]);
     SetShown(cardHolder, true);
+    CardsSeen();
     if (++continousIndex >= static_cast<int>(continousReward.size())) {
         continousIndex = 0;
         continousMode = false;
@@ -316,6 +332,7 @@ void RewardPanel_V2::ShowFreeDrawInfoBox() {
 void RewardPanel_V2::FinishButton_OnClick() {
     CancelInvoke();
     UnshownDraws::Shown();  // closed over its card by the player: not brought back
+    CardsSeen();
     if (Drawing()) anim->SetTrigger("stopPlay");
     SetShown(drawInfoBox, false);
     SetShown(cardHolder, false);

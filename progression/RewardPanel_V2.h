@@ -63,6 +63,9 @@ public:
     // The card of a daily draw answered after a stop (its reply already taken): revealed once the
     // panel is open.
     void RevealGrantedCard();
+    // Runs `then` once the bought cards being revealed are on screen or the panel is closed over them;
+    // at once when none are waiting.
+    void WhenCardsSeen(std::function<void()> then);
 
     void StartDailyDraw(bool success);
     void UpdateAdButtonText(bool success);
@@ -92,8 +95,11 @@ private:
     void RevealWhenOpen(std::function<void(RewardPanel_V2&)> reveal);
     void FadeCardOut();
     engine::Routine CloseCardDisplay();
+    void CardsSeen();
 
     bool firstDraw = false;
+    bool cardsWaiting_ = false;  // bought cards read, the first not on screen yet
+    std::vector<std::function<void()>> whenCardsSeen_;
 };
 
 ENGINE_REGISTER_COMPONENT(RewardPanel_V2);

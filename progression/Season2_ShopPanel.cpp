@@ -16,6 +16,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "progression/EconomyScene.h"
+#include "progression/RewardPanel_V2.h"
 #include "progression/ShopItem.h"
 #include "title/CustomFlurryAnalyticsManager.h"
 
@@ -339,10 +340,18 @@ void Season2_ShopPanel::OnPurchaseFinished(const engine::PurchaseResult& result)
     if (result.redelivered) Debug::Log("purchase of " + result.order.productId + " delivered again");
     engine::Ref<Season2_ShopPanel> self(this);
     const std::string orderId = result.order.orderId;
-    // The store forgets the order only once the server has granted it.
-    EconomyScene::StorePurchase(result.order, itemid, [self, orderId](bool success) {
+    const bool pack = itemid == static_cast<int>(ShopItemId::draw_5_times) ||
+                      itemid == static_cast<int>(ShopItemId::draw_10_times);
+    // The store forgets the order only once the server has granted it, and a pack's only once its
+    // cards are seen: a stop before that delivers the order again, and the server answers the same
+    // cards.
+    EconomyScene::StorePurchase(result.order, itemid, [self, orderId, pack](bool success) {
         if (success) {
-            engine::Services::store().acknowledge(orderId);
+            auto acknowledge = [orderId] { engine::Services::store().acknowledge(orderId); };
+            if (auto* panel = dynamic_cast<RewardPanel_V2*>(EconomyScene::DrawPanel()); pack && panel)
+                panel->WhenCardsSeen(std::move(acknowledge));
+            else
+                acknowledge();
             EconomyScene::UpdateAssetUI();  // the counts the batch read last
         }
         if (self) self->InAppPay_CallBack(success);

@@ -268,7 +268,9 @@ TEST_F(ShopScenario, ABoughtFiveCardPackIsRevealedCardByCard) {
         << "the counts read after the cards granted theirs";
     ASSERT_EQ(draw->continousReward.size(), 5u);
     EXPECT_TRUE(draw->continousMode);
+    EXPECT_TRUE(store->acknowledged.empty()) << "the order is held until a card is seen";
     harness.step(RewardPanel_V2::kDrawingTime + 0.1);
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"ORDER.1"});
     for (int card = 0; card < 5; ++card) {
         EXPECT_TRUE(shown(draw->cardHolder->gameObject())) << card;
         harness.step(RewardPanel_V2::kCardLock + 0.05);
@@ -564,8 +566,6 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
         WAIT_FOR(shownBox());
         EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
         EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
-        ASSERT_FALSE(store->acknowledged.empty());
-        EXPECT_EQ(store->acknowledged.back(), order.orderId);
         EXPECT_EQ(packsHandedOut(), drawn ? handed : handed + 1);
         if (drawn) {
             EXPECT_EQ(ledgerRows(), rows) << "the cards drawn the first time, granted once";
@@ -579,6 +579,8 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
         EXPECT_EQ(draw->continousReward.size(), 5u);
         harness.step(RewardPanel_V2::kDrawingTime + 0.1);
         EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+        ASSERT_FALSE(store->acknowledged.empty());
+        EXPECT_EQ(store->acknowledged.back(), order.orderId);
         tap("Canvas/RewardPanel_V2/BackButton");
         settle();
     }
@@ -588,6 +590,34 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
     settle();
     EXPECT_EQ(sent(1405), purchases) << "acknowledged: not delivered again";
     EXPECT_EQ(shownBox(), nullptr);
+    expectLedgerClean();
+}
+
+// Stopped during the draw's animation, its cards granted but none on screen: the store delivers the
+// order again and the server answers the same cards, shown once, charged once.
+TEST_F(ShopScenario, APackStoppedBeforeItsFirstCardIsShownWithTheSameCardsAtTheNextStart) {
+    openMenu();
+    openDraw();
+    tap("Canvas/RewardPanel_V2/PaidDrawV");
+    settle();
+    const std::vector<int> cards = draw->continousReward;
+    ASSERT_EQ(cards.size(), 5u);
+    ASSERT_EQ(store->unacknowledged.size(), 1u);
+    const std::int64_t rows = ledgerRows();
+    const std::size_t before = sentCount();
+    relaunch();
+    if (HasFatalFailure()) return;
+    settle();
+    WAIT_FOR(shownBox());
+    EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
+    EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
+    pressOk();
+    EXPECT_EQ(draw->continousReward, cards);
+    harness.step(RewardPanel_V2::kDrawingTime + 0.1);
+    EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
+    EXPECT_EQ(store->acknowledged, std::vector<std::string>{"ORDER.1"});
+    EXPECT_EQ(ledgerRows(), rows) << "granted once";
+    EXPECT_EQ(packsHandedOut(), 1);
     expectLedgerClean();
 }
 
