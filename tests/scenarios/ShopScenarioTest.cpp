@@ -102,6 +102,17 @@ protected:
         draw = dynamic_cast<RewardPanel_V2*>(title->Reward_Panel.get());
         ASSERT_NE(draw, nullptr);
     }
+    // Started again while the store still holds a bought pack's order: the order's batch runs again
+    // and a box says the cards come from an earlier purchase.
+    void relaunchToThePreviouslyBoughtPack() {
+        const std::size_t before = sentCount();
+        relaunch();
+        if (HasFatalFailure()) return;
+        settle();
+        WAIT_FOR(shownBox());
+        EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
+        EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
+    }
     // The three requests of the store order's batch, from its purchase on (empty when not sent).
     static std::vector<int> orderBatch(std::size_t from) {
         const auto numbers = sentFrom(from);
@@ -559,13 +570,8 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
         const std::int64_t rows = ledgerRows();
         const std::int64_t handed = packsHandedOut();
         store->unacknowledged = {order};
-        const std::size_t before = sentCount();
-        relaunch();
+        relaunchToThePreviouslyBoughtPack();
         if (HasFatalFailure()) return;
-        settle();
-        WAIT_FOR(shownBox());
-        EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
-        EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
         EXPECT_EQ(packsHandedOut(), drawn ? handed : handed + 1);
         if (drawn) {
             EXPECT_EQ(ledgerRows(), rows) << "the cards drawn the first time, granted once";
@@ -604,13 +610,8 @@ TEST_F(ShopScenario, APackStoppedBeforeItsFirstCardIsShownWithTheSameCardsAtTheN
     ASSERT_EQ(cards.size(), 5u);
     ASSERT_EQ(store->unacknowledged.size(), 1u);
     const std::int64_t rows = ledgerRows();
-    const std::size_t before = sentCount();
-    relaunch();
+    relaunchToThePreviouslyBoughtPack();
     if (HasFatalFailure()) return;
-    settle();
-    WAIT_FOR(shownBox());
-    EXPECT_EQ(boxText(), text("RetrieveInAppItem_PreviouslyPurchased"));
-    EXPECT_EQ(orderBatch(before), (std::vector<int>{1405, 1612, 707}));
     pressOk();
     EXPECT_EQ(draw->continousReward, cards);
     harness.step(RewardPanel_V2::kDrawingTime + 0.1);
