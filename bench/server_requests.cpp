@@ -766,30 +766,26 @@ void BM_TenThousandOneRequestClients(benchmark::State& state) {
     }
 }
 
+// The numbers of clients each comparison runs at.
+void ClientCounts(benchmark::internal::Benchmark* b) {
+    for (int clients : {1, 16, 64, 256}) b->Arg(clients);
+}
+
 // Logins last: they replace the sessions the other two use.
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, player_info_707, Kind::PlayerInfo)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
+    ->Apply(ClientCounts)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRequestClientsAtOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenThousandOneRequestClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, write_715, Kind::Write)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
+    ->Apply(ClientCounts)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RequestsVersusBareServer, login_3000, Kind::Login)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
+    ->Apply(ClientCounts)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -290,11 +290,7 @@ private:
             for (std::size_t i = 0; i < followed->overrideCount; ++i) {
                 const TemplatePlan::OverrideStep& step = recorded[i];
                 Component* target = nodes_[frame.base + step.node]->components()[step.component].get();
-                if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
-                detail::FieldCursor cursor{&frame.following->fields, nullptr, step.firstField, false,
-                                           step.firstField + step.fieldCount};
-                Reflector r = Reflector::reader(*step.entry, context_, &cursor);
-                target->reflect(r);
+                replay(*target, step, *frame.following);
             }
             return root;
         }
@@ -304,6 +300,38 @@ private:
         if (plan)
             plan->nodes[stepAt].overrideCount = plan->overrides.size() - plan->nodes[stepAt].firstOverride;
         return root;
+    }
+
+    // Reads a recorded step's entry onto `component` again, following its run of `plan`'s field script.
+    template <class Step>
+    void replay(Component& component, const Step& step, const TemplatePlan& plan) {
+        if (step.setsEnabled) static_cast<Behaviour&>(component).setEnabled(step.enabled);
+        detail::FieldCursor cursor{&plan.fields, nullptr, step.firstField, false,
+                                   step.firstField + step.fieldCount};
+        Reflector r = Reflector::reader(*step.entry, context_, &cursor);
+        component.reflect(r);
+    }
+
+    // Reads `entry` onto `component`, its "enabled" first; with a plan being compiled, the fields read
+    // are recorded as the step's run of the plan's field script. Returns the keys no field took.
+    template <class Step>
+    std::vector<std::string> read(Component& component, const Json& entry, Step& step, TemplatePlan* plan,
+                                  std::initializer_list<std::string_view> known) {
+        if (auto* b = dynamic_cast<Behaviour*>(&component))
+            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
+                step.setsEnabled = true;
+                step.enabled = it->get<bool>();
+                b->setEnabled(step.enabled);
+            }
+        detail::FieldCursor cursor{nullptr};
+        if (plan) {
+            cursor.script = cursor.recording = &plan->fields;
+            step.firstField = plan->fields.steps.size();
+        }
+        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
+        component.reflect(r);
+        if (plan) step.fieldCount = plan->fields.steps.size() - step.firstField;
+        return r.unvisited(known);
     }
 
     void apply(GameObject& root, const Placement::Override& change, Frame& frame, TemplatePlan* plan) {
@@ -323,13 +351,6 @@ private:
         TemplatePlan::OverrideStep step;
         step.entry = &entry;
         step.rect = change.type == "RectTransform";
-        if (auto* b = dynamic_cast<Behaviour*>(component))
-            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
-                step.setsEnabled = true;
-                step.enabled = it->get<bool>();
-                b->setEnabled(step.enabled);
-            }
-        detail::FieldCursor cursor{nullptr};
         if (plan) {
             step.node = number(*target, frame);
             step.component = TemplatePlan::kNone;
@@ -337,16 +358,10 @@ private:
             for (std::size_t i = 0; i < components.size(); ++i)
                 if (components[i].get() == component) step.component = i;
             if (step.node == TemplatePlan::kNone || step.component == TemplatePlan::kNone) ++frame.unplanned;
-            cursor.script = cursor.recording = &plan->fields;
-            step.firstField = plan->fields.steps.size();
         }
-        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
-        component->reflect(r);
-        if (plan) {
-            step.fieldCount = plan->fields.steps.size() - step.firstField;
-            plan->overrides.push_back(step);
-        }
-        for (const auto& key : r.unvisited({"path", "type", "enabled"}))
+        const auto unread = read(*component, entry, step, plan, {"path", "type", "enabled"});
+        if (plan) plan->overrides.push_back(step);
+        for (const auto& key : unread)
             context_.warn("template " + context_.origin + ": " + change.type + " on '" + target->path() +
                           "' has no field '" + key + "'");
     }
@@ -396,11 +411,7 @@ private:
                 Component* target = step.kind == Kind::Transform       ? go->transform()
                                     : step.kind == Kind::RectTransform ? go->UseRectTransform()
                                                                        : go->AddComponent((*step.make)());
-                if (step.setsEnabled) static_cast<Behaviour*>(target)->setEnabled(step.enabled);
-                detail::FieldCursor cursor{&plan.fields, nullptr, step.firstField, false,
-                                           step.firstField + step.fieldCount};
-                Reflector r = Reflector::reader(*step.entry, context_, &cursor);
-                target->reflect(r);
+                replay(*target, step, plan);
             }
         }
         depth_ = 0;
@@ -448,25 +459,9 @@ private:
             }
             target = go.AddComponent(std::move(made));
         }
-        if (auto* b = dynamic_cast<Behaviour*>(target)) {
-            if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) {
-                step.setsEnabled = true;
-                step.enabled = it->get<bool>();
-                b->setEnabled(step.enabled);
-            }
-        }
-        detail::FieldCursor cursor{nullptr};
-        if (plan) {
-            cursor.script = cursor.recording = &plan->fields;
-            step.firstField = plan->fields.steps.size();
-        }
-        Reflector r = Reflector::reader(entry, context_, plan ? &cursor : nullptr);
-        target->reflect(r);
-        if (plan) {
-            step.fieldCount = plan->fields.steps.size() - step.firstField;
-            plan->components.push_back(step);
-        }
-        for (const auto& key : r.unvisited({"type", "enabled"}))
+        const auto unread = read(*target, entry, step, plan, {"type", "enabled"});
+        if (plan) plan->components.push_back(step);
+        for (const auto& key : unread)
             context_.warn("template " + context_.origin + ": " + type + " on '" + go.path() +
                           "' has no field '" + key + "'");
     }

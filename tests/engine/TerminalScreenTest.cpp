@@ -23,7 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 namespace {
 
@@ -95,24 +95,9 @@ TEST(TerminalText, LinesArriveAsTheyAreWrittenAndTheEndOfInputIsToldAfterTheLast
     close(fds[0]);
 }
 
-// A 1920 × 1080 screen with one overlay canvas "UI"; children are placed in canvas units.
-class TerminalScreen : public support::EngineFixture {
+class TerminalScreen : public support::CanvasFixture {
 protected:
-    TerminalScreen() {
-        Screen::setResolution(1920, 1080);
-        canvas = GameObject::Create("UI");
-        canvas->UseRectTransform();
-        canvas->AddComponent<Canvas>();
-    }
-
-    GameObject* box(std::string name, GameObject* parent, Vector2 position, Vector2 size) {
-        GameObject* go = GameObject::Create(std::move(name), parent);
-        auto* rt = go->UseRectTransform();
-        rt->setAnchoredPosition(position);
-        rt->setSizeDelta(size);
-        go->AddComponent<Image>();
-        return go;
-    }
+    TerminalScreen() : CanvasFixture(1920, 1080) {}
 
     Text* text(std::string name, GameObject* parent, std::string shown) {
         GameObject* go = GameObject::Create(std::move(name), parent);
@@ -123,20 +108,11 @@ protected:
         return t;
     }
 
-    Button* button(std::string name, GameObject* parent, Vector2 position, int& clicks) {
-        GameObject* go = box(std::move(name), parent, position, {200, 100});
-        auto* b = go->AddComponent<Button>();
-        b->onClick.AddListener([&clicks] { ++clicks; });
-        return b;
-    }
-
     static std::vector<std::string> Labels(const ScreenReading& reading) {
         std::vector<std::string> labels;
         for (const auto& r : reading.reachable) labels.push_back(r.label);
         return labels;
     }
-
-    GameObject* canvas;
 };
 
 TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelledByTheirTexts) {

@@ -19,40 +19,17 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "tests/support/InputDriver.h"
 
 namespace {
 
 using namespace engine;
 
-// A 1080 × 1920 screen with one overlay canvas "UI"; children are placed in canvas units.
-class UiEvents : public support::EngineFixture {
+class UiEvents : public support::CanvasFixture {
 protected:
-    UiEvents() {
-        Screen::setResolution(1080, 1920);
-        canvas = GameObject::Create("UI");
-        canvas->UseRectTransform();
-        canvas->AddComponent<Canvas>();
-    }
+    UiEvents() : CanvasFixture(1080, 1920) {}
 
-    GameObject* box(std::string name, GameObject* parent, Vector2 position, Vector2 size) {
-        GameObject* go = GameObject::Create(std::move(name), parent);
-        auto* rt = go->UseRectTransform();
-        rt->setAnchoredPosition(position);
-        rt->setSizeDelta(size);
-        go->AddComponent<Image>();
-        return go;
-    }
-
-    Button* button(std::string name, GameObject* parent, Vector2 position, int& clicks) {
-        GameObject* go = box(std::move(name), parent, position, {200, 100});
-        auto* b = go->AddComponent<Button>();
-        b->onClick.AddListener([&clicks] { ++clicks; });
-        return b;
-    }
-
-    GameObject* canvas;
     support::InputDriver input{*this};
 };
 
