@@ -170,6 +170,9 @@ void RequestHandler::addSpendRoutes() {
             bool taken = false;
             const HiddenKeyRule* rule = hiddenKey(db, r, taken);
             if (!rule || taken) return badArguments;
+            // A key is found while playing its chapter: not before the record has reached it.
+            if (!story_.chapterReached(db, r.playerId, *r.intParam(0), rule->chapter))
+                return {APIError::ConditionNotClear, {}};
             HiddenKeys::take(db, r.playerId, *r.intParam(0), rule->chapter, rule->keyId,
                              economy.keysOfHiddenKey(*rule), clock_.now());
             return ok;
@@ -179,7 +182,7 @@ void RequestHandler::addSpendRoutes() {
         Kind::Write, [badArguments, ok](Connection& db, const Request& r) -> Outcome {
             const auto ad = r.intParam(0);
             if (!ad || r.params.size() != 1) return badArguments;
-            Rewards::countAdClick(db, r.playerId, *ad);
+            if (!Rewards::countAdClick(db, r.playerId, *ad)) return badArguments;
             return ok;
         }};
 

@@ -73,15 +73,16 @@ void RequestHandler::addStoryRecordRoutes() {
             const auto fork =
                 story && r.params.size() == 1 ? readForkValue(*story, r.params[0]) : std::nullopt;
             if (!fork) return bad;
-            // Unlockable (x1) raised to unlocked (x2) is a fork unlock: owed until its 901 pays.
+            // A fork's status is its last digit: 0 not available, 1 unlockable, 2 unlocked, 3 cleared.
+            // Any raise from below unlocked into 2 or 3 is an unlock: owed until its branch's 901 pays.
+            // While owed, the value it was raised from is what the player has paid for.
             const auto stored = story_.storedFork(db, r.playerId, story->id, fork->branch, fork->fork);
-            const int before = stored
-                                   ? stored->value
-                                   : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
-            if (stored && stored->owed && before == fork->value) return ok;  // a resend while owed
-            const bool owed = before % 10 == 1 && fork->value == before + 1;
+            const int paidFor =
+                stored ? stored->owedFrom.value_or(stored->value)
+                       : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
+            const bool owed = paidFor % 10 < 2 && fork->value % 10 >= 2;
             story_.setFork(db, r.playerId, story->id, fork->branch, fork->fork, fork->value,
-                           owed ? std::optional<int>(before) : std::nullopt);
+                           owed ? std::optional<int>(paidFor) : std::nullopt);
             return ok;
         }};
     routes_[number(APIRequestFunc::UpdateQuestionAnsCount)] = {
@@ -100,14 +101,14 @@ void RequestHandler::addStoryRecordRoutes() {
             if (!story || !chapter) return bad;
             return {APIError::NoError, story_.paidAnswers(db, r.playerId, story->id, *chapter)};
         }};
-    // Recorded once: a repeat succeeds and records nothing.
+    // Recorded once: a repeat succeeds and records nothing; ids beyond the player's cap are refused.
     routes_[number(APIRequestFunc::PlayerGetAchievement)] = {
         Kind::Write, [this, storyOf, bad, ok](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 3);
             const auto type = r.intParam(1);
             const auto id = r.intParam(2);
             if (!story || !type || !id || *type < 0 || *id < 0) return bad;
-            story_.recordAchievement(db, r.playerId, story->id, *id, *type);
+            if (!story_.recordAchievement(db, r.playerId, story->id, *id, *type)) return bad;
             return ok;
         }};
     routes_[number(APIRequestFunc::GetPlayerAchievementRecord)] = {

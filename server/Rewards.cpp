@@ -51,13 +51,18 @@ void Rewards::addSkinCard(Connection& db, std::int64_t playerId, int cardId) {
         .run();
 }
 
-void Rewards::countAdClick(Connection& db, std::int64_t playerId, int adId) {
+bool Rewards::countAdClick(Connection& db, std::int64_t playerId, int adId) {
+    auto count =
+        db.prepare("SELECT count(*), coalesce(sum(ad_id = ?), 0) FROM ad_clicks WHERE player_id = ?");
+    count.bind(1, adId).bind(2, playerId);
+    if (count.step() && count.integer(1) == 0 && count.integer(0) >= kAdCap) return false;
     db.prepare(
           "INSERT INTO ad_clicks (player_id, ad_id, clicks) VALUES (?, ?, 1) "
           "ON CONFLICT (player_id, ad_id) DO UPDATE SET clicks = clicks + 1")
         .bind(1, playerId)
         .bind(2, adId)
         .run();
+    return true;
 }
 
 }  // namespace server

@@ -35,7 +35,9 @@ public:
     static std::vector<int> skinCards(Connection& db, std::int64_t playerId);
     static void addSkinCard(Connection& db, std::int64_t playerId, int cardId);
 
-    static void countAdClick(Connection& db, std::int64_t playerId, int adId);
+    // False, and nothing counted, for a new ad id beyond the player's cap of distinct ads.
+    static constexpr std::int64_t kAdCap = 64;
+    static bool countAdClick(Connection& db, std::int64_t playerId, int adId);
 };
 
 }  // namespace server

@@ -205,6 +205,11 @@ bool StoryProgress::branchUnlocked(Connection& db, std::int64_t playerId, int st
     return query.step();
 }
 
+bool StoryProgress::chapterReached(Connection& db, std::int64_t playerId, int storyId, int chapterId) const {
+    const auto story = record(db, playerId, storyId);
+    return story && story->UnlockChapter_ID / 10 >= chapterId;
+}
+
 bool StoryProgress::branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const {
     const StoryRule* rule = rules_.story(storyId);
     const auto story = record(db, playerId, storyId);
@@ -350,8 +355,13 @@ void StoryProgress::setQuestionAnswers(Connection& db, std::int64_t playerId, in
         .run();
 }
 
-void StoryProgress::recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+bool StoryProgress::recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
                                       int type) const {
+    auto count = db.prepare(
+        "SELECT count(*), coalesce(sum(achievement_id = ?), 0) FROM achievements WHERE "
+        "player_id = ? AND story_id = ?");
+    count.bind(1, achievementId).bind(2, playerId).bind(3, storyId);
+    if (count.step() && count.integer(1) == 0 && count.integer(0) >= kAchievementCap) return false;
     db.prepare(
           "INSERT OR IGNORE INTO achievements (player_id, story_id, achievement_id, type) VALUES (?, "
           "?, ?, ?)")
@@ -360,6 +370,7 @@ void StoryProgress::recordAchievement(Connection& db, std::int64_t playerId, int
         .bind(3, achievementId)
         .bind(4, type)
         .run();
+    return true;
 }
 
 std::optional<StoryProgress::StoredFork> StoryProgress::storedFork(Connection& db, std::int64_t playerId,
@@ -370,7 +381,9 @@ std::optional<StoryProgress::StoredFork> StoryProgress::storedFork(Connection& d
         "branch_id = ? AND fork_index = ?");
     stored.bind(1, playerId).bind(2, storyId).bind(3, branchId).bind(4, forkIndex);
     if (!stored.step()) return std::nullopt;
-    return StoredFork{static_cast<int>(stored.integer(0)), stored.integer(1) >= 0};
+    const auto owedFrom = stored.integer(1);
+    return StoredFork{static_cast<int>(stored.integer(0)),
+                      owedFrom >= 0 ? std::optional<int>(static_cast<int>(owedFrom)) : std::nullopt};
 }
 
 void StoryProgress::setFork(Connection& db, std::int64_t playerId, int storyId, int branchId, int forkIndex,

@@ -69,6 +69,8 @@ public:
     std::string chapterUnlocked(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
     // Up to the story record's unlocked branch, or unlocked on its own.
     bool branchUnlocked(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
+    // The record has unlocked a branch of the chapter (or of a later one).
+    bool chapterReached(Connection& db, std::int64_t playerId, int storyId, int chapterId) const;
     // Unlocked by the record, or the branch that follows its highest unlocked one: no branch is
     // skipped on the way through the story.
     bool branchReached(Connection& db, std::int64_t playerId, int storyId, int branchId) const;
@@ -103,14 +105,17 @@ public:
     void setWallet(Connection& db, std::int64_t playerId, int storyId, int branchId, int cash) const;
     void setQuestionAnswers(Connection& db, std::int64_t playerId, int storyId, int chapterId,
                             std::string_view choices) const;
-    // Recorded once: a repeat keeps the first record.
-    void recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
+    // Recorded once: a repeat keeps the first record. False, and nothing recorded, for a new id
+    // beyond the player's cap of distinct achievements.
+    static constexpr std::int64_t kAchievementCap = 256;
+    bool recordAchievement(Connection& db, std::int64_t playerId, int storyId, int achievementId,
                            int type) const;
 
-    // One fork counter as stored; `owed` while its raise waits for the branch's unlock to pay.
+    // One fork counter as stored; `owedFrom`, the value it was raised from, while its raise waits for
+    // the branch's unlock to pay.
     struct StoredFork {
         int value = 0;
-        bool owed = false;
+        std::optional<int> owedFrom;
     };
     std::optional<StoredFork> storedFork(Connection& db, std::int64_t playerId, int storyId, int branchId,
                                          int forkIndex) const;

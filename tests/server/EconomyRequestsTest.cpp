@@ -8,6 +8,7 @@
 #include "server/Admin.h"
 #include "server/Purchases.h"
 #include "server/RecordTexts.h"
+#include "server/Rewards.h"
 
 namespace servertest {
 namespace {
@@ -306,6 +307,33 @@ TEST_F(EconomyRequestsTest, HiddenKeysAddOnlyWhatTheyOwe) {
     EXPECT_EQ(data(801, "2"), "");
     EXPECT_EQ(wallet().keyFree, 6) << "another type owes 1";
     EXPECT_EQ(ledger(), wallet());
+}
+
+TEST_F(EconomyRequestsTest, AHiddenKeyIsTakenOnlyInAChapterTheRecordHasReached) {
+    // A record at the prologue with nothing unlocked yet.
+    exec(
+        "INSERT OR REPLACE INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES (" +
+        std::to_string(id_) + ", 1, 0, 0)");
+    for (const char* key : {"1#1#1", "1#1#2", "1#1#3"})
+        EXPECT_EQ(split(ask(1004, key), '$')[2], "838") << key;
+    EXPECT_EQ(data(1005, "1#1#1"), "0") << "nothing taken";
+    EXPECT_EQ(data(801, "9"), "");
+    EXPECT_EQ(wallet().keyFree, 3);
+    exec("UPDATE story_records SET unlock_branch = 11 WHERE player_id = " + std::to_string(id_));
+    EXPECT_EQ(data(1004, "1#1#1"), "");
+    EXPECT_EQ(data(801, "9"), "");
+    EXPECT_EQ(wallet().keyFree, 5);
+    EXPECT_EQ(ledger(), wallet());
+}
+
+TEST_F(EconomyRequestsTest, AdClicksAreCountedForAFewAdsAPlayer) {
+    for (int ad = 1; ad <= server::Rewards::kAdCap; ++ad) ASSERT_EQ(data(1200, std::to_string(ad)), "");
+    EXPECT_EQ(split(ask(1200, "9999"), '$')[2], "813") << "a new ad beyond the cap";
+    EXPECT_EQ(data(1200, "1"), "") << "a counted ad still counts";
+    EXPECT_EQ(scalar("SELECT count(*) FROM ad_clicks WHERE player_id = " + std::to_string(id_)),
+              server::Rewards::kAdCap);
+    EXPECT_EQ(scalar("SELECT clicks FROM ad_clicks WHERE ad_id = 1 AND player_id = " + std::to_string(id_)),
+              2);
 }
 
 TEST_F(EconomyRequestsTest, UnlimitedReplayNeedsTheEndingAndIsBoughtOnce) {

@@ -1,6 +1,7 @@
 #include "tests/server/ServerFixture.h"
 
 #include "server/Admin.h"
+#include "server/StoryProgress.h"
 
 namespace servertest {
 namespace {
@@ -173,6 +174,58 @@ TEST_F(StoryRecordRequests, AForkUnlockIsChargedByTheUnlockThatFollows) {
     auto keys = lease->prepare("SELECT free + paid FROM currencies WHERE kind = 'key' AND player_id = " + id);
     ASSERT_TRUE(keys.step());
     EXPECT_EQ(keys.integer(0), 1) << "one voiced fork unlock of 2 keys: 4 of 5";
+}
+
+// Every move of fork 0 of branch 12 between its four statuses: a move from below unlocked (0, 1)
+// into unlocked or cleared (2, 3) is owed, so the chart reads the old value until an unlock pays.
+TEST_F(StoryRecordRequests, EveryForkMoveIntoTheUnlockedRangeIsOwed) {
+    const std::string id = std::to_string(id_);
+    for (int from = 10; from <= 13; ++from)
+        for (int to = 10; to <= 13; ++to) {
+            {
+                auto lease = server_->database().acquire();
+                lease->exec("INSERT OR REPLACE INTO divergence VALUES (" + id + ", 1, 12, 0, " +
+                            std::to_string(from) + ", NULL)");
+            }
+            ASSERT_EQ(ask(919, "12;" + std::to_string(to)), ok(919));
+            const bool owed = from % 10 < 2 && to % 10 >= 2;
+            EXPECT_EQ(ask(918, "1"), ok(918, "12;" + std::to_string(owed ? from : to) + ";20"))
+                << from << " -> " << to;
+            // A further move while owed keeps what was paid for.
+            if (owed) {
+                ASSERT_EQ(ask(919, "12;" + std::to_string(to == 12 ? 13 : 12)), ok(919));
+                EXPECT_EQ(ask(918, "1"), ok(918, "12;" + std::to_string(from) + ";20"))
+                    << from << " -> " << to << ", moved on while owed";
+            }
+        }
+}
+
+// A skip past unlocked (unlockable straight to cleared) costs the unlock all the same.
+TEST_F(StoryRecordRequests, AForkSkippedToClearedIsChargedByItsUnlock) {
+    ASSERT_EQ(ask(901, "1#12#0"), ok(901));  // 1 key left
+    {
+        auto lease = server_->database().acquire();
+        lease->exec("INSERT INTO divergence VALUES (" + std::to_string(id_) + ", 1, 12, 0, 11, NULL)");
+    }
+    EXPECT_EQ(ask(919, "12;13"), ok(919));
+    EXPECT_EQ(ask(901, "1#12#0"), refused(901, "1001$NotEnoughKey"));
+    EXPECT_EQ(ask(918, "1"), ok(918, "12;11;20")) << "taken back";
+}
+
+TEST_F(StoryRecordRequests, AchievementsAreRecordedUpToAPlayersCap) {
+    {
+        auto lease = server_->database().acquire();
+        for (int id = 1; id < server::StoryProgress::kAchievementCap; ++id)
+            lease->exec("INSERT INTO achievements VALUES (" + std::to_string(id_) + ", 1, " +
+                        std::to_string(100000 + id) + ", 1)");
+    }
+    EXPECT_EQ(ask(908, "1#11#1101"), ok(908)) << "the last one under the cap";
+    EXPECT_EQ(ask(908, "1#11#1102"), refused(908, "813$WrongArguments"));
+    EXPECT_EQ(ask(908, "1#11#1101"), ok(908)) << "a repeat of a recorded one";
+    auto lease = server_->database().acquire();
+    auto rows = lease->prepare("SELECT count(*) FROM achievements WHERE player_id = " + std::to_string(id_));
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.integer(0), server::StoryProgress::kAchievementCap);
 }
 
 }  // namespace
