@@ -23,4 +23,17 @@ CREATE TABLE transfer_claims (
 CREATE INDEX transfer_claims_player ON transfer_claims (player_id);
 )sql";
 
+// A token's nonce serves one request of any number: kept by the nonce alone.
+inline constexpr std::string_view kNonceOnceSchemaStep = R"sql(
+CREATE TABLE outside_login_nonces_once (
+    nonce      TEXT PRIMARY KEY,
+    expires_at INTEGER NOT NULL               -- unix seconds: the token's own expiry
+);
+INSERT INTO outside_login_nonces_once (nonce, expires_at)
+    SELECT nonce, max(expires_at) FROM outside_login_nonces GROUP BY nonce;
+DROP TABLE outside_login_nonces;
+ALTER TABLE outside_login_nonces_once RENAME TO outside_login_nonces;
+CREATE INDEX outside_login_nonces_expiry ON outside_login_nonces (expires_at);
+)sql";
+
 }  // namespace server

@@ -53,13 +53,12 @@ void OutsideAccounts::update(Connection& db, std::int64_t playerId, int loginTyp
         .run();
 }
 
-bool OutsideAccounts::useNonce(Connection& db, std::string_view nonce, int number, std::int64_t expiresAt,
+bool OutsideAccounts::useNonce(Connection& db, std::string_view nonce, std::int64_t expiresAt,
                                std::int64_t now) {
     db.prepare("DELETE FROM outside_login_nonces WHERE expires_at <= ?").bind(1, now).run();
-    db.prepare("INSERT OR IGNORE INTO outside_login_nonces (nonce, number, expires_at) VALUES (?, ?, ?)")
+    db.prepare("INSERT OR IGNORE INTO outside_login_nonces (nonce, expires_at) VALUES (?, ?)")
         .bind(1, nonce)
-        .bind(2, std::int64_t{number})
-        .bind(3, expiresAt)
+        .bind(2, expiresAt)
         .run();
     return db.changes() == 1;
 }

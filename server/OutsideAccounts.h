@@ -28,10 +28,9 @@ public:
     static void update(Connection& db, std::int64_t playerId, int loginType, std::string_view loginId,
                        std::int64_t now);
 
-    // Marks a provider token's nonce used by request `number` until the token expires; false when
-    // it was used before. Nonces of expired tokens are forgotten first.
-    static bool useNonce(Connection& db, std::string_view nonce, int number, std::int64_t expiresAt,
-                         std::int64_t now);
+    // Marks a provider token's nonce used until the token expires; false when any request used it
+    // before. Nonces of expired tokens are forgotten first.
+    static bool useNonce(Connection& db, std::string_view nonce, std::int64_t expiresAt, std::int64_t now);
 };
 
 }  // namespace server

@@ -67,8 +67,9 @@ void RequestHandler::addAccountRoutes() {
                        const auto target = r.intParam(0);
                        const std::string* code = r.param(1);
                        if (!target || !code || r.params.size() != 2) return badArguments;
-                       if (!transferGuard_.mayTry(r.peer, r.playerId))
-                           return {APIError::IncorrectTransferCode, {}};
+                       // Held back: "try later", not "wrong code", so the right code is not taken
+                       // for a wrong one.
+                       if (!transferGuard_.mayTry(r.peer, r.playerId)) return {APIError::ServerBusy, {}};
                        auto result = transfer_.takeOver(db, *target, *code);
                        if (auto* error = std::get_if<APIError>(&result)) {
                            if (*error == APIError::IncorrectTransferCode)
@@ -83,7 +84,9 @@ void RequestHandler::addAccountRoutes() {
 
     // ---- outside accounts: login type, the outside account's id, its access token. The id alone
     // is no credential: only the provider's signed token, for this user and this server, unexpired
-    // and not used for this request before, proves the outside user.
+    // and not used by any request before, proves the outside user. The game asks for a fresh token
+    // for each request; a resend after a lost reply carries the same request token and gets the
+    // stored reply.
     struct OutsideId {
         int type;
         std::string id;
@@ -109,7 +112,7 @@ void RequestHandler::addAccountRoutes() {
             refused = "expired";
         else if (token->expiresAt > now + kLongestTokenLife)
             refused = "too long-lived";
-        if (!refused && !OutsideAccounts::useNonce(db, token->nonce, r.number, token->expiresAt, now))
+        if (!refused && !OutsideAccounts::useNonce(db, token->nonce, token->expiresAt, now))
             refused = "used before";
         if (refused) {
             serverlog::warning("gameserver: request " + std::to_string(r.number) + " player " +
@@ -134,6 +137,7 @@ void RequestHandler::addAccountRoutes() {
                      }};
     readRecord.needsSession = false;
     readRecord.paramCap = kOutsideParamCap;
+    readRecord.tokened = true;
     routes_[number(APIRequestFunc::PlayerThirdPartyLoginRecord)] = std::move(readRecord);
 
     routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)] = {
@@ -152,8 +156,11 @@ void RequestHandler::addAccountRoutes() {
             return {APIError::NoError, {}};
         }};
     // An id of up to 128 characters and the provider's token, which carries the id again in hex.
-    routes_[number(APIRequestFunc::PlayerThirdPartyLoginInsert)].paramCap = kOutsideParamCap;
-    routes_[number(APIRequestFunc::PlayerThirdPartyLoginUpdate)].paramCap = kOutsideParamCap;
+    for (const auto f :
+         {APIRequestFunc::PlayerThirdPartyLoginInsert, APIRequestFunc::PlayerThirdPartyLoginUpdate}) {
+        routes_[number(f)].paramCap = kOutsideParamCap;
+        routes_[number(f)].tokened = true;
+    }
 }
 
 }  // namespace server

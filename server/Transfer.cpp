@@ -94,20 +94,17 @@ void Transfer::loggedIn(Connection& db, std::int64_t playerId) const {
     db.prepare("DELETE FROM transfer_codes WHERE player_id = ? AND claimed = 1").bind(1, playerId).run();
 }
 
-bool TransferGuard::held(Count& count, std::int64_t now) const { return count.heldUntil > now; }
-
 bool TransferGuard::mayTry(std::string_view peer, std::int64_t device) {
     std::lock_guard lock(mutex_);
     const auto now = clock_.now();
     for (const std::string& key : {std::string(peer), std::string(peer) + "#" + std::to_string(device)})
-        if (auto it = counts_.find(key); it != counts_.end() && held(it->second, now)) return false;
+        if (const Count* count = counts_.find(key); count && count->heldUntil > now) return false;
     return true;
 }
 
 void TransferGuard::add(const std::string& key, int limit, std::int64_t now) {
-    Count& count = counts_[key];
+    Count& count = counts_.keep(key, now + kPause);
     if (count.heldUntil != 0 && count.heldUntil <= now) count = {};  // the pause is over: a fresh start
-    count.last = now;
     if (++count.wrong >= limit && count.heldUntil <= now) {
         count.heldUntil = now + kPause;
         serverlog::warning("gameserver: transfer codes from " + key + " refused for " +
@@ -120,11 +117,15 @@ void TransferGuard::wrong(std::string_view peer, std::int64_t device) {
     std::lock_guard lock(mutex_);
     const auto now = clock_.now();
     // Senders quiet for a pause are forgotten, so the table stays small.
-    std::erase_if(counts_, [now](const auto& entry) {
-        return entry.second.heldUntil <= now && entry.second.last + kPause < now;
-    });
+    counts_.prune(now);
     add(std::string(peer), kSenderTries, now);
     add(std::string(peer) + "#" + std::to_string(device), kTries, now);
+}
+
+std::size_t TransferGuard::tracked() {
+    std::lock_guard lock(mutex_);
+    counts_.prune(clock_.now());
+    return counts_.size();
 }
 
 }  // namespace server

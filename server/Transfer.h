@@ -11,6 +11,7 @@
 #include "server/Accounts.h"
 #include "server/Clock.h"
 #include "server/Database.h"
+#include "server/ExpiringTable.h"
 
 namespace server {
 
@@ -76,19 +77,20 @@ public:
     // False while the sender or the device is held back.
     bool mayTry(std::string_view peer, std::int64_t device);
     void wrong(std::string_view peer, std::int64_t device);
+    // Senders and devices remembered now.
+    std::size_t tracked();
 
 private:
     struct Count {
         int wrong = 0;
         std::int64_t heldUntil = 0;
-        std::int64_t last = 0;  // the latest wrong code
     };
-    bool held(Count& count, std::int64_t now) const;
     void add(const std::string& key, int limit, std::int64_t now);
 
     const Clock& clock_;
     std::mutex mutex_;
-    std::map<std::string, Count, std::less<>> counts_;
+    // Forgotten a pause after their latest wrong code, and never while held back.
+    ExpiringTable<Count> counts_;
 };
 
 }  // namespace server

@@ -138,5 +138,35 @@ TEST_F(OutsideAccountsTest, AccountRequestsAnswerTheCallersOwnAccount) {
     EXPECT_EQ(send(request(id, renewed[2], 602, "")), "1$602$1,1,0,1,5");
 }
 
+// One signed token serves one request, whatever its number: seen on the wire, it binds nothing
+// and claims nothing more. A resend of that request with its request token gets the first reply.
+TEST_F(OutsideAccountsTest, ATokenServesOneRequestOfAnyNumberAndAResendGetsItsReply) {
+    const LoginReply owner = login();
+    const std::int64_t id = std::stoll(owner.row[0]);
+    auto tokened = [&](std::int64_t player, const std::string& password, int number,
+                       const std::string& params, const std::string& requestToken) {
+        std::string plain = request(player, password, number, params);
+        plain.insert(plain.find('$'), "#" + requestToken);
+        return send(plain);
+    };
+    const std::string read = outside("1", "fb.9");
+    EXPECT_EQ(tokened(id, owner.password, 1503, read, "t-read"), "1$1503$-1");
+    EXPECT_EQ(tokened(id, owner.password, 1503, read, "t-read"), "1$1503$-1") << "a resend";
+    for (int number : {1504, 1505})
+        EXPECT_EQ(send(request(id, owner.password, number, read)),
+                  "2$" + std::to_string(number) + "$825$TokenNotcorrect")
+            << number;
+    EXPECT_EQ(tokened(id, owner.password, 1503, read, "t-other"), "2$1503$825$TokenNotcorrect");
+
+    const std::string bind = outside("1", "fb.9");
+    EXPECT_EQ(tokened(id, owner.password, 1504, bind, "t-bind"), "1$1504$");
+    EXPECT_EQ(tokened(id, owner.password, 1504, bind, "t-bind"), "1$1504$") << "a resend, not 818";
+    EXPECT_EQ(send(request(-1, "", 1503, bind)), "2$1503$825$TokenNotcorrect") << "no claim from it";
+    const LoginReply thief = login();
+    EXPECT_EQ(send(request(std::stoll(thief.row[0]), thief.password, 1505, bind)),
+              "2$1505$825$TokenNotcorrect");
+    EXPECT_EQ(record(send(request(id, owner.password, 1503, outside("1", "fb.9"))))[0], owner.row[0]);
+}
+
 }  // namespace
 }  // namespace servertest

@@ -93,8 +93,8 @@ TEST_F(TransferTest, WrongCodesAreSlowedForTheirSenderWhileTheOwnersCodeStillWor
     for (int i = 0; i < server::TransferGuard::kTries; ++i)
         EXPECT_EQ(takeOver(guesserId, id, "AAAAAAAAAAAAAAA" + std::to_string(i % 10)),
                   "2$1501$1102$IncorrectTransferCode");
-    EXPECT_EQ(takeOver(guesserId, id, right), "2$1501$1102$IncorrectTransferCode")
-        << "held back: even the right code is not tried";
+    EXPECT_EQ(takeOver(guesserId, id, right), "2$1501$809$ServerBusy")
+        << "held back: even the right code is not tried, and the sender is told to wait";
     EXPECT_EQ(split(takeOver(-1, id, right), '$')[0], "1") << "the owner's new device";
 
     clock_.advance(server::TransferGuard::kPause + 1);
@@ -108,6 +108,24 @@ TEST_F(TransferTest, IssuingACodeNeedsTheAccountsSession) {
     EXPECT_EQ(send(request(id, "wrong", 1500, "")), "2$1500$1101$IncorrectRAPassword");
     EXPECT_EQ(send(request(id, "", 1501, "123")), "2$1501$803$DataError");
     EXPECT_EQ(send(request(id, "", 1501, "x#ABCDEFGHIJKLMNOP")), "2$1501$813$WrongArguments");
+}
+
+// Senders quiet for a pause are forgotten by their time alone; one held back stays held.
+TEST(TransferGuardTest, QuietSendersAreForgottenAndHeldOnesKept) {
+    server::ManualClock clock(1'800'000'000);
+    server::TransferGuard guard(clock);
+    for (int i = 0; i < 1000; ++i) guard.wrong("10.0.0." + std::to_string(i), -1);
+    for (int i = 0; i < server::TransferGuard::kTries; ++i) guard.wrong("10.9.9.9", 7);
+    EXPECT_EQ(guard.tracked(), 2u * 1000 + 2);
+    EXPECT_FALSE(guard.mayTry("10.9.9.9", 7));
+    clock.advance(server::TransferGuard::kPause / 2);
+    guard.wrong("10.9.9.9", 7);  // still held, and a further wrong code keeps it remembered
+    clock.advance(server::TransferGuard::kPause / 2 + 1);
+    EXPECT_EQ(guard.tracked(), 2u) << "only the sender that kept guessing";
+    EXPECT_TRUE(guard.mayTry("10.0.0.1", -1));
+    clock.advance(server::TransferGuard::kPause);
+    EXPECT_EQ(guard.tracked(), 0u);
+    EXPECT_TRUE(guard.mayTry("10.9.9.9", 7));
 }
 
 }  // namespace
