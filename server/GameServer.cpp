@@ -86,7 +86,7 @@ GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock
       // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
       database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
-               {settings.transferCodeLifetime, settings.balanceCap},
+               {settings.transferCodeLifetime, settings.balanceCap, settings.newAccountsPerAddressPerHour},
                {settings.storePublicKey, settings.outsideLoginPublicKey, settings.outsideLoginAudience}),
       // One writer thread: SQLite writes one transaction at a time anyway, and the writes that
       // queue up meanwhile are committed together.
@@ -104,8 +104,10 @@ void GameServer::start() {
     asio::error_code bad;
     const auto address = asio::ip::make_address(settings_.address, bad);
     if (bad) throw std::runtime_error("settings: address \"" + settings_.address + "\" is not an IP address");
-    const Listener::Limits limits{settings_.requestTimeout, settings_.idleTimeout, settings_.requestCap,
-                                  settings_.connectionCap,  settings_.slowRequest, settings_.listenBacklog};
+    const Listener::Limits limits{settings_.requestTimeout,       settings_.idleTimeout,
+                                  settings_.requestCap,           settings_.connectionCap,
+                                  settings_.slowRequest,          settings_.listenBacklog,
+                                  settings_.connectionsPerAddress};
     auto listen = [&](std::string_view key, std::uint16_t port, Endpoint kind) {
         try {
             return std::make_unique<Listener>(io_, asio::ip::tcp::endpoint(address, port), kind, queue_,

@@ -22,14 +22,16 @@ using asio::ip::tcp;
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, Endpoint kind, RequestQueue& queue, Listener::Limits limits,
-            std::shared_ptr<Listener::Gate> gate)
+    Session(tcp::socket socket, std::string address, Endpoint kind, RequestQueue& queue,
+            Listener::Limits limits, std::shared_ptr<Listener::Gate> gate)
         : socket_(std::move(socket)),
+          address_(std::move(address)),
           deadline_(socket_.get_executor()),
           kind_(kind),
           queue_(queue),
           limits_(limits),
-          gate_(std::move(gate)) {}
+          gate_(std::move(gate)),
+          framer_(limits.cap) {}
     ~Session() { release(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -40,11 +42,6 @@ public:
     }
 
 private:
-    std::string peer() const {
-        asio::error_code error;
-        const auto at = socket_.remote_endpoint(error);
-        return error ? std::string() : at.address().to_string();
-    }
     using TimePoint = std::chrono::steady_clock::time_point;
     enum class OnDeadline { Nothing, Close, Garbage };
 
@@ -100,10 +97,9 @@ private:
             if (error != asio::error::operation_aborted) answer(RequestHandler::garbageReply());
             return;
         }
-        if (received_.empty() && size > 0) arm(connected_ + limits_.timeout, OnDeadline::Garbage);
-        received_.append(buffer_.data(), size);
+        if (framer_.empty() && size > 0) arm(connected_ + limits_.timeout, OnDeadline::Garbage);
         std::string decoded;
-        switch (frame(received_, limits_.cap, decoded)) {
+        switch (framer_.add(std::string_view(buffer_.data(), size), decoded)) {
             case Framing::Incomplete: read(); return;
             case Framing::Garbage: answer(RequestHandler::garbageReply()); return;
             case Framing::Complete: hand(std::move(decoded)); return;
@@ -127,14 +123,14 @@ private:
                 asio::dispatch(self->socket_.get_executor(),
                                [self, reply = std::move(reply)] { self->answer(reply); });
             },
-            peer());
+            address_);
     }
 
     void answer(const std::string& reply) {
         if (answered_) return;
         answered_ = true;
         if (handing_) noteIfSlow(reply);
-        received_.clear();
+        framer_.clear();
         out_ = PubF::EncodeStr(reply);
         out_ += PubF::gInd;
         // Bounds the write and the drain after it.
@@ -201,10 +197,11 @@ private:
     void release() {
         if (released_) return;
         released_ = true;
-        gate_->release();
+        gate_->release(address_);
     }
 
     tcp::socket socket_;
+    std::string address_;  // the peer's, as it connected
     asio::steady_timer deadline_;
     Endpoint kind_;
     RequestQueue& queue_;
@@ -216,7 +213,7 @@ private:
     OnDeadline onDeadline_ = OnDeadline::Nothing;
     bool waiting_ = false;  // a wait on deadline_ is pending
     std::array<char, 4096> buffer_{};
-    std::string received_;
+    Framer framer_;
     std::string out_;
     bool answered_ = false;
     bool handing_ = false;
@@ -227,33 +224,57 @@ private:
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A scrambled text ends in: checksum (d digits), d (one digit, 1..9), start (two digits). Checked
-// before the full decode, so a request trickling in byte by byte is not decoded at every byte.
-bool mayBeWhole(std::string_view text) {
+constexpr std::string_view kMarker = "M ";
+
+}  // namespace
+
+// A scrambled text is "M ", the body, the row (two digits), the checksum (d digits: the sum of the
+// body's bytes), d (one digit, 1..9) and the start (two digits). The sum of every byte after the
+// marker is kept as they come, so the checksum is checked from the last few bytes alone.
+bool Framer::checksumAddsUp() const {
+    const std::string_view text = received_;
     const std::size_t n = text.size();
     if (n < 7 || !isDigit(text[n - 1]) || !isDigit(text[n - 2]) || !isDigit(text[n - 3]) ||
         text[n - 3] == '0')
         return false;
+    const int start = (text[n - 2] - '0') * 10 + (text[n - 1] - '0');
+    if (start < 1 || start > 60) return false;
     const std::size_t d = static_cast<std::size_t>(text[n - 3] - '0');
-    if (n < 3 + d + 2) return false;
-    for (std::size_t i = n - 3 - d; i < n - 3; ++i)
+    const std::size_t trailer = 2 + d + 1 + 2;  // row, checksum, d, start
+    if (n < kMarker.size() + 1 + trailer) return false;
+    std::uint64_t checksum = 0;
+    for (std::size_t i = n - 3 - d; i < n - 3; ++i) {
         if (!isDigit(text[i])) return false;
-    return true;
+        checksum = checksum * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    std::uint64_t trailerSum = 0;
+    for (std::size_t i = n - trailer; i < n; ++i) trailerSum += static_cast<unsigned char>(text[i]);
+    return byteSum_ - trailerSum == checksum;
 }
 
-}  // namespace
-
-Framing frame(std::string_view received, std::size_t cap, std::string& decoded) {
-    static constexpr std::string_view kMarker = "M ";
-    const std::size_t head = std::min(received.size(), kMarker.size());
-    if (received.substr(0, head) != kMarker.substr(0, head)) return Framing::Garbage;
-    for (char c : received.substr(head))
-        if (c < 28 || c > 126) return Framing::Garbage;  // no scrambled text holds these
-    if (mayBeWhole(received)) {
-        decoded = PubF::DecodeStr(received);
+Framing Framer::add(std::string_view bytes, std::string& decoded) {
+    for (const char c : bytes) {
+        const std::size_t at = received_.size();
+        if (at < kMarker.size() ? c != kMarker[at] : (c < 28 || c > 126))
+            return Framing::Garbage;  // no scrambled text holds these
+        if (at >= kMarker.size()) byteSum_ += static_cast<unsigned char>(c);
+        received_.push_back(c);
+    }
+    if (checksumAddsUp()) {
+        decoded = PubF::DecodeStr(received_);
         if (!decoded.empty()) return Framing::Complete;
     }
-    return received.size() >= cap ? Framing::Garbage : Framing::Incomplete;
+    return received_.size() >= cap_ ? Framing::Garbage : Framing::Incomplete;
+}
+
+void Framer::clear() {
+    received_.clear();
+    byteSum_ = 0;
+}
+
+Framing frame(std::string_view received, std::size_t cap, std::string& decoded) {
+    Framer framer(cap);
+    return framer.add(received, decoded);
 }
 
 Listener::Listener(asio::io_context& io, const tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
@@ -286,11 +307,13 @@ Listener::~Listener() {
     gate_->resume = nullptr;
 }
 
-void Listener::Gate::release() {
+void Listener::Gate::release(const std::string& address) {
     std::function<void()> again;
     {
         std::lock_guard lock(mutex);
         --open;
+        if (const auto it = byAddress.find(address); it != byAddress.end() && --it->second == 0)
+            byAddress.erase(it);
         if (!waiting || !resume) return;
         waiting = false;
         again = resume;
@@ -374,13 +397,32 @@ void Listener::acceptNext() {
         if (error) {
             serverlog::warning("gameserver: accept failed: " + error.message());
         } else {
+            asio::error_code ignored;
+            const auto peer = socket.remote_endpoint(ignored);
+            std::string address = ignored ? std::string() : peer.address().to_string();
+            bool overShare = false;
             {
                 std::lock_guard lock(gate_->mutex);
-                ++gate_->open;
+                std::size_t& ofAddress = gate_->byAddress[address];
+                overShare = ofAddress >= limits_.perAddress;
+                if (!overShare) {
+                    ++ofAddress;
+                    ++gate_->open;
+                }
             }
-            asio::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Session>(std::move(socket), kind_, queue_, limits_, gate_)->start();
+            if (overShare) {
+                if (refusedOverShare_++ % 1000 == 0)
+                    serverlog::warning("gameserver: port " + std::to_string(port_) + ": " + address +
+                                       " holds its share of " + std::to_string(limits_.perAddress) +
+                                       " connections; further ones closed (" +
+                                       std::to_string(refusedOverShare_) + " so far)");
+                socket.close(ignored);
+            } else {
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<Session>(std::move(socket), std::move(address), kind_, queue_, limits_,
+                                          gate_)
+                    ->start();
+            }
         }
         if (draining_ && (--drainLeft_ == 0 || queued() == 0)) return close();
         acceptNext();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,7 +26,9 @@ namespace server {
 // accepts had to wait, after five quiet seconds. At the connection cap (connections not yet
 // closed) accepting waits until one closes: new clients wait in the listen queue, none is closed
 // unanswered; each such episode is logged once when a client first waits (with how many do) and
-// once, with the most that waited, after five seconds without reaching the cap.
+// once, with the most that waited, after five seconds without reaching the cap. One address holds
+// at most its share of the cap: a connection beyond that is closed at once (and logged once an
+// episode), so one client cannot keep the others waiting.
 class Listener {
 public:
     struct Limits {
@@ -35,6 +38,7 @@ public:
         std::size_t connections = 1024;
         std::chrono::milliseconds slow{500};  // a request answered later than this is logged at info
         int backlog = 4096;                   // the listen queue's length
+        std::size_t perAddress = 256;         // one address's share of `connections`
     };
 
     Listener(asio::io_context& io, const asio::ip::tcp::endpoint& at, Endpoint kind, RequestQueue& queue,
@@ -56,9 +60,10 @@ public:
     struct Gate {
         std::mutex mutex;
         std::size_t open = 0;
-        bool waiting = false;          // accepting stopped at the cap
-        std::function<void()> resume;  // cleared when the listener stops
-        void release();
+        std::map<std::string, std::size_t, std::less<>> byAddress;  // open connections of each address
+        bool waiting = false;                                       // accepting stopped at the cap
+        std::function<void()> resume;                               // cleared when the listener stops
+        void release(const std::string& address);
     };
 
 private:
@@ -83,7 +88,8 @@ private:
     bool capEpisode_ = false;
     bool capWatch_ = false;        // waiting for a client to queue while at the cap
     std::size_t mostWaiting_ = 0;  // in the current cap episode
-    asio::steady_timer grace_;     // bounds the stop's taking of queued connections
+    std::int64_t refusedOverShare_ = 0;
+    asio::steady_timer grace_;  // bounds the stop's taking of queued connections
     bool draining_ = false;
     std::size_t drainLeft_ = 0;  // queued connections the stop still takes
     std::promise<void> closed_;
@@ -94,7 +100,27 @@ private:
 
 // What a request's bytes are so far.
 enum class Framing { Incomplete, Complete, Garbage };
-// `decoded` receives the plain text once complete.
+
+// A request's bytes as they arrive. Each byte is looked at a bounded number of times and the text
+// is decoded only once its checksum adds up, so a request trickled in byte by byte costs what one
+// sent whole does.
+class Framer {
+public:
+    explicit Framer(std::size_t cap) : cap_(cap) {}
+    // `decoded` receives the plain text once complete.
+    Framing add(std::string_view bytes, std::string& decoded);
+    bool empty() const { return received_.empty(); }
+    void clear();
+
+private:
+    bool checksumAddsUp() const;
+
+    std::size_t cap_;
+    std::string received_;
+    std::uint64_t byteSum_ = 0;  // of every byte after the marker
+};
+
+// The bytes received so far, read whole.
 Framing frame(std::string_view received, std::size_t cap, std::string& decoded);
 
 }  // namespace server

@@ -63,6 +63,7 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       story_(rules),
       transfer_(accounts_, clock_, limits.transferCodeLifetime),
       transferGuard_(clock_),
+      newAccountGuard_(clock_, limits.newAccountsPerAddressPerHour),
       economy_(clock_, limits.balanceCap),
       purchases_(rules.economy, economy_, keys.store),
       keys_(std::move(keys)) {
@@ -217,6 +218,9 @@ void RequestHandler::dispatch(const Request& request, Endpoint endpoint, std::op
 
 RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) {
     if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) {
+        // A device without an account makes one: a sender making too many is told to wait.
+        if (request.playerId == -1 && !request.peer.empty() && !newAccountGuard_.mayCreate(request.peer))
+            return {failure(request.number, APIError::ServerBusy), false};
         Outcome outcome = login(db, request);
         if (outcome.error != APIError::NoError) return {failure(request.number, outcome.error), false};
         return {success(request.number, outcome.data), true};

@@ -19,6 +19,7 @@
 #include "server/Database.h"
 #include "server/DrawSource.h"
 #include "server/Economy.h"
+#include "server/NewAccountGuard.h"
 #include "server/Purchases.h"
 #include "server/Request.h"
 #include "server/Rules.h"
@@ -48,6 +49,7 @@ public:
     struct Limits {
         std::int64_t transferCodeLifetime = 24 * 3600;  // seconds
         std::int64_t balanceCap = Accounts::kDefaultBalanceCap;
+        int newAccountsPerAddressPerHour = 200;
     };
     RequestHandler(Database& database, const Rules& rules, const Clock& clock, Identity identity,
                    Limits limits, OutsideKeys keys = {});
@@ -138,6 +140,7 @@ private:
     StoryProgress story_;
     Transfer transfer_;
     TransferGuard transferGuard_;
+    NewAccountGuard newAccountGuard_;
     Economy economy_;
     Purchases purchases_;
     OutsideKeys keys_;

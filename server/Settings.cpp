@@ -102,6 +102,8 @@ const std::vector<Field>& fields() {
         number("request_cap_bytes", &Settings::requestCap, 16, 16 * 1024 * 1024),
         millis("idle_timeout_ms", &Settings::idleTimeout, 1, 600000),
         number("connection_cap", &Settings::connectionCap, 1, 1'000'000),
+        number("connections_per_address", &Settings::connectionsPerAddress, 1, 1'000'000),
+        number("new_accounts_per_address_per_hour", &Settings::newAccountsPerAddressPerHour, 1, 1'000'000),
         number("listen_backlog", &Settings::listenBacklog, 1, 65535),
         millis("shutdown_grace_ms", &Settings::shutdownGrace, 0, 600000),
         millis("slow_request_ms", &Settings::slowRequest, 1, 600000),

@@ -28,6 +28,9 @@ struct Settings {
     std::size_t requestCap = 64 * 1024;              // bytes; a longer request is refused
     std::chrono::milliseconds idleTimeout{1000};     // a connection silent this long is closed
     std::size_t connectionCap = 1024;  // per port; beyond it new connections wait in the listen queue
+    // One address's share of the cap: a connection beyond it is closed at once.
+    std::size_t connectionsPerAddress = 256;
+    int newAccountsPerAddressPerHour = 200;         // a household or a shared network stays well below it
     std::int64_t transferCodeLifetime = 24 * 3600;  // seconds a transfer code stays valid
     std::string versionText = "1.040";              // the client version the server accepts
     // Public keys only (Ed25519, hex): the store's and the outside-account provider's private keys

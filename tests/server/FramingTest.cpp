@@ -37,6 +37,32 @@ TEST_F(FramingTest, BytesAreARequestOnlyOnceTheyDecode) {
     EXPECT_EQ(decoded, request(-1, "", 3000, "Phone"));
 }
 
+TEST_F(FramingTest, ARequestTrickledByteByByteIsReadOnceWhole) {
+    const std::string plain = request(-1, "", 3000, "Phone");
+    const std::string whole = PubF::EncodeStr(plain);
+    server::Framer framer(4096);
+    std::string decoded;
+    for (std::size_t i = 0; i + 1 < whole.size(); ++i)
+        ASSERT_EQ(framer.add(whole.substr(i, 1), decoded), server::Framing::Incomplete) << i;
+    EXPECT_EQ(framer.add(whole.substr(whole.size() - 1), decoded), server::Framing::Complete);
+    EXPECT_EQ(decoded, plain);
+
+    // Digits that look like a scrambled text's end at every byte, up to the cap.
+    server::Framer digits(64 * 1024);
+    ASSERT_EQ(digits.add("M ", decoded), server::Framing::Incomplete);
+    server::Framing last = server::Framing::Incomplete;
+    std::size_t sent = 2;
+    while (last == server::Framing::Incomplete && sent < 70 * 1024) {
+        last = digits.add(std::string(1, static_cast<char>('1' + sent % 9)), decoded);
+        ++sent;
+    }
+    EXPECT_EQ(last, server::Framing::Garbage);
+    EXPECT_EQ(sent, 64u * 1024);
+    // Cleared, it reads the next request from its first byte.
+    digits.clear();
+    EXPECT_EQ(digits.add(whole, decoded), server::Framing::Complete);
+}
+
 TEST_F(FramingTest, GarbageAndHalfRequestsGetAFailureAndTheServerGoesOn) {
     const std::string failure = "2$400$803$DataError";
     EXPECT_EQ(sendRaw("GET / HTTP/1.0\r\n\r\n"), failure);
