@@ -1,7 +1,10 @@
 #include "server/Admin.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -77,11 +80,24 @@ std::vector<LedgerDifference> Admin::checkLedger() {
 }
 
 std::optional<std::string> Admin::backup(const std::filesystem::path& file) {
+    // SQLite would read such a name as a URI, naming another file or options of its own.
+    const std::string name = file.string();
+    if (name.size() >= 5 && std::equal(name.begin(), name.begin() + 5, "file:", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+        return name + ": a backup is named by a plain path, not a URI";
     std::error_code error;
-    if (std::filesystem::exists(file, error) || error) return file.string() + " already exists";
-    // Written under another name first, so a copy that failed half-way never passes for a backup.
-    const std::filesystem::path partial = file.string() + ".partial";
-    std::filesystem::remove(partial, error);
+    if (std::filesystem::exists(file, error) || error) return name + " already exists";
+    // Written under a name of its own first, made here and the owner's alone, so a copy that failed
+    // half-way never passes for a backup and no file already there is touched. Absolute, so it is
+    // never read as a URI.
+    std::string pattern = std::filesystem::absolute(file, error).string() + ".partial-XXXXXX";
+    if (error) return name + ": " + error.message();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return "cannot make a file beside " + name + ": " + std::strerror(errno);
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+    const std::filesystem::path partial = pattern;
     try {
         auto lease = database_.acquire();
         // One read transaction: the copy is the database at one moment, writers carry on meanwhile.

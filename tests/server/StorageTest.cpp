@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
@@ -240,6 +241,43 @@ TEST_F(StorageTest, ABackupOfTheLiveDatabaseIsConsistentAndRestoresToAnEqualCopy
     EXPECT_EQ(admin().checkLedger().size(), 0u);
     const auto info = split(send(request(id, first.password, 707, first.row[0])), '$');
     EXPECT_EQ(info[0], "1");
+}
+
+// A backup never touches a file that stands, is never named as a URI, and like the database and its
+// side files is its owner's alone.
+TEST_F(StorageTest, ABackupWritesOnlyAFileOfItsOwnAndEverythingIsOwnerOnly) {
+    login();
+    const auto ownerOnly = [](const std::filesystem::path& file) {
+        using std::filesystem::perms;
+        const auto p = std::filesystem::status(file).permissions();
+        return (p & (perms::group_all | perms::others_all)) == perms::none;
+    };
+    for (const char* side : {"", "-wal", "-shm"})
+        EXPECT_TRUE(ownerOnly(settings().database.string() + side)) << side;
+
+    const auto target = folder_ / "nightly.sqlite";
+    const std::string standing = "someone else's";
+    for (const auto& other : {std::filesystem::path(target.string() + ".partial"), folder_ / "empty.sqlite"})
+        std::ofstream(other) << (other.extension() == ".partial" ? standing : "");
+    std::filesystem::resize_file(folder_ / "empty.sqlite", 0);
+    for (const std::string& uri : {"file:" + (folder_ / "uri.sqlite").string(),
+                                   "FILE:" + (folder_ / "uri.sqlite").string() + "?mode=rwc",
+                                   "file:" + (folder_ / "empty.sqlite").string()}) {
+        const auto refused = admin().backup(uri);
+        ASSERT_TRUE(refused.has_value()) << uri;
+        EXPECT_NE(refused->find("not a URI"), std::string::npos) << *refused;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "uri.sqlite"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "empty.sqlite"), 0u);
+    EXPECT_TRUE(admin().backup(folder_ / "empty.sqlite").has_value()) << "an empty file stands too";
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "empty.sqlite"), 0u);
+
+    EXPECT_EQ(admin().backup(target), std::nullopt);
+    EXPECT_TRUE(ownerOnly(target));
+    std::ifstream kept(target.string() + ".partial");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), standing) << "left as it was";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("nightly.sqlite.partial-")) << entry.path();
 }
 
 TEST(Database, AKeptStatementStillRunningIsNotHandedOutAgain) {
