@@ -1,6 +1,10 @@
 // The game client, headless: plays the story by itself from its launch (or a branch straight away) and
 // prints what happens, lets a person play it in a terminal (--play), or boots any scene file and runs
 // it for a while.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 
@@ -9,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -121,11 +126,50 @@ int runScene(engine::Engine& engine, const std::string& scene, double seconds, i
     return 0;
 }
 
-// The outside-account provider's stand-in: "ok" logs in as the test user the outside-services
-// program is set up with; its answer comes from the command line.
-void InstallSocialLogin(const std::string& answerText) {
+// One line typed in the terminal after `prompt`, the echo off when `hidden`; false at the end of input.
+bool ReadTypedLine(const char* prompt, bool hidden, std::string& line) {
+    std::cout << prompt << std::flush;
+    termios before{};
+    const bool quiet = hidden && ::isatty(0) && ::tcgetattr(0, &before) == 0;
+    if (quiet) {
+        termios silent = before;
+        silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        ::tcsetattr(0, TCSANOW, &silent);
+    }
+    line.clear();
+    bool ended = false;
+    for (char c = 0;;) {
+        pollfd in{0, POLLIN, 0};
+        if (::poll(&in, 1, -1) < 0 || ::read(0, &c, 1) != 1) {
+            ended = true;
+            break;
+        }
+        if (c == '\n') break;
+        if (c != '\r') line.push_back(c);
+    }
+    if (quiet) {
+        ::tcsetattr(0, TCSANOW, &before);
+        std::cout << "\n";
+    }
+    return !ended || !line.empty();
+}
+
+// The outside-account provider's stand-in; its answer comes from the command line. "ok" logs in
+// as the user set there, else as the one a person types in --play, else as this device's own test
+// user (kept in its data folder, signed up with the provider on its first log-in).
+void InstallSocialLogin(const std::string& answerText, const std::string& user, const std::string& password,
+                        bool typed, const std::filesystem::path& data) {
     engine::StandInSocialLogin::Config config;
     engine::StandInSocialLogin::ParseAnswer(answerText, config.answer);
+    config.userId = user;
+    config.password = password;
+    if (typed)
+        config.ask = [](std::string& typedUser, std::string& typedPassword) {
+            std::cout << "The outside account's log-in (an empty user closes it).\n";
+            return ReadTypedLine("user: ", false, typedUser) && !typedUser.empty() &&
+                   ReadTypedLine("password: ", true, typedPassword);
+        };
+    config.deviceUserFile = data / "outside-test-user.json";
     engine::Services::setSocialLogin(std::make_shared<engine::StandInSocialLogin>(std::move(config)));
 }
 
@@ -217,9 +261,16 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
     std::string socialLogin = "ok";
     app.add_option("--social-login", socialLogin,
-                   "How the outside-account log-in answers: ok (the outside services' test user), cancel "
-                   "(no user), refuse (an error)")
+                   "How the outside-account log-in answers: ok (the user set or typed, else this device's "
+                   "own test user), cancel (no user), refuse (an error)")
         ->check(CLI::IsMember({"ok", "cancel", "refuse"}));
+    std::string socialUser;
+    std::string socialPassword;
+    app.add_option("--social-user", socialUser,
+                   "The outside account to log in as (its password from --social-password or the "
+                   "OUTSIDE_PASSWORD environment variable); none: typed in --play, else the device's own");
+    app.add_option("--social-password", socialPassword, "The password of --social-user")
+        ->envname("OUTSIDE_PASSWORD");
     std::string outside;
     app.add_option("--outside", outside,
                    "The outside-services program (store and outside-account stand-in) as host:port "
@@ -296,7 +347,7 @@ int main(int argc, char** argv) {
         };
     engine::Services::setAnalytics(analytics);
     engine::Engine engine;
-    InstallSocialLogin(socialLogin);
+    InstallSocialLogin(socialLogin, socialUser, socialPassword, play && socialUser.empty(), data);
     if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
     if (!scene.empty()) {
         if (int failed = runScene(engine, scene, seconds, fps)) return failed;

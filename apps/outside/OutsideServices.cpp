@@ -1,18 +1,23 @@
 #include "apps/outside/OutsideServices.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "base/OutsideProofs.h"
+#include "base/PasswordHash.h"
 #include "base/Signature.h"
 
 namespace outside {
@@ -22,6 +27,26 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kLineCap = 4096;
+constexpr std::size_t kUserIdCap = 128;  // what the game server takes as an outside id
+constexpr std::size_t kPasswordCap = 256;
+
+// Letters, digits, ".", "_" and "-": an id that travels in the game's "#"-joined fields as it is.
+bool goodUserId(std::string_view user) {
+    if (user.empty() || user.size() > kUserIdCap) return false;
+    for (const char c : user)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
+// A file of private keys open to the group or others is made the owner's alone.
+void keepOwnerOnly(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
+    if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0)
+        throw std::runtime_error(file.string() + ": holds private keys and cannot be made owner-only");
+    std::cerr << "outside: " << file.string() << " was readable by others; now owner-only (0600)"
+              << std::endl;
+}
 
 std::string randomHex(std::size_t bytes) {
     std::string raw(bytes, '\0');
@@ -40,7 +65,31 @@ std::string text(const json& root, const char* key) {
 
 }  // namespace
 
+void writeOwnerOnly(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path temporary = path.string() + ".new";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throw std::runtime_error(path.string() + ": cannot be written");
+    bool written = true;
+    for (std::size_t at = 0; written && at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        written = n > 0;
+        if (written) at += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw std::runtime_error(path.string() + ": cannot be written");
+    }
+}
+
+void Settings::addUser(const std::string& user, std::string_view password) {
+    users[user] = base::hashPassword(password);
+}
+
 Settings Settings::load(const std::filesystem::path& file) {
+    keepOwnerOnly(file);
     std::ifstream in(file);
     const json root = json::parse(in, nullptr, false);
     if (!in || !root.is_object())
@@ -55,9 +104,13 @@ Settings Settings::load(const std::filesystem::path& file) {
         if (root.contains("token_lifetime_minutes"))
             s.tokenLifetime = 60 * root.at("token_lifetime_minutes").get<std::int64_t>();
         if (root.contains("users"))
-            for (const auto& [user, password] : root.at("users").items())
-                s.users[user] = password.get<std::string>();
-        if (root.contains("test_user")) s.testUser = text(root, "test_user");
+            for (const auto& [user, hash] : root.at("users").items()) {
+                if (!hash.is_string() || !base::isPasswordHash(hash.get<std::string>()))
+                    throw std::runtime_error("the password of user " + user +
+                                             " must be kept as a hash (outside --hash-password)");
+                s.users[user] = hash.get<std::string>();
+            }
+        if (root.contains("users_file")) s.usersFile = text(root, "users_file");
     } catch (const std::exception& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
@@ -74,6 +127,59 @@ OutsideServices::OutsideServices(Settings settings, Clock clock)
                        std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };
+    loadUsersFile();
+}
+
+void OutsideServices::loadUsersFile() {
+    if (settings_.usersFile.empty() || !std::filesystem::exists(settings_.usersFile)) return;
+    keepOwnerOnly(settings_.usersFile);
+    std::ifstream in(settings_.usersFile);
+    const json root = json::parse(in, nullptr, false);
+    if (!root.is_object()) throw std::runtime_error(settings_.usersFile.string() + ": not a users object");
+    for (const auto& [user, hash] : root.items())
+        if (hash.is_string() && base::isPasswordHash(hash.get<std::string>()) && goodUserId(user))
+            settings_.users.try_emplace(user, hash.get<std::string>());
+        else
+            std::cerr << "outside: " << settings_.usersFile.string() << ": user " << user
+                      << " skipped: not an id and password hash" << std::endl;
+}
+
+void OutsideServices::saveUsersFile() const {
+    if (settings_.usersFile.empty()) return;
+    writeOwnerOnly(settings_.usersFile, json(settings_.users).dump(2) + "\n");
+}
+
+std::string OutsideServices::login(const std::string& user) {
+    base::LoginToken token;
+    token.userId = user;
+    token.audience = settings_.audience;
+    token.expiresAt = clock_() + settings_.tokenLifetime;
+    token.nonce = randomHex(16);
+    return json{{"user", user}, {"token", base::signLoginToken(settings_.outsideLoginSecretKey, token)}}
+        .dump();
+}
+
+std::string OutsideServices::signup(const std::string& user, std::string_view password) {
+    if (!goodUserId(user)) return refusal("a user id is 1 to 128 letters, digits, '.', '_' or '-'");
+    if (password.empty() || password.size() > kPasswordCap)
+        return refusal("a password is 1 to 256 characters");
+    std::string hash;
+    try {
+        hash = base::hashPassword(password);
+    } catch (const std::exception& error) {
+        return refusal(error.what());
+    }
+    {
+        std::lock_guard lock(usersMutex_);
+        if (!settings_.users.try_emplace(user, std::move(hash)).second) return refusal("the user exists");
+        try {
+            saveUsersFile();
+        } catch (const std::exception& error) {
+            settings_.users.erase(user);
+            return refusal(error.what());
+        }
+    }
+    return login(user);
 }
 
 OutsideServices::~OutsideServices() { stop(); }
@@ -101,26 +207,22 @@ std::string OutsideServices::handle(std::string_view line) {
                     {"receipt", base::signStoreReceipt(settings_.storeSecretKey, receipt)}}
             .dump();
     }
-    if (op == "login") {
-        std::string user =
-            request.value("user", json()).is_string() ? request["user"].get<std::string>() : "";
-        if (user.empty()) {
-            user = settings_.testUser;
-            if (user.empty()) return refusal("no test user is set up");
-        } else {
-            const auto known = settings_.users.find(user);
-            const std::string password =
-                request.value("password", json()).is_string() ? request["password"].get<std::string>() : "";
-            if (known == settings_.users.end() || known->second != password)
-                return refusal("wrong user or password");
+    if (op == "login" || op == "signup") {
+        const auto field = [&request](const char* key) {
+            return request.value(key, json()).is_string() ? request[key].get<std::string>() : std::string();
+        };
+        const std::string user = field("user");
+        const std::string password = field("password");
+        if (user.empty() || password.empty()) return refusal("a log-in names its user and password");
+        if (op == "signup") return signup(user, password);
+        std::string hash;
+        {
+            std::lock_guard lock(usersMutex_);
+            if (const auto known = settings_.users.find(user); known != settings_.users.end())
+                hash = known->second;
         }
-        base::LoginToken token;
-        token.userId = user;
-        token.audience = settings_.audience;
-        token.expiresAt = clock_() + settings_.tokenLifetime;
-        token.nonce = randomHex(16);
-        return json{{"user", user}, {"token", base::signLoginToken(settings_.outsideLoginSecretKey, token)}}
-            .dump();
+        if (!base::passwordMatches(hash, password)) return refusal("wrong user or password");
+        return login(user);
     }
     return refusal("unknown request");
 }

@@ -15,7 +15,8 @@
 // and one a reply per connection, as a real SDK reaches its provider:
 //   {"op":"purchase","product":P,"buyer":N}     -> {"order":O,"product":P,"receipt":R}
 //   {"op":"login","user":U,"password":W}        -> {"user":U,"token":T}
-//   {"op":"login"}                              -> the configured test user's log-in
+//   {"op":"signup","user":U,"password":W}       -> a new user, logged in: {"user":U,"token":T}
+// A log-in is signed only for a user who proves it; passwords are kept only as hashes.
 // A refusal is {"error":text}.
 namespace outside {
 
@@ -26,12 +27,20 @@ struct Settings {
     std::string outsideLoginSecretKey;
     std::string audience = "story-gameserver";              // the game server the tokens are for
     std::int64_t tokenLifetime = 600;                       // seconds
-    std::map<std::string, std::string, std::less<>> users;  // user id -> password
-    std::string testUser;
+    std::map<std::string, std::string, std::less<>> users;  // user id -> password hash
+    // Where signed-up users are kept (hashed, owner-only); empty: for this run only.
+    std::filesystem::path usersFile;
 
-    // Throws std::runtime_error naming the fault.
+    // Throws std::runtime_error naming the fault. The file holds private keys: one open to others
+    // is made owner-only (0600) first.
     static Settings load(const std::filesystem::path& file);
+    // Adds (or replaces) a user with the hash of `password`.
+    void addUser(const std::string& user, std::string_view password);
 };
+
+// Replaces `path` whole (a temporary file renamed over it), readable and writable by the owner
+// only; throws std::runtime_error when it cannot.
+void writeOwnerOnly(const std::filesystem::path& path, std::string_view bytes);
 
 class OutsideServices {
 public:
@@ -52,10 +61,15 @@ public:
 
 private:
     void serve();
+    std::string login(const std::string& user);
+    std::string signup(const std::string& user, std::string_view password);
+    void loadUsersFile();
+    void saveUsersFile() const;
 
     Settings settings_;
     Clock clock_;
-    std::mutex mutex_;  // orders are numbered one at a time
+    std::mutex usersMutex_;  // guards settings_.users and the users file
+    std::mutex mutex_;       // orders are numbered one at a time
     std::uint64_t orders_ = 0;
     int listener_ = -1;
     std::uint16_t port_ = 0;

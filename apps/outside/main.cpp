@@ -3,10 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "apps/outside/OutsideServices.h"
+#include "base/PasswordHash.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -18,13 +20,29 @@ int main(int argc, char** argv) {
     std::string settingsFile = "apps/outside/settings.json";
     std::string address;
     int port = -1;
-    app.add_option("--settings", settingsFile, "Its settings file, with the private keys and the users");
+    std::string usersFile;
+    bool hashPassword = false;
+    app.add_option("--settings", settingsFile,
+                   "Its settings file, with the private keys and the users (made owner-only when it is not)");
+    app.add_option(
+        "--users", usersFile,
+        "Where signed-up users are kept, hashed and owner-only (default: the settings' users_file, "
+        "else for this run only)");
+    app.add_flag("--hash-password", hashPassword,
+                 "Reads a password from the standard input and prints its hash for the settings' users");
     app.add_option("--address", address, "Address to listen on (default: the settings')");
     app.add_option("--port", port, "Port to listen on, 0 for any free one (default: the settings')")
         ->check(CLI::Range(0, 65535));
     CLI11_PARSE(app, argc, argv);
     try {
+        if (hashPassword) {
+            std::string password;
+            std::getline(std::cin, password);
+            std::cout << base::hashPassword(password) << std::endl;
+            return 0;
+        }
         auto settings = outside::Settings::load(settingsFile);
+        if (!usersFile.empty()) settings.usersFile = usersFile;
         if (!address.empty()) settings.address = address;
         if (port >= 0) settings.port = static_cast<std::uint16_t>(port);
         outside::OutsideServices services(settings);

@@ -1,7 +1,12 @@
 #include "engine/services/SocialLogin.h"
 
+#include <fstream>
+#include <random>
+
+#include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OutsideLink.h"
+#include "engine/services/PrivateFiles.h"
 
 namespace engine {
 
@@ -49,7 +54,7 @@ void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
         SocialLoginResult result;
         if (config_.answer == Answer::Refuse) {
             result = SocialLoginResult::failed("the outside account refused the log-in");
-        } else if (config_.answer == Answer::Cancel) {
+        } else if (config_.answer == Answer::Cancel || reply.value("cancelled", false)) {
             result.cancelled = true;
         } else if (!reply.value("user", nlohmann::json()).is_string() ||
                    !reply.value("token", nlohmann::json()).is_string()) {
@@ -70,11 +75,80 @@ void StandInSocialLogin::logIn(std::span<const std::string> readPermissions,
         later([answer = std::move(answer)] { answer(nlohmann::json::object()); });
         return;
     }
-    nlohmann::json request{{"op", "login"}};
-    if (!config_.userId.empty()) request.update({{"user", config_.userId}, {"password", config_.password}});
-    OutsideLink::call(std::move(request),
-                      [weak = weak_from_this(), answer = std::move(answer)](const nlohmann::json& reply) {
-                          if (weak.lock()) answer(reply);
+    current_ = credentials();
+    if (!current_) {
+        // Nothing typed: the user closed the provider's screen.
+        later([answer = std::move(answer)] { answer({{"cancelled", true}}); });
+        return;
+    }
+    callProvider(*current_, std::move(answer));
+}
+
+std::optional<StandInSocialLogin::Credentials> StandInSocialLogin::credentials() {
+    if (!config_.userId.empty()) return Credentials{config_.userId, config_.password, false};
+    if (config_.ask) {
+        Credentials typed;
+        if (!config_.ask(typed.user, typed.password) || typed.user.empty()) return std::nullopt;
+        return typed;
+    }
+    return deviceUser();
+}
+
+StandInSocialLogin::Credentials StandInSocialLogin::deviceUser() {
+    if (deviceUser_) return *deviceUser_;
+    const auto& file = config_.deviceUserFile;
+    if (!file.empty()) {
+        std::ifstream in(file);
+        const auto kept = nlohmann::json::parse(in, nullptr, false);
+        if (kept.is_object() && kept.value("user", nlohmann::json()).is_string() &&
+            kept.value("password", nlohmann::json()).is_string())
+            return *(deviceUser_ = Credentials{kept["user"], kept["password"], true});
+    }
+    // A user of this device's own, with a password nobody else knows.
+    std::random_device random;
+    auto hex = [&random](int words) {
+        std::string out;
+        char word[9];
+        for (int i = 0; i < words; ++i) {
+            std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(random()));
+            out += word;
+        }
+        return out;
+    };
+    deviceUser_ = Credentials{"device-" + hex(4), hex(8), true};
+    if (!file.empty() &&
+        !WritePrivateFile(
+            file, nlohmann::json{{"user", deviceUser_->user}, {"password", deviceUser_->password}}.dump()))
+        Log::error("outside log-in: this device's test user could not be kept in " + file.string());
+    return *deviceUser_;
+}
+
+void StandInSocialLogin::callProvider(const Credentials& who,
+                                      std::function<void(const nlohmann::json&)> done) {
+    const nlohmann::json login{{"op", "login"}, {"user", who.user}, {"password", who.password}};
+    auto reply = [weak = weak_from_this(), done = std::move(done)](const nlohmann::json& answer) {
+        if (weak.lock()) done(answer);
+    };
+    if (!who.signUp) return OutsideLink::call(login, std::move(reply));
+    // The provider may not know this device's user yet (or no longer): it signs it up once.
+    OutsideLink::call(login, [who, reply = std::move(reply)](const nlohmann::json& answer) mutable {
+        if (answer.contains("token")) return reply(answer);
+        OutsideLink::call({{"op", "signup"}, {"user", who.user}, {"password", who.password}},
+                          std::move(reply));
+    });
+}
+
+void StandInSocialLogin::refreshAccessToken(std::function<void(const std::string& token)> done) {
+    if (!loggedIn_ || !current_) {
+        MainThreadQueue::post([done = std::move(done)] { done({}); });
+        return;
+    }
+    // The provider always answers; a provider gone by then answers nothing.
+    OutsideLink::call({{"op", "login"}, {"user", current_->user}, {"password", current_->password}},
+                      [weak = weak_from_this(), this, done = std::move(done)](const nlohmann::json& reply) {
+                          const bool fresh = reply.value("token", nlohmann::json()).is_string();
+                          if (weak.lock() && fresh) token_ = reply["token"];
+                          done(fresh ? reply["token"].get<std::string>() : std::string());
                       });
 }
 
@@ -103,6 +177,21 @@ void ScriptedSocialLogin::logIn(std::span<const std::string> readPermissions,
         SocialLoginResult result = loginResult;
         if (!initialized_) result = SocialLoginResult::failed("not initialised");
         if (done) done(result);
+    });
+}
+
+void ScriptedSocialLogin::refreshAccessToken(std::function<void(const std::string& token)> done) {
+    ++refreshes;
+    // Answered even when this double is gone by then: the caller waits for it.
+    MainThreadQueue::post([weak = weak_from_this(), this, done = std::move(done)] {
+        std::string token;
+        if (weak.lock() && loggedIn_ && !refreshedTokens.empty()) {
+            token = refreshedTokens.front();
+            refreshedTokens.erase(refreshedTokens.begin());
+        } else if (weak.lock() && loggedIn_) {
+            token = loginResult.accessToken;
+        }
+        done(token);
     });
 }
 

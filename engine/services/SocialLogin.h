@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -58,6 +61,9 @@ public:
     virtual std::string userId() const = 0;
     // The logged-in user's access token; empty when none.
     virtual std::string accessToken() const = 0;
+    // Asks the provider for a new access token of the logged-in user, one that no request has used;
+    // `done` gets it, or the empty text when there is no user or the provider refuses.
+    virtual void refreshAccessToken(std::function<void(const std::string& token)> done) = 0;
     virtual std::vector<std::string> grantedPermissions() const = 0;
     virtual void logOut() = 0;
     virtual void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) = 0;
@@ -69,7 +75,8 @@ protected:
 
 // The local provider, for the game program: it initialises, covers the game with its own screens
 // while a log-in runs, uncovers it, then answers as the run says. The log-in itself and its signed
-// token come from the outside-services program (OutsideLink); it refuses a wrong password.
+// token come from the outside-services program (OutsideLink), which signs only for a user who
+// gives their password.
 class StandInSocialLogin final : public SocialLogin {
 public:
     enum class Answer {
@@ -77,10 +84,15 @@ public:
         Cancel,  // the user closes the provider's screen: no user
         Refuse,  // the provider reports an error
     };
+    // What the user types on the provider's screen: false when they type nothing.
+    using AskCredentials = std::function<bool(std::string& user, std::string& password)>;
     struct Config {
         Answer answer = Answer::User;
-        std::string userId;    // empty: the provider's configured test user
+        std::string userId;    // empty: asked for, else this device's own test user
         std::string password;  // what the user types on the provider's screen; never logged
+        AskCredentials ask;    // asked when no user is set
+        // Where this device keeps its own test user (owner-only); empty: one for this run only.
+        std::filesystem::path deviceUserFile;
     };
 
     StandInSocialLogin() = default;
@@ -97,6 +109,7 @@ public:
     bool isLoggedIn() const override { return loggedIn_; }
     std::string userId() const override { return loggedIn_ ? user_ : std::string(); }
     std::string accessToken() const override { return loggedIn_ ? token_ : std::string(); }
+    void refreshAccessToken(std::function<void(const std::string& token)> done) override;
     std::vector<std::string> grantedPermissions() const override {
         return loggedIn_ ? granted_ : std::vector<std::string>{};
     }
@@ -104,7 +117,20 @@ public:
     void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
 
 private:
+    struct Credentials {
+        std::string user;
+        std::string password;
+        bool signUp = false;  // a device test user the provider may not know yet
+    };
+    // The user to log in as; none when the user typed nothing.
+    std::optional<Credentials> credentials();
+    Credentials deviceUser();
+    // Asks the provider to log `who` in; a device user it does not know is signed up once.
+    void callProvider(const Credentials& who, std::function<void(const nlohmann::json&)> done);
+
     Config config_;
+    std::optional<Credentials> deviceUser_;
+    std::optional<Credentials> current_;
     bool initialized_ = false;
     bool loggedIn_ = false;
     std::string user_;
@@ -138,6 +164,10 @@ public:
         return loggedIn_ ? loginResult.grantedPermissions : std::vector<std::string>{};
     }
     std::string accessToken() const override { return loggedIn_ ? loginResult.accessToken : std::string(); }
+    // The next token of `refreshedTokens`, else the log-in's token again.
+    void refreshAccessToken(std::function<void(const std::string& token)> done) override;
+    std::vector<std::string> refreshedTokens;
+    int refreshes = 0;
     void logOut() override;
     void shareLink(const ShareLinkRequest& request, std::function<void(const ShareResult&)> done) override;
 

@@ -14,6 +14,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -141,19 +142,23 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
         std::string userId, password;
         bool loggedIn, cancelled, error;
     };
-    support::OutsideStandIn outside;
-    const std::string testUser = outside.settings().testUser;
-    const std::string password = outside.settings().users.at(testUser);
+    auto settings = support::ShippedOutsideSettings();
+    const std::string known = "fb.77";
+    const std::string password = "its-password";
+    settings.addUser(known, password);
+    support::OutsideStandIn outside(settings);
     const std::vector<std::string> perms{"public_profile", "email"};
+    // No user set: the device's own test user, signed up with the provider on its first log-in.
     for (const Case& c : {Case{Answer::User, "", "", true, false, false},
-                          Case{Answer::User, testUser, password, true, false, false},
-                          Case{Answer::User, testUser, "wrong", false, false, true},
+                          Case{Answer::User, known, password, true, false, false},
+                          Case{Answer::User, known, "wrong", false, false, true},
+                          Case{Answer::User, known, "", false, false, true},
                           Case{Answer::User, "nobody", password, false, false, true},
                           Case{Answer::Cancel, "", "", false, true, false},
                           Case{Answer::Refuse, "", "", false, false, true}}) {
         SCOPED_TRACE(c.userId + "/" + c.password);
-        auto social =
-            std::make_shared<StandInSocialLogin>(StandInSocialLogin::Config{c.answer, c.userId, c.password});
+        auto social = std::make_shared<StandInSocialLogin>(
+            StandInSocialLogin::Config{c.answer, c.userId, c.password, {}, {}});
         std::vector<bool> shown;
         SocialLoginResult result;
         social->logIn(perms, [&](const SocialLoginResult& r) { result = r; });
@@ -172,7 +177,10 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
         EXPECT_EQ(!result.error.empty(), c.error);
         EXPECT_EQ(social->accessToken(), result.accessToken);
         if (c.loggedIn) {
-            EXPECT_EQ(result.userId, testUser);
+            if (c.userId.empty())
+                EXPECT_TRUE(result.userId.starts_with("device-")) << result.userId;
+            else
+                EXPECT_EQ(result.userId, c.userId);
             // The provider's token, for this user and the game server, checked with the public key
             // the game server holds.
             std::ifstream in(support::EngineHarness::sourceDir() / "resources" / "server" / "settings.json");
@@ -180,7 +188,7 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
             const auto token = base::readLoginToken(server.at("outside_login_public_key").get<std::string>(),
                                                     result.accessToken);
             ASSERT_TRUE(token.has_value());
-            EXPECT_EQ(token->userId, testUser);
+            EXPECT_EQ(token->userId, result.userId);
             EXPECT_EQ(token->audience, server.at("outside_login_audience").get<std::string>());
             EXPECT_EQ(social->grantedPermissions(), perms);
             social->logOut();
@@ -189,6 +197,43 @@ TEST(ServicesSocialLogin, TheStandInCoversTheGameThenAnswersAsTheRunSays) {
             EXPECT_EQ(result.accessToken, "");
         }
     }
+}
+
+// Each device logs in as a test user of its own, kept in its data folder; a fresh token for the
+// same user comes with a nonce of its own.
+TEST(ServicesSocialLogin, EachDeviceHasItsOwnTestUserAndFreshTokens) {
+    support::OutsideStandIn outside;
+    support::TempFolder folder;
+    auto logIn = [](const std::filesystem::path& file) {
+        auto social = std::make_shared<StandInSocialLogin>(
+            StandInSocialLogin::Config{StandInSocialLogin::Answer::User, "", "", {}, file});
+        social->init(nullptr, nullptr);
+        MainThreadQueue::drain();
+        social->logIn(std::vector<std::string>{"public_profile"}, [](const SocialLoginResult&) {});
+        MainThreadQueue::drain();
+        EXPECT_TRUE(support::SettleOutsideCalls());
+        EXPECT_TRUE(social->isLoggedIn());
+        return social;
+    };
+    const auto phone = logIn(folder.path() / "phone.json");
+    const auto tablet = logIn(folder.path() / "tablet.json");
+    EXPECT_NE(phone->userId(), tablet->userId()) << "no shared test user";
+    EXPECT_EQ(std::filesystem::status(folder.path() / "phone.json").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    EXPECT_EQ(logIn(folder.path() / "phone.json")->userId(), phone->userId()) << "the same phone again";
+
+    std::string fresh;
+    phone->refreshAccessToken([&](const std::string& token) { fresh = token; });
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    MainThreadQueue::drain();
+    const auto key = outside.outsideLoginPublicKey();
+    const auto first = base::readLoginToken(key, tablet->accessToken());
+    const auto before = base::readLoginToken(key, phone->accessToken());
+    ASSERT_TRUE(first && before);
+    EXPECT_EQ(fresh, phone->accessToken());
+    EXPECT_EQ(before->userId, phone->userId());
+    EXPECT_NE(first->nonce, before->nonce);
 }
 
 TEST(ServicesApplication, ScriptedPlatformAndLocaleMapping) {

@@ -27,11 +27,11 @@ protected:
         adjustServer = [](server::Settings& s) { support::UseShippedOutsideKeys(s); };
         TitleFixture::SetUp();
         auto settings = support::ShippedOutsideSettings();
-        settings.users["fb.5501"] = kPassword;
+        settings.addUser("fb.5501", kPassword);
         // Its tokens are dated by the server's clock, as a provider's and a server's clocks agree.
         outside = std::make_unique<support::OutsideStandIn>(settings, [this] { return clock_.now(); });
         social = std::make_shared<engine::StandInSocialLogin>(engine::StandInSocialLogin::Config{
-            engine::StandInSocialLogin::Answer::User, "fb.5501", kPassword});
+            engine::StandInSocialLogin::Answer::User, "fb.5501", kPassword, {}, {}});
         engine::Services::setSocialLogin(social);
     }
     void TearDown() override {

@@ -38,7 +38,7 @@ protected:
     void outsideUser(std::string id,
                      engine::StandInSocialLogin::Answer answer = engine::StandInSocialLogin::Answer::User) {
         social = std::make_shared<engine::StandInSocialLogin>(
-            engine::StandInSocialLogin::Config{answer, std::move(id), kPassword});
+            engine::StandInSocialLogin::Config{answer, std::move(id), kPassword, {}, {}});
         engine::Services::setSocialLogin(social);
     }
     // The player the server has the outside account bound to; -1 for none.

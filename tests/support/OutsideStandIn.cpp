@@ -47,11 +47,14 @@ std::string OutsideStandIn::outsideLoginPublicKey() const {
 
 bool SettleOutsideCalls() {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (engine::OutsideLink::inFlight() > 0) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    engine::MainThreadQueue::drain();
+    // A reply may ask again (a log-in that signs its user up first): settled when none is left.
+    do {
+        while (engine::OutsideLink::inFlight() > 0) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine::MainThreadQueue::drain();
+    } while (engine::OutsideLink::inFlight() > 0);
     return true;
 }
 
