@@ -216,6 +216,10 @@ public:
     };
     // The common course of every request routine.
     engine::Routine Request(RequestSpec call);
+    // An outside-account request (1503, 1504, 1505) with a provider token of its own: a fresh one for
+    // each runner step, the same one again when that step is retried.
+    engine::Routine OutsideAccountRequest(APIRequestFunc func, int logintype, std::string login_id,
+                                          std::function<bool(std::string_view data)> apply);
 
 private:
     void drawStartPort();
@@ -229,6 +233,12 @@ private:
         std::string code;
     };
     std::optional<OutsideClaim> outsideClaim_;
+    // The provider token the runner step with that request token was sent with.
+    struct OutsideToken {
+        std::string step;
+        std::string token;
+    };
+    std::optional<OutsideToken> outsideToken_;
     DrawPanelFinder drawPanelFinder_;
     SideStoryPanelFinder sideStoryPanelFinder_;
     RequestWatcher watcher_;

@@ -9,6 +9,7 @@
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/protocol/records/dbConfigGame.h"
+#include "net/runner/ConnectionManager.h"
 
 namespace {
 
@@ -23,10 +24,9 @@ PlayerData* playerData() {
 }
 
 // Login type, the outside user's id, and the provider's access token that proves the user.
-std::string OutsideAccountParams(int logintype, std::string_view login_id) {
+std::string OutsideAccountParams(int logintype, std::string_view login_id, std::string_view token) {
     constexpr std::size_t kTokenCap = 640;  // the provider's signed token, for ids up to 128 characters
-    return Join({Int(logintype), SafeText(login_id, 128),
-                 SafeText(engine::Services::socialLogin().accessToken(), kTokenCap)});
+    return Join({Int(logintype), SafeText(login_id, 128), SafeText(token, kTokenCap)});
 }
 
 }  // namespace
@@ -88,31 +88,60 @@ engine::Routine API_Vantor2::TransferAccount(int inputip, std::string inputtrans
     return Request(std::move(call));
 }
 
+engine::Routine API_Vantor2::OutsideAccountRequest(APIRequestFunc func, int logintype, std::string login_id,
+                                                   std::function<bool(std::string_view data)> apply) {
+    // The server takes a provider token once: a new request needs a new one, while a retry of the
+    // same step resends the first, which the server answers with its stored reply.
+    const auto* running = ConnectionManager::Share();
+    const std::string step = running ? running->currentToken() : std::string();
+    std::string token;
+    if (!step.empty() && outsideToken_ && outsideToken_->step == step) {
+        token = outsideToken_->token;
+    } else {
+        auto fresh = std::make_shared<std::optional<std::string>>();
+        engine::Services::socialLogin().refreshAccessToken(
+            [fresh](const std::string& given) { *fresh = given; });
+        co_await engine::WaitUntil([fresh] { return fresh->has_value(); });
+        token = **fresh;
+        // None given: the server refuses the request, and a retry asks again.
+        if (token.empty())
+            outsideToken_.reset();
+        else
+            outsideToken_ = OutsideToken{step, token};
+    }
+    RequestSpec call{func, OutsideAccountParams(logintype, login_id, token)};
+    call.tokened = true;
+    call.apply = std::move(apply);
+    co_await Request(std::move(call));
+}
+
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_GetRecord(int logintype, std::string login_id) {
-    RequestSpec call{APIRequestFunc::PlayerThirdPartyLoginRecord, OutsideAccountParams(logintype, login_id)};
     // "-1", or the bound player;the binding's stamp[;a one-time claim on that player's account]
-    call.apply = [this](std::string_view data) {
-        const auto fields = textfields::Split(data, ';');
-        if (fields.size() > 3 || (fields.size() > 1 && !textfields::ReadInt(fields[0]))) return false;
-        outsideClaim_.reset();
-        if (fields.size() == 3) {
-            if (fields[2].empty()) return false;
-            outsideClaim_ = OutsideClaim{*textfields::ReadInt(fields[0]), std::string(fields[2])};
-            Common_Valuable::temp_id = std::string(fields[0]) + ";" + std::string(fields[1]);
-        } else {
-            Common_Valuable::temp_id = std::string(data);
-        }
-        return true;
-    };
-    return Request(std::move(call));
+    return OutsideAccountRequest(
+        APIRequestFunc::PlayerThirdPartyLoginRecord, logintype, std::move(login_id),
+        [this](std::string_view data) {
+            const auto fields = textfields::Split(data, ';');
+            if (fields.size() > 3 || (fields.size() > 1 && !textfields::ReadInt(fields[0]))) return false;
+            outsideClaim_.reset();
+            if (fields.size() == 3) {
+                if (fields[2].empty()) return false;
+                outsideClaim_ = OutsideClaim{*textfields::ReadInt(fields[0]), std::string(fields[2])};
+                Common_Valuable::temp_id = std::string(fields[0]) + ";" + std::string(fields[1]);
+            } else {
+                Common_Valuable::temp_id = std::string(data);
+            }
+            return true;
+        });
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_InsertRecord(int logintype, std::string login_id) {
-    return Request({APIRequestFunc::PlayerThirdPartyLoginInsert, OutsideAccountParams(logintype, login_id)});
+    return OutsideAccountRequest(APIRequestFunc::PlayerThirdPartyLoginInsert, logintype, std::move(login_id),
+                                 {});
 }
 
 engine::Routine API_Vantor2::PlayerThirdPartyLogin_UpdateRecord(int logintype, std::string login_id) {
-    return Request({APIRequestFunc::PlayerThirdPartyLoginUpdate, OutsideAccountParams(logintype, login_id)});
+    return OutsideAccountRequest(APIRequestFunc::PlayerThirdPartyLoginUpdate, logintype, std::move(login_id),
+                                 {});
 }
 
 engine::Routine API_Vantor2::ClaimOutsideAccount(int player_id) {
