@@ -426,6 +426,9 @@ public:
         settings_.port = 0;
         settings_.noticePort = 0;
         settings_.database = folder_ / "bench.sqlite";
+        // Every client of the benchmark comes from loopback: one address's share is the whole cap.
+        settings_.connectionsPerAddress = settings_.connectionCap;
+        settings_.newAccountsPerAddressPerHour = 1'000'000;
         game_ = std::make_unique<server::GameServer>(settings_);
         game_->start();
         const auto keys = ProtocolKeys::Load(settings_.resolve(settings_.protocolKeys));
