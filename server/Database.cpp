@@ -13,24 +13,20 @@ namespace {
 
 // The database holds every record and the hashed secrets: its file, and the WAL and shared-memory
 // files SQLite makes with the file's own permissions, are the owner's alone. A file made open to
-// others earlier is closed to them first.
+// others earlier is closed to them first. Only paths are changed: closing a descriptor of a file
+// this process has open in SQLite would drop that connection's locks.
 void keepOwnerOnly(const std::string& path) {
     if (path.empty() || path == ":memory:" || path.starts_with("file:")) return;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return;  // the open below says why
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
-        ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::close(fd);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = path + suffix;
-        if (::stat(side.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
-            ::chmod(side.c_str(), S_IRUSR | S_IWUSR);
+    if (::stat(path.c_str(), &info) != 0) {
+        // A new file: none of this process's connections has it open yet.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) ::close(fd);
+        return;
     }
-}
-
-[[noreturn]] void fail(sqlite3* db, std::string_view what) {
-    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    for (const std::string& file : {path, path + "-wal", path + "-shm"})
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+            ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
 }
 
 }  // namespace
