@@ -2,19 +2,23 @@
 
 #include <sodium.h>
 
+#include <cstddef>
 #include <stdexcept>
 
 namespace base {
 
 namespace {
 constexpr std::string_view kPrefix = "$argon2id$";
-}
+// Argon2id at the commonly recommended floor (19 MiB, two passes): slow for a guesser, quick enough
+// that a log-in answers well within its time even on a busy machine.
+constexpr unsigned long long kPasses = 2;
+constexpr std::size_t kMemoryBytes = 19 * 1024 * 1024;
+}  // namespace
 
 std::string hashPassword(std::string_view password) {
     if (sodium_init() < 0) throw std::runtime_error("the hashing library does not start");
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, password.data(), password.size(), kPasses, kMemoryBytes) != 0)
         throw std::runtime_error("a password could not be hashed");
     return out;
 }
