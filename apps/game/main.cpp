@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autoplay/AccountLogin.h"
@@ -403,13 +404,17 @@ int main(int argc, char** argv) {
     AltDebug::Debug::Enable = true;
     const float dt = 1.0f / static_cast<float>(fps);
     // While a request is out, a frame lasts until the reply arrives or its real length has passed,
-    // so the server has the time to answer and an answer is read on the next frame.
+    // so the server has the time to answer and an answer is read on the next frame; while the
+    // outside services are asked (a log-in, a token), a frame lasts its real length.
     const auto frameLength =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
     auto stepFrame = [&] {
         const auto deadline = std::chrono::steady_clock::now() + frameLength;
         engine.step(dt);
-        if (AccountLogin::WaitingForServer()) NetClient::WaitForReply(deadline);
+        if (AccountLogin::WaitingForServer())
+            NetClient::WaitForReply(deadline);
+        else if (engine::OutsideLink::inFlight() > 0)
+            std::this_thread::sleep_until(deadline);
     };
     auto configure = [&](Autoplay& player) {
         player.stopRequested = [] { return stopRequested.load(); };
