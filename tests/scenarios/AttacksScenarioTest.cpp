@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "net/protocol/ProtocolKeys.h"
 #include "net/protocol/PubF.h"
 #include "net/transport/NetClient_Sallowmark.h"
+#include "server/Asio.h"
+#include "server/Transfer.h"
 #include "tests/scenarios/RoadProgram.h"
 #include "tests/support/OutsideStandIn.h"
 
@@ -116,6 +119,22 @@ protected:
         EXPECT_NE(ledger.find("the ledger explains every balance"), std::string::npos) << ledger;
     }
 
+    // The server again on the same database, its settings changed by `adjust`.
+    void restart(const std::function<void(nlohmann::json&)>& adjust) {
+        server_.reset();
+        server_ = std::make_unique<road::ServerProcess>(folder_, adjust);
+        ASSERT_TRUE(server_->running()) << server_->log();
+        engine::OutsideLink::setEndpoint("127.0.0.1", static_cast<std::uint16_t>(server_->outsidePort()));
+    }
+    // An outside user of the attack's own and a fresh token for it.
+    std::string tokenFor(const std::string& user) {
+        auto proof = outside({{"op", "login"}, {"user", user}, {"password", "pw-" + user}});
+        if (!proof.contains("token"))
+            proof = outside({{"op", "signup"}, {"user", user}, {"password", "pw-" + user}});
+        EXPECT_TRUE(proof.contains("token")) << proof.dump();
+        return proof.value("token", std::string());
+    }
+
     std::string word_;
     std::unique_ptr<road::ServerProcess> server_;
 };
@@ -161,7 +180,7 @@ TEST_F(Attacks, NothingTheGameShipsSignsAReceiptOrAnOutsideLogin) {
 
 TEST_F(Attacks, AnOutsideIdAloneTakesNoAccount) {
     const Account owner = login();
-    const auto proof = outside({{"op", "login"}});
+    const auto proof = outside({{"op", "signup"}, {"user", "owner.1"}, {"password", "owner's own"}});
     ASSERT_TRUE(proof.contains("token")) << proof.dump();
     const std::string user = proof["user"];
     ASSERT_EQ(ask(owner.id, owner.password, 1504, "1#" + user + "#" + proof["token"].get<std::string>()),
@@ -180,10 +199,12 @@ TEST_F(Attacks, AnOutsideIdAloneTakesNoAccount) {
     EXPECT_EQ(errorOf(ask(stranger.id, stranger.password, 1504,
                           "2#" + user + "#" + proof["token"].get<std::string>())),
               "819");
+    // Guessing the code is held back after a few tries, and the guesser told to wait.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(
             errorOf(ask(-1, "", 1501, std::to_string(owner.id) + "#AAAAAAAAAAAAAAA" + std::to_string(i))),
-            "1102");
+            i < server::TransferGuard::kTries ? "1102" : "809")
+            << i;
 
     // The owner's device still logs in as the owner.
     const Account again = login(owner.id, owner.secret);
@@ -228,6 +249,174 @@ TEST_F(Attacks, NoBranchIsOpenedOutOfOrder) {
     // In order, the same requests are the keys' business only.
     EXPECT_EQ(ask(a.id, a.password, 901, "1#12#0"), "1$901$");
     EXPECT_EQ(errorOf(ask(a.id, a.password, 901, "1#21#0")), "1001");
+}
+
+TEST_F(Attacks, TheProviderSignsOnlyForAUserWhoProvesIt) {
+    tokenFor("victim.1");
+    for (const nlohmann::json& request :
+         {nlohmann::json{{"op", "login"}}, nlohmann::json{{"op", "login"}, {"user", "victim.1"}},
+          nlohmann::json{{"op", "login"}, {"user", "victim.1"}, {"password", "guess"}},
+          nlohmann::json{{"op", "signup"}, {"user", "victim.1"}, {"password", "mine now"}},
+          nlohmann::json{{"op", "signup"}, {"user", "a#b"}, {"password", "x"}}})
+        EXPECT_FALSE(outside(request).contains("token")) << request.dump();
+    // The private keys' file is its owner's alone once the program has read it.
+    const auto mode = std::filesystem::status(support::OutsideSettingsFile()).permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
+// A token seen on its way to the server serves no other request: not a bind of the thief's, not a
+// claim on the victim's account, not the same request again under another request token.
+TEST_F(Attacks, ATokenSeenOnTheWireServesNoOtherRequest) {
+    const Account victim = login();
+    const Account thief = login();
+    const std::string thiefBefore = row(thief);
+    const std::string read = tokenFor("victim.2");
+    auto tokened = [&](const Account& a, int number, const std::string& params, const std::string& token) {
+        return send("1.040#" + std::to_string(a.id) + "#" + a.password + "#" + word_ + "#" + token + "$" +
+                    std::to_string(number) + "$" + params);
+    };
+    EXPECT_EQ(tokened(victim, 1503, "1#victim.2#" + read, "v-1"), "1$1503$-1");
+    EXPECT_EQ(tokened(victim, 1503, "1#victim.2#" + read, "v-1"), "1$1503$-1") << "the victim's resend";
+    const std::string bind = tokenFor("victim.2");
+    EXPECT_EQ(tokened(victim, 1504, "1#victim.2#" + bind, "v-2"), "1$1504$");
+    for (const std::string& seen : {read, bind}) {
+        EXPECT_EQ(errorOf(ask(thief.id, thief.password, 1505, "1#victim.2#" + seen)), "825");
+        EXPECT_EQ(errorOf(ask(-1, "", 1503, "1#victim.2#" + seen)), "825") << "no claim on the victim";
+        EXPECT_EQ(errorOf(tokened(thief, 1504, "1#victim.2#" + seen, "t-1")), "825");
+    }
+    const auto record = Split(
+        Split(ask(victim.id, victim.password, 1503, "1#victim.2#" + tokenFor("victim.2")), '$').at(2), ';');
+    EXPECT_EQ(record.at(0), std::to_string(victim.id)) << "still bound to the victim";
+    EXPECT_EQ(row(thief), thiefBefore);
+}
+
+// Rules with a fork on branch 12 and a hidden key in chapter 2.
+TEST_F(Attacks, NoForkHiddenKeyOrRecordIsTakenBeyondWhatThePlayerReached) {
+    const auto rules = folder_ / "rules-with-forks.json";
+    {
+        std::ifstream shipped(road::Resources() / "server" / "rules.json");
+        auto json = nlohmann::json::parse(shipped);
+        for (auto& branch : json["stories"][0]["branches"])
+            if (branch["id"] == 12) branch["forks"] = {10};
+        json["economy"]["hidden_keys"].push_back({{"chapter", 2}, {"key_id", 1}, {"type", 1}});
+        std::ofstream(rules) << json.dump();
+    }
+    restart([&rules](nlohmann::json& settings) { settings["rules"] = rules.string(); });
+    const Account a = login();
+    const std::string before = row(a);
+    for (const char* skip : {"12;12", "12;13"}) {
+        EXPECT_EQ(ask(a.id, a.password, 919, skip), "1$919$") << skip;
+        EXPECT_EQ(ask(a.id, a.password, 918, "1"), "1$918$12;10") << skip << ": owed, still not open";
+    }
+    EXPECT_EQ(errorOf(ask(a.id, a.password, 1004, "1#2#1")), "838") << "chapter 2 not reached";
+    EXPECT_EQ(ask(a.id, a.password, 801, "9"), "1$801$");
+    // Ids without end fill no table: past the player's cap each new one is refused.
+    int recorded = 0;
+    for (int id = 1; id <= 300; ++id)
+        recorded += ask(a.id, a.password, 908, "1#1#" + std::to_string(id)) == "1$908$";
+    EXPECT_EQ(recorded, 256);
+    int counted = 0;
+    for (int ad = 1; ad <= 80; ++ad) counted += ask(a.id, a.password, 1200, std::to_string(ad)) == "1$1200$";
+    EXPECT_EQ(counted, 64);
+    EXPECT_EQ(row(a), before) << "nothing granted";
+}
+
+// One address: a share of the connections, a household's worth of new accounts, told to wait when
+// throttled; a request trickled in byte by byte is read once whole.
+TEST_F(Attacks, OneAddressHoldsOnlyItsShare) {
+    restart([](nlohmann::json& settings) {
+        settings["connections_per_address"] = 4;
+        settings["new_accounts_per_address_per_hour"] = 3;
+        settings["idle_timeout_ms"] = 20000;
+        settings["request_timeout_ms"] = 20000;
+    });
+    const Account owner = login();
+    const std::string right = Split(ask(owner.id, owner.password, 1500, ""), '$').at(2);
+    login();
+    login();
+    EXPECT_EQ(errorOf(ask(-1, "", 3000, "AttackPhone")), "809") << "a fourth account within the hour";
+
+    asio::io_context io;
+    std::vector<asio::ip::tcp::socket> held;
+    const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"),
+                                     static_cast<unsigned short>(server_->port()));
+    for (int i = 0; i < 4; ++i) {
+        held.emplace_back(io);
+        held.back().connect(at);
+        asio::write(held.back(), asio::buffer("M ", 2));  // spoken: no longer idle
+    }
+    // Connected in turn: once the server has taken the four, a fifth is closed unanswered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    asio::ip::tcp::socket fifth(io);
+    fifth.connect(at);
+    std::array<char, 64> buffer{};
+    asio::error_code error;
+    fifth.read_some(asio::buffer(buffer), error);
+    EXPECT_EQ(error, asio::error::eof);
+    // Another address is served meanwhile.
+    asio::ip::tcp::socket other(io);
+    other.open(asio::ip::tcp::v4());
+    other.bind({asio::ip::make_address("127.0.0.2"), 0});
+    other.connect(at);
+    asio::write(
+        other, asio::buffer(PubF::EncodeStr("1.040#" + std::to_string(owner.id) + "#" + owner.password + "#" +
+                                            word_ + "$707$" + std::to_string(owner.id))));
+    std::string reply;
+    while (reply.empty() || reply.back() != '\x04') {
+        const std::size_t n = other.read_some(asio::buffer(buffer), error);
+        ASSERT_FALSE(error) << error.message();
+        reply.append(buffer.data(), n);
+    }
+    EXPECT_EQ(PubF::DecodeStr(reply.substr(0, reply.size() - 1)).substr(0, 6), "1$707$");
+    held.clear();
+
+    // Trickled in byte by byte, the request is answered as if sent whole.
+    asio::ip::tcp::socket slow(io);
+    slow.open(asio::ip::tcp::v4());
+    slow.bind({asio::ip::make_address("127.0.0.3"), 0});
+    slow.connect(at);
+    const std::string whole = PubF::EncodeStr("1.040#" + std::to_string(owner.id) + "#" + owner.password +
+                                              "#" + word_ + "$707$" + std::to_string(owner.id));
+    for (char c : whole) asio::write(slow, asio::buffer(&c, 1));
+    reply.clear();
+    while (reply.empty() || reply.back() != '\x04') {
+        const std::size_t n = slow.read_some(asio::buffer(buffer), error);
+        ASSERT_FALSE(error) << error.message();
+        reply.append(buffer.data(), n);
+    }
+    EXPECT_EQ(PubF::DecodeStr(reply.substr(0, reply.size() - 1)).substr(0, 6), "1$707$");
+
+    // Guessing transfer codes: held back, and then told to wait, not that the right code is wrong.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(
+            errorOf(ask(-1, "", 1501, std::to_string(owner.id) + "#AAAAAAAAAAAAAAA" + std::to_string(i))),
+            i < server::TransferGuard::kTries ? "1102" : "809")
+            << i;
+    EXPECT_EQ(errorOf(ask(-1, "", 1501, std::to_string(owner.id) + "#" + right)), "809");
+    EXPECT_EQ(errorOf(ask(owner.id, owner.password, 707, std::to_string(owner.id))).substr(0, 8), "success:")
+        << "the owner keeps the account";
+}
+
+TEST_F(Attacks, ABackupWritesNowhereElseAndTheDatabaseIsTheOwnersAlone) {
+    login();
+    const auto ownerOnly = [](const std::filesystem::path& file) {
+        using std::filesystem::perms;
+        return (std::filesystem::status(file).permissions() & (perms::group_all | perms::others_all)) ==
+               perms::none;
+    };
+    for (const char* side : {"", "-wal", "-shm"})
+        EXPECT_TRUE(ownerOnly(server_->database().string() + side)) << side;
+    const auto target = folder_ / "backup.sqlite";
+    std::ofstream(target.string() + ".partial") << "kept";
+    int status = -1;
+    server_->admin("backup 'file:" + (folder_ / "elsewhere.sqlite").string() + "'", status);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere.sqlite"));
+    const std::string made = server_->admin("backup '" + target.string() + "'", status);
+    EXPECT_EQ(status, 0) << made;
+    EXPECT_TRUE(ownerOnly(target));
+    EXPECT_EQ(road::ReadFile(target.string() + ".partial"), "kept");
 }
 
 }  // namespace

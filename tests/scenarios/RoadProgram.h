@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -138,7 +139,9 @@ private:
 // level), which the tests read.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& folder)
+    // `adjust` changes the settings the program starts with.
+    explicit ServerProcess(const std::filesystem::path& folder,
+                           const std::function<void(nlohmann::json&)>& adjust = {})
         : database_(folder / "gameserver.sqlite"), log_(folder / "gameserver.log"), outside_(folder) {
         // The shipped settings with every request's line kept: the road reads the answers from them.
         const auto settings = folder / "gameserver-settings.json";
@@ -146,6 +149,7 @@ public:
             std::ifstream shipped(Resources() / "server" / "settings.json");
             auto json = nlohmann::json::parse(shipped);
             json["log_level"] = "debug";
+            if (adjust) adjust(json);
             std::ofstream(settings) << json.dump();
         }
         pid_ = Spawn(
@@ -174,6 +178,7 @@ public:
     int outsidePort() const { return outside_.port(); }
     int noticePort() const { return noticePort_; }
     std::string log() const { return ReadFile(log_); }
+    const std::filesystem::path& database() const { return database_; }
 
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
