@@ -29,6 +29,10 @@ void keepOwnerOnly(const std::string& path) {
             ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
 }
 
+[[noreturn]] void fail(sqlite3* db, std::string_view what) {
+    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
