@@ -83,8 +83,9 @@ TEST_F(OutsideAccountRoutines, EachRequestHasAFreshTokenAndARetryResendsItsOwn) 
     EXPECT_EQ(social->refreshes, 2);
 
     // A later request of the same kind asks for a token again.
-    EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_UpdatePlayerThirdPartyRecord(1, "fb.7")}; }),
-              true);
+    EXPECT_EQ(
+        run([this] { return StepList{runner->_ConnectServer_UpdatePlayerThirdPartyRecord(1, "fb.7")}; }),
+        true);
     EXPECT_EQ(read(peer->requests().back()).outsideToken, "fresh-3");
 }
 
