@@ -139,7 +139,9 @@ void StandInSocialLogin::callProvider(const Credentials& who,
 }
 
 void StandInSocialLogin::refreshAccessToken(std::function<void(const std::string& token)> done) {
-    if (!loggedIn_ || !current_) {
+    // The user of the last log-in, even when the game has logged out of the provider since: it
+    // keeps that user's id and asks for a token with it.
+    if (!current_ || user_.empty()) {
         MainThreadQueue::post([done = std::move(done)] { done({}); });
         return;
     }
