@@ -28,7 +28,6 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/OutsideLink.h"
 #include "engine/services/PrivateFiles.h"
@@ -39,6 +38,7 @@
 #include "engine/terminal/TerminalPlay.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/devtools/SceneTools.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/transport/NetClient.h"
@@ -295,6 +295,7 @@ int main(int argc, char** argv) {
             std::cout << "[analytics] " << record.line() << "\n";
         };
     engine::Services::setAnalytics(analytics);
+    UseGameScreen();
     engine::Engine engine;
     InstallSocialLogin(socialLogin);
     if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
@@ -336,7 +337,6 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 2;
     }
-    engine::Screen::setResolution(1920, 1080);
     if (play) {
         if (direct && !server.empty()) {
             std::cerr << "--play --direct plays without an account: leave out --server\n";

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/MessageBox.h"
 #include "tests/support/EngineFixture.h"
 #include "title/AndroidUtils.h"
@@ -52,6 +53,7 @@ struct FadeLog {
 class SplashScreenTest : public support::EngineFixture {
 protected:
     SplashScreenManager* load(float speed = 0.375f, float alphatime = 0.1f, float showlogotime = 1) {
+        UseGameScreen();
         EXPECT_TRUE(engine::SceneManager::LoadScene("Splash_Screen"));
         splash = engine::FindObjectOfType<SplashScreenManager>();
         EXPECT_NE(splash, nullptr);
