@@ -261,7 +261,7 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
 void CheckTheLedger(road::ServerProcess& server) {
     server.stop();
     int status = -1;
-    const std::string ledger = server.admin("ledger", status);
+    const std::string ledger = server.adminOnTheDatabase("ledger", status);
     EXPECT_EQ(status, 0) << ledger;
 }
 

@@ -200,6 +200,14 @@ public:
                                            "' admin " + what + " 2>&1",
                                        status);
     }
+    // The same with the database alone, run where no resources folder is: the commands that only
+    // read the database need nothing else.
+    std::string adminOnTheDatabase(const std::string& what, int& status) const {
+        return scenario::CommandOutput("cd '" + database_.parent_path().string() + "' && '" +
+                                           std::string(GAMESERVER_APP_PATH) + "' --database '" +
+                                           database_.string() + "' admin " + what + " 2>&1",
+                                       status);
+    }
 
 private:
     std::filesystem::path database_;
