@@ -37,6 +37,16 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
             out += "story " + std::to_string(s.id) + ": last cleared branch " +
                    std::to_string(record->CurrentChapter_ID) + ", unlocked up to " +
                    std::to_string(record->UnlockChapter_ID) + "\n";
+    // The story records the branch ends write, as the client reads them.
+    for (const auto& s : rules_.stories) {
+        const std::string favourability = story.favourability(*lease, playerId, s.id);
+        const std::string wallet = story.wallet(*lease, playerId, s.id);
+        out += "story " + std::to_string(s.id) + " favourability " +
+               (favourability.empty() ? std::string("-1") : favourability) + "\n";
+        out += "story " + std::to_string(s.id) + " wallets " + wallet + "\n";
+        out += "story " + std::to_string(s.id) + " forks " +
+               story.divergence(*lease, playerId, s.id).value_or("-1") + "\n";
+    }
     return out;
 }
 
