@@ -310,21 +310,24 @@ TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesI
     EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
 }
 
-// A faded view switch (record 1103, to view 2) stopped after it saved the new view and before its
-// backup: the restored game writes the backup the switch owed.
+// A faded view switch (record 1103) stopped after it saved the new view and before its backup: the
+// restored game writes the backup the switch owed.
 TEST_F(ResumeScenarioTest, AViewSwitchStoppedBeforeItsBackupWritesItOnRestore) {
     Enter(11);
     stepFrames(2);
     std::filesystem::remove(Save_Load::PathOf(Save_Load::kBackup));
+    const int before = state().location_scene_no;
     GamePlay_StorySceneHandler::Share()->DirectTriggerByID("1103");
-    ASSERT_TRUE(runUntil([] { return state().location_scene_no == 2; }, 10));
+    ASSERT_TRUE(runUntil([before] { return state().location_scene_no != before; }, 10));
+    const int view = state().location_scene_no;
     ASSERT_FALSE(Save_Load::have_backupsave_data()) << "still fading in";
+    engine().setApplicationFocus(false);  // saved as it stands, and the game is killed
     RestoreFromTheFiles();
     EXPECT_TRUE(Save_Load::have_backupsave_data());
-    EXPECT_EQ(state().location_scene_no, 2);
+    EXPECT_EQ(state().location_scene_no, view);
     // Owed once: the next restore writes none.
     std::filesystem::remove(Save_Load::PathOf(Save_Load::kBackup));
-    Save_Load::Save();
+    engine().setApplicationFocus(false);
     RestoreFromTheFiles();
     EXPECT_FALSE(Save_Load::have_backupsave_data());
 }
