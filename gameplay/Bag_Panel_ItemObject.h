@@ -43,6 +43,8 @@ public:
 private:
     // Adds result `index` to the bag and puts it in the hand; false (logged) when it is no item.
     bool HandOut(std::size_t index);
+    // The play state owes the results from `index` on (none past the last).
+    void KeepResultsFrom(std::size_t index);
     void ShowResult(std::size_t index);
 };
 

@@ -210,6 +210,9 @@ void GamePlay_Manager::LoadSavedData() {
         Game::current = Game();
         Save_Load::Save();
     }
+    // A faded view switch stopped before its end never wrote its backup: the saved game is backed
+    // up now.
+    if (PendingTriggerLists::TakeBackupSave()) Save_Load::SaveBackup();
     const auto& state = Common_Valuable::ply_cur_GPState();
     const bool thisBranch = state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id;
     if (thisBranch && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart)
@@ -229,6 +232,16 @@ void GamePlay_Manager::RestoreSavedBranch() {
     // What the replayed work below may test (a cut-scene's outcome, the rest of a list) must be back
     // first: the bag and the answers chosen in this run.
     LoadPlayerBag();
+    // A combination stopped before its last result box: its parts are gone, so the rest of its
+    // results enter the bag now, in order (its after-trigger is among the pending lists).
+    for (const std::int32_t id : PendingTriggerLists::TakeCompositeResults()) {
+        engine::Log::info("gameplay: combination result " + std::to_string(id) + " handed out on restore");
+        if (id > 0 && Common_Resources::Get_Item(id))
+            Add_Item_To_Player_Bag_Record(id);
+        else
+            engine::Log::error("gameplay: kept combination result " + std::to_string(id) +
+                               " is no item; dropped");
+    }
     LoadChoicesSelectionRecord();
 
     // Re-running an effect reorders the live list, so the saved order is walked on a copy.

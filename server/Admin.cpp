@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "server/Purchases.h"
+#include "server/StoryProgress.h"
 
 namespace server {
 
@@ -43,6 +44,17 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     for (const auto& [id, branches] : stories)
         out += "story " + std::to_string(id) + ": last cleared branch " + std::to_string(branches.first) +
                ", unlocked up to " + std::to_string(branches.second) + "\n";
+    // The story records the branch ends write, as the client reads them (the stories the rules name).
+    const StoryProgress story(rules_);
+    for (const auto& s : rules_.stories) {
+        const std::string favourability = story.favourability(*lease, playerId, s.id);
+        const std::string wallet = story.wallet(*lease, playerId, s.id);
+        out += "story " + std::to_string(s.id) + " favourability " +
+               (favourability.empty() ? std::string("-1") : favourability) + "\n";
+        out += "story " + std::to_string(s.id) + " wallets " + wallet + "\n";
+        out += "story " + std::to_string(s.id) + " forks " +
+               story.divergence(*lease, playerId, s.id).value_or("-1") + "\n";
+    }
     return out;
 }
 

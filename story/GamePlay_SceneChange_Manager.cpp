@@ -16,6 +16,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 
 namespace {
@@ -269,6 +270,9 @@ void GamePlay_SceneChange_Manager::SwapView(int nextSceneNum) {
 engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nextSceneNum) {
     StopCleaning();
     sceneChange = true;
+    // The switch saves the new view before it ends with the backup: a game stopped in between
+    // writes the backup when it is restored.
+    PendingTriggerLists::KeepBackupSave();
     ClearAndCloseBag();
     engine::Image* picture = Overlay(Load_GamePlayScene);
     ShowOverlay(picture);
@@ -291,6 +295,7 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nex
     } else {
         NoHost("showing the HUD");
     }
+    PendingTriggerLists::TakeBackupSave();
     Save_Load::SaveBackup();
 }
 

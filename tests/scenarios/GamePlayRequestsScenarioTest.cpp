@@ -778,7 +778,7 @@ public:
     using ChapterServices::ads, ChapterServices::analytics, ChapterServices::notifications,
         ChapterServices::host, ChapterServices::messageBox, ChapterServices::kind, ChapterServices::settleAll,
         ChapterServices::press, ChapterServices::Box, ChapterServices::Text, ChapterServices::Fired,
-        ChapterServices::sent, ChapterServices::sentCount, ChapterServices::sentFrom;
+        ChapterServices::sent, ChapterServices::sentCount, ChapterServices::sentFrom, ChapterServices::story;
     static bool logged(std::string_view fragment) { return engine::Log::contains(fragment); }
     // Side story 3 has `count` fragments; the player's record of it is `record` ("" for none).
     static void SideStory(int count, std::string_view record) {
@@ -822,6 +822,29 @@ const std::vector<ServiceCase> kServiceCases = {
          f.press(f.messageBox->Left_Button);
          EXPECT_EQ(f.ads->shows.size(), 1u) << "Cancel plays no video";
          EXPECT_TRUE(f.Fired().empty());
+     }},
+    // The offer of record 1270 waits in the play state until it is answered; a watched video whose
+    // offer a restore took (it is offered again there) grants nothing of its own.
+    {"RewardVideoOfferIsKeptUntilAnsweredAndGrantsOnce",
+     [](ServiceKinds& f) {
+         auto& kept = Common_Valuable::ply_cur_GPState().pendingTriggerLists;
+         auto offer = [&f] {
+             EXPECT_TRUE(
+                 f.story->HandlerSwitcher(static_cast<std::int32_t>(Kind::Play_RewardVideo), "0:9999", 1270));
+             f.settleAll();
+         };
+         offer();
+         EXPECT_EQ(kept, (Ids{"1270"}));
+         f.press(f.messageBox->Left_Button);
+         EXPECT_TRUE(kept.empty()) << "cancelled";
+         offer();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9999"});
+         EXPECT_EQ(std::count(kept.begin(), kept.end(), "1270"), 0);
+         offer();
+         kept.clear();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9999"}) << "the restored offer's to grant";
      }},
     {"RewardVideoMalformedEndsTheList",
      [](ServiceKinds& f) {

@@ -1,12 +1,14 @@
 // The whole road killed outright (SIGKILL, no chance to save) at seeded moments spread over its length,
 // and launched again on the same data folder: it reaches the end an unstopped run reaches, with the
-// same account, the same balances and story records on the server, every save of the unstopped run
-// in place, and a ledger that explains every balance (a kill after the road's last request relaunches
-// as a second launch does). The moments are the same every run, read from the unstopped run's
-// transcript: in every scene, while requests are out, videos play, fades run and saves are written;
-// at the moments that change what the player owns (a paid next branch, a skip ticket, a game over,
-// a hidden key's check, each reward request with the server killed too); just after every request
-// reply in turn; and at seeded random moments over many roads, several kills a road.
+// same account, the same balances and story records on the server (favourability, wallets and forks
+// of every branch) and in the saved game, every save of the unstopped run in place, and a ledger that
+// explains every balance (a kill after the road's last request relaunches as a second launch does).
+// The moments are the same every run, read from the unstopped run's transcript: in every scene,
+// while requests are out, videos play, fades run and saves are written; at the moments that change
+// what the player owns or the story records (a paid next branch, a skip ticket, a game over, a hidden
+// key's check, each reward request with the server killed too, a voice and a video with a follow-up,
+// a view switch before its backup); just after every request reply in turn; and at seeded random
+// moments over many roads, several kills a road.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,7 @@ struct Unstopped {
     std::string account;
     std::string balances;
     std::set<std::string> saves;
+    std::string savedRecords;
     std::string secondEnd;
     std::string secondBalances;
 };
@@ -157,6 +160,7 @@ Unstopped PlayUnstopped(const road::ServerProcess& server, const std::filesystem
     EXPECT_FALSE(u.account.empty()) << u.run.transcript;
     u.balances = road::BalancesOf(server, u.account);
     u.saves = SavesIn(data);
+    u.savedRecords = road::SavedStoryRecordsOf(data);
     // A kill late in the road's last requests leaves the server holding the whole road: the relaunch
     // then plays the end again from the saved game, or, saved past it, is a second launch and goes
     // where the unstopped road's second launch goes.
@@ -250,6 +254,10 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
     EXPECT_EQ(road::BalancesOf(server, player),
               asSecondLaunch ? unstopped.secondBalances : unstopped.balances)
         << what;
+    // The same story records in the saved game: those the server holds and the run's own.
+    if (!asSecondLaunch) {
+        EXPECT_EQ(road::SavedStoryRecordsOf(data), unstopped.savedRecords) << what;
+    }
     const std::set<std::string> kept = SavesIn(data);
     for (const std::string& save : unstopped.saves) {
         EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0) << save << " lost\n"
@@ -298,6 +306,15 @@ const std::vector<Chosen>& ChosenRows() {
     // clang-format off
     static const std::vector<Chosen> rows = {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
+        // Paid, the branch not started: its run starts from the server's records on Continue.
+        {"PaidNextBranchAnswered", {"--verbose"}, "OK: pay the keys", "[request] 901 "},
+        // A voice and a video with a follow-up, stopped while they play.
+        {"DuringAVoice", {"--verbose"}, "", "[voice] 3 starts"},
+        {"DuringAVideo", {"--verbose"}, "", "[video] 3 starts"},
+        // The story's rewarded-video offer on screen: the cash it gives is in branch 12's wallet.
+        {"StorysRewardedVideoOffered", {"--verbose"}, "", "[trigger] 1270"},
+        // A faded view switch that saved its new view, before its backup save.
+        {"ViewSwitchBeforeItsBackup", {"--verbose"}, "[trigger] 1103", "SAVE GAME NOW"},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
         // The caretaker's call answered, its voice playing.

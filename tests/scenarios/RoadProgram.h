@@ -18,12 +18,16 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "foundation/Game.h"
+#include "foundation/SaveArchive.h"
+#include "foundation/Save_Load.h"
 #include "tests/scenarios/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
@@ -360,6 +364,20 @@ inline std::string BalancesOf(const ServerProcess& server, const std::string& pl
         out += line + "\n";
     }
     return out;
+}
+
+// The story records the saved game in `data` holds (the server's favourability and wallet texts as the
+// game last read them) and whether a backup of it was written; "(no saved game)" when there is none
+// to read.
+inline std::string SavedStoryRecordsOf(const std::filesystem::path& data) {
+    const std::string bytes = ReadFile(data / std::string(Save_Load::kSavedGames).substr(1));
+    const auto games = save_archive::Decode<std::vector<Game>>(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!games || games->empty()) return "(no saved game)";
+    const Game& game = games->front();
+    const bool backedUp = std::filesystem::exists(data / std::string(Save_Load::kBackup).substr(1));
+    return "favourability " + game.fullStoryFavorability + "\nwallets " + game.walletCashString + "\n" +
+           (backedUp ? "backed up\n" : "no backup\n");
 }
 
 }  // namespace road
