@@ -140,6 +140,7 @@ CREATE INDEX draw_packs_player ON draw_packs (player_id, handed_out, shop_item);
 CREATE INDEX purchases_player ON purchases (player_id, shop_item);
 )sql",
     kSecuritySchemaStep,
+    kAccountCreationsSchemaStep,
 };
 
 }  // namespace
