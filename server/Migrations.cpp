@@ -12,7 +12,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 10> kSteps{
+constexpr std::array<std::string_view, 11> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
