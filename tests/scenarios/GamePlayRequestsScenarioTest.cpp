@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
+#include "foundation/Game.h"
+#include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
