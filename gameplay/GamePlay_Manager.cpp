@@ -316,6 +316,11 @@ void GamePlay_Manager::RestoreSavedBranch() {
         else
             engine::Log::error("gameplay: a skip-ticket spend is kept but the scene has no skip panel");
     }
+    // Voice bought before the stop, its reply not handled: the same token gets that reply.
+    if (!state.voicePurchaseToken.empty()) {
+        engine::Log::info("gameplay: the voice purchase was stopped before its reply; sending it again");
+        SendVoicePurchase();
+    }
 }
 
 void GamePlay_Manager::StartBranchAfresh() {

@@ -255,7 +255,8 @@ public:
                                   std::function<void(bool)> callback, std::string token = {});
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
-    void Connect_RevivedByDiamond(std::function<void(bool)> callback);
+    // `token`: the kept token of a revival resent after a stop ("" a new one).
+    void Connect_RevivedByDiamond(std::function<void(bool)> callback, std::string token = {});
     void Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
                                   std::function<void(bool)> Callback) override;
     void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
@@ -389,6 +390,11 @@ private:
     void GetPlayerInformation_CallBack(bool success);
     void UpdateRewardsFromServer(bool success) override;
     void EnableVoiceModeInGameCallback(bool success);
+    // Sends the voice purchase kept in the play state with its token.
+    void SendVoicePurchase();
+    // Once the runner is idle: a purchase the server refused (no completion came) charged nothing
+    // and is kept no longer.
+    engine::Routine ForgetRefusedVoicePurchase(std::shared_ptr<const bool> answered);
     void PlayerGetAchievement_CallBack(bool success);
     void PlayerUnlockSideStoryCallback(bool success) override;
     void GetPlayerSideStoryRecordCallback(bool success) override;

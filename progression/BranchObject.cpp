@@ -248,6 +248,7 @@ std::string BranchObject::KeepPending(int request, const std::string& divergence
     pending.request = request;
     pending.token = runner->NewToken();
     pending.divergence = divergence;
+    pending.player_id = Common_Valuable::player().player_id;
     pending.savedAt = Common_Valuable::GetTimeStamp();
     pending.Save();
     return pending.token;

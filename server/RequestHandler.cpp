@@ -277,8 +277,9 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     if (modelParts < request.params.size()) secret = request.params.back();
     if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
 
+    if (request.token.size() > kTokenMaxLength) return {APIError::WrongArguments, {}};
     const bool claimPending = request.playerId != -1 && transfer_.beforeLogin(db, request.playerId, secret);
-    auto result = accounts_.login(db, request.playerId, device, secret);
+    auto result = accounts_.login(db, request.playerId, device, secret, request.token);
     if (auto* error = std::get_if<APIError>(&result)) {
         serverlog::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
                            std::string(EnumName(*error)));

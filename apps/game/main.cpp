@@ -41,6 +41,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/devtools/SceneTools.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "net/runner/ConnectionManager.h"
 #include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
 
@@ -74,10 +75,20 @@ void PutAway(engine::Engine& engine) {
 
 // Launches at the splash scene as a phone does and plays from there; the chapter driver plays
 // every visit of the gameplay scene.
+// A stop while the login that makes the device's account is out waits for its reply, a few seconds
+// at most, so the account is on the device when the game is put away.
+void AwaitAccountLogin(const std::function<void()>& stepFrame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto inFlight = [] {
+        const ConnectionManager* runner = ConnectionManager::Share();
+        const Player& profile = Common_Valuable::player();
+        return runner && runner->busy() && profile.player_id == -1 && !profile.accountRequestToken.empty();
+    };
+    while (inFlight() && std::chrono::steady_clock::now() < deadline) stepFrame();
+}
+
 int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::function<void()>& stepFrame,
                const std::function<void(Autoplay&)>& configure, int maxSteps) {
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     phone.stepFrame = stepFrame;
     phone.stopRequested = [] { return stopRequested.load(); };
     phone.playChapter = [&] {
@@ -87,6 +98,7 @@ int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::func
     };
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, std::cout, started);
+    if (stopRequested) AwaitAccountLogin(stepFrame);
     PutAway(engine);
     std::cout << "stopped: " << TitleAutoplay::Name(result.stop);
     if (result.chapter) std::cout << " (" << Autoplay::Name(result.chapter->stop) << ")";
@@ -162,6 +174,9 @@ bool useServer(const std::string& address) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First: a stop while the program starts up takes the same graceful way as one later.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     CLI::App app{"The game client, headless: plays a chapter branch by itself and prints a transcript"};
     std::string resources = "resources";
     std::string data = "build/play-data";
@@ -271,6 +286,9 @@ int main(int argc, char** argv) {
                    "Port of the server's notices (the settings' when not given)");
     bool skip = false;
     app.add_flag("--skip", skip, "Spend a skip ticket at the first investigation");
+    bool voiceInPlay = false;
+    app.add_flag("--voice-in-play", voiceInPlay,
+                 "Turn voice on for a key in a voiced branch played without it (with --voice off)");
     bool play = false;
     app.add_flag("--play", play,
                  "A person plays in this terminal instead of the driver, launched as a phone does (with "
@@ -305,9 +323,6 @@ int main(int argc, char** argv) {
         if (inspectOption->count() == 0) return 0;
         return devtools::InspectObject(inspect, std::cout) ? 0 : 1;
     }
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
         return 2;
@@ -370,13 +385,19 @@ int main(int argc, char** argv) {
         }
         player.losing = {lose.begin(), lose.end()};
         player.skipInvestigation = skip;
+        player.voiceInPlay = voiceInPlay;
     };
     if (launched) return LaunchGame(engine, phone, stepFrame, configure, maxSteps);
     std::optional<AccountLogin> account;
     if (!server.empty()) {
         account.emplace(stepFrame, std::cout);
         account->stopRequested = [] { return stopRequested.load(); };
-        if (!account->Run()) return stopRequested ? 0 : 1;
+        if (!account->Run()) {
+            if (!stopRequested) return 1;
+            AwaitAccountLogin(stepFrame);
+            PutAway(engine);
+            return 0;
+        }
     }
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 

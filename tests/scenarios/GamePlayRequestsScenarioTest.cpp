@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
+#include "foundation/Game.h"
+#include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
@@ -389,7 +391,14 @@ TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
     });
     EXPECT_EQ(sentFrom(before), (std::vector<int>{707, 923, 707}));
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voicePurchaseToken.empty());
     EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(keys - 1));
+    // Paid for, so on file at once: a stop before the next save point keeps the voice.
+    Save_Load::WaitForDisk();
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    Save_Load::Load();
+    EXPECT_TRUE(Save_Load::savedGame.at(0).ply_cur_plystate.voiceMode);
 }
 
 TEST_F(GamePlayRequests, AWatchedVideoGrantsTheAdKeyOnceAndAnyOtherVideoSendsNothing) {

@@ -178,6 +178,7 @@ public:
     int outsidePort() const { return outside_.port(); }
     int noticePort() const { return noticePort_; }
     std::string log() const { return ReadFile(log_); }
+    const std::filesystem::path& database() const { return database_; }
 
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
