@@ -9,7 +9,8 @@
 bool DataFolderUsable(const std::filesystem::path& folder, std::ostream& errors) {
     std::error_code error;
     if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
-        errors << "the data folder " << folder << " is a file, not a folder: the game cannot be saved there\n";
+        errors << "the data folder " << folder
+               << " is a file, not a folder: the game cannot be saved there\n";
         return false;
     }
     if (!engine::MakePrivateFolder(folder)) {

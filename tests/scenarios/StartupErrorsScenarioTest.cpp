@@ -17,8 +17,9 @@ protected:
     // The program's standard error alone (its transcript goes nowhere).
     std::string run(const std::filesystem::path& resources, const std::filesystem::path& data,
                     const std::string& more = "") {
-        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" + resources.string() +
-                                    "' --data '" + data.string() + "' " + more + " 2>&1 >/dev/null </dev/null";
+        const std::string command = "'" + std::string(GAME_APP_PATH) + "' --resources '" +
+                                    resources.string() + "' --data '" + data.string() + "' " + more +
+                                    " 2>&1 >/dev/null </dev/null";
         return scenario::CommandOutput(command, status_);
     }
     bool failed() const { return WIFEXITED(status_) && WEXITSTATUS(status_) != 0; }
