@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/StartupChecks.h"
 #include "autoplay/AccountLogin.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/BranchChoice.h"
@@ -30,7 +31,6 @@
 #include "engine/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/OutsideLink.h"
-#include "engine/services/PrivateFiles.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
@@ -39,11 +39,13 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/GameScreen.h"
+#include "foundation/Save_Load.h"
 #include "foundation/devtools/SceneTools.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
+#include "title/SplashFadeOut.h"
 
 namespace {
 
@@ -303,9 +305,21 @@ int main(int argc, char** argv) {
     engine::LocalStoreProducts::mode = storeMode;
     engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
+    if (!scene.empty()) {
+        if (!SceneFileFound(resources, scene, std::cerr)) return 1;
+    } else if (direct) {
+        if (!SceneFileFound(resources, "Main", std::cerr)) return 1;
+    } else {
+        for (std::string_view needed : kGameScenes)
+            if (!SceneFileFound(resources, needed, std::cerr)) return 1;
+    }
     // The saves hold the account's credential: the folder is the owner's alone.
-    engine::MakePrivateFolder(data);
+    if (!DataFolderUsable(data, std::cerr)) return 1;
     engine::Application::setPersistentDataPath(data);
+    // A save that fails later (the disk full, the folder taken away) is said once, on the terminal.
+    Save_Load::onWriteFailed = [](const std::string& error) {
+        std::cerr << "the game cannot be saved: " << error << " (it tries again at each save)\n";
+    };
     // The analytics records go to the data folder and, as they are sent, to the transcript.
     auto analytics = std::make_shared<engine::LocalAnalytics>();
     if (!play)
@@ -359,7 +373,10 @@ int main(int argc, char** argv) {
         }
         // The game's own switchable log joins the engine log --verbose echoes.
         AltDebug::Debug::Enable = verbose;
-        if (launched && !OpenAsPhone(phone.permissions, std::cout)) return 1;
+        if (launched && !OpenAsPhone(phone.permissions, std::cout)) {
+            std::cerr << SplashNotLoaded() << "\n";
+            return 1;
+        }
         if (!launched && !engine::SceneManager::LoadScene("Main")) return 1;
         return PlayInTerminal(engine, fps);
     }

@@ -376,8 +376,7 @@ TEST_F(RichAccount, TwelveReplayedWithoutVoiceShowsItsPriceAndPlaysWithVoiceOff)
     shownBox()->MiddleButton_OnClick();
     const int keys = account->Get_All_Available_Key();
     EXPECT_EQ(boxText(), BranchPriceText::WithNumber("ChapterChoosePanel_ReplayChapterWithoutVoice", 1) +
-                             "\n" +
-                             BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", keys));
+                             "\n" + BranchPriceText::KeysLine(keys, account->GoldFreeKey() > 0));
     const std::size_t before = sentCount();
     shownBox()->RightButton_OnClick();
     EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{915, 707, 1609, 3001, 918}));

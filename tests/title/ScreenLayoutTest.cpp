@@ -23,9 +23,9 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/GameScreen.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
-#include "story/ChapterPlayLinks.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -112,7 +112,8 @@ TEST_F(ScreenLayoutTest, EveryChapterKeepsItsControlsOnTheScreen) {
         ASSERT_TRUE(BranchChoice::Choose(branch, error)) << error;
         load("Main");
         const auto found = offScreenControls();
-        EXPECT_TRUE(found.empty()) << "branch " << branch << " has controls off the screen:\n" << listed(found);
+        EXPECT_TRUE(found.empty()) << "branch " << branch << " has controls off the screen:\n"
+                                   << listed(found);
     }
     // The side story, built where the gameplay host builds it.
     GamePlay_Manager* host = GamePlay_Manager::Share();
@@ -134,7 +135,8 @@ TEST_F(ScreenLayoutTest, EveryTemplateKeepsItsControlsOnTheScreen) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "templates")) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json" || name.find(".controller.") != std::string::npos) continue;
-        templates.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
+        templates.push_back(
+            std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
     }
     ASSERT_FALSE(templates.empty());
     std::string branchError;
