@@ -21,6 +21,7 @@
 #include "autoplay/BranchChoice.h"
 #include "autoplay/PhoneLaunch.h"
 #include "autoplay/TitleAutoplay.h"
+#include "base/PrivateFiles.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -31,7 +32,6 @@
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/OutsideLink.h"
-#include "engine/services/PrivateFiles.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
     // The saves hold the account's credential: the folder is the owner's alone.
-    engine::MakePrivateFolder(data);
+    base::MakePrivateFolder(data);
     engine::Application::setPersistentDataPath(data);
     // The analytics records go to the data folder and, as they are sent, to the transcript.
     auto analytics = std::make_shared<engine::LocalAnalytics>();
