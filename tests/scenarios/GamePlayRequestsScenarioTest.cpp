@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -724,10 +725,10 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
     }
 }
 
-// A full disk (here a folder where the list's file would be, so no write of it succeeds): the
-// reward is still sent, and one whose replies are lost is sent again from memory, granted once.
+// A full disk (here a folder where the list's temporary file would be, so no write of it succeeds):
+// the reward is still sent, and one whose replies are lost is sent again from memory, granted once.
 TEST_F(ChapterServices, ARewardTheFileCannotTakeIsStillSentAndRetriedFromMemory) {
-    std::filesystem::create_directories(Save_Load::PathOf(PendingRewards::kFile));
+    std::filesystem::create_directories(AtomicFile::TemporaryPath(Save_Load::PathOf(PendingRewards::kFile)));
     auto held = [this](int achievement) {
         auto lease = server_->database().acquire();
         auto query =
