@@ -33,7 +33,8 @@ bool StoreOrders::write() {
     auto list = json::array();
     for (const auto& [buyer, orders] : orders_)
         for (const auto& o : orders)
-            list.push_back({{"buyer", buyer}, {"order", o.orderId}, {"product", o.product}, {"receipt", o.receipt}});
+            list.push_back(
+                {{"buyer", buyer}, {"order", o.orderId}, {"product", o.product}, {"receipt", o.receipt}});
     // The receipts are what a buyer's game redeems: the owner's alone.
     return base::WritePrivateFile(file_, list.dump());
 }
@@ -57,7 +58,8 @@ std::vector<StoreOrder> StoreOrders::unacknowledged(std::int64_t buyer) {
 void StoreOrders::acknowledge(std::string_view orderId) {
     std::lock_guard lock(mutex_);
     for (auto it = orders_.begin(); it != orders_.end(); ++it) {
-        const auto erased = std::erase_if(it->second, [&](const StoreOrder& o) { return o.orderId == orderId; });
+        const auto erased =
+            std::erase_if(it->second, [&](const StoreOrder& o) { return o.orderId == orderId; });
         if (erased == 0) continue;
         if (it->second.empty()) orders_.erase(it);
         // Not written: the order stays in the file and is handed out again, which the game's server
