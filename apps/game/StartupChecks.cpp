@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/services/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 bool DataFolderUsable(const std::filesystem::path& folder, std::ostream& errors) {
     std::error_code error;
@@ -13,7 +13,7 @@ bool DataFolderUsable(const std::filesystem::path& folder, std::ostream& errors)
                << " is a file, not a folder: the game cannot be saved there\n";
         return false;
     }
-    if (!engine::MakePrivateFolder(folder)) {
+    if (!base::MakePrivateFolder(folder)) {
         errors << "the data folder " << folder << " cannot be made\n";
         return false;
     }

@@ -22,6 +22,7 @@
 #include "autoplay/BranchChoice.h"
 #include "autoplay/PhoneLaunch.h"
 #include "autoplay/TitleAutoplay.h"
+#include "base/PrivateFiles.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Game.h"
 #include "foundation/Save_Load.h"
@@ -728,6 +730,39 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         PendingRewards::SendKept();
         settleAll();
         EXPECT_EQ(sentCount(), again) << "nothing left to send";
+    }
+}
+
+// A full disk (here a folder where the list's temporary file would be, so no write of it succeeds):
+// the reward is still sent, and one whose replies are lost is sent again from memory, granted once.
+TEST_F(ChapterServices, ARewardTheFileCannotTakeIsStillSentAndRetriedFromMemory) {
+    std::filesystem::create_directories(AtomicFile::TemporaryPath(Save_Load::PathOf(PendingRewards::kFile)));
+    auto held = [this](int achievement) {
+        auto lease = server_->database().acquire();
+        auto query =
+            lease->prepare("SELECT COUNT(*) FROM achievements WHERE achievement_id = ? AND player_id = ?");
+        query.bind(1, achievement);
+        query.bind(2, account->player_id);
+        return query.step() ? query.integer(0) : -1;
+    };
+    for (const auto& [achievement, lost] :
+         {std::pair{1203, std::set<int>{}}, std::pair{1204, std::set<int>{1, 2, 3}}}) {
+        SCOPED_TRACE(achievement);
+        {
+            DroppingRelay relay(server_->port(), lost);
+            api->_CurrentPort = relay.port();
+            kind(Kind::AchieveMessage, std::to_string(achievement));
+            settleAll();
+            if (messageBox->IsOpen()) messageBox->Close();
+            api->_CurrentPort = server_->port();
+        }
+        if (lost.empty()) EXPECT_EQ(held(achievement), 1) << "sent though not kept in the file";
+        EXPECT_EQ(PendingRewards::Kept().size(), lost.empty() ? 0u : 1u)
+            << "kept in memory while not granted";
+        PendingRewards::SendKept();
+        settleAll();
+        EXPECT_EQ(held(achievement), 1) << "granted once";
+        EXPECT_TRUE(PendingRewards::Kept().empty());
     }
 }
 

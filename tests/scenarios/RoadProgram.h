@@ -102,14 +102,14 @@ inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& o
 }
 
 // The outside-services program (store and outside-account stand-in) on a free port, with its own
-// shipped settings; stopped with SIGTERM.
+// shipped settings and its order file in `folder`; stopped with SIGTERM.
 class OutsideProcess {
 public:
     explicit OutsideProcess(const std::filesystem::path& folder) : log_(folder / "outside.log") {
         const auto settings = std::filesystem::path(GAME_SOURCE_DIR) / "apps" / "outside" / "settings.json";
-        pid_ = Spawn(
-            {OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
-            log_);
+        pid_ = Spawn({OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port",
+                      "0", "--orders", (folder / "outside-orders.json").string()},
+                     log_);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         constexpr std::string_view kMark = "outside services on 127.0.0.1:";
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
