@@ -243,7 +243,7 @@ TEST_F(CustomExtensionTest, ADelayedDestroyWaitsItsTimeAndSkipsWhatIsGone) {
     CustomExtension::DestroyDelay(owner, a1, 0.2f);
     engine::Destroy(a1);  // gone before its time
     stepFrames(4);
-    EXPECT_TRUE(a) << "nothing else is destroyed";
+    EXPECT_EQ(a->childCount(), 0);
     CustomExtension::DestroyDelay(nullptr, a, 0.1f);
     CustomExtension::DestroyDelay(owner, nullptr, 0.1f);
     stepFrames(3);

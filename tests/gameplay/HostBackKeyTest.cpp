@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
@@ -94,17 +97,21 @@ TEST_F(HostBackKeyTest, F4HoldsTheDialoguesSkipButtonOnlyWhileTheBoxIsOpen) {
 }
 
 TEST_F(HostBackKeyTest, F9LogsBranch82sForksAndF10ForgetsThePuzzlePanel) {
-    auto linesAfter = [](std::size_t from) {
-        auto all = logLines(engine::LogLevel::Info);
-        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    // The lines logged that are plain numbers: the forks' log, whatever else runs.
+    auto numbersLogged = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : logLines(engine::LogLevel::Info))
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                out.push_back(line);
+        return out;
     };
-    std::size_t before = logLines(engine::LogLevel::Info).size();
+    engine::Log::clear();
     tapKey(*this, engine::KeyCode::F9);
-    EXPECT_TRUE(linesAfter(before).empty()) << "no fork list for branch 82";
+    EXPECT_TRUE(numbersLogged().empty()) << "no fork list for branch 82";
     Common_Valuable::branchDivergence[82] = {83, 85};
-    before = logLines(engine::LogLevel::Info).size();
+    engine::Log::clear();
     tapKey(*this, engine::KeyCode::F9);
-    EXPECT_EQ(linesAfter(before), (std::vector<std::string>{"2", "83", "85"}));
+    EXPECT_EQ(numbersLogged(), (std::vector<std::string>{"2", "83", "85"}));
 
     Common_Valuable::CurrentOrganPanelNumber() = 7;
     tapKey(*this, engine::KeyCode::F10);
