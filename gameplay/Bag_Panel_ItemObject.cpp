@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
@@ -42,6 +43,7 @@ void RefillOpenBag(GamePlay_Manager& host) {
 void Bag_Panel_ItemObject::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
     r("Item_Image", Item_Image);
+    r("Item_Name", Item_Name);
     r("Item_Button", Item_Button);
     r("UseThisItem_Image", UseThisItem_Image);
     r("TutorialLogo", TutorialLogo);

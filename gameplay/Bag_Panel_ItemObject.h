@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 struct Item;
 
@@ -22,6 +23,7 @@ public:
     static constexpr int kTakeSound = 46, kCombineSound = 47, kFailSound = 48;
 
     engine::Ref<engine::Image> Item_Image;
+    engine::Ref<engine::Text> Item_Name;  // set on the scene, always left empty
     engine::Ref<engine::Button> Item_Button;
     engine::Ref<engine::GameObject> UseThisItem_Image;
     engine::Ref<engine::GameObject> TutorialLogo;

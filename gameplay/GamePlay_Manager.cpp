@@ -129,6 +129,8 @@ void GamePlay_Manager::UnwireLinks() {
 void GamePlay_Manager::Enter() {
     if (entered_) return;
     entered_ = true;
+    GetBC = &GamePlay_Manager::Get_BC;
+    GetBC(0);
     if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
     Common_Valuable::inTitleScene = false;
     if (Common_Valuable::ISsidestory)
@@ -475,10 +477,13 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Diamond_Amount_Text", Diamond_Amount_Text);
     r("SkipTicket_Amount_Text", SkipTicket_Amount_Text);
     r("investigationHeadUp", investigationHeadUp);
+    r("Camera_GameObject", Camera_GameObject);
     r("menubutton", menubutton);
     r("menuanim", menuanim);
     r("anim", anim);
     r("Setting_Panel", Setting_Panel);
+    r("Menu_Panel", Menu_Panel);
+    r("Unlockchapterchoosepanel", Unlockchapterchoosepanel);
     r("bagPanel", bagPanel);
     r("Fav_Panel", Fav_Panel);
     r("SideStory_Panel", SideStory_Panel);

@@ -24,7 +24,7 @@ namespace {
 using Done = std::function<void(bool)>;
 
 void NotPartOfTheGame(std::string_view what) {
-    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+    engine::Log::warning("gameplay: " + std::string(what) + " is missing from the scene; skipped");
 }
 
 template <class Ops>
@@ -33,6 +33,8 @@ Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
 }
 
 void Empty_CallBack(bool) {}
+// The side-story state reply writes the shared state itself; nothing is left to do.
+void GetSideStoryState_CallBack(bool) {}
 
 }  // namespace
 
@@ -374,7 +376,8 @@ void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
 
 void GamePlay_Manager::Connection_GetSideStoryState() {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }), Empty_CallBack);
+              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }),
+              GetSideStoryState_CallBack);
 }
 
 // ---- card draws and ad rewards

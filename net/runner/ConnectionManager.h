@@ -193,6 +193,8 @@ private:
     bool ShowListedError();
     void ShowMaintenanceIfDue();
     void GameRestart();
+    // Nothing calls it and it does nothing.
+    void _ExtraBeforeLoad() {}
     // Ends every waiting batch with a failed outcome.
     void failQueued();
     void returnToTitle();

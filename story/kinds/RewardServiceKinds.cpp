@@ -12,6 +12,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RecordStrings.h"
 #include "gameplay/PendingRewards.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/APIRequestFunc.h"
@@ -129,7 +130,7 @@ bool RewardServiceKinds::AchieveMessage(std::string_view content) {
         KindContent::InRange("AchieveMessage", content, static_cast<long long>(*achievement) - 1000);
     if (!offset) return false;
     if (Common_Valuable::CheckPlayerAchievement(kStory, *achievement)) return true;
-    const int type = *offset / 100;
+    const int type = AchievementType(static_cast<AchievementId>(*achievement));
     Common_Valuable::AddPlayerGetAchievement(kStory, *achievement,
                                              std::to_string(type) + ";" + std::to_string(*achievement));
     if (StoryHost* host = Host("AchieveMessage"))
@@ -227,7 +228,7 @@ bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
         if (auto* panel = dynamic_cast<SideStoryPanelOps*>(current->SideStoryPanel()))
             panel->closeType = 1;
         else
-            engine::Log::warning("SideStoryFinish: the side-story panel is not part of the game yet");
+            engine::Log::warning("SideStoryFinish: the scene has no side-story panel");
         current->Connection_GetPlayerSideStoryRecord();
     };
     box->Show(MessageBoxType::OKCancel, Text("ChooseOtherSideStory_Text"), chooseAnother,

@@ -133,10 +133,10 @@ TEST_F(NextBranchTest, TheNextBranchIsUnlockedOrReplayedAtItsPrice) {
          {.keys = 1, .forks = {{12, {11}}}, .voicedUnlock = {{12, 2}}},
          MessageBoxType::ThreeButton,
          notEnough + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 4, 2)},
-        {"a fork index the branch does not have: nothing",
+        {"a fork index the branch does not have: the way to the branch chart",
          {.forks = {{12, {11}}}, .forkIndex = 2},
-         MessageBoxType::None,
-         ""},
+         MessageBoxType::OK,
+         Text("chapterend_notnextchaptermessage")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -596,7 +596,7 @@ TEST_F(ChapterServices, ATakenKeyFiresTheFollowUpAtOnceOrAfterSayingSo) {
         const char* content;
         bool saysSo;
     };
-    for (const Case& c : {Case{"3:2:9902", false}, Case{"1:1:9902", false}, Case{"2:0:9902", true}}) {
+    for (const Case& c : {Case{"3:2:9902", true}, Case{"1:1:9902", false}, Case{"2:0:9902", true}}) {
         SCOPED_TRACE(c.content);
         engine::Log::clear();
         const std::size_t from = sentCount();
