@@ -756,7 +756,9 @@ TEST_F(ChapterServices, ARewardTheFileCannotTakeIsStillSentAndRetriedFromMemory)
             if (messageBox->IsOpen()) messageBox->Close();
             api->_CurrentPort = server_->port();
         }
-        if (lost.empty()) EXPECT_EQ(held(achievement), 1) << "sent though not kept in the file";
+        if (lost.empty()) {
+            EXPECT_EQ(held(achievement), 1) << "sent though not kept in the file";
+        }
         EXPECT_EQ(PendingRewards::Kept().size(), lost.empty() ? 0u : 1u)
             << "kept in memory while not granted";
         PendingRewards::SendKept();
