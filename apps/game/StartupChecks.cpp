@@ -1,6 +1,10 @@
 #include "apps/game/StartupChecks.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -18,16 +22,25 @@ bool DataFolderUsable(const std::filesystem::path& folder, std::ostream& errors)
         return false;
     }
     // Only a write shows whether saves will land (permissions tell nothing to the superuser or on a
-    // read-only mount).
+    // read-only mount). A full disk is no fault of the folder: the game plays on, its saves said to
+    // fail until there is room, and its account is still found.
     const std::filesystem::path probe = folder / ".write-check";
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        written = out && (out << "ok") && out.flush();
+    int failure = 0;
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = errno;
+    } else {
+        if (::write(fd, "ok", 2) != 2) failure = errno ? errno : ENOSPC;
+        ::close(fd);
     }
     std::filesystem::remove(probe, error);
-    if (!written) {
-        errors << "the data folder " << folder << " cannot be written: the game cannot be saved there\n";
+    if (failure == ENOSPC || failure == EDQUOT) {
+        errors << "the data folder " << folder << " is full: the game cannot be saved until there is room\n";
+        return true;
+    }
+    if (failure != 0) {
+        errors << "the data folder " << folder << " cannot be written (" << std::strerror(failure)
+               << "): the game cannot be saved there\n";
         return false;
     }
     return true;
