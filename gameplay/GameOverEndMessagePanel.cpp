@@ -117,10 +117,7 @@ void GameOverEndMessagePanel::ReviveByDiamonds() {
         box->Show(MessageBoxType::OKCancel, Text("ReviveByFiveCrystal_Title_Text"), [self] {
             GamePlay_Manager* host = GamePlay_Manager::Share();
             if (!self || !host || self->reviving_) return;
-            auto& state = Common_Valuable::ply_cur_GPState();
-            ConnectionManager* runner = ConnectionManager::Share();
-            state.revivalToken = runner ? runner->NewToken() : std::string();
-            Save_Load::Save();
+            ConnectionManager::KeepNewToken(Common_Valuable::ply_cur_GPState().revivalToken);
             self->SendDiamondRevival();
         });
         return;

@@ -269,9 +269,7 @@ void GamePlay_Manager::KeepBranchChange(std::string_view change, bool atChapterE
     state.current_chapter_no = Common_Valuable::choose_chapter_id;
     state.paidBranchChange = change;
     state.paidBranchChangeAtChapterEnd = atChapterEnd;
-    ConnectionManager* runner = ConnectionManager::Share();
-    state.paidBranchChangeToken = runner ? runner->NewToken() : std::string();
-    Save_Load::Save();
+    ConnectionManager::KeepNewToken(state.paidBranchChangeToken);
 }
 
 void GamePlay_Manager::SendBranchChange() {

@@ -276,10 +276,7 @@ void GamePlay_Manager::Connection_GetPlayerInformationWithAction(Done done) {
 void GamePlay_Manager::Connection_EnableVoiceModeInGame() {
     // Kept with its token before it is sent: a game stopped before the reply sends the same token on
     // restore and gets the first reply, never a second charge.
-    auto& state = Common_Valuable::ply_cur_GPState();
-    ConnectionManager* runner = ConnectionManager::Share();
-    state.voicePurchaseToken = runner ? runner->NewToken() : std::string();
-    Save_Load::Save();
+    ConnectionManager::KeepNewToken(Common_Valuable::ply_cur_GPState().voicePurchaseToken);
     SendVoicePurchase();
 }
 
