@@ -1,7 +1,6 @@
 #include "apps/outside/OutsideServices.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -18,6 +17,7 @@
 
 #include "base/OutsideProofs.h"
 #include "base/PasswordHash.h"
+#include "base/PrivateFiles.h"
 #include "base/Signature.h"
 
 namespace outside {
@@ -65,25 +65,6 @@ std::string text(const json& root, const char* key) {
 
 }  // namespace
 
-void writeOwnerOnly(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temporary = path.string() + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw std::runtime_error(path.string() + ": cannot be written");
-    bool written = true;
-    for (std::size_t at = 0; written && at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        written = n > 0;
-        if (written) at += static_cast<std::size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw std::runtime_error(path.string() + ": cannot be written");
-    }
-}
-
 void Settings::addUser(const std::string& user, std::string_view password) {
     users[user] = base::hashPassword(password);
 }
@@ -120,7 +101,7 @@ Settings Settings::load(const std::filesystem::path& file) {
 }
 
 OutsideServices::OutsideServices(Settings settings, Clock clock)
-    : settings_(std::move(settings)), clock_(std::move(clock)) {
+    : settings_(std::move(settings)), clock_(std::move(clock)), storeOrders_(settings_.ordersFile) {
     if (!clock_)
         clock_ = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -146,7 +127,8 @@ void OutsideServices::loadUsersFile() {
 
 void OutsideServices::saveUsersFile() const {
     if (settings_.usersFile.empty()) return;
-    writeOwnerOnly(settings_.usersFile, json(settings_.users).dump(2) + "\n");
+    if (!base::WritePrivateFile(settings_.usersFile, json(settings_.users).dump(2) + "\n"))
+        throw std::runtime_error(settings_.usersFile.string() + ": cannot be written");
 }
 
 std::string OutsideServices::login(const std::string& user) {
@@ -189,24 +171,7 @@ std::string OutsideServices::handle(std::string_view line) {
     if (!request.is_object() || !request.contains("op") || !request["op"].is_string())
         return refusal("not a request");
     const std::string op = request["op"];
-    if (op == "purchase") {
-        if (!request.value("product", json()).is_string() ||
-            !request.value("buyer", json()).is_number_integer())
-            return refusal("a purchase names its product and buyer");
-        base::StoreReceipt receipt;
-        receipt.product = request["product"];
-        receipt.buyer = request["buyer"];
-        if (receipt.product.empty() || receipt.buyer < 0)
-            return refusal("a purchase names its product and buyer");
-        {
-            std::lock_guard lock(mutex_);
-            receipt.orderId = "OUT." + std::to_string(++orders_) + "." + randomHex(8);
-        }
-        return json{{"order", receipt.orderId},
-                    {"product", receipt.product},
-                    {"receipt", base::signStoreReceipt(settings_.storeSecretKey, receipt)}}
-            .dump();
-    }
+    if (op == "purchase" || op == "orders" || op == "acknowledge") return store(op, request);
     if (op == "login" || op == "signup") {
         const auto field = [&request](const char* key) {
             return request.value(key, json()).is_string() ? request[key].get<std::string>() : std::string();
@@ -225,6 +190,39 @@ std::string OutsideServices::handle(std::string_view line) {
         return login(user);
     }
     return refusal("unknown request");
+}
+
+std::string OutsideServices::store(const std::string& op, const json& request) {
+    if (op == "acknowledge") {
+        if (!request.value("order", json()).is_string()) return refusal("an acknowledgement names its order");
+        storeOrders_.acknowledge(request["order"].get<std::string>());
+        return json{{"acknowledged", request["order"]}}.dump();
+    }
+    if (!request.value("buyer", json()).is_number_integer() || request["buyer"].get<std::int64_t>() < 0)
+        return refusal("a store request names its buyer");
+    const std::int64_t buyer = request["buyer"];
+    if (op == "orders") {
+        auto orders = json::array();
+        for (const auto& o : storeOrders_.unacknowledged(buyer))
+            orders.push_back({{"order", o.orderId}, {"product", o.product}, {"receipt", o.receipt}});
+        return json{{"orders", orders}}.dump();
+    }
+    if (!request.value("product", json()).is_string() || request["product"].get<std::string>().empty())
+        return refusal("a purchase names its product and buyer");
+    base::StoreReceipt receipt;
+    receipt.product = request["product"];
+    receipt.buyer = buyer;
+    {
+        std::lock_guard lock(mutex_);
+        receipt.orderId = "OUT." + std::to_string(++orders_) + "." + randomHex(8);
+    }
+    StoreOrder order{receipt.orderId, receipt.product,
+                     base::signStoreReceipt(settings_.storeSecretKey, receipt)};
+    // Recorded before the charge is answered: a game stopped before it kept the answer gets the order
+    // at its next store start.
+    if (!storeOrders_.keep(buyer, order))
+        return refusal("the store could not record the order; nothing was charged");
+    return json{{"order", order.orderId}, {"product", order.product}, {"receipt", order.receipt}}.dump();
 }
 
 void OutsideServices::start() {

@@ -10,10 +10,16 @@
 #include <string_view>
 #include <thread>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "apps/outside/StoreOrders.h"
+
 // The stand-in for the platform store and the outside-account provider: the one program that holds
 // their private signing keys. The game's services reach it over loopback, one JSON line a request
 // and one a reply per connection, as a real SDK reaches its provider:
 //   {"op":"purchase","product":P,"buyer":N}     -> {"order":O,"product":P,"receipt":R}
+//   {"op":"orders","buyer":N}                   -> {"orders":[{"order":O,"product":P,"receipt":R}...]}
+//   {"op":"acknowledge","order":O}              -> {"acknowledged":O}
 //   {"op":"login","user":U,"password":W}        -> {"user":U,"token":T}
 //   {"op":"signup","user":U,"password":W}       -> a new user, logged in: {"user":U,"token":T}
 // A log-in is signed only for a user who proves it; passwords are kept only as hashes.
@@ -24,6 +30,8 @@ struct Settings {
     std::string address = "127.0.0.1";
     std::uint16_t port = 15100;  // 0: any free port
     std::string storeSecretKey;
+    // Where charged orders wait for their game's acknowledgement; empty: in memory only.
+    std::filesystem::path ordersFile;
     std::string outsideLoginSecretKey;
     std::string audience = "story-gameserver";              // the game server the tokens are for
     std::int64_t tokenLifetime = 600;                       // seconds
@@ -37,10 +45,6 @@ struct Settings {
     // Adds (or replaces) a user with the hash of `password`.
     void addUser(const std::string& user, std::string_view password);
 };
-
-// Replaces `path` whole (a temporary file renamed over it), readable and writable by the owner
-// only; throws std::runtime_error when it cannot.
-void writeOwnerOnly(const std::filesystem::path& path, std::string_view bytes);
 
 class OutsideServices {
 public:
@@ -65,12 +69,15 @@ private:
     std::string signup(const std::string& user, std::string_view password);
     void loadUsersFile();
     void saveUsersFile() const;
+    // The store's requests: purchase, orders, acknowledge.
+    std::string store(const std::string& op, const nlohmann::json& request);
 
     Settings settings_;
     Clock clock_;
     std::mutex usersMutex_;  // guards settings_.users and the users file
     std::mutex mutex_;       // orders are numbered one at a time
     std::uint64_t orders_ = 0;
+    StoreOrders storeOrders_;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -30,9 +30,13 @@ int main(int argc, char** argv) {
         "else for this run only)");
     app.add_flag("--hash-password", hashPassword,
                  "Reads a password from the standard input and prints its hash for the settings' users");
+    std::string ordersFile;
     app.add_option("--address", address, "Address to listen on (default: the settings')");
     app.add_option("--port", port, "Port to listen on, 0 for any free one (default: the settings')")
         ->check(CLI::Range(0, 65535));
+    app.add_option("--orders", ordersFile,
+                   "The file where charged orders wait for the game's acknowledgement (default: kept in "
+                   "memory while the program runs)");
     CLI11_PARSE(app, argc, argv);
     try {
         if (hashPassword) {
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
         auto settings = outside::Settings::load(settingsFile);
         if (!usersFile.empty()) settings.usersFile = usersFile;
         if (!address.empty()) settings.address = address;
+        if (!ordersFile.empty()) settings.ordersFile = ordersFile;
         if (port >= 0) settings.port = static_cast<std::uint16_t>(port);
         outside::OutsideServices services(settings);
         services.start();

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OutsideLink.h"
-#include "engine/services/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 namespace engine {
 
@@ -117,7 +117,7 @@ StandInSocialLogin::Credentials StandInSocialLogin::deviceUser() {
     };
     deviceUser_ = Credentials{"device-" + hex(4), hex(8), true};
     if (!file.empty() &&
-        !WritePrivateFile(
+        !base::WritePrivateFile(
             file, nlohmann::json{{"user", deviceUser_->user}, {"password", deviceUser_->password}}.dump()))
         Log::error("outside log-in: this device's test user could not be kept in " + file.string());
     return *deviceUser_;
