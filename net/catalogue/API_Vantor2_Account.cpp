@@ -94,9 +94,11 @@ engine::Routine API_Vantor2::TransferAccount(int inputip, std::string inputtrans
 engine::Routine API_Vantor2::OutsideAccountRequest(APIRequestFunc func, int logintype, std::string login_id,
                                                    std::function<bool(std::string_view data)> apply) {
     // The server takes a provider token once: a new request needs a new one, while a retry of the
-    // same step resends the first, which the server answers with its stored reply.
+    // same step resends the first, which the server answers with its stored reply. A device without
+    // an account has no stored replies, so each try asks for a fresh token.
     const auto* running = ConnectionManager::Share();
-    const std::string step = running ? running->currentToken() : std::string();
+    const bool hasAccount = Common_Valuable::player().player_id != -1;
+    const std::string step = running && hasAccount ? running->currentToken() : std::string();
     std::string token;
     if (!step.empty() && outsideToken_ && outsideToken_->step == step) {
         token = outsideToken_->token;
@@ -104,7 +106,9 @@ engine::Routine API_Vantor2::OutsideAccountRequest(APIRequestFunc func, int logi
         auto fresh = std::make_shared<std::optional<std::string>>();
         engine::Services::socialLogin().refreshAccessToken(
             [fresh](const std::string& given) { *fresh = given; });
-        co_await engine::WaitUntil([fresh] { return fresh->has_value(); });
+        // By reference: with a by-value copy in the awaited temporary, this compiler was seen to
+        // release the shared answer once too often when the wait sits in a branch.
+        co_await engine::WaitUntil([&fresh] { return fresh->has_value(); });
         token = **fresh;
         // None given: the server refuses the request, and a retry asks again.
         if (token.empty())
