@@ -242,7 +242,11 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
             session != APIError::NoError)
             return {failure(request.number, session), false};
-    if (route.tokened && !request.token.empty()) return runTokened(db, request, route);
+    // A reply is kept under an account its session proves; a device without one (the outside
+    // account's record read before any login) is answered afresh each time.
+    const bool keptUnderAccount =
+        route.needsSession || accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
+    if (route.tokened && !request.token.empty() && keptUnderAccount) return runTokened(db, request, route);
     Outcome outcome = route.run(db, request);
     if (outcome.error != APIError::NoError)
         return {failure(request.number, outcome.error), outcome.keepRefused};
