@@ -245,7 +245,8 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
     // A reply is kept under an account its session proves; a device without one (the outside
     // account's record read before any login) is answered afresh each time.
     const bool keptUnderAccount =
-        route.needsSession || accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
+        route.needsSession ||
+        accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
     if (route.tokened && !request.token.empty() && keptUnderAccount) return runTokened(db, request, route);
     Outcome outcome = route.run(db, request);
     if (outcome.error != APIError::NoError)

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <random>
 
+#include "base/PrivateFiles.h"
 #include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OutsideLink.h"
-#include "base/PrivateFiles.h"
 
 namespace engine {
 
