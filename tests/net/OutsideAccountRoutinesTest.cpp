@@ -46,6 +46,7 @@ protected:
         engine::MainThreadQueue::drain();
         ASSERT_TRUE(social->isLoggedIn());
         social->refreshedTokens = {"fresh-1", "fresh-2", "fresh-3"};
+        Common_Valuable::player().player_id = 7;
     }
     void TearDown() override { engine::Services::resetAll(); }
 
@@ -53,15 +54,20 @@ protected:
     std::unique_ptr<FramePeer> peer;
 };
 
+// Answers each request, losing the first reply of `lost`.
+FramePeer::Answer LosingTheFirstReplyOf(int lost, int& seen) {
+    return [lost, &seen](const std::string& request) -> std::optional<std::string> {
+        const Sent sent = read(request);
+        if (sent.number == lost && seen++ == 0) return std::nullopt;
+        return "1$" + std::to_string(sent.number) + "$" + (sent.number == 1503 ? "-1" : "");
+    };
+}
+
 // Each request is sent with a provider token of its own; a retry after a lost reply sends the
 // same token under the same request token, so the server answers it with its stored reply.
 TEST_F(OutsideAccountRoutines, EachRequestHasAFreshTokenAndARetryResendsItsOwn) {
     int binds = 0;
-    peer = std::make_unique<FramePeer>([&binds](const std::string& request) -> std::optional<std::string> {
-        const Sent sent = read(request);
-        if (sent.number == 1504 && binds++ == 0) return std::nullopt;  // the reply is lost
-        return "1$" + std::to_string(sent.number) + "$" + (sent.number == 1503 ? "-1" : "");
-    });
+    peer = std::make_unique<FramePeer>(LosingTheFirstReplyOf(1504, binds));
     startClient(peer->port(), peer->port());
     EXPECT_EQ(run([this] {
                   return StepList{runner->_ConnectServer_GetPlayerThirdPartyRecord(1, "fb.7"),
@@ -87,6 +93,20 @@ TEST_F(OutsideAccountRoutines, EachRequestHasAFreshTokenAndARetryResendsItsOwn) 
         run([this] { return StepList{runner->_ConnectServer_UpdatePlayerThirdPartyRecord(1, "fb.7")}; }),
         true);
     EXPECT_EQ(read(peer->requests().back()).outsideToken, "fresh-3");
+}
+
+// The server keeps no reply for a device without an account, so its retry cannot resend a spent
+// token: each try asks for a fresh one.
+TEST_F(OutsideAccountRoutines, WithoutAnAccountEachTryHasAFreshToken) {
+    Common_Valuable::player().player_id = -1;
+    int reads = 0;
+    peer = std::make_unique<FramePeer>(LosingTheFirstReplyOf(1503, reads));
+    startClient(peer->port(), peer->port());
+    EXPECT_EQ(run([this] { return StepList{runner->_ConnectServer_GetPlayerThirdPartyRecord(1, "fb.7")}; }),
+              true);
+    ASSERT_EQ(peer->requests().size(), 2u);
+    EXPECT_EQ(read(peer->requests()[0]).outsideToken, "fresh-1");
+    EXPECT_EQ(read(peer->requests()[1]).outsideToken, "fresh-2");
 }
 
 }  // namespace
