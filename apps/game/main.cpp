@@ -219,6 +219,16 @@ bool useServer(const std::string& address) {
     return true;
 }
 
+// An option's named values, listed by their names in --help (not by the numbers they stand for).
+template <typename T>
+CLI::Validator NamedValues(const std::map<std::string, T>& values) {
+    std::string names;
+    for (const auto& entry : values) names += (names.empty() ? "" : ",") + entry.first;
+    CLI::Validator checked = CLI::CheckedTransformer(values);
+    checked.description("{" + names + "}");
+    return checked;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +236,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     CLI::App app{"The game client, headless: plays a chapter branch by itself and prints a transcript"};
+    app.option_defaults()->always_capture_default();
     std::string resources = "resources";
     std::string data = "build/play-data";
     std::string scene;
@@ -265,6 +276,7 @@ int main(int argc, char** argv) {
            "Launched: main-menu panels visited first, in order (exit, settings, language, freekey, banner, "
            "transfer, bind, notice, cs, extras, seven, gallery, fav, skins, draw, pack, shop)")
         ->delimiter(',')
+        ->default_str("")
         ->check(CLI::Validator(
             [](const std::string& name) {
                 return TitleAutoplay::KnownMenuPanel(name) ? std::string() : "no main-menu panel " + name;
@@ -273,8 +285,9 @@ int main(int argc, char** argv) {
     Language language = Language::zh_tw;
     auto* languageOption =
         app.add_option("--language", language, "Sets the profile's text language (zh_tw, zh_cn, en), saved")
-            ->transform(CLI::CheckedTransformer(std::map<std::string, Language>{
-                {"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}));
+            ->transform(NamedValues(std::map<std::string, Language>{
+                {"zh_tw", Language::zh_tw}, {"zh_cn", Language::zh_cn}, {"en", Language::en}}))
+            ->default_str("");  // none given: the profile's own
     app.add_option("--permissions", phone.permissions,
                    "Launched: how the phone answers the storage permission (granted, ask, deny, forever)")
         ->check(CLI::IsMember({"granted", "ask", "deny", "forever"}));
@@ -294,7 +307,7 @@ int main(int argc, char** argv) {
     app.add_option("--outside", outside,
                    "The outside-services program (store and outside-account stand-in) as host:port "
                    "(default 127.0.0.1:15100)");
-    app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)");
+    app.add_option("--chapter", chapter, "Chapter of the branch (checked against --branch)")->default_str("");
     app.add_option("--server", server, "Game server as host:port: play with an account (none: without)");
     app.add_option("--steps", maxSteps,
                    "Most player actions in one visit of the gameplay scene before stopping")
@@ -316,25 +329,28 @@ int main(int argc, char** argv) {
     app.add_option("--lose", lose,
                    "Timed puzzles played to lose on purpose, once each: qte (tapped too early), chase (left "
                    "alone); a revived game and the others are won")
-        ->check(CLI::IsMember({"qte", "chase"}));
+        ->check(CLI::IsMember({"qte", "chase"}))
+        ->default_str("");
     auto storeMode = engine::LocalStoreProducts::Mode::Buy;
     app.add_option("--store", storeMode,
                    "How the store stand-in answers a purchase: buy, cancel, fail, or lose (charged, never "
                    "answered: the next start delivers it)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalStoreProducts::Mode>{
+        ->transform(NamedValues(std::map<std::string, engine::LocalStoreProducts::Mode>{
             {"buy", engine::LocalStoreProducts::Mode::Buy},
             {"cancel", engine::LocalStoreProducts::Mode::Cancel},
             {"fail", engine::LocalStoreProducts::Mode::Fail},
-            {"lose", engine::LocalStoreProducts::Mode::Lose}}));
+            {"lose", engine::LocalStoreProducts::Mode::Lose}}))
+        ->default_str("buy");
     auto adsMode = engine::LocalRewardedVideoAds::Mode::Watch;
     app.add_option("--ads", adsMode,
                    "How the video stand-in plays a rewarded video: watch, skip (closed unwatched), fail (not "
                    "shown) or none (no video available)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LocalRewardedVideoAds::Mode>{
+        ->transform(NamedValues(std::map<std::string, engine::LocalRewardedVideoAds::Mode>{
             {"watch", engine::LocalRewardedVideoAds::Mode::Watch},
             {"skip", engine::LocalRewardedVideoAds::Mode::Skip},
             {"fail", engine::LocalRewardedVideoAds::Mode::Fail},
-            {"none", engine::LocalRewardedVideoAds::Mode::None}}));
+            {"none", engine::LocalRewardedVideoAds::Mode::None}}))
+        ->default_str("watch");
     app.add_flag("--verbose", verbose, "Echo the engine log to standard error");
     std::optional<int> noticePort;
     app.add_option("--notice-port", noticePort,
