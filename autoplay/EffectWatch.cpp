@@ -29,12 +29,18 @@ std::string EffectName(const engine::Behaviour& b) {
 
 }  // namespace
 
+const std::string& EffectWatch::NameOf(const engine::Behaviour& b) {
+    auto [it, added] = nameOfKind_.try_emplace(b.kind());
+    if (added) it->second = EffectName(b);
+    return it->second;
+}
+
 void EffectWatch::Learn(engine::GameObject& object) {
     effects_.clear();
     for (auto* b : object.GetComponents<engine::Behaviour>()) {
-        std::string name = EffectName(*b);
+        const std::string& name = NameOf(*b);
         if (name.empty()) continue;
-        auto it = on_.try_emplace(std::move(name), false).first;
+        auto it = on_.try_emplace(name, false).first;
         effects_.push_back({b, &it->second, it->first});
     }
     eyes_ = object.GetComponent<PostProcess::BlinkEffect>();

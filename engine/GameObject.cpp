@@ -216,6 +216,7 @@ RectTransform* GameObject::UseRectTransform() {
     std::unique_ptr<Component> old = std::exchange(components_.front(), std::move(rt));
     transform_ = raw;
     attach(*raw);
+    engine_->treeChanged();  // what a search found of the old transform is gone
     const auto& plain = static_cast<const Transform&>(*old);
     raw->setLocalPosition(plain.localPosition());
     raw->setLocalScale(plain.localScale());

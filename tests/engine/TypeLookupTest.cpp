@@ -65,6 +65,15 @@ TEST_F(TypeLookup, CastsAnswerAsDynamicCastForEveryClassAndTarget) {
     EXPECT_EQ(component_cast<Speaker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+// A search that found none holds until the tree changes: a rect transform taking a transform's place
+// is such a change.
+TEST_F(TypeLookup, ARectTransformTakingATransformsPlaceIsFound) {
+    GameObject* go = GameObject::Create("Plain");
+    ASSERT_EQ(FindObjectOfType<RectTransform>(), nullptr);
+    RectTransform* rect = go->UseRectTransform();
+    EXPECT_EQ(FindObjectOfType<RectTransform>(), rect);
+}
+
 TEST_F(TypeLookup, MainCameraFollowsEnablingTagsAndTreeOrder) {
     struct Case {
         const char* how;
