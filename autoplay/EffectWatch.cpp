@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/render/StandardEffects.h"
 #include "panels/effects/BlinkEffect.h"
@@ -28,20 +29,40 @@ std::string EffectName(const engine::Behaviour& b) {
 
 }  // namespace
 
+const std::string& EffectWatch::NameOf(const engine::Behaviour& b) {
+    auto [it, added] = nameOfKind_.try_emplace(b.kind());
+    if (added) it->second = EffectName(b);
+    return it->second;
+}
+
+void EffectWatch::Learn(engine::GameObject& object) {
+    effects_.clear();
+    for (auto* b : object.GetComponents<engine::Behaviour>()) {
+        const std::string& name = NameOf(*b);
+        if (name.empty()) continue;
+        auto it = on_.try_emplace(name, false).first;
+        effects_.push_back({b, &it->second, it->first});
+    }
+    eyes_ = object.GetComponent<PostProcess::BlinkEffect>();
+    object_ = &object;
+    learnedAt_ = engine::Engine::current().treeVersion();
+}
+
 void EffectWatch::Look() {
     const Camera_ImageEffect_Manager* manager = Camera_ImageEffect_Manager::Share();
     if (!manager) return;
-    for (auto* b : manager->gameObject()->GetComponents<engine::Behaviour>()) {
-        const std::string name = EffectName(*b);
-        if (name.empty()) continue;
-        const bool on = b->enabled();
-        auto [it, first] = on_.try_emplace(name, false);
-        if (it->second == on) continue;
-        it->second = on;
-        out_ << "  [effect] " << name << (on ? " on" : " off") << "\n";
+    engine::GameObject* object = manager->gameObject();
+    if (object_.get() != object || learnedAt_ != engine::Engine::current().treeVersion()) Learn(*object);
+    for (const Watched& watched : effects_) {
+        const engine::Behaviour* effect = watched.effect.get();
+        if (!effect) continue;
+        const bool on = effect->enabled();
+        if (*watched.on == on) continue;
+        *watched.on = on;
+        out_ << "  [effect] " << watched.name << (on ? " on" : " off") << "\n";
     }
     // The eyelids always draw; what shows is a blink starting.
-    if (const auto* eyes = manager->gameObject()->GetComponent<PostProcess::BlinkEffect>()) {
+    if (const auto* eyes = eyes_.get()) {
         const bool blinking = eyes->state != PostProcess::BlinkEffect::State::Idle;
         if (blinking && !blinking_) out_ << "  [effect] BlinkEffect blinks\n";
         blinking_ = blinking;

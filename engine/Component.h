@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ public:
 
     bool CompareTag(std::string_view tag) const;
 
+    // This object's own class as a small number, given on first ask (a constructor cannot see it):
+    // lookups by type read what they learned of the class instead of casting every component.
+    std::uint32_t kind() const { return kind_ ? kind_ : learnKind(); }
+
     // Components of one class lie side by side, so the per-frame passes over them read memory in
     // order.
     static void* operator new(std::size_t size) { return sized_pool::allocate(size); }
@@ -60,7 +65,10 @@ private:
     // Called once when the component is torn down (end-of-frame destroy or engine shut-down).
     virtual void detaching() {}
 
+    std::uint32_t learnKind() const;
+
     GameObject* gameObject_ = nullptr;
+    mutable std::uint32_t kind_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -345,6 +346,7 @@ void Engine::processDestroys() {
                 if (it != list.end()) {
                     std::unique_ptr<Component> doomed = std::move(*it);
                     list.erase(it);
+                    treeChanged();  // what a search found may be gone
                 }
             }
         }
@@ -370,7 +372,7 @@ void Engine::teardown(GameObject& root) {
         std::vector<Component*> comps;  // callbacks may add components
         for (const auto& c : go->components_) comps.push_back(c.get());
         for (Component* c : comps) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = component_cast<Behaviour>(c)) {
                 if (b->enableCalled_) {
                     b->markEnabled(false);
                     guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });
@@ -389,7 +391,7 @@ void Engine::teardown(GameObject& root) {
 }
 
 void Engine::teardownComponent(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = component_cast<Behaviour>(&c)) {
         if (b->enableCalled_) {
             b->markEnabled(false);
             guardedCall(*b, "OnDisable", [b] { b->OnDisable(); });

@@ -70,8 +70,9 @@ public:
     template <class T>
     T* findSubsystem();
 
-    // Bumped whenever an object joins, leaves or moves within the tree, or becomes active in it: what
-    // was found by walking the tree holds while this reads the same.
+    // Bumped whenever an object joins, leaves or moves within the tree, or becomes active in it, and
+    // whenever a component is added or removed: what was found by walking the tree holds while this
+    // reads the same.
     std::uint64_t treeVersion() const { return treeVersion_; }
     void treeChanged() { ++treeVersion_; }
 

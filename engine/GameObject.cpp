@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ComponentCast.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ void GameObject::refreshActive() {
     // Snapshot: callbacks may add components or children.
     std::vector<Ref<Behaviour>> behaviours;
     for (const auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+        if (auto* b = component_cast<Behaviour>(c.get())) behaviours.emplace_back(b);
     for (const auto& ref : behaviours) {
         Behaviour* b = ref.get();
         if (!b || activeInHierarchy_ != wanted) continue;
@@ -206,7 +207,7 @@ std::string GameObject::path() const {
     return out;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const { return component_cast<RectTransform>(transform_); }
 
 RectTransform* GameObject::UseRectTransform() {
     if (auto* rt = rectTransform()) return rt;
@@ -215,6 +216,7 @@ RectTransform* GameObject::UseRectTransform() {
     std::unique_ptr<Component> old = std::exchange(components_.front(), std::move(rt));
     transform_ = raw;
     attach(*raw);
+    engine_->treeChanged();  // what a search found of the old transform is gone
     const auto& plain = static_cast<const Transform&>(*old);
     raw->setLocalPosition(plain.localPosition());
     raw->setLocalScale(plain.localScale());
@@ -236,17 +238,16 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     attach(*raw);
-    if (activeInHierarchy_) {
-        engine_->treeChanged();  // a search for active objects may find it now
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) b->becameActive();
-    }
+    engine_->treeChanged();  // a search may find it now
+    if (activeInHierarchy_)
+        if (auto* b = component_cast<Behaviour>(raw)) b->becameActive();
     return raw;
 }
 
 bool GameObject::sendMessageAny(std::string_view method, const void* arg, const std::type_info* argType) {
     std::vector<Ref<Behaviour>> receivers;
     for (const auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+        if (auto* b = component_cast<Behaviour>(c.get())) receivers.emplace_back(b);
     bool taken = false;
     for (const auto& ref : receivers) {
         Behaviour* b = ref.get();

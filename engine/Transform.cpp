@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 
@@ -81,7 +82,7 @@ void Transform::reflect(Reflector& r) {
 
 Rect RectTransform::parentRect() const {
     const Transform* up = parent();
-    const auto* rt = dynamic_cast<const RectTransform*>(up);
+    const auto* rt = component_cast<RectTransform>(up);
     return rt ? rt->rect() : Rect{};
 }
 

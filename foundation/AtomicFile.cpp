@@ -59,7 +59,7 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const AtomicFile::Chu
 // ready, or it went with its folder's files), so the caller writes through a new temporary file.
 std::optional<bool> WriteThroughSpare(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                       const AtomicFile::ChunkWriter& writer, std::string* error,
-                                      DiskFlusher& flusher) {
+                                      DiskFlusher& flusher, AtomicFile::Keep keep) {
     auto spare = flusher.TakeSpare(path);
     if (!spare) return std::nullopt;
     const auto& spareName = spare->name;
@@ -83,7 +83,7 @@ std::optional<bool> WriteThroughSpare(const std::filesystem::path& path, std::sp
         if (errno == ENOENT) return std::nullopt;
         return abandon("cannot replace " + path.string());
     }
-    flusher.Queue(path, std::move(spare->fd), bytes.size());
+    flusher.Queue(path, std::move(spare->fd), bytes.size(), keep);
     return true;
 }
 
@@ -115,18 +115,19 @@ std::filesystem::path AtomicFile::SparePath(const std::filesystem::path& path, i
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                       std::string* error, DiskFlusher* flushLater) {
+                       std::string* error, DiskFlusher* flushLater, Keep keep) {
     return WriteWith(
         path, bytes, [](int fd, const void* data, std::size_t count) { return ::write(fd, data, count); },
-        error, flushLater);
+        error, flushLater, keep);
 }
 
 namespace {
 
 // Writes a new temporary file and renames it in; errno holds the cause of a failure.
 bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           const AtomicFile::ChunkWriter& writer, std::string* error,
-                           DiskFlusher* flushLater) {
+                           const AtomicFile::ChunkWriter& writer, std::string* error, DiskFlusher* flushLater,
+                           AtomicFile::Keep keep) {
+    const bool durable = keep == AtomicFile::Keep::Durable;
     auto temporary = AtomicFile::TemporaryPath(path);
     // Owner-only: the saved profile holds the device secret, the account's long-term credential.
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -142,13 +143,13 @@ bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const st
     };
     if (!WriteAll(fd.get(), bytes, writer)) return abandon("cannot write " + temporary.string());
     if (!flushLater) {
-        if (::fsync(fd.get()) != 0) return abandon("cannot flush " + temporary.string());
+        if (durable && ::fsync(fd.get()) != 0) return abandon("cannot flush " + temporary.string());
         if (!fd.Close()) return abandon("cannot close " + temporary.string());
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path.string());
     if (flushLater) {
-        flushLater->Queue(path, std::move(fd), bytes.size());
-    } else {
+        flushLater->Queue(path, std::move(fd), bytes.size(), keep);
+    } else if (durable) {
         SyncFolder(path.parent_path());
     }
     return true;
@@ -157,15 +158,16 @@ bool WriteThroughTemporary(const std::filesystem::path& path, std::span<const st
 }  // namespace
 
 bool AtomicFile::WriteWith(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           const ChunkWriter& writer, std::string* error, DiskFlusher* flushLater) {
+                           const ChunkWriter& writer, std::string* error, DiskFlusher* flushLater,
+                           Keep keep) {
     std::optional<bool> written;
-    if (flushLater) written = WriteThroughSpare(path, bytes, writer, error, *flushLater);
-    if (!written) written = WriteThroughTemporary(path, bytes, writer, error, flushLater);
+    if (flushLater) written = WriteThroughSpare(path, bytes, writer, error, *flushLater, keep);
+    if (!written) written = WriteThroughTemporary(path, bytes, writer, error, flushLater, keep);
     if (*written || !flushLater || !NoRoom(errno)) return *written;
     // The disk is full: the spares' room and the replaced files held open go, and the save is tried
     // once more through a plain temporary file.
     flushLater->DropSpares();
-    return WriteThroughTemporary(path, bytes, writer, error, flushLater);
+    return WriteThroughTemporary(path, bytes, writer, error, flushLater, keep);
 }
 
 DiskFlusher::~DiskFlusher() {
@@ -188,13 +190,14 @@ std::optional<DiskFlusher::Spare> DiskFlusher::TakeSpare(const std::filesystem::
     return taken;
 }
 
-void DiskFlusher::Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size) {
+void DiskFlusher::Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size,
+                        AtomicFile::Keep keep) {
     {
         std::lock_guard lock(mutex_);
         const auto now = Clock::now();
         if (queued_.empty()) firstQueued_ = now;
         lastQueued_ = now;
-        queued_.push_back({file, std::move(written)});
+        queued_.push_back({file, std::move(written), keep});
         auto& wanted = sparesWanted_[file];
         wanted = std::max(wanted, size);
         ++queuedCount_;
@@ -329,7 +332,6 @@ void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
     std::vector<Written> latest;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         auto& written = batch[i];
-        folders.insert(written.file.parent_path());
         // A file written again later in the batch was replaced by that write: only the last counts.
         const bool replaced = std::any_of(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(),
                                           [&](const Written& later) { return later.file == written.file; });
@@ -337,8 +339,12 @@ void DiskFlusher::FlushQueued(std::unique_lock<std::mutex>& lock) {
             written.fd.Close();  // frees the replaced file here rather than in a frame
             continue;
         }
-        if (::fsync(written.fd.get()) != 0)
-            failed.push_back("cannot flush " + written.file.string() + ": " + std::strerror(errno));
+        // The batch's folders are flushed once, after all its files.
+        if (written.keep == AtomicFile::Keep::Durable) {
+            folders.insert(written.file.parent_path());
+            if (::fsync(written.fd.get()) != 0)
+                failed.push_back("cannot flush " + written.file.string() + ": " + std::strerror(errno));
+        }
         latest.push_back(std::move(written));
     }
     for (const auto& folder : folders) SyncFolder(folder);

@@ -48,12 +48,18 @@ struct AtomicFile {
     // Writes up to `count` bytes to the descriptor; returns the number written or -1 (as POSIX write).
     using ChunkWriter = std::function<ssize_t(int fd, const void* data, std::size_t count)>;
 
+    // What a write survives. Every write survives a killed process: the rename keeps the last good
+    // file whole. A durable one also survives the machine losing power: its data and its folder are
+    // flushed to disk. A second copy of a durable file needs no flush of its own.
+    enum class Keep : std::uint8_t { Durable, Whole };
+
     static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string* error = nullptr, DiskFlusher* flushLater = nullptr);
+                      std::string* error = nullptr, DiskFlusher* flushLater = nullptr,
+                      Keep keep = Keep::Durable);
     // The same with the low-level write supplied by the caller.
     static bool WriteWith(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           const ChunkWriter& writer, std::string* error = nullptr,
-                          DiskFlusher* flushLater = nullptr);
+                          DiskFlusher* flushLater = nullptr, Keep keep = Keep::Durable);
 
     // None when the file is missing or cannot be read.
     static std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& path);
@@ -89,8 +95,10 @@ public:
     // An empty file made behind earlier writes of `file`, ready to be written and renamed in; none
     // when not ready.
     std::optional<Spare> TakeSpare(const std::filesystem::path& file);
-    // Hands over a file just renamed in as `file`, `size` bytes long, with its open descriptor.
-    void Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size);
+    // Hands over a file just renamed in as `file`, `size` bytes long, with its open descriptor; a
+    // durable one is flushed, with its folder.
+    void Queue(const std::filesystem::path& file, UniqueFd written, std::size_t size,
+               AtomicFile::Keep keep = AtomicFile::Keep::Durable);
     // Returns once every file queued before the call is on disk.
     void Wait();
     // Waits, then removes the spare files and lets go of the files held open.
@@ -104,6 +112,7 @@ private:
     struct Written {
         std::filesystem::path file;
         UniqueFd fd;
+        AtomicFile::Keep keep;
     };
 
     void Run();

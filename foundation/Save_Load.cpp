@@ -30,12 +30,19 @@ std::map<std::string, std::vector<std::uint8_t>, std::less<>>& Unwritten() {
     return files;
 }
 
+// The backups are second copies of files flushed to disk: the rename keeps them whole against a kill,
+// and a power cut finds the main file on disk.
+AtomicFile::Keep KeepOf(std::string_view file) {
+    return file == Save_Load::kBackup || file == Save_Load::kPrefsBackup ? AtomicFile::Keep::Whole
+                                                                         : AtomicFile::Keep::Durable;
+}
+
 // A failure already told since the last good write.
 bool failureTold = false;
 
 bool WriteBytes(std::string_view file, const std::vector<std::uint8_t>& bytes) {
     std::string error;
-    if (AtomicFile::Write(Save_Load::PathOf(file), bytes, &error, &Disk())) {
+    if (AtomicFile::Write(Save_Load::PathOf(file), bytes, &error, &Disk(), KeepOf(file))) {
         failureTold = false;
         return true;
     }

@@ -1,8 +1,10 @@
 #include "engine/render/Camera.h"
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "engine/Transform.h"
+#include "engine/render/CameraList.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Screen.h"
 
@@ -16,10 +18,22 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (auto* c : allCameras())
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return nullptr;
+    CameraList* list = Engine::current().findSubsystem<CameraList>();
+    if (!list) return nullptr;
+    Camera* found = nullptr;
+    for (Camera* c : list->cameras()) {
+        if (!c->isActiveAndEnabled() || !c->gameObject()->CompareTag("MainCamera")) continue;
+        if (found) {
+            // Several: the first in tree order, as a walk of the tree finds it.
+            for (auto* first : allCameras())
+                if (first->gameObject()->CompareTag("MainCamera")) return first;
+        }
+        found = c;
+    }
+    return found;
 }
+
+void Camera::liveChanged(Engine& engine, bool live) { CameraList::Track(engine, *this, live); }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
@@ -63,8 +77,8 @@ RenderTexture& Camera::Render() {
     std::vector<PostRenderHandler*> post;
     for (auto* b : gameObject()->GetComponents<Behaviour>()) {
         if (!b->isActiveAndEnabled()) continue;
-        if (auto* e = dynamic_cast<ImageEffect*>(b)) effects.push_back(e);
-        if (auto* p = dynamic_cast<PostRenderHandler*>(b)) post.push_back(p);
+        if (auto* e = component_cast<ImageEffect>(b)) effects.push_back(e);
+        if (auto* p = component_cast<PostRenderHandler>(b)) post.push_back(p);
     }
     const bool keepsTarget = clearFlags == ClearFlags::Nothing;
     if (effects.empty()) {

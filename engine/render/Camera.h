@@ -35,7 +35,7 @@ public:
     ClearFlags clearFlags = ClearFlags::SolidColor;
     std::shared_ptr<RenderTexture> targetTexture;
 
-    // The first enabled camera tagged "MainCamera"; null when none.
+    // The first enabled camera tagged "MainCamera" (in tree order); null when none.
     static Camera* main();
     static std::vector<Camera*> allCameras();
 
@@ -54,6 +54,9 @@ public:
     int renderCount() const { return renders_; }
 
     void reflect(Reflector& r) override;
+
+protected:
+    void liveChanged(Engine& engine, bool live) override;
 
 private:
     std::shared_ptr<RenderTexture> screen_;

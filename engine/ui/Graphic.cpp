@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 #include "engine/resources/AssetField.h"
@@ -12,7 +13,14 @@ RectTransform* Graphic::rectTransform() const {
     return gameObject() ? gameObject()->rectTransform() : nullptr;
 }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    const std::uint64_t version = Engine::current().treeVersion();
+    if (canvasAt_ != version) {
+        canvas_ = GetComponentInParent<Canvas>();
+        canvasAt_ = version;
+    }
+    return canvas_;
+}
 
 void Graphic::reflect(Reflector& r) {
     Behaviour::reflect(r);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Behaviour.h"
@@ -35,6 +36,11 @@ protected:
     void liveChanged(Engine& engine, bool live) override;
 
     bool dirty_ = true;
+
+private:
+    // The canvas found at a tree version (versions start above 0).
+    mutable Canvas* canvas_ = nullptr;
+    mutable std::uint64_t canvasAt_ = 0;
 };
 
 }  // namespace engine

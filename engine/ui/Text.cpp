@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/resources/AssetField.h"
@@ -48,7 +49,7 @@ void Text::Rebuild() {
     if (!gameObject()) return;
     VertexHelper mesh(layout_.vertices);
     for (auto* b : gameObject()->GetComponents<Behaviour>()) {
-        auto* modifier = dynamic_cast<MeshModifier*>(b);
+        auto* modifier = component_cast<MeshModifier>(b);
         if (modifier && b->isActiveAndEnabled()) modifier->ModifyMesh(mesh);
     }
 }

@@ -31,21 +31,31 @@ protected:
     std::filesystem::path spare() const { return AtomicFile::SparePath(save()); }
 };
 
+// Durable writes and writes kept whole only (not flushed) go through the same spares and the same
+// hand-over of the replaced file.
 TEST_F(DiskFlusherTest, WritesThroughTheSpareHoldExactlyTheirBytes) {
-    DiskFlusher flusher;
-    std::string error;
-    ASSERT_TRUE(AtomicFile::Write(save(), Bytes(std::string(20'000, 'a')), &error, &flusher)) << error;
-    flusher.Wait();
-    EXPECT_EQ(std::filesystem::file_size(spare()), 0u);
-
-    // Shorter than the first write and larger than the room reserved: nothing of either shows.
-    for (const std::string& text : {std::string("second"), std::string(40'000, 'c')}) {
-        ASSERT_TRUE(AtomicFile::Write(save(), Bytes(text), &error, &flusher)) << error;
-        EXPECT_EQ(AtomicFile::Read(save()), Bytes(text));
+    for (const auto keep : {AtomicFile::Keep::Durable, AtomicFile::Keep::Whole}) {
+        SCOPED_TRACE(keep == AtomicFile::Keep::Durable ? "durable" : "whole");
+        const auto file = folder_ / (keep == AtomicFile::Keep::Durable ? "durable.gd" : "whole.gd");
+        DiskFlusher flusher;
+        std::string error;
+        ASSERT_TRUE(AtomicFile::Write(file, Bytes(std::string(20'000, 'a')), &error, &flusher, keep))
+            << error;
         flusher.Wait();
+        EXPECT_EQ(std::filesystem::file_size(AtomicFile::SparePath(file)), 0u);
+
+        // Shorter than the first write and larger than the room reserved: nothing of either shows.
+        for (const std::string& text : {std::string("second"), std::string(40'000, 'c')}) {
+            ASSERT_TRUE(AtomicFile::Write(file, Bytes(text), &error, &flusher, keep)) << error;
+            EXPECT_EQ(AtomicFile::Read(file), Bytes(text));
+            flusher.Wait();
+        }
+        EXPECT_TRUE(flusher.TakeFailures().empty());
+        EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(file)));
+        // Without a flusher too.
+        ASSERT_TRUE(AtomicFile::Write(file, Bytes("plain"), &error, nullptr, keep)) << error;
+        EXPECT_EQ(AtomicFile::Read(file), Bytes("plain"));
     }
-    EXPECT_TRUE(flusher.TakeFailures().empty());
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(save())));
 }
 
 TEST_F(DiskFlusherTest, ASpareThatWasRemovedOrSpoiledDoesNoHarm) {
