@@ -9,6 +9,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/SaveArchive.h"
+#include "foundation/StaleSavedGame.h"
 
 using AltDebug::Debug;
 
@@ -124,6 +125,7 @@ bool Save_Load::Save() {
     }
     Debug::Log("SAVE GAME NOW");
     if (!HaveCurrent("Save")) return false;
+    StaleSavedGame::Stamp(*Game::current);
     PutIntoSlot(savedGame, 0);
     const bool written = WriteRecord(kSavedGames, savedGame);
     if (afterSave) afterSave();
