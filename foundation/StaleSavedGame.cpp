@@ -36,10 +36,12 @@ bool CatchUp() {
     const auto branch = BranchAhead(game, Common_Valuable::player().player_id, server);
     if (!branch) return false;
     const auto& branches = Common_Valuable::branchData;
-    const std::string was = "saved game: saved in branch " + std::to_string(game.ply_cur_plystate.current_branch_no) +
-                            " knowing branches up to " + std::to_string(game.ply_cur_plystate.serverUnlockBranch) +
-                            ", the server has unlocked branch " + std::to_string(*branch);
-    if (std::none_of(branches.begin(), branches.end(), [&](const BranchData& b) { return b.branchID == *branch; })) {
+    const std::string was =
+        "saved game: saved in branch " + std::to_string(game.ply_cur_plystate.current_branch_no) +
+        " knowing branches up to " + std::to_string(game.ply_cur_plystate.serverUnlockBranch) +
+        ", the server has unlocked branch " + std::to_string(*branch);
+    if (std::none_of(branches.begin(), branches.end(),
+                     [&](const BranchData& b) { return b.branchID == *branch; })) {
         engine::Log::error(was + ", which the branch settings lack; the saved game is kept");
         return false;
     }
