@@ -1,4 +1,6 @@
 // The chapter driver in the shop: keys bought for a price it cannot pay.
+#include <chrono>
+
 #include "autoplay/Autoplay.h"
 #include "autoplay/ShopBuying.h"
 #include "engine/GameObject.h"
@@ -7,6 +9,8 @@
 #include "progression/Season2_ShopPanel.h"
 
 namespace {
+
+constexpr auto kStorePatience = std::chrono::seconds(20);
 
 int Keys() {
     const PlayerData* account = PlayerData::Share();
@@ -27,7 +31,10 @@ bool Autoplay::BuyInOpenShop() {
         if (const auto pack = ShopBuying::SmallestCovering(ShopBuying::KeyPacks(*shop), keysShort_)) {
             const int before = Keys();
             Press(pack->row->itembutton.get(), "buy " + ShopBuying::RowText(*pack->row));
-            WaitUntil([before] { return Keys() != before; }, patienceFrames);
+            // The store is a program of its own and answers in its own time, however fast the frames
+            // run: a player stays in the shop until the keys arrive.
+            const auto deadline = std::chrono::steady_clock::now() + kStorePatience;
+            while (Keys() == before && std::chrono::steady_clock::now() < deadline) Frame();
             WaitForServer();
             out_ << "  [shop] keys " << before << " -> " << Keys() << "\n";
         } else {
