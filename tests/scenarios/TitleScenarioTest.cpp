@@ -267,6 +267,33 @@ TEST_F(TitleScenario, ContinueOnASaveTheServerHasOvertakenStartsTheServersBranch
     }
 }
 
+// Saved between branches, before the server went on to unlock 12: the chart finds the save behind
+// and makes 12 the branch to continue, paid already, instead of one to buy again.
+TEST_F(TitleScenario, TheChartOnASaveTheServerHasOvertakenOffersTheServersBranchToContinue) {
+    returningDevice();
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
+              std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }),
+              std::optional<bool>(true));
+    const std::int64_t ledger = scalar("SELECT count(*) FROM ledger");
+    Game::current = Game();
+    Common_Valuable::ply_cur_GPState().serverUnlockBranch = 11;
+    ASSERT_TRUE(Save_Load::Save());
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    EXPECT_FALSE(title->ContinueButton->IsInteractable());
+    tap("Canvas/MainTitle_Panel/StartGameButton");
+    WAIT_FOR(title->choose_chapter_panel->IsOpen() && !runner->busy());
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    EXPECT_TRUE(state.isplaying);
+    EXPECT_EQ(state.current_branch_no, 12);
+    EXPECT_EQ(state.paidBranchChange, Player_Current_GameplayState::kPaidBranchStart);
+    EXPECT_EQ(Save_Load::savedGame.front().ply_cur_plystate.current_branch_no, 12) << "saved";
+    EXPECT_TRUE(title->ContinueButton->IsInteractable());
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger"), ledger) << "nothing charged";
+}
+
 TEST_F(TitleScenario, ASecondSceneLoadWhileOneRunsIsIgnored) {
     returningDevice();
     Common_Valuable::logined = true;
