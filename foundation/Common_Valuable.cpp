@@ -45,7 +45,10 @@ LocalPlayerData& Common_Valuable::LocalPD() {
     if (LocalPlayerData::personalData) return *LocalPlayerData::personalData;
     bool existed = Save_Load::have_saved_obpd() || Save_Load::have_prefs_backup();
     if (!existed || !Save_Load::LoadPrefs_OB()) {
-        if (existed) engine::Log::error("Profile and its backup unreadable: starting a fresh profile");
+        if (existed) {
+            engine::Log::error("Profile and its backup unreadable: starting a fresh profile");
+            Save_Load::KeepPrefsAside();
+        }
         LocalPlayerData::personalData = NewProfile();
         Save_Load::SavePrefs();
     }

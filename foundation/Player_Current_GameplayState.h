@@ -80,6 +80,9 @@ public:
     // pending lists), so a restore there shows the line without running them again; older saves
     // have none.
     std::string chatActionsRun;
+    // The furthest branch the server's story record had unlocked as the game knew it when this was
+    // saved, -1 not known; older saves have none. A server further on finds the save stale.
+    std::int32_t serverUnlockBranch = -1;
 
     // A readable dump of the position fields.
     std::string Information() const;
@@ -133,6 +136,7 @@ public:
         a("revivalToken", s.revivalToken);
         a("voicePurchaseToken", s.voicePurchaseToken);
         a("chatActionsRun", s.chatActionsRun);
+        a("serverUnlockBranch", s.serverUnlockBranch);
     }
 
     friend bool operator==(const Player_Current_GameplayState&,

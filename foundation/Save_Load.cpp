@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/SaveArchive.h"
+#include "foundation/StaleSavedGame.h"
 
 using AltDebug::Debug;
 
@@ -130,6 +132,7 @@ bool Save_Load::Save() {
     }
     Debug::Log("SAVE GAME NOW");
     if (!HaveCurrent("Save")) return false;
+    StaleSavedGame::Stamp(*Game::current);
     PutIntoSlot(savedGame, 0);
     const bool written = WriteRecord(kSavedGames, savedGame);
     if (afterSave) afterSave();
@@ -243,6 +246,24 @@ bool Save_Load::LoadPrefs_OB() {
         }
     }
     return false;
+}
+
+void Save_Load::KeepPrefsAside() {
+    for (std::string_view file : {kPrefs, kPrefsBackup}) {
+        const auto path = PathOf(file);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        // A name no earlier profile kept aside has taken.
+        std::filesystem::path aside = path.string() + ".unreadable";
+        for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+            aside = path.string() + ".unreadable-" + std::to_string(n);
+        std::filesystem::rename(path, aside, ec);
+        if (ec)
+            Debug::LogError("Unreadable profile " + path.string() +
+                            " could not be kept aside: " + ec.message());
+        else
+            engine::Log::warning("Unreadable profile kept aside as " + aside.string());
+    }
 }
 
 void Save_Load::WaitForDisk() {

@@ -71,6 +71,9 @@ struct Save_Load {
     // Reads the profile into LocalPlayerData::personalData, falling back to its backup copy (which
     // then rewrites the profile). False when neither can be read.
     static bool LoadPrefs_OB();
+    // Renames the profile and its backup copy, when there, to names of their own beside them (logged),
+    // so a fresh profile replaces neither: what could not be read may still be read by a person.
+    static void KeepPrefsAside();
 
     static bool have_saved_data();
     static bool have_backupsave_data();

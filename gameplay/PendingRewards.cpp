@@ -31,6 +31,12 @@ Unwritten& NotInTheFile() {
     return unwritten;
 }
 
+// A watched video's reward: each video earns one of its own, the same request as the last.
+bool IsVideoReward(std::int32_t request) {
+    return request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetAdsKeyRecord) ||
+           request == static_cast<std::int32_t>(APIRequestFunc::PlayerGetTurntableRewardRecord_V2);
+}
+
 bool IsKeyCheck(std::int32_t request) {
     return request == static_cast<std::int32_t>(APIRequestFunc::GetPlayerChaprerFreeKeyRecord);
 }
@@ -41,6 +47,8 @@ bool Served(std::int32_t request, std::size_t args) {
         case APIRequestFunc::PlayerGetChapterFreeKey: return args == 4;
         case APIRequestFunc::PlayerGetAchievement: return args == 3;
         case APIRequestFunc::PlayerGetSideStoryFragment: return args == 2;
+        case APIRequestFunc::PlayerGetAdsKeyRecord: return args == 0;
+        case APIRequestFunc::PlayerGetTurntableRewardRecord_V2: return args == 1;
         default: return false;
     }
 }
@@ -90,6 +98,15 @@ StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
             return StepList{tokened(cm._ConnectServer_PlayerGetAchievement(a[0], a[1], a[2]), reward.token)};
         case APIRequestFunc::PlayerGetSideStoryFragment:
             return StepList{tokened(cm._ConnectServer_PlayerGetSideStoryFragment(a[0], a[1]), reward.token)};
+        // The day's video counts and the account's currencies follow, as when the video closed.
+        case APIRequestFunc::PlayerGetAdsKeyRecord:
+            return StepList{tokened(cm._ConnectServer_PlayerGetAdsKeyReward(), reward.token),
+                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
+        case APIRequestFunc::PlayerGetTurntableRewardRecord_V2:
+            return StepList{tokened(cm._ConnectServer_PlayerGetAdsDiamondReward(a[0]), reward.token),
+                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
+                            cm._ConnectServer_Get_PlayerInformation(-1)};
         default: return {};
     }
 }
@@ -121,7 +138,8 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::stri
     auto rewards = Kept();
     // The same reward granted again (a restored story replaying it) goes with the kept token.
     for (const Reward& kept : rewards)
-        if (kept.request == reward.request && kept.args == reward.args && kept.player_id == reward.player_id)
+        if (!IsVideoReward(request) && kept.request == reward.request && kept.args == reward.args &&
+            kept.player_id == reward.player_id)
             return kept.token;
     reward.token = runner->NewToken();
     rewards.push_back(reward);
@@ -163,12 +181,13 @@ void Send(const std::string& token, std::function<void(bool)> done, bool quiet) 
     SendOne(*reward, std::move(done), quiet, false);
 }
 
-void SendKept() {
+void SendKept(bool storyRewards) {
     const std::int32_t player = Common_Valuable::player().player_id;
     if (player == -1 || !Common_Valuable::logined) return;
     GamePlay_Manager* host = GamePlay_Manager::Share();
     for (const Reward& reward : Kept()) {
         if (reward.player_id != player || OnTheirWay().contains(reward.token)) continue;
+        if (!storyRewards && !IsVideoReward(reward.request)) continue;
         if (IsKeyCheck(reward.request)) {
             // Its outcome is the host's to show; one the host is showing already is not asked again.
             if (!host || host->freekeycheck == reward.token) continue;

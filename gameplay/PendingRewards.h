@@ -6,7 +6,8 @@
 #include <vector>
 
 // Rewards the story granted whose request the server has not confirmed yet: a hidden key taken (its
-// 1004 with the 801 that collects the keys), an achievement (908), a side-story fragment (924). Each is
+// 1004 with the 801 that collects the keys), an achievement (908), a side-story fragment (924); and a
+// watched video's key (1606) or diamonds (1603), each video a reward of its own. Each is
 // kept in a file of the data folder, with its request's token, before its request goes out, and sent
 // again with the same token at the next chapter start or the server's next success until the server
 // confirms it; the server grants a token's request once. One the file cannot take (a full disk) is kept
@@ -23,8 +24,9 @@ class Reward {
 public:
     static constexpr const char* kClassName = "PendingReward";
 
-    std::int32_t request = 0;  // the request number: 1005, 1004, 908 or 924
-    // Its arguments (for 1005: story, chapter, key, key type; for 1004: story, chapter, key, keys owed).
+    std::int32_t request = 0;  // the request number: 1005, 1004, 908, 924, 1606 or 1603
+    // Its arguments (for 1005: story, chapter, key, key type; for 1004: story, chapter, key, keys owed;
+    // for 1603: the wheel's sector).
     std::vector<std::int32_t> args;
     std::string token;
     std::int32_t player_id = -1;
@@ -47,8 +49,9 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::stri
 // Sends the kept reward `token`; `done` gets the outcome (true once the server confirmed it, and the
 // reward is no longer kept). Quiet: the runner shows no dialog and offers no retry.
 void Send(const std::string& token, std::function<void(bool)> done = {}, bool quiet = false);
-// Sends every reward of the logged-in account that is kept and not on its way.
-void SendKept();
+// Sends every reward of the logged-in account that is kept and not on its way; without
+// `storyRewards`, only the videos' (the title's, which shows none of the story's panels).
+void SendKept(bool storyRewards = true);
 // A kept reward is on its way to the server.
 bool OnItsWay(const std::string& token);
 // The kept reward `token` needs nothing more (a key check whose outcome the player had).

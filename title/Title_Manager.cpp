@@ -24,6 +24,7 @@
 #include "foundation/Save_Load.h"
 #include "foundation/TextLocalization.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/PendingRewards.h"
 #include "net/runner/ConnectionManager.h"
 #include "panels/helpers/BackGround_Scale_Tool.h"
 #include "progression/ChapterChoose_UI.h"
@@ -329,6 +330,7 @@ void Title_Manager::TransitionToMainMenu() {
     Connection_CheckDailyDrawFirstAd(
         Completion(&Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
     UnshownDraws::SendKept();
+    PendingRewards::SendKept(false);  // a watched video's reward a stop cut off
 }
 
 void Title_Manager::SetContinueButton() {

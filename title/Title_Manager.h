@@ -205,6 +205,9 @@ public:
     void CheckPlayerStoryState_CallBack(bool success);
     void OpenChapterChoosePanelAfterAllCallback(bool success);
     void GetPlayerState_InServer(bool success);
+    // The continue request's: a saved game the server's story has moved past goes on from where the
+    // server is, with the server's records (the player state) first.
+    void GetContinueGameState_InServer(bool success);
     void SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success);
     void GetPlayState_FastStartVersion_InServer(bool success);
     void CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success);

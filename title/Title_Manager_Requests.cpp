@@ -7,6 +7,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "foundation/StaleSavedGame.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/RunnerStep.h"
 #include "progression/BranchesPanel.h"
@@ -82,7 +83,7 @@ void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int c
         Again([story_id, chapter_id](Title_Manager& t) {
             t.Connection_GetContinueGameState_InServer(story_id, chapter_id);
         }),
-        Completion(&Title_Manager::GetPlayerState_InServer));
+        Completion(&Title_Manager::GetContinueGameState_InServer));
 }
 
 void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
@@ -215,6 +216,8 @@ void Title_Manager::CheckPlayerStoryState_CallBack(bool success) {
         Save_Load::SavePrefs();
         if (instructionObject.size() > 1 && instructionObject[1]) instructionObject[1]->SetActive(false);
     }
+    // The chart then marks the branch the server has reached as the one to continue.
+    if (StaleSavedGame::CatchUp()) SetContinueButton();
     if (Common_Valuable::unlimitReplayChapterListRead || !(account && account->MainStoryEnded())) {
         OpenChapterChoosePanelAfterAllCallback(true);
         return;
@@ -233,6 +236,15 @@ void Title_Manager::OpenChapterChoosePanelAfterAllCallback(bool success) {
 
 void Title_Manager::GetPlayerState_InServer(bool success) {
     if (success) StartCoroutine(LoadingScene());
+}
+
+void Title_Manager::GetContinueGameState_InServer(bool success) {
+    if (!success) return;
+    if (StaleSavedGame::CatchUp()) {
+        Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
+        return;
+    }
+    GetPlayerState_InServer(true);
 }
 
 void Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success) {

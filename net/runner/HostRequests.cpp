@@ -4,6 +4,8 @@
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/PendingRewards.h"
+#include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
 #include "progression/ProgressionPanelOps.h"
@@ -214,24 +216,16 @@ void HostRequests::Connection_PlayerStorePurchase(engine::StoreOrder order, int 
         std::move(done));
 }
 
+// The video was watched: its reward is kept before it is sent, so a game stopped before the server
+// granted it sends it again (with its token, granted once) at its next start.
 void HostRequests::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
-    SendBatch(
-        [rewardID_num](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsDiamondReward(rewardID_num),
-                            cm._ConnectServer_UpdateAdsDiamondDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Resend([rewardID_num](HostRequests& h) { h.Connection_PlayerGetAdsDiamondReward(rewardID_num); }),
+    PendingRewards::Send(
+        PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetTurntableRewardRecord_V2),
+                             {rewardID_num}),
         Reply(&HostRequests::UpdateRewardsFromServer));
 }
 
 void HostRequests::Connection_PlayerGetAdsKeyReward() {
-    SendBatch(
-        [](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_PlayerGetAdsKeyReward(),
-                            cm._ConnectServer_UpdaterAdsKeyDailyRemainsRecord(),
-                            cm._ConnectServer_Get_PlayerInformation(-1)};
-        },
-        Resend([](HostRequests& h) { h.Connection_PlayerGetAdsKeyReward(); }),
-        Reply(&HostRequests::UpdateRewardsFromServer));
+    PendingRewards::Send(PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetAdsKeyRecord), {}),
+                         Reply(&HostRequests::UpdateRewardsFromServer));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +25,13 @@ protected:
     }
     void writeProfile(std::string_view name, const LocalPlayerData& profile) {
         ASSERT_TRUE(AtomicFile::Write(file(name), save_archive::Encode(profile)));
+    }
+    static std::string raw(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string aside(std::string_view name, std::string_view suffix = ".unreadable") const {
+        return file(name).string() + std::string(suffix);
     }
     std::optional<LocalPlayerData> readProfile() {
         auto bytes = AtomicFile::Read(file(Save_Load::kPrefs));
@@ -116,20 +125,30 @@ TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
     SetDeviceLanguage(engine::SystemLanguage::ChineseSimplified);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(file(Save_Load::kPrefs));
-        std::filesystem::remove(file(Save_Load::kPrefsBackup));
+        for (std::string_view name : {Save_Load::kPrefs, Save_Load::kPrefsBackup}) {
+            std::filesystem::remove(file(name));
+            std::filesystem::remove(aside(name));
+        }
         LocalPlayerData::personalData.reset();
         engine::Log::clear();
         auto place = [&](std::string_view name, Copy copy) {
             if (copy == Copy::Damaged) writeBytes(name, "damaged");
             if (copy == Copy::Deep) writeDeeplyNested(name);
             if (copy == Copy::Good) writeProfile(name, stored);
+            return copy == Copy::Missing ? std::string() : raw(file(name));
         };
-        place(Save_Load::kPrefs, c.main);
-        place(Save_Load::kPrefsBackup, c.backup);
+        const std::string placedMain = place(Save_Load::kPrefs, c.main);
+        const std::string placedBackup = place(Save_Load::kPrefsBackup, c.backup);
 
         EXPECT_EQ(Common_Valuable::player().player_id, c.expectedId);
         EXPECT_TRUE(engine::Log::contains(c.logged));
+        // A fresh profile replaces no file it could not read: each is kept aside whole.
+        if (c.expectedId == -1) {
+            EXPECT_EQ(raw(aside(Save_Load::kPrefs)), placedMain);
+            EXPECT_EQ(raw(aside(Save_Load::kPrefsBackup)), placedBackup);
+            EXPECT_EQ(std::filesystem::exists(aside(Save_Load::kPrefsBackup)), c.backup != Copy::Missing);
+            EXPECT_TRUE(engine::Log::contains("Unreadable profile kept aside as "));
+        }
         // The profile is readable again, and its backup agrees.
         auto rewritten = readProfile();
         ASSERT_TRUE(rewritten);
@@ -141,6 +160,16 @@ TEST_F(SharedState, ADamagedProfileFallsBackToItsBackupCopyThenToAFreshOne) {
         ASSERT_TRUE(backup);
         EXPECT_EQ(save_archive::Decode<LocalPlayerData>(*backup)->player.player_id, c.expectedId);
     }
+}
+
+TEST_F(SharedState, AProfileKeptAsideIsNotReplacedByOneKeptAsideLater) {
+    writeBytes(Save_Load::kPrefs, "first");
+    Save_Load::KeepPrefsAside();
+    writeBytes(Save_Load::kPrefs, "second");
+    Save_Load::KeepPrefsAside();
+    EXPECT_EQ(raw(aside(Save_Load::kPrefs)), "first");
+    EXPECT_EQ(raw(aside(Save_Load::kPrefs, ".unreadable-2")), "second");
+    EXPECT_FALSE(std::filesystem::exists(file(Save_Load::kPrefs)));
 }
 
 TEST_F(SharedState, SavingTheProfileKeepsABackupCopy) {

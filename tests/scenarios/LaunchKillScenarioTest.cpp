@@ -11,11 +11,17 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 
+#include "foundation/Game.h"
+#include "foundation/SaveArchive.h"
+#include "foundation/Save_Load.h"
 #include "server/Admin.h"
 #include "server/Clock.h"
 #include "server/GameServer.h"
@@ -415,9 +421,19 @@ protected:
         std::fclose(out);
         std::filesystem::resize_file(filler, (written > pages ? written - pages : 0) * page.size());
     }
+    // Takes whatever room the game has freed since (a dropped spare, a file it let go of).
+    void topUp() {
+        FILE* out = std::fopen((data_ / "topped-up").c_str(), "ab");
+        if (!out) return;
+        const std::vector<char> page(4096, 't');
+        while (std::fwrite(page.data(), 1, page.size(), out) == page.size() && std::fflush(out) == 0) {
+        }
+        std::fclose(out);
+    }
     void makeRoom() {
         std::error_code ignored;
         std::filesystem::remove(data_ / "filler", ignored);
+        std::filesystem::remove(data_ / "topped-up", ignored);
     }
     std::int64_t scalar(const std::string& sql) {
         auto lease = server_->database().acquire();
@@ -473,5 +489,58 @@ TEST_P(FullDiskAt, EveryRelaunchFindsItsAccount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheFortiethSave, FullDiskAt, ::testing::Values(0u, 2u, 6u));
+
+// The disk fills after the 40th save and the game plays on, its saves failing, through branch 11's end
+// and the keys for branch 12; killed once 12 is paid for, and launched with room again, its saved game
+// is the one from before the disk filled, behind the server. The relaunch goes on in branch 12 from
+// the server's records, and pays for nothing a second time.
+TEST_F(FullDiskKill, ARelaunchOnASaveTheServerHasOvertakenPaysForNothingAgain) {
+    stopAtMenu_ = false;
+    // The disk stays full: each save after the 40th finds no room, whatever the last one freed.
+    killWhen_ = [this, filled = false, saves = std::size_t{0}](const std::string& transcript) mutable {
+        if (const std::size_t now = Count(transcript, "SAVE GAME NOW"); now >= 40 && now != saves) {
+            if (!filled) fill(0);
+            topUp();
+            filled = true;
+            saves = now;
+        }
+        const auto paid = transcript.find("OK: pay the keys");
+        return filled && paid != std::string::npos &&
+               transcript.find("[request] 3001 ", paid) != std::string::npos;
+    };
+    const std::string first = launch(data_, "", {"--verbose"});
+    ASSERT_TRUE(killed_) << "ended by itself before branch 12 was paid for\n" << first;
+    killWhen_ = {};
+    const char* branchCharges = "SELECT count(*) FROM ledger WHERE request IN (901, 915)";
+    const std::int64_t paid = scalar(branchCharges);
+    ASSERT_GT(paid, 0) << first;
+    ASSERT_NE(first.find("Save failed", first.find("OK: pay the keys")), std::string::npos)
+        << "the save after the keys were paid did not fail\n"
+        << first;
+    makeRoom();
+    {
+        std::ifstream in(data_ / std::string(Save_Load::kSavedGames).substr(1), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto games = save_archive::Decode<std::vector<Game>>(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        ASSERT_TRUE(games && !games->empty());
+        EXPECT_EQ(games->front().ply_cur_plystate.current_branch_no, 11) << "the saved game is behind";
+    }
+
+    const std::string again = launch(data_, "", {"--verbose", "--steps", "6"});
+    std::size_t at = 0;
+    for (const char* mark :
+         {"[tap] Continue", "[request] 3002 success", "[request] 3001 success", "[scene] Main"}) {
+        const auto found = again.find(mark, at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << again;
+        at = found;
+    }
+    EXPECT_EQ(again.find("$915$"), std::string::npos) << again;
+    EXPECT_EQ(again.find("$901$"), std::string::npos) << again;
+    EXPECT_EQ(scalar(branchCharges), paid) << "the keys paid once";
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // opener for each, in the title scene and beside the gameplay host, against the real game server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -16,9 +17,11 @@
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/PendingRewards.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"
+#include "tests/scenarios/DroppingRelay.h"
 #include "tests/scenarios/TitleFixture.h"
 #include "title/ActiveSceneManager.h"
 
@@ -157,6 +160,53 @@ TEST_P(LegacyRewards, TheKeyButtonGrantsAKeyPerVideoUpToTheDaysCountThenSaysTheL
     EXPECT_TRUE(sentBy([&] { press("RewardPanel/KeyButton"); }).empty());
     EXPECT_EQ(boxText(), text("DailyKeyReward_LimitReached"));
     EXPECT_EQ(ads->shows.size(), 3u) << "no video at the limit";
+}
+
+// Two videos watched, the replies of their rewards all lost (as a game stopped before it heard back):
+// each reward stays kept, and the next start sends each once more, granted once each.
+TEST_P(LegacyRewards, AWatchedVideosRewardCutOffIsKeptAndGrantedOnceAtTheNextStart) {
+    press("OpenRewardPanel");
+    WAIT_FOR(!runner->busy());
+    auto held = [this](const char* kind) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(std::string("SELECT free + paid FROM currencies WHERE kind = '") + kind +
+                                    "' AND player_id = ?");
+        query.bind(1, account->player_id);
+        return query.step() ? query.integer(0) : -1;
+    };
+    const std::int64_t keys = held("key"), diamonds = held("diamond");
+    {
+        scenario::DroppingRelay relay(server_->port(), {1, 2, 3, 4, 5, 6});
+        api->_CurrentPort = relay.port();
+        for (bool key : {true, false}) {
+            EXPECT_TRUE(key ? hand.Key(*reward) : hand.Diamond(*reward));
+            WAIT_FOR(!runner->busy());
+            if (MessageBox* box = shownBox()) box->Close();  // the give-up box
+            harness.step(RewardPanel::kBlockerTime);
+        }
+        api->_CurrentPort = server_->port();
+    }
+    const auto kept = PendingRewards::Kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].request, 1606);
+    EXPECT_EQ(kept[1].request, 1603);
+    EXPECT_EQ(held("key"), keys + 1) << "the server granted the first sending";
+
+    PendingRewards::Reset();  // a new process
+    const std::size_t from = sentCount();
+    PendingRewards::SendKept(false);
+    WAIT_FOR(PendingRewards::Kept().empty() && !runner->busy());
+    const std::vector<int> resent = sentFrom(from);
+    EXPECT_EQ(std::count(resent.begin(), resent.end(), 1606), 1);
+    EXPECT_EQ(std::count(resent.begin(), resent.end(), 1603), 1);
+    EXPECT_EQ(held("key"), keys + 1) << "granted once";
+    EXPECT_GT(held("diamond"), diamonds);
+    const std::int64_t won = held("diamond");
+    PendingRewards::Reset();
+    PendingRewards::SendKept(false);
+    harness.stepFrames(3);
+    EXPECT_EQ(held("diamond"), won);
+    EXPECT_EQ(sentCount(), from + resent.size()) << "nothing left to send";
 }
 
 TEST_P(LegacyRewards, TheDiamondButtonGrantsWhatItDrewOneToThree) {

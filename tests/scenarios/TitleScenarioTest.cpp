@@ -220,6 +220,80 @@ TEST_F(TitleScenario, ContinueResumesThePlayersBranchThroughTheServer) {
     EXPECT_EQ(Common_Valuable::choose_branch_id, 11);
 }
 
+// Branch 11 saved in play, while the server has gone on to unlock 12: in a run whose saves were lost,
+// or before this save (the player went back to replay 11), or the save is too old to say.
+TEST_F(TitleScenario, ContinueOnASaveTheServerHasOvertakenStartsTheServersBranchUncharged) {
+    returningDevice();
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
+              std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }),
+              std::optional<bool>(true));
+    struct Case {
+        const char* name;
+        int knownUnlocked;  // what the save knew of the server's story
+        int branch;         // the branch Continue enters
+        std::vector<int> sent;
+    };
+    for (const Case& c :
+         {Case{"stale", 11, 12, {3002, 918, 3001, 918}}, Case{"a replay of 11", 12, 11, {3002, 918}},
+          Case{"an older save", -1, 11, {3002, 918}}}) {
+        SCOPED_TRACE(c.name);
+        // A new process: the story record is learnt again (a save stamps what the game knows of it).
+        if (PlayerData* account = PlayerData::Share()) account->playercurrentstoryrecord.reset();
+        const std::int64_t ledger = scalar("SELECT count(*) FROM ledger");
+        Game::current = Game();
+        Common_Valuable::UpdateBranchVariables(11);
+        auto& state = Common_Valuable::ply_cur_GPState();
+        state.ply_id = Common_Valuable::player().player_id;
+        state.isplaying = true;
+        state.current_branch_no = 11;
+        state.current_chapter_no = 1;
+        state.serverUnlockBranch = c.knownUnlocked;
+        ASSERT_TRUE(Save_Load::Save());
+        ASSERT_EQ(Save_Load::savedGame.front().ply_cur_plystate.serverUnlockBranch, c.knownUnlocked);
+        Common_Valuable::logined = true;
+        openTitle();
+        WAIT_FOR(menuShown() && !runner->busy());
+        const std::size_t before = sentCount();
+        tap("Canvas/MainTitle_Panel/ContinueButton");
+        WAIT_FOR(inScene("Main"));
+        EXPECT_EQ(sentFrom(before), c.sent);
+        EXPECT_EQ(Common_Valuable::choose_branch_id, c.branch);
+        harness.stepFrames(2);
+        const auto& now = Common_Valuable::ply_cur_GPState();
+        EXPECT_EQ(now.current_branch_no, c.branch);
+        EXPECT_TRUE(now.paidBranchChange.empty()) << "the branch has started";
+        EXPECT_EQ(scalar("SELECT count(*) FROM ledger"), ledger) << "nothing charged";
+    }
+}
+
+// Saved between branches, before the server went on to unlock 12: the chart finds the save behind
+// and makes 12 the branch to continue, paid already, instead of one to buy again.
+TEST_F(TitleScenario, TheChartOnASaveTheServerHasOvertakenOffersTheServersBranchToContinue) {
+    returningDevice();
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_PlayerFinishChapter(1, 11)}; }),
+              std::optional<bool>(true));
+    ASSERT_EQ(run([&] { return StepList{runner->_ConnectServer_UnlocknewChapter(1, 12, false)}; }),
+              std::optional<bool>(true));
+    const std::int64_t ledger = scalar("SELECT count(*) FROM ledger");
+    Game::current = Game();
+    Common_Valuable::ply_cur_GPState().serverUnlockBranch = 11;
+    ASSERT_TRUE(Save_Load::Save());
+    Common_Valuable::logined = true;
+    openTitle();
+    WAIT_FOR(menuShown() && !runner->busy());
+    EXPECT_FALSE(title->ContinueButton->IsInteractable());
+    tap("Canvas/MainTitle_Panel/StartGameButton");
+    WAIT_FOR(title->choose_chapter_panel->IsOpen() && !runner->busy());
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    EXPECT_TRUE(state.isplaying);
+    EXPECT_EQ(state.current_branch_no, 12);
+    EXPECT_EQ(state.paidBranchChange, Player_Current_GameplayState::kPaidBranchStart);
+    EXPECT_EQ(Save_Load::savedGame.front().ply_cur_plystate.current_branch_no, 12) << "saved";
+    EXPECT_TRUE(title->ContinueButton->IsInteractable());
+    EXPECT_EQ(scalar("SELECT count(*) FROM ledger"), ledger) << "nothing charged";
+}
+
 TEST_F(TitleScenario, ASecondSceneLoadWhileOneRunsIsIgnored) {
     returningDevice();
     Common_Valuable::logined = true;
