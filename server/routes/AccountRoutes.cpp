@@ -83,7 +83,7 @@ Outcome lastLoginDevice(RouteContext& c, Connection& db, const Request& r) {
 
 // "0" is the only success the game reads as the end; before it, the refusal it shows.
 Outcome mainStoryEnding(RouteContext& c, Connection& db, const Request& r) {
-    if (!c.story.mainStoryEnded(db, r.playerId)) return refuse(APIError::PlayerNotEnding);
+    if (!c.story.records().mainStoryEnded(db, r.playerId)) return refuse(APIError::PlayerNotEnding);
     return answer("0");
 }
 

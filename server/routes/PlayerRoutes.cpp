@@ -58,7 +58,7 @@ Outcome latestNotices(RouteContext&, Connection& db, const Request& r) {
 
 Outcome storyRecord(RouteContext& c, Connection& db, const Request& r) {
     return recordText<1>(r, [&](const std::array<int, 1>& a) -> std::optional<std::string> {
-        const auto record = c.story.record(db, r.playerId, a[0]);
+        const auto record = c.story.records().record(db, r.playerId, a[0]);
         return record ? std::optional<std::string>(record->ToNetString()) : std::nullopt;
     });
 }

@@ -5,6 +5,10 @@
 #include "server/RecordTexts.h"
 #include "server/Rewards.h"
 #include "server/routes/Routes.h"
+#include "server/story/BranchUnlocks.h"
+#include "server/story/Forks.h"
+#include "server/story/PaidAnswers.h"
+#include "server/story/UnlimitedReplays.h"
 
 namespace server::routes {
 
@@ -34,27 +38,27 @@ Outcome branchSpend(RouteContext& c, Connection& db, const Request& r, bool repl
     if (!storyId || !branchId || !voice || (*voice != 0 && *voice != 1)) return badArguments();
     const StoryRule* story = c.rules.story(*storyId);
     const BranchRule* branch = story ? story->branch(*branchId) : nullptr;
-    const auto record = c.story.record(db, r.playerId, *storyId);
+    const auto record = c.story.records().record(db, r.playerId, *storyId);
     if (!branch || !record) return badArguments();
-    if (!c.story.branchReached(db, r.playerId, *storyId, *branchId)) return notReached();
+    if (!c.story.records().branchReached(db, r.playerId, *storyId, *branchId)) return notReached();
     const bool unlocked = c.story.branchUnlocked(db, r.playerId, *storyId, *branchId);
     if (replay && !unlocked) return badArguments();
     // An unlock pays for the forks of its branch raised since (919): one charge for them.
-    const bool fork = !replay && c.story.owesFork(db, r.playerId, *storyId, *branchId);
+    const bool fork = !replay && Forks::owed(db, r.playerId, *storyId, *branchId);
     const auto price = c.story.branchCharge(db, r.playerId, *storyId, *branch, replay, *voice == 1, fork);
     if (!price) return answer();
     const bool upgrade = !replay && unlocked && !fork;
     if (const auto e = c.economy.spend(db, r.playerId, Currency::Key, *price, r.number);
         e != APIError::NoError) {
         if (!fork) return refuse(e);
-        c.story.settleForks(db, r.playerId, *storyId, *branchId, false);
+        Forks::settle(db, r.playerId, *storyId, *branchId, false);
         return {e, {}, true};
     }
-    if (fork) c.story.settleForks(db, r.playerId, *storyId, *branchId, true);
+    if (fork) Forks::settle(db, r.playerId, *storyId, *branchId, true);
     if (!replay && !unlocked)
         c.story.recordUnlock(db, r.playerId, *storyId, *branchId, *voice == 1, *record, c.clock.now());
     else if (upgrade || (fork && *voice))
-        c.story.recordVoice(db, r.playerId, *storyId, *branchId, c.clock.now());
+        BranchUnlocks::addVoice(db, r.playerId, *storyId, *branchId, c.clock.now());
     return answer();
 }
 
@@ -112,7 +116,7 @@ Outcome unlockBranchWithAd(RouteContext& c, Connection& db, const Request& r) {
     if (!storyId || !branchId || *storyId != StoryProgress::kMainStory || *branchId > kAdUnlockLastBranch)
         return badArguments();
     const StoryRule* story = c.rules.story(*storyId);
-    const auto record = c.story.record(db, r.playerId, *storyId);
+    const auto record = c.story.records().record(db, r.playerId, *storyId);
     if (!story || !story->branch(*branchId) || !record) return badArguments();
     if (c.story.branchUnlocked(db, r.playerId, *storyId, *branchId)) return answer();
     c.story.recordUnlock(db, r.playerId, *storyId, *branchId, false, *record, c.clock.now());
@@ -124,11 +128,11 @@ Outcome finishBranch(RouteContext& c, Connection& db, const Request& r) {
     const auto storyId = r.intParam(0);
     const auto branchId = r.intParam(1);
     const StoryRule* story = storyId ? c.rules.story(*storyId) : nullptr;
-    const auto record = story ? c.story.record(db, r.playerId, *storyId) : std::nullopt;
+    const auto record = story ? c.story.records().record(db, r.playerId, *storyId) : std::nullopt;
     if (!branchId || !record || !story->branch(*branchId)) return badArguments();
-    if (!c.story.branchReached(db, r.playerId, *storyId, *branchId)) return notReached();
+    if (!c.story.records().branchReached(db, r.playerId, *storyId, *branchId)) return notReached();
     if (!c.story.branchUnlocked(db, r.playerId, *storyId, *branchId)) return badArguments();
-    c.story.raiseCurrent(db, r.playerId, *storyId, *record, *branchId);
+    c.story.records().raiseCurrent(db, r.playerId, *storyId, *record, *branchId);
     return answer();
 }
 
@@ -155,12 +159,12 @@ Outcome buyPaidAnswer(RouteContext& c, Connection& db, const Request& r) {
     if (!part || !answerId) return badArguments();
     const PaidAnswerRule* rule = c.rules.economy.paidAnswer(*chapter, *part, *answerId);
     if (!rule) return badArguments();
-    if (c.story.answerPaid(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answerId))
+    if (PaidAnswers::paid(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answerId))
         return answer();
     if (const auto e = c.economy.spend(db, r.playerId, Currency::Diamond, rule->diamonds, r.number);
         e != APIError::NoError)
         return refuse(e);
-    c.story.recordPaidAnswer(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answerId);
+    PaidAnswers::add(db, r.playerId, StoryProgress::kMainStory, *chapter, *part, *answerId);
     return answer();
 }
 
@@ -177,7 +181,7 @@ Outcome takeHiddenKey(RouteContext& c, Connection& db, const Request& r) {
     const HiddenKeyRule* rule = hiddenKey(c, db, r, taken);
     if (!rule || taken) return badArguments();
     // A key is found while playing its chapter: not before the record has reached it.
-    if (!c.story.chapterReached(db, r.playerId, *r.intParam(0), rule->chapter))
+    if (!c.story.records().chapterReached(db, r.playerId, *r.intParam(0), rule->chapter))
         return refuse(APIError::ConditionNotClear);
     HiddenKeys::take(db, r.playerId, *r.intParam(0), rule->chapter, rule->keyId,
                      c.rules.economy.keysOfHiddenKey(*rule), c.clock.now());
@@ -198,19 +202,19 @@ Outcome buyUnlimitedReplay(RouteContext& c, Connection& db, const Request& r) {
     const auto chapter = r.intParam(0);
     const auto price = chapter ? prices.find(*chapter) : prices.end();
     if (price == prices.end()) return badArguments();
-    if (!c.story.mainStoryEnded(db, r.playerId)) return refuse(APIError::PlayerNotEnding);
-    if (c.story.ownsUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter))
+    if (!c.story.records().mainStoryEnded(db, r.playerId)) return refuse(APIError::PlayerNotEnding);
+    if (UnlimitedReplays::owned(db, r.playerId, StoryProgress::kMainStory, *chapter))
         return refuse(APIError::PlayerAlreadyUnlockTheChapterUnlimitPackage);
     // The game offers it only to the keys alone: the free key is not spent on it.
     if (const auto e = c.economy.spend(db, r.playerId, Currency::Key, price->second, r.number, false);
         e != APIError::NoError)
         return refuse(e);
-    c.story.addUnlimitedReplay(db, r.playerId, StoryProgress::kMainStory, *chapter, c.clock.now());
+    UnlimitedReplays::add(db, r.playerId, StoryProgress::kMainStory, *chapter, c.clock.now());
     return answer();
 }
 
-Outcome unlimitedReplays(RouteContext& c, Connection& db, const Request& r) {
-    return answer(joinIds(c.story.unlimitedReplays(db, r.playerId, StoryProgress::kMainStory), "-1"));
+Outcome unlimitedReplays(RouteContext&, Connection& db, const Request& r) {
+    return answer(joinIds(UnlimitedReplays::chapters(db, r.playerId, StoryProgress::kMainStory), "-1"));
 }
 
 // chapter;keys per chapter on offer, joined by "%".

@@ -7,6 +7,11 @@
 #include "server/SideStories.h"
 #include "server/StoryRecordTexts.h"
 #include "server/routes/Routes.h"
+#include "server/story/Achievements.h"
+#include "server/story/BranchEndRecords.h"
+#include "server/story/ChapterUnlocks.h"
+#include "server/story/Forks.h"
+#include "server/story/PaidAnswers.h"
 
 namespace server::routes {
 
@@ -52,14 +57,14 @@ Outcome setFavourability(RouteContext& c, Connection& db, const Request& r) {
     const auto entries = story ? readFavourability(*story, r.params[1]) : std::nullopt;
     if (!entries) return badArguments();
     for (const auto& [branch, pairs] : *entries)
-        c.story.setFavourability(db, r.playerId, story->id, branch, pairs);
+        BranchEndRecords::setFavourability(db, r.playerId, story->id, branch, pairs);
     return answer();
 }
 
 Outcome favourabilityRecord(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 1);
     if (!story) return badArguments();
-    return answer(c.story.favourability(db, r.playerId, story->id));
+    return answer(BranchEndRecords::favourability(db, r.playerId, story->id));
 }
 
 // The main story by name and its wallet text: each branch's cash replaces the one stored.
@@ -69,12 +74,13 @@ Outcome setWallet(RouteContext& c, Connection& db, const Request& r) {
                                  : nullptr;
     const auto entries = story ? readWallet(*story, r.params[1]) : std::nullopt;
     if (!entries) return badArguments();
-    for (const auto& [branch, cash] : *entries) c.story.setWallet(db, r.playerId, story->id, branch, cash);
+    for (const auto& [branch, cash] : *entries)
+        BranchEndRecords::setWallet(db, r.playerId, story->id, branch, cash);
     return answer();
 }
 
-Outcome walletRecord(RouteContext& c, Connection& db, const Request& r) {
-    return answer(c.story.wallet(db, r.playerId, StoryProgress::kMainStory));
+Outcome walletRecord(RouteContext&, Connection& db, const Request& r) {
+    return answer(BranchEndRecords::wallet(db, r.playerId, StoryProgress::kMainStory));
 }
 
 // Sets one fork counter: a resend sets the same value again.
@@ -85,12 +91,12 @@ Outcome setFork(RouteContext& c, Connection& db, const Request& r) {
     // A fork's status is its last digit: 0 not available, 1 unlockable, 2 unlocked, 3 cleared.
     // Any raise from below unlocked into 2 or 3 is an unlock: owed until its branch's 901 pays.
     // While owed, the value it was raised from is what the player has paid for.
-    const auto stored = c.story.storedFork(db, r.playerId, story->id, fork->branch, fork->fork);
+    const auto stored = Forks::stored(db, r.playerId, story->id, fork->branch, fork->fork);
     const int paidFor = stored ? stored->owedFrom.value_or(stored->value)
                                : story->branch(fork->branch)->forks[static_cast<std::size_t>(fork->fork)];
     const bool owed = paidFor % 10 < 2 && fork->value % 10 >= 2;
-    c.story.setFork(db, r.playerId, story->id, fork->branch, fork->fork, fork->value,
-                    owed ? std::optional<int>(paidFor) : std::nullopt);
+    Forks::set(db, r.playerId, story->id, fork->branch, fork->fork, fork->value,
+               owed ? std::optional<int>(paidFor) : std::nullopt);
     return answer();
 }
 
@@ -100,7 +106,7 @@ Outcome setChosenAnswers(RouteContext& c, Connection& db, const Request& r) {
     const auto chapter = r.intParam(1);
     if (!story || !chapter || !chapterOfStory(*story, *chapter) || !isChoiceText(r.params[2]))
         return badArguments();
-    c.story.setQuestionAnswers(db, r.playerId, story->id, *chapter, r.params[2]);
+    BranchEndRecords::setQuestionAnswers(db, r.playerId, story->id, *chapter, r.params[2]);
     return answer();
 }
 
@@ -109,7 +115,7 @@ Outcome paidAnswersRecord(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 2);
     const auto chapter = r.intParam(1);
     if (!story || !chapter) return badArguments();
-    return answer(c.story.paidAnswers(db, r.playerId, story->id, *chapter));
+    return answer(PaidAnswers::text(db, r.playerId, story->id, *chapter));
 }
 
 // Story, type and id. Recorded once: a repeat succeeds and records nothing; ids beyond the
@@ -119,14 +125,14 @@ Outcome recordAchievement(RouteContext& c, Connection& db, const Request& r) {
     const auto type = r.intParam(1);
     const auto id = r.intParam(2);
     if (!story || !type || !id || *type < 0 || *id < 0) return badArguments();
-    if (!c.story.recordAchievement(db, r.playerId, story->id, *id, *type)) return badArguments();
+    if (!Achievements::add(db, r.playerId, story->id, *id, *type)) return badArguments();
     return answer();
 }
 
 Outcome achievementRecord(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 1);
     if (!story) return badArguments();
-    return answer(c.story.achievements(db, r.playerId, story->id));
+    return answer(Achievements::text(db, r.playerId, story->id));
 }
 
 // ---- chapter-unlock records
@@ -136,7 +142,7 @@ Outcome addChapterUnlock(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 2);
     const auto chapter = r.intParam(1);
     if (!story || !chapter || !chapterOfStory(*story, *chapter)) return badArguments();
-    c.story.recordChapterUnlock(db, r.playerId, story->id, *chapter);
+    ChapterUnlocks::add(db, r.playerId, story->id, *chapter);
     return answer();
 }
 
@@ -145,13 +151,13 @@ Outcome chapterUnlockFlag(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 2);
     const auto chapter = r.intParam(1);
     if (!story || !chapter) return badArguments();
-    return answer(c.story.chapterUnlocked(db, r.playerId, story->id, *chapter));
+    return answer(ChapterUnlocks::flag(db, r.playerId, story->id, *chapter));
 }
 
 Outcome unlockedChapters(RouteContext& c, Connection& db, const Request& r) {
     const StoryRule* story = storyOf(c, r, 1);
     if (!story) return badArguments();
-    return answer(joinIds(c.story.unlockedChapters(db, r.playerId, story->id), "-1"));
+    return answer(joinIds(ChapterUnlocks::chapters(db, r.playerId, story->id), "-1"));
 }
 
 // ---- side stories
