@@ -6,6 +6,7 @@
 #include "server/Economy.h"
 #include "server/RecordTexts.h"
 #include "server/Secrets.h"
+#include "server/story/StoryRecords.h"
 
 namespace server {
 
@@ -66,14 +67,7 @@ Accounts::Created Accounts::create(Connection& db, std::string_view deviceName) 
 
     const auto& grants = rules_.newAccount;
     Economy(clock_, balanceCap_).open(db, created.playerId, grants);
-    for (const auto& story : rules_.stories)
-        db.prepare(
-              "INSERT INTO story_records (player_id, story_id, current_branch, unlock_branch) VALUES (?, ?, ?, ?)")
-            .bind(1, created.playerId)
-            .bind(2, story.id)
-            .bind(3, grants.currentBranch)
-            .bind(4, grants.unlockBranch)
-            .run();
+    StoryRecords(rules_).open(db, created.playerId);
     return created;
 }
 

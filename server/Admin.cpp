@@ -11,7 +11,8 @@
 #include <utility>
 
 #include "server/Purchases.h"
-#include "server/StoryProgress.h"
+#include "server/story/BranchEndRecords.h"
+#include "server/story/Forks.h"
 
 namespace server {
 
@@ -48,15 +49,13 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
         out += "story " + std::to_string(id) + ": last cleared branch " + std::to_string(branches.first) +
                ", unlocked up to " + std::to_string(branches.second) + "\n";
     // The story records the branch ends write, as the client reads them (the stories the rules name).
-    const StoryProgress story(rules_);
     for (const auto& s : rules_.stories) {
-        const std::string favourability = story.favourability(*lease, playerId, s.id);
-        const std::string wallet = story.wallet(*lease, playerId, s.id);
+        const std::string favourability = BranchEndRecords::favourability(*lease, playerId, s.id);
+        const std::string wallet = BranchEndRecords::wallet(*lease, playerId, s.id);
         out += "story " + std::to_string(s.id) + " favourability " +
                (favourability.empty() ? std::string("-1") : favourability) + "\n";
         out += "story " + std::to_string(s.id) + " wallets " + wallet + "\n";
-        out += "story " + std::to_string(s.id) + " forks " +
-               story.divergence(*lease, playerId, s.id).value_or("-1") + "\n";
+        out += "story " + std::to_string(s.id) + " forks " + Forks::text(*lease, playerId, s) + "\n";
     }
     return out;
 }

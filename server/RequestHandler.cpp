@@ -1,13 +1,11 @@
 #include "server/RequestHandler.h"
 
-#include <array>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <variant>
 
 #include "net/protocol/APIString.h"
-#include "server/Notices.h"
 #include "server/RequestFields.h"
 #include "server/RequestTokens.h"
 #include "server/ServerLog.h"
@@ -27,18 +25,6 @@ std::string success(int number, std::string_view data) {
     std::string reply = APIString::SuccessResponse(static_cast<APIRequestFunc>(number), data);
     if (data.empty()) reply += '$';
     return reply;
-}
-
-// Requests whose parameters are whole numbers; nothing when one is missing or not a number.
-template <std::size_t N>
-std::optional<std::array<int, N>> intParams(const Request& request) {
-    std::array<int, N> out{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const auto value = request.intParam(i);
-        if (!value) return std::nullopt;
-        out[i] = *value;
-    }
-    return out;
 }
 
 // "success" or "error N", read back from the reply text.
@@ -66,17 +52,17 @@ RequestHandler::RequestHandler(Database& database, const Rules& rules, const Clo
       newAccountGuard_(clock_, limits.newAccountsPerAddressPerHour),
       economy_(clock_, limits.balanceCap),
       purchases_(rules.economy, economy_, keys.store),
-      keys_(std::move(keys)) {
-    addRoutes();
-    addAccountRoutes();
-    addSpendRoutes();
-    addDrawRoutes();
-    addShopRoutes();
-    addStoryRecordRoutes();
-    // Every request number states its field count, so none is read loosely.
-    for (const auto& [number, route] : routes_)
+      keys_(std::move(keys)),
+      context_{rules_,         clock_,   accounts_,  story_, transfer_,
+               transferGuard_, economy_, purchases_, keys_,  draws_} {
+    for (const RouteRule& rule : routeTable()) {
+        const int number = static_cast<int>(rule.request);
+        // Every request number states its field count, so none is read loosely; and has one rule.
         if (!requestFieldCount(number))
             throw std::logic_error("request " + std::to_string(number) + " has no field count");
+        if (!routes_.emplace(number, Route{&rule, paramCapBytes(rule.cap, rules_)}).second)
+            throw std::logic_error("request " + std::to_string(number) + " has two rules");
+    }
 }
 
 std::string RequestHandler::garbageReply() {
@@ -192,7 +178,7 @@ std::vector<std::string> RequestHandler::handleGroup(std::span<const Write> writ
 bool RequestHandler::writes(const Request& request) const {
     if (request.number == static_cast<int>(APIRequestFunc::NewVersion_Login)) return true;
     const auto route = routes_.find(request.number);
-    return route != routes_.end() && route->second.kind == Transaction::Kind::Write;
+    return route != routes_.end() && route->second.rule->kind == Transaction::Kind::Write;
 }
 
 std::optional<std::string> RequestHandler::refusal(const Request& request, Endpoint endpoint) const {
@@ -238,17 +224,18 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
     if (request.paramText.size() > route.paramCap ||
         !fieldsExact(request, *requestFieldCount(request.number)))
         return {failure(request.number, APIError::DataError), false};
-    if (route.needsSession)
+    const bool needsSession = route.rule->session == SessionCheck::Required;
+    if (needsSession)
         if (const APIError session = accounts_.checkSession(db, request.playerId, request.password);
             session != APIError::NoError)
             return {failure(request.number, session), false};
     // A reply is kept under an account its session proves; a device without one (the outside
     // account's record read before any login) is answered afresh each time.
     const bool keptUnderAccount =
-        route.needsSession ||
-        accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
-    if (route.tokened && !request.token.empty() && keptUnderAccount) return runTokened(db, request, route);
-    Outcome outcome = route.run(db, request);
+        needsSession || accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
+    if (route.rule->resend == Resend::StoredReply && !request.token.empty() && keptUnderAccount)
+        return runTokened(db, request, route);
+    Outcome outcome = route.rule->run(context_, db, request);
     if (outcome.error != APIError::NoError)
         return {failure(request.number, outcome.error), outcome.keepRefused};
     return {success(request.number, outcome.data), true};
@@ -265,7 +252,7 @@ RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& re
         return {stored->reply, false};
     }
     const std::int64_t before = db.totalChanges();
-    Outcome outcome = route.run(db, request);
+    Outcome outcome = route.rule->run(context_, db, request);
     if (outcome.error != APIError::NoError)
         return {failure(request.number, outcome.error), outcome.keepRefused};
     std::string reply = success(request.number, outcome.data);
@@ -275,7 +262,7 @@ RequestHandler::Ran RequestHandler::runTokened(Connection& db, const Request& re
     return {reply, true};
 }
 
-RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& request) {
+Outcome RequestHandler::login(Connection& db, const Request& request) {
     // Parameters: the device model, then the device secret (empty or absent before the device has
     // an account). A model may itself hold "#", so the secret is the last of two or more.
     std::string device;
@@ -300,71 +287,6 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     return {APIError::NoError, in.row.ToNetString() + '&' + rules_.configRecord.ToNetString() + '&' +
                                    in.password + '&' + std::to_string(ordinaryPort_.load()) + '&' +
                                    in.deviceSecret};
-}
-
-void RequestHandler::addRoutes() {
-    using Kind = Transaction::Kind;
-    auto number = [](APIRequestFunc f) { return static_cast<int>(f); };
-    const Outcome badArguments{APIError::WrongArguments, {}};
-
-    routes_[number(APIRequestFunc::Get_ply_info)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto id = intParams<1>(r);
-            if (!id) return badArguments;
-            // A player reads only their own row.
-            if ((*id)[0] != r.playerId) return {APIError::WrongPlayerId, {}};
-            const auto row = accounts_.row(db, r.playerId);
-            if (!row) return {APIError::WrongPlayerId, {}};
-            return {APIError::NoError, row->ToNetString()};
-        }};
-    routes_[number(APIRequestFunc::GetPlayerDailyFreeKeyRecord)] = {
-        Kind::Write, [this](Connection& db, const Request& r) -> Outcome {
-            const auto key = economy_.freeKey(db, r.playerId, r.number);
-            return {APIError::NoError, std::to_string(key.value_or(0))};
-        }};
-    routes_[number(APIRequestFunc::GetLastestNotice)] = {
-        Kind::Read, [badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto lang = intParams<1>(r);
-            if (!lang) return badArguments;
-            return {APIError::NoError, noticesText(db, (*lang)[0])};
-        }};
-    routes_[number(APIRequestFunc::CheckPlayerRecord)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto story = intParams<1>(r);
-            const auto record = story ? story_.record(db, r.playerId, (*story)[0]) : std::nullopt;
-            if (!record) return badArguments;
-            return {APIError::NoError, record->ToNetString()};
-        }};
-    routes_[number(APIRequestFunc::GetChapterKeyState)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto story = intParams<1>(r);
-            const auto text = story ? story_.chapterKeyState(db, r.playerId, (*story)[0]) : std::nullopt;
-            if (!text) return badArguments;
-            return {APIError::NoError, *text};
-        }};
-    routes_[number(APIRequestFunc::GetPlayerDivergenceRecord)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto story = intParams<1>(r);
-            const auto text = story ? story_.divergence(db, r.playerId, (*story)[0]) : std::nullopt;
-            if (!text) return badArguments;
-            return {APIError::NoError, *text};
-        }};
-    routes_[number(APIRequestFunc::Connection_GetPlayerState)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto args = intParams<2>(r);
-            const auto text =
-                args ? story_.playerState(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
-            if (!text) return badArguments;
-            return {APIError::NoError, *text};
-        }};
-    routes_[number(APIRequestFunc::Connection_GetPlayerState_Continue)] = {
-        Kind::Read, [this, badArguments](Connection& db, const Request& r) -> Outcome {
-            const auto args = intParams<2>(r);
-            const auto text =
-                args ? story_.playerStateContinue(db, r.playerId, (*args)[0], (*args)[1]) : std::nullopt;
-            if (!text) return badArguments;
-            return {APIError::NoError, *text};
-        }};
 }
 
 }  // namespace server

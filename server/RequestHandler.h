@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "net/protocol/APIError.h"
@@ -26,18 +25,12 @@
 #include "server/Rules.h"
 #include "server/StoryProgress.h"
 #include "server/Transfer.h"
+#include "server/routes/RouteContext.h"
+#include "server/routes/RouteTable.h"
 
 namespace server {
 
 enum class Endpoint { Ordinary, Notice };
-
-// The public keys that check the store's receipts and the outside-account provider's tokens;
-// without one, every purchase or outside-account request is refused.
-struct OutsideKeys {
-    std::string store;
-    std::string outsideLogin;
-    std::string audience = "story-gameserver";  // the provider's tokens must name this server
-};
 
 // Turns one decoded request into its plain reply envelope. Every request runs in one
 // transaction; a request for an account must carry that account's current session password.
@@ -87,23 +80,10 @@ public:
     static std::string garbageReply();
 
 private:
-    struct Outcome {
-        APIError error = APIError::NoError;
-        std::string data;
-        // A refusal whose changes are kept all the same (an owed fork taken back when the
-        // unlock that pays for it falls short).
-        bool keepRefused = false;
-    };
-    using Handler = std::function<Outcome(Connection&, const Request&)>;
+    // A rule of the route table, with its cap in bytes for these rules.
     struct Route {
-        Transaction::Kind kind;
-        Handler run;
-        // False only where the parameters themselves are the credential (the account transfer).
-        bool needsSession = true;
-        // Moves a balance: a request with a token gets its stored reply when resent.
-        bool tokened = false;
-        // The longest parameter text the request may carry (bytes).
-        std::size_t paramCap = 512;
+        const RouteRule* rule;
+        std::size_t paramCap;
     };
 
     // A request's reply, and whether its changes are kept.
@@ -122,16 +102,6 @@ private:
     void logLine(const Request& request, std::string_view reply,
                  std::chrono::steady_clock::time_point started) const;
     Outcome login(Connection& db, const Request& request);
-    void addRoutes();
-    void addAccountRoutes();
-    void addSpendRoutes();
-    void addDrawRoutes();
-    void addShopRoutes();
-    void addStoryRecordRoutes();
-    APIError grantReward(Connection& db, std::int64_t playerId, const RewardRule& reward, int request);
-    // Draws `draws` cards for the player and grants them; an owned skin is left out.
-    std::variant<std::vector<int>, APIError> drawCards(Connection& db, std::int64_t playerId, int draws,
-                                                       int request);
 
     Database& database_;
     const Rules& rules_;
@@ -146,6 +116,7 @@ private:
     Purchases purchases_;
     OutsideKeys keys_;
     DrawSource draws_;
+    RouteContext context_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};
     // Refused requests' lines, a few a second per client address.

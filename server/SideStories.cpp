@@ -1,5 +1,7 @@
 #include "server/SideStories.h"
 
+#include "server/story/RowText.h"
+
 namespace server {
 
 namespace {
@@ -68,6 +70,14 @@ void SideStories::setFragmentFlags(Connection& db, std::int64_t playerId, int st
         .bind(3, sideStoryId)
         .bind(4, flags)
         .run();
+}
+
+std::string SideStories::fragmentsText(Connection& db, std::int64_t playerId, int storyId) {
+    auto query = db.prepare(
+        "SELECT side_story_id || ';' || flags FROM side_story_fragments WHERE player_id = ? AND story_id = ? "
+        "ORDER BY side_story_id");
+    query.bind(1, playerId).bind(2, storyId);
+    return joinRows(query, '%');
 }
 
 std::int64_t SideStories::fragmentTotal(Connection& db, std::int64_t playerId, int storyId) {

@@ -10,9 +10,8 @@
 
 namespace server {
 
-// The player's side stories: whether each is unlocked and finished, and the fragments found in it
-// (StoryProgress reads them into the record texts). Every operation runs inside the caller's
-// transaction.
+// The player's side stories: whether each is unlocked and finished, and the fragments found in it.
+// The only writer of its tables; every operation runs inside the caller's transaction.
 class SideStories {
 public:
     struct State {
@@ -32,6 +31,8 @@ public:
                                                     int sideStoryId);
     static void setFragmentFlags(Connection& db, std::int64_t playerId, int storyId, int sideStoryId,
                                  std::string_view flags);
+    // "side story;flags" per side story joined by "%"; "-1" for none.
+    static std::string fragmentsText(Connection& db, std::int64_t playerId, int storyId);
     // The fragments found in all the story's side stories.
     static std::int64_t fragmentTotal(Connection& db, std::int64_t playerId, int storyId);
 };

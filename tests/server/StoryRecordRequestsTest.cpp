@@ -1,7 +1,7 @@
 #include "tests/server/ServerFixture.h"
 
 #include "server/Admin.h"
-#include "server/StoryProgress.h"
+#include "server/story/Achievements.h"
 
 namespace servertest {
 namespace {
@@ -238,7 +238,7 @@ TEST_F(StoryRecordRequests, AForkSkippedToClearedIsChargedByItsUnlock) {
 TEST_F(StoryRecordRequests, AchievementsAreRecordedUpToAPlayersCap) {
     {
         auto lease = server_->database().acquire();
-        for (int id = 1; id < server::StoryProgress::kAchievementCap; ++id)
+        for (int id = 1; id < server::Achievements::kCap; ++id)
             lease->exec("INSERT INTO achievements VALUES (" + std::to_string(id_) + ", 1, " +
                         std::to_string(100000 + id) + ", 1)");
     }
@@ -248,7 +248,7 @@ TEST_F(StoryRecordRequests, AchievementsAreRecordedUpToAPlayersCap) {
     auto lease = server_->database().acquire();
     auto rows = lease->prepare("SELECT count(*) FROM achievements WHERE player_id = " + std::to_string(id_));
     ASSERT_TRUE(rows.step());
-    EXPECT_EQ(rows.integer(0), server::StoryProgress::kAchievementCap);
+    EXPECT_EQ(rows.integer(0), server::Achievements::kCap);
 }
 
 }  // namespace
