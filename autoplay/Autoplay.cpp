@@ -7,6 +7,7 @@
 #include "autoplay/CutsceneTaps.h"
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/ShopBuying.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -192,7 +193,9 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
-    const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
+    const SolverContext::Scope rule(
+        losing, [this](std::string_view line) { out_ << "  " << line << "\n"; },
+        [this](int id) { return Hold(id); });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitForServer();
@@ -321,7 +324,7 @@ bool Autoplay::TapCutscene() {
         const engine::GameObject* target = entry.target ? entry.target(panel) : nullptr;
         if (!target) return false;
         out_ << "  [tap] " << panel.gameObject()->name << "\n";
-        return finger_.Click(*target);
+        return SolverTaps::Click(finger_, *target);
     });
 }
 
@@ -436,7 +439,7 @@ void Autoplay::Answer(Chat_Choose_UI& panel) {
     out_ << "  [answer " << chosen + 1 << "] " << question.choose_text[chosen].value_or("");
     if (answer.need_diamondamount > 0) out_ << " (" << answer.need_diamondamount << " diamonds)";
     out_ << "\n";
-    if (!answer.Choose_Button || !finger_.Click(*answer.Choose_Button->gameObject()))
+    if (!answer.Choose_Button || !SolverTaps::Click(finger_, *answer.Choose_Button->gameObject()))
         out_ << "  [answer] the press missed the answer\n";
 }
 
@@ -452,7 +455,8 @@ void Autoplay::AnswerBox(Chat_Choose_UI& panel) {
     engine::Button* button = pay ? box->Right_Button.get() : box->Left_Button.get();
     out_ << (pay ? "  [pay] OK\n" : "  [pay] not enough diamonds: cancel\n");
     shortOfDiamonds_ = !pay;
-    if (!button || !finger_.Click(*button->gameObject())) out_ << "  [pay] the press missed the box\n";
+    if (!button || !SolverTaps::Click(finger_, *button->gameObject()))
+        out_ << "  [pay] the press missed the box\n";
 }
 
 bool Autoplay::ClickNextObject() {
@@ -470,10 +474,7 @@ bool Autoplay::ClickNextObject() {
             if (tried_.contains(key) || !Hold(hand)) continue;
             tried_.insert(key);
             out_ << "  [click] " << object->gameObject()->name << "\n";
-            if (object->onClickButton)
-                object->onClickButton->Press();
-            else
-                object->ButtonOnClick();
+            if (object->onClickButton) SolverTaps::Tap(object->onClickButton, finger_);
             return true;
         }
     }
@@ -516,17 +517,14 @@ bool Autoplay::OpenBag() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     Bag_Panel* bag = ScenesBag();
     if (!bag) return false;
-    if (!bag->IsOpen() && host->Bag_Button) host->Bag_Button->Press();  // a hidden button does nothing
+    if (!bag->IsOpen()) SolverTaps::Tap(host->Bag_Button, finger_);  // a hidden button is not there
     return bag->IsOpen();
 }
 
 void Autoplay::CloseBag() {
     Bag_Panel* bag = ScenesBag();
     if (!bag || !bag->IsOpen()) return;
-    if (bag->MaskPanel_Button)
-        bag->MaskPanel_Button->Press();
-    else
-        bag->ExitButton_OnClick();
+    SolverTaps::Tap(bag->MaskPanel_Button, finger_);
 }
 
 bool Autoplay::TapSlot(int id) {
@@ -534,11 +532,7 @@ bool Autoplay::TapSlot(int id) {
     if (!bag) return false;
     for (const auto& slot : bag->ItemObjects) {
         if (!slot || !slot->Object_Item || slot->Object_Item->id != id) continue;
-        if (slot->Item_Button)
-            slot->Item_Button->Press();
-        else
-            slot->Item_Button_OnClick();
-        return true;
+        return SolverTaps::Tap(slot->Item_Button, finger_);
     }
     return false;  // beyond the ten slots
 }
@@ -630,7 +624,7 @@ bool Autoplay::FlowHolds() {
 
 bool Autoplay::Press(engine::Button* button, std::string_view what) {
     out_ << "  [tap] " << what << "\n";
-    if (button && finger_.Click(*button->gameObject())) return true;
+    if (button && SolverTaps::Click(finger_, *button->gameObject())) return true;
     out_ << "  [tap] the press missed " << what << "\n";
     return false;
 }

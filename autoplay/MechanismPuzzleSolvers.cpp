@@ -1,12 +1,15 @@
 // The autoplay driver's solvers for the dial and mechanism puzzles: drags as a player's finger makes
 // them (round the dial, each hand to its place), and taps for the rest; the answers read off the panel.
 #include <cmath>
+#include <cstdlib>
 
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverTaps.h"
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/terminal/Hands.h"
+#include "engine/terminal/ScreenReading.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
@@ -18,29 +21,24 @@
 
 namespace {
 
-// The finger's circle about the dial: close to its centre, so each frame turns it by one degree when
-// the dial stands at the world's origin.
-constexpr float kDialRadius = 60;
-constexpr float kDegreesPerMove = 12;
-constexpr int kMaxMoves = 2 * 360 * 3;  // three full turns of the dial at one degree a frame
+// Each move of a finger turning the dial turns it by about a degree, one way or the other.
+constexpr float kDegreesPerMove = engine::terminal::TouchSource::kTurnStep;
+constexpr int kMaxTurns = 24;
 constexpr int kBalanceCheckFrames = 10;
 
-// Turns the dial round, counter-clockwise or clockwise, until it reads `number`, then lets go there.
+// Turns the dial the shorter way, as a person does watching its reading, until it reads `number`.
 bool TurnDialTo(ClipOrgan_RotateObject& dial, int number, engine::PointerGesture& finger) {
-    const engine::Vector2 centre = engine::PointerGesture::CentreOf(*dial.gameObject());
-    const int from = dial.Reading();
-    const int ahead = ((number - from) % 360 + 360) % 360;
-    const float sense = ahead <= 180 ? 1.0f : -1.0f;  // counter-clockwise for the shorter way
-    float at = 0;
-    if (!finger.Press(centre + engine::math::rotate({kDialRadius, 0}, at), dial.gameObject())) {
-        finger.Release();
-        return false;
+    engine::terminal::Hands hands = SolverTaps::HandsOf(finger);
+    int last = 361;
+    for (int turn = 0; turn < kMaxTurns * 30 && dial.Reading() % 360 != number % 360; ++turn) {
+        const int ahead = ((number - dial.Reading()) % 360 + 360) % 360;
+        const int way = ahead <= 180 ? ahead : ahead - 360;  // counter-clockwise when positive
+        // A turn that came no nearer is followed by single moves.
+        const int moves = std::abs(way) < last ? std::abs(way) : 1;
+        last = std::abs(way);
+        if (!hands.Turn(*dial.gameObject(), -static_cast<float>(way > 0 ? moves : -moves) * kDegreesPerMove))
+            return false;
     }
-    for (int move = 0; move < kMaxMoves && dial.Reading() % 360 != number % 360; ++move) {
-        at += sense * kDegreesPerMove;
-        finger.Move(centre + engine::math::rotate({kDialRadius, 0}, at));
-    }
-    finger.Release();
     return dial.Get_RotateValue() == number || (number == 0 && dial.Get_RotateValue() == 360);
 }
 
@@ -58,20 +56,17 @@ bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
     return true;  // the pass box shows; the driver reads it until it closes the lock
 }
 
-// Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve.
+// Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve: from
+// the grip towards where the hand's tip should be.
 bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip,
              float reading, engine::PointerGesture& finger) {
     if (!hand || !grip) return false;
-    const engine::Vector2 pivot = engine::PointerGesture::CentreOf(*hand);
-    const engine::Vector2 start = engine::PointerGesture::CentreOf(*grip->gameObject());
+    const engine::Vector2 pivot = engine::terminal::PressPoint(*hand);
+    const engine::Vector2 start = engine::terminal::PressPoint(*grip->gameObject());
     const float reach = engine::Vector2::Distance(pivot, start);
-    if (!finger.Press(start, grip->gameObject())) {
-        finger.Release();
-        return false;
-    }
-    finger.MoveTo(pivot + engine::math::rotate({0, reach}, reading), 8);
-    finger.Release();
-    return true;
+    const engine::Vector2 way = pivot + engine::math::rotate({0, reach}, reading) - start;
+    const float degrees = std::atan2(way.x, way.y) / engine::math::kDegToRad;
+    return SolverTaps::HandsOf(finger).DragBy(*grip->gameObject(), degrees, way.magnitude());
 }
 
 bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {

@@ -40,6 +40,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/devtools/SceneTools.h"
+#include "gameplay/BagScreenNames.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
@@ -102,6 +103,7 @@ int PlayInTerminal(engine::Engine& engine, int fps) {
     play.stepFrame = [&engine, dt] { engine.step(dt); };
     play.fps = fps;
     play.stopRequested = [] { return stopRequested.load(); };
+    play.nameOf = BagSlotName;
     const std::string why = play.Run();
     PutAway(engine);
     std::cout << "stopped: " << why << " (the game is saved)\n";

@@ -23,6 +23,7 @@ namespace {
 // A control covering more of the screen than this is a surface (a dialogue box, a tap-anywhere
 // area): its texts are read as the screen's, not as its label.
 constexpr float kSurfaceShare = 0.15f;
+constexpr float kRowPixels = 24;
 
 struct Drawn {
     Graphic* graphic;
@@ -102,13 +103,18 @@ std::string Bar(float fill) {
 
 }  // namespace
 
-Vector2 PressPoint(const GameObject& spot) {
+Vector2 PressPoint(const GameObject& spot) { return SpotRect(spot).center(); }
+
+Rect SpotRect(const GameObject& spot) {
+    // Where the object stands now, after any layout its last changes call for.
+    UiSystem::ensure().layout();
     Rect r;
-    if (ScreenRect(spot, r)) return r.center();
-    return spot.transform()->position().xy();
+    if (ScreenRect(spot, r)) return r;
+    const Vector2 at = spot.transform()->position().xy();
+    return {at.x, at.y, 0, 0};
 }
 
-ScreenReading ReadScreen() {
+ScreenReading ReadScreen(const ScreenNames& nameOf) {
     ScreenReading reading;
     reading.scene = SceneManager::GetActiveSceneName();
     UiSystem& ui = UiSystem::ensure();
@@ -191,8 +197,20 @@ ScreenReading ReadScreen() {
     for (auto& line : lines)
         if (!line.text.empty() || (!withText.contains(line.panel) && named.insert(line.panel).second))
             reading.lines.push_back(std::move(line));
-    for (Reachable& r : reading.reachable)
+    for (Reachable& r : reading.reachable) {
+        std::string named;
+        for (const GameObject* o = r.target.get(); o && named.empty() && nameOf; o = o->parent())
+            named = nameOf(*o);
+        if (!named.empty()) r.label = std::move(named);
         if (r.label.empty()) r.label = r.target->name;
+    }
+    // Screen order: rows from the top, each from the left (a few pixels apart is one row).
+    auto row = [](const Reachable& r) { return std::lround(PressPoint(*r.spot).y / kRowPixels); };
+    std::stable_sort(reading.reachable.begin(), reading.reachable.end(),
+                     [&](const Reachable& a, const Reachable& b) {
+                         const long ra = row(a), rb = row(b);
+                         return ra != rb ? ra > rb : PressPoint(*a.spot).x < PressPoint(*b.spot).x;
+                     });
     return reading;
 }
 

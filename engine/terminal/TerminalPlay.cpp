@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/terminal/Gesture.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TextDisplay.h"
@@ -15,7 +16,8 @@
 namespace engine::terminal {
 namespace {
 
-// Hands one typed line to the finger or the back key; false when it asks to put the game away.
+// Hands one typed line to the finger, the keyboard or the back key; false when it asks to put the
+// game away.
 bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch, int holdFrames) {
     using Kind = TypedCommand::Kind;
     auto reach = [&](int number) -> const Reachable* {
@@ -25,22 +27,17 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
     };
     switch (command.kind) {
         case Kind::Quit: return false;
-        case Kind::Back: touch.Back(); break;
-        case Kind::Tap:
-            if (const Reachable* r = reach(command.first)) touch.Tap(PressPoint(*r->spot));
-            break;
-        case Kind::Hold:
-            if (const Reachable* r = reach(command.first)) touch.Hold(PressPoint(*r->spot), holdFrames);
-            break;
-        case Kind::Drag: {
-            const Reachable* from = reach(command.first);
-            const Reachable* to = from ? reach(command.second) : nullptr;
-            if (from && to) touch.Drag(PressPoint(*from->spot), PressPoint(*to->spot));
-            break;
-        }
-        case Kind::Empty: display.Say("nothing typed; " + std::string(kTypingHelp)); break;
-        case Kind::Unknown: display.Say(std::string(kTypingHelp)); break;
+        case Kind::Back: touch.Back(); return true;
+        case Kind::Empty: display.Say("nothing typed; " + std::string(kTypingHelp)); return true;
+        case Kind::Unknown: display.Say(std::string(kTypingHelp)); return true;
+        default: break;
     }
+    const Reachable* first = reach(command.first);
+    const Reachable* second = first && command.kind == Kind::Drag ? reach(command.second) : nullptr;
+    if (!first || (command.kind == Kind::Drag && !second)) return true;
+    const std::string refused =
+        Gesture(command, first->spot.get(), second ? second->spot.get() : nullptr, touch, holdFrames);
+    if (!refused.empty()) display.Say(std::to_string(command.first) + ": " + refused);
     return true;
 }
 
@@ -64,9 +61,16 @@ std::string TerminalPlay::Run() {
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto next = Clock::now();
+    struct {
+        bool on = false;
+        int quiet = 0;
+        int prints = 0;
+    } watch;
     for (;;) {
         while (auto line = input.Next()) {
-            if (!Obey(ParseTyped(*line), display, touch, holdFrames)) return "q typed";
+            const TypedCommand command = ParseTyped(*line);
+            if (!Obey(command, display, touch, holdFrames)) return "q typed";
+            if (touch.busy()) watch = {true, 0, display.prints()};
         }
         if (input.ended()) {
             screen << "(end of input)\n";
@@ -76,7 +80,12 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        display.Frame(ReadScreen());
+        display.Frame(ReadScreen(nameOf));
+        // A gesture whose screen stays as it was for a while is told so: it reached nothing that moves.
+        if (watch.on && !touch.busy() && ++watch.quiet >= options.longestFrames) {
+            if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
+            watch.on = false;
+        }
         // Real time: a frame late goes on at once, but no more than one frame's lag is made up.
         next += frame;
         const auto now = Clock::now();

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/terminal/ScreenReading.h"
+
 namespace engine::terminal {
 
 // A person plays the running game in a terminal: the engine runs in real time at `fps`, the screen
@@ -20,6 +22,8 @@ struct TerminalPlay {
     std::ostream* out = nullptr;
     // Seconds a typed hold keeps the finger down.
     float holdSeconds = 2.0f;
+    // The game's names for what it shows as pictures.
+    ScreenNames nameOf;
 
     std::string Run();
 };

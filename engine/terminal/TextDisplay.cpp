@@ -1,5 +1,6 @@
 #include "engine/terminal/TextDisplay.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/terminal/TextWidth.h"
@@ -31,7 +32,20 @@ std::string TextDisplay::Render(const ScreenReading& reading) {
     return text.str();
 }
 
+void TextDisplay::KeepNumbers(ScreenReading& reading) const {
+    if (reading.reachable.size() != numbered_.size()) return;
+    std::vector<Reachable> kept;
+    for (const Reachable& old : numbered_) {
+        const auto same = std::find_if(reading.reachable.begin(), reading.reachable.end(),
+                                       [&](const Reachable& r) { return r.target == old.target; });
+        if (same == reading.reachable.end()) return;
+        kept.push_back(*same);
+    }
+    reading.reachable = std::move(kept);
+}
+
 void TextDisplay::Frame(ScreenReading reading) {
+    KeepNumbers(reading);
     std::string rendered = Render(reading);
     if (rendered == printed_) {
         pending_.clear();
@@ -46,6 +60,7 @@ void TextDisplay::Frame(ScreenReading reading) {
 
 void TextDisplay::Print(const ScreenReading& reading) {
     printed_ = Render(reading);
+    ++prints_;
     pending_.clear();
     steady_ = changing_ = 0;
     numbered_ = reading.reachable;

@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/terminal/Hands.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TerminalPlay.h"
@@ -21,6 +22,7 @@
 #include "engine/terminal/TypedCommand.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tests/support/CanvasFixture.h"
@@ -75,6 +77,42 @@ TEST(TerminalText, TypedLinesReadAsTapsDragsHoldsTheBackKeyAndQuitting) {
         EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
         EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
         EXPECT_EQ(command.second, c.second) << "'" << c.line << "'";
+    }
+}
+
+TEST(TerminalText, TypedLinesReadAsDragsToAPlaceTurnsAndText) {
+    using Kind = TypedCommand::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        int first, second;
+        float angle, distance;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"d 2 5", Kind::Drag, 2, 5, 0, 0, ""},
+                                           {"d 2 up", Kind::DragBy, 2, 0, 0, kDragDistance, ""},
+                                           {"D 2 Down-Left 150", Kind::DragBy, 2, 0, 225, 150, ""},
+                                           {"d 3 300 120", Kind::DragBy, 3, 0, 300, 120, ""},
+                                           {"d 3 sideways", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d 3 up -5", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d up", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"r 4", Kind::Turn, 4, 0, kTurnDegrees, 0, ""},
+                                           {"r 4 ccw", Kind::Turn, 4, 0, -kTurnDegrees, 0, ""},
+                                           {"r 4 -90", Kind::Turn, 4, 0, -90, 0, ""},
+                                           {"r 4 +45.5", Kind::Turn, 4, 0, 45.5f, 0, ""},
+                                           {"r 4 0", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"r 4 far", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"t 6 0417", Kind::Type, 6, 0, 0, 0, "0417"},
+                                           {"t 6  open  the door ", Kind::Type, 6, 0, 0, 0, "open  the door"},
+                                           {"t 6", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"t x y", Kind::Unknown, 0, 0, 0, 0, ""}}) {
+        const TypedCommand command = ParseTyped(c.line);
+        EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
+        EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
+        EXPECT_EQ(command.second, c.second) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.angle, c.angle) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.distance, c.distance) << "'" << c.line << "'";
+        EXPECT_EQ(command.text, c.text) << "'" << c.line << "'";
     }
 }
 
@@ -193,6 +231,62 @@ TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughT
     ok->gameObject()->SetActive(false);
     touch.Back();
     EXPECT_TRUE(touch.busy());
+}
+
+TEST_F(TerminalScreen, HandsTypeIntoAFieldThroughTheKeyboardAndRefuseWhatIsNotOnTheScreen) {
+    GameObject* box = this->box("Password", canvas, {0, 0}, {400, 80});
+    auto* field = box->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::Pin;
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    int clicks = 0;
+    Button* away = button("Away", canvas, {3000, 0}, clicks);
+    stepFrames(1);
+    Hands hands([this] { stepFrames(1); });
+
+    EXPECT_TRUE(hands.Type(*box, "04a17"));
+    EXPECT_EQ(field->text(), "0417") << "the field's own filter applies to typed text";
+    EXPECT_FALSE(field->isFocused()) << "the line's end confirms the edit";
+    EXPECT_EQ(ended, std::vector<std::string>{"0417"});
+    // The keyboard's text reaches only a focused field.
+    Input::QueueText("9");
+    stepFrames(1);
+    EXPECT_EQ(field->text(), "0417");
+
+    EXPECT_FALSE(hands.Tap(*away->gameObject()));
+    EXPECT_EQ(hands.refusal(), "it is off the screen");
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(TerminalScreen, ADragGoesInItsDirectionAndATurnGoesRoundTheControlsCentre) {
+    GameObject* knob = box("Knob", canvas, {0, 0}, {200, 200});
+    std::vector<Vector2> path;
+    struct Follow : Behaviour {
+        std::vector<Vector2>* path = nullptr;
+        void Update() override {
+            if (Input::GetMouseButton(0)) path->push_back(Input::mousePosition().xy());
+        }
+    };
+    knob->AddComponent<Follow>()->path = &path;
+    stepFrames(1);
+    Hands hands([this] { stepFrames(1); });
+    const Vector2 centre = PressPoint(*knob);
+
+    ASSERT_TRUE(hands.DragBy(*knob, 90, 300));
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.back().x, centre.x + 300, 0.5f) << "90 degrees from up is to the right";
+    EXPECT_NEAR(path.back().y, centre.y, 0.5f);
+    // Dragged past the edge, the finger stops at the screen's edge.
+    path.clear();
+    ASSERT_TRUE(hands.DragBy(*knob, 0, 5000));
+    EXPECT_NEAR(path.back().y, 1080, 0.5f);
+
+    path.clear();
+    ASSERT_TRUE(hands.Turn(*knob, 90));
+    ASSERT_GE(path.size(), 3u);
+    for (const Vector2& at : path) EXPECT_NEAR(Vector2::Distance(at, centre), 50, 0.5f);
+    EXPECT_NEAR(path.front().x, centre.x + 50, 0.5f) << "it starts right of the centre";
+    EXPECT_NEAR(path.back().y, centre.y - 50, 0.5f) << "and a clockwise quarter ends below it";
 }
 
 TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItShowed) {
