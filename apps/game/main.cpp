@@ -104,6 +104,7 @@ int PlayInTerminal(engine::Engine& engine, int fps) {
     play.fps = fps;
     play.stopRequested = [] { return stopRequested.load(); };
     play.nameOf = BagSlotName;
+    play.news = BagNews();
     const std::string why = play.Run();
     PutAway(engine);
     std::cout << "stopped: " << why << " (the game is saved)\n";

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -24,6 +27,9 @@ namespace {
 // area): its texts are read as the screen's, not as its label.
 constexpr float kSurfaceShare = 0.15f;
 constexpr float kRowPixels = 24;
+
+std::string Readable(std::string_view name);
+std::string ReadableName(const GameObject& object);
 
 struct Drawn {
     Graphic* graphic;
@@ -66,7 +72,7 @@ std::string PanelOf(const GameObject& object) {
     const GameObject* top = root ? root->gameObject() : nullptr;
     const GameObject* panel = &object;
     while (panel->parent() && panel->parent() != top) panel = panel->parent();
-    return panel->name;
+    return ReadableName(*panel);
 }
 
 bool Interactable(const GameObject& object) {
@@ -93,6 +99,46 @@ bool NeedsName(std::string_view text) {
         if (!(c >= '0' && c <= '9') && c != ':' && c != '/' && c != '.' && c != ' ' && c != '-' && c != '+')
             return false;
     return true;
+}
+
+// An object's name as words a person reads: "AddKeyButton" and "Add_Key_Button" read "add key";
+// the words that only say what kind of object it is, and bare numbers beside words, are left out.
+std::string Readable(std::string_view name) {
+    std::vector<std::string> words(1);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '_' || c == ' ' || c == '-' || c == '#') {
+            if (!words.back().empty()) words.emplace_back();
+            continue;
+        }
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char before = i > 0 ? name[i - 1] : ' ';
+        const bool after = i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z';
+        // A capital starts a word after a small letter, and ends a run of capitals before a small one.
+        if (upper && !words.back().empty() &&
+            ((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z' && after)))
+            words.emplace_back();
+        words.back() += lower(c);
+    }
+    static const std::set<std::string, std::less<>> kKinds = {"button", "btn",    "ui",  "panel", "image",
+                                                              "text",   "object", "obj", "img"};
+    std::string kept, numbers;
+    for (const std::string& word : words) {
+        if (word.empty() || kKinds.contains(word)) continue;
+        const bool number = word.find_first_not_of("0123456789") == std::string::npos;
+        std::string& into = number ? numbers : kept;
+        into += (into.empty() ? "" : " ") + word;
+    }
+    return kept.empty() ? numbers : kept;
+}
+
+// The readable name of the object, or of the nearest object above it with one ("Text" alone says
+// nothing; its parent "Gold" does).
+std::string ReadableName(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (std::string name = Readable(o->name); !name.empty()) return name;
+    return object.name;
 }
 
 std::string Bar(float fill) {
@@ -177,7 +223,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
         if (auto* text = dynamic_cast<Text*>(&g)) {
             shown = Trimmed(text->supportRichText ? StripRichText(text->text) : text->text);
         } else if (auto* image = dynamic_cast<Image*>(&g); image && image->type == Image::Type::Filled) {
-            shown = g.gameObject()->name + " " + Bar(image->fillAmount());
+            shown = ReadableName(*g.gameObject()) + " " + Bar(image->fillAmount());
         }
         if (shown.empty()) {
             lines.push_back({std::move(panel), {}});
@@ -187,7 +233,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
             owner->label += (owner->label.empty() ? "" : " · ") + shown;
             continue;
         }
-        if (NeedsName(shown)) shown = g.gameObject()->name + ": " + shown;
+        if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
         lines.push_back({std::move(panel), std::move(shown)});
     }
     // A panel that shows only pictures is still on the screen: its name stands alone, once.
@@ -202,7 +248,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
         for (const GameObject* o = r.target.get(); o && named.empty() && nameOf; o = o->parent())
             named = nameOf(*o);
         if (!named.empty()) r.label = std::move(named);
-        if (r.label.empty()) r.label = r.target->name;
+        if (r.label.empty()) r.label = ReadableName(*r.target);
     }
     // Screen order: rows from the top, each from the left (a few pixels apart is one row).
     auto row = [](const Reachable& r) { return std::lround(PressPoint(*r.spot).y / kRowPixels); };

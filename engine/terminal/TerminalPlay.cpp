@@ -81,8 +81,10 @@ std::string TerminalPlay::Run() {
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
         display.Frame(ReadScreen(nameOf));
+        if (news)
+            for (const std::string& line : news()) display.Say(line);
         // A gesture whose screen stays as it was for a while is told so: it reached nothing that moves.
-        if (watch.on && !touch.busy() && ++watch.quiet >= options.longestFrames) {
+        if (watch.on && !touch.busy() && ++watch.quiet >= 2 * options.settleFrames) {
             if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
             watch.on = false;
         }

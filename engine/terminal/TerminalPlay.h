@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/terminal/ScreenReading.h"
 
@@ -24,6 +25,8 @@ struct TerminalPlay {
     float holdSeconds = 2.0f;
     // The game's names for what it shows as pictures.
     ScreenNames nameOf;
+    // Asked each frame: what the game tells in a line of its own (an item taken or used up).
+    std::function<std::vector<std::string>()> news;
 
     std::string Run();
 };

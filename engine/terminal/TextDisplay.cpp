@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/terminal/TextWidth.h"
 
@@ -10,6 +12,29 @@ namespace {
 
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kPlain = "\x1b[0m";
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// True when `now` is `before` with one line longer by what it had (a line typing out).
+bool Grows(std::string_view before, std::string_view now) {
+    const auto a = Lines(before), b = Lines(now);
+    if (a.size() != b.size() || before == now) return false;
+    int grown = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!b[i].starts_with(a[i])) return false;
+        ++grown;
+    }
+    return grown == 1;
+}
 
 }  // namespace
 
@@ -52,7 +77,8 @@ void TextDisplay::Frame(ScreenReading reading) {
         steady_ = changing_ = 0;
         return;
     }
-    ++changing_;
+    // A line still typing out is waited for however long it takes; other change prints at last.
+    if (!Grows(pending_, rendered)) ++changing_;
     steady_ = rendered == pending_ ? steady_ + 1 : 0;
     pending_ = std::move(rendered);
     if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames) Print(reading);
@@ -91,6 +117,7 @@ void TextDisplay::Print(const ScreenReading& reading) {
 }
 
 void TextDisplay::Say(std::string_view message) {
+    ++prints_;
     out_ << "(" << message << ")\n";
     Prompt();
 }

@@ -32,7 +32,7 @@ public:
     void Say(std::string_view message);
     // The reachable object numbered `number` on the last printed screen; null when none.
     const Reachable* Numbered(int number) const;
-    // Screens printed so far, and whether the screen differs from the last one printed.
+    // Screens and messages printed so far, and whether the screen differs from the last one printed.
     int prints() const { return prints_; }
     bool changing() const { return !pending_.empty(); }
 

@@ -168,11 +168,11 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     stepFrames(1);
 
     ScreenReading reading = ReadScreen();
-    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "Bag_Button"}))
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "bag"}))
         << "greyed, hidden and off-screen controls are not offered";
     ASSERT_EQ(reading.lines.size(), 1u);
-    EXPECT_EQ(reading.lines[0].panel, "HUD");
-    EXPECT_EQ(reading.lines[0].text, "Key_Amount_Text: 3") << "a count alone is named";
+    EXPECT_EQ(reading.lines[0].panel, "hud");
+    EXPECT_EQ(reading.lines[0].text, "key amount: 3") << "a count alone is named";
 
     // A modal panel over everything leaves only its own button, its text on the screen.
     GameObject* modal = box("Dialogs", canvas, {0, 0}, {1920, 1080});
@@ -180,7 +180,7 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     button("Cancel", modal, {0, -200}, clicks);
     stepFrames(1);
     reading = ReadScreen();
-    EXPECT_EQ(Labels(reading), std::vector<std::string>{"Cancel"});
+    EXPECT_EQ(Labels(reading), std::vector<std::string>{"cancel"});
     ASSERT_FALSE(reading.lines.empty());
     EXPECT_EQ(reading.lines.back().text, "Return to the title?");
 }
@@ -196,7 +196,7 @@ TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughT
     stepFrames(1);
     ScreenReading reading = ReadScreen();
     ASSERT_EQ(reading.lines.size(), 1u);
-    EXPECT_EQ(reading.lines[0].text, "TimerBar [####------]");
+    EXPECT_EQ(reading.lines[0].text, "timer bar [####------]");
     ASSERT_EQ(reading.reachable.size(), 1u);
 
     TouchSource touch;
@@ -305,17 +305,71 @@ TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItSh
         display.Frame(ReadScreen());
     }
     EXPECT_EQ(out.str(), "");
+    // However slowly it types out: longer than the longest wait for other change.
+    std::string slow = "It has rained all night.";
+    for (int letter = 0; letter < 120; ++letter) {
+        slow += letter % 2 ? "." : " ";
+        line->text = slow;
+        display.Frame(ReadScreen());
+    }
+    EXPECT_EQ(out.str(), "");
+    line->text = "It has rained all night.";
     for (int frame = 0; frame < 3; ++frame) display.Frame(ReadScreen());
     EXPECT_EQ(out.str(), "\n== " + engine::SceneManager::GetActiveSceneName() +
-                             " ==\n-- Dialogue --\n  It has rained all\n  night.\n-- taps --\n  1) Skip\n")
+                             " ==\n-- dialogue --\n  It has rained all\n  night.\n-- taps --\n  1) skip\n")
         << "wrapped to the width, no escape codes into a pipe";
     for (int frame = 0; frame < 10; ++frame) display.Frame(ReadScreen());
     EXPECT_EQ(out.str().find("== ", 3), std::string::npos) << "an unchanged screen is not printed again";
     ASSERT_NE(display.Numbered(1), nullptr);
-    EXPECT_EQ(display.Numbered(1)->label, "Skip");
+    EXPECT_EQ(display.Numbered(1)->label, "skip");
     EXPECT_EQ(display.Numbered(2), nullptr);
     display.Numbered(1)->target->SetActive(false);
     EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+}
+
+TEST_F(TerminalScreen, ATapThatChangesNothingIsToldSoAndTheGamesNewsHasALineOfItsOwn) {
+    int still = 0, shows = 0;
+    button("Still", canvas, {-400, 0}, still);
+    Button* showing = button("Shows", canvas, {400, 0}, shows);
+    Text* said = text("Said", canvas, "");
+    said->rectTransform()->setAnchoredPosition({0, 300});
+    showing->onClick.AddListener([&] { said->text = "The door opens."; });
+    stepFrames(1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.fps = 1000;
+    // The screen prints first; then a tap that reaches nothing moving, then one that shows a line.
+    play.stepFrame = [&] {
+        stepFrames(1);
+        if (++frames == 700) {
+            EXPECT_EQ(write(fds[1], "1\n", 2), 2);
+        }
+        if (frames == 2000) {
+            EXPECT_EQ(write(fds[1], "2\n", 2), 2);
+        }
+    };
+    play.news = [&] {
+        return frames == 50 ? std::vector<std::string>{"into the bag: Brass key"}
+                            : std::vector<std::string>{};
+    };
+    play.stopRequested = [&] { return frames > 3500; };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "asked to stop");
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(still, 1);
+    EXPECT_EQ(shows, 1);
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("(into the bag: Brass key)"), std::string::npos) << printed;
+    const auto told = printed.find("(that changed nothing)");
+    ASSERT_NE(told, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("(that changed nothing)", told + 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("The door opens.", told), std::string::npos) << printed;
 }
 
 TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
