@@ -22,6 +22,8 @@ void SolverContext::Say(std::string_view line) {
     if (saying && *saying) (*saying)(line);
 }
 
+bool SolverContext::CanHold() { return holding && *holding; }
+
 bool SolverContext::Hold(int id) { return holding && *holding && (*holding)(id); }
 
 SolverContext::Scope::Scope(Families& families, std::function<void(std::string_view)> say,

@@ -19,6 +19,8 @@ struct SolverContext {
     static void Say(std::string_view line);
     // Takes bag item `id` in hand through the bag, as the player does; false when it cannot.
     static bool Hold(int id);
+    // True within a driver step, whose bag the hold goes through.
+    static bool CanHold();
 
     class Scope {
     public:

@@ -10,6 +10,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/Item.h"
+#include "gameplay/GamePlay_Manager.h"
 
 // The driver's hands are a person's: the terminal's gestures at on-screen points, run a frame at a
 // time through the finger's frames.
@@ -47,6 +49,18 @@ bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code
 }
 
 // Takes bag item `id` in hand, as the player picks it in the bag; false when it is not in the bag.
-inline bool HoldBagItem(int id) { return SolverContext::Hold(id); }
+// A solver run outside a driver step (a puzzle's own test) has no bag to open: the item is put in
+// hand as the bag would.
+inline bool HoldBagItem(int id) {
+    if (SolverContext::CanHold()) return SolverContext::Hold(id);
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return false;
+    for (const auto& item : host->Player_Item_List)
+        if (item && item->id == id) {
+            host->SetGeted_Item(item);
+            return true;
+        }
+    return false;
+}
 
 }  // namespace SolverTaps

@@ -230,7 +230,7 @@ TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunc
         EXPECT_EQ(term->output().find("It has rained all night."), std::string::npos);
         for (const std::string key : {"0", "4", "1", "7", "OK"})
             ASSERT_TRUE(TapWhenOffered(*term, key, {}, true));
-        EXPECT_NE(seen_.find("Display: 0417"), std::string::npos) << seen_;
+        EXPECT_NE(seen_.find("display: 0417"), std::string::npos) << seen_;
         ASSERT_TRUE(PlayOn(
             *term,
             [](const std::string& screen) {
