@@ -1,14 +1,12 @@
 // The autoplay driver's solvers for the dial and mechanism puzzles: drags as a player's finger makes
 // them (round the dial, each hand to its place), and taps for the rest; the answers read off the panel.
 #include <cmath>
-#include <cstdlib>
 
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverTaps.h"
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/terminal/Hands.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerGesture.h"
@@ -21,24 +19,29 @@
 
 namespace {
 
-// Each move of a finger turning the dial turns it by about a degree, one way or the other.
-constexpr float kDegreesPerMove = engine::terminal::TouchSource::kTurnStep;
-constexpr int kMaxTurns = 24;
+// The finger's circle about the dial: close to its centre, so each frame turns it by one degree when
+// the dial stands at the world's origin.
+constexpr float kDialRadius = 60;
+constexpr float kDegreesPerMove = 12;
+constexpr int kMaxMoves = 2 * 360 * 3;  // three full turns of the dial at one degree a frame
 constexpr int kBalanceCheckFrames = 10;
 
-// Turns the dial the shorter way, as a person does watching its reading, until it reads `number`.
+// Turns the dial round, counter-clockwise or clockwise, until it reads `number`, then lets go there.
 bool TurnDialTo(ClipOrgan_RotateObject& dial, int number, engine::PointerGesture& finger) {
-    engine::terminal::Hands hands = SolverTaps::HandsOf(finger);
-    int last = 361;
-    for (int turn = 0; turn < kMaxTurns * 30 && dial.Reading() % 360 != number % 360; ++turn) {
-        const int ahead = ((number - dial.Reading()) % 360 + 360) % 360;
-        const int way = ahead <= 180 ? ahead : ahead - 360;  // counter-clockwise when positive
-        // A turn that came no nearer is followed by single moves.
-        const int moves = std::abs(way) < last ? std::abs(way) : 1;
-        last = std::abs(way);
-        if (!hands.Turn(*dial.gameObject(), -static_cast<float>(way > 0 ? moves : -moves) * kDegreesPerMove))
-            return false;
+    const engine::Vector2 centre = engine::PointerGesture::CentreOf(*dial.gameObject());
+    const int from = dial.Reading();
+    const int ahead = ((number - from) % 360 + 360) % 360;
+    const float sense = ahead <= 180 ? 1.0f : -1.0f;  // counter-clockwise for the shorter way
+    float at = 0;
+    if (!finger.Press(centre + engine::math::rotate({kDialRadius, 0}, at), dial.gameObject())) {
+        finger.Release();
+        return false;
     }
+    for (int move = 0; move < kMaxMoves && dial.Reading() % 360 != number % 360; ++move) {
+        at += sense * kDegreesPerMove;
+        finger.Move(centre + engine::math::rotate({kDialRadius, 0}, at));
+    }
+    finger.Release();
     return dial.Get_RotateValue() == number || (number == 0 && dial.Get_RotateValue() == 360);
 }
 
