@@ -252,6 +252,8 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
         // The chooser lies over the chapter.
     } else if (question) {
         Answer(*question);
+    } else if (BuyVoiceInPlay()) {
+        // Before the line is read on.
     } else if (AdvanceChat()) {
         // The dialogue lies over the chapter's panels: it is read first.
     } else if (OrganPanel* puzzle = OpenPuzzle()) {
@@ -639,6 +641,10 @@ bool Autoplay::AnswerFlowBox(MessageBox& box) {
         }
         nextBranchTaken_ = true;
         Press(box.Right_Button.get(), "OK: the next branch");
+        return true;
+    }
+    if (text == Text("EnableVoiceInGameConfirm") && type == MessageBoxType::OKCancel) {
+        Press(box.Right_Button.get(), "OK: voice in play");
         return true;
     }
     if (text == Text("SideStoryStartConfirm") && type == MessageBoxType::OKCancel) {

@@ -85,6 +85,8 @@ public:
 
     // Spends a skip ticket at the first investigation that offers it, instead of searching the room.
     bool skipInvestigation = false;
+    // Turns voice on for a key at a dialogue line of a voiced branch played without it.
+    bool voiceInPlay = false;
 
     // Frames waited at most for one thing (a line to type, a switch to end) before giving up on it.
     int patienceFrames = 1200;
@@ -163,6 +165,8 @@ private:
     bool SweepFlashlight();
     // With skipInvestigation: the HUD's skip button and the confirmation, once a run.
     bool SpendSkipTicket();
+    // With voiceInPlay: the dialogue's voice button (its box is answered as a flow box).
+    bool BuyVoiceInPlay();
     // Puts item `id` in the hand (0: empties it) through the bag; false when the bag cannot be used.
     bool Hold(int id);
     bool OpenBag();

@@ -25,10 +25,16 @@ bool OpenAsPhone(const std::string& permissions, std::ostream& transcript) {
     return engine::SceneManager::LoadScene(kGameScenes[0]);
 }
 
+std::string SplashNotLoaded() {
+    const auto file =
+        engine::Application::resourceRoot() / "scenes" / (std::string(kGameScenes[0]) + ".json");
+    return "the splash scene cannot be loaded from " + file.string();
+}
+
 TitleAutoplay::Result LaunchAsPhone(const PhoneLaunchOptions& options, std::ostream& transcript,
                                     bool& started) {
     started = OpenAsPhone(options.permissions, transcript);
-    if (!started) return {TitleAutoplay::Stop::NothingToDo, "the splash scene cannot be loaded", {}};
+    if (!started) return {TitleAutoplay::Stop::NothingToDo, SplashNotLoaded(), {}};
     TitleAutoplay player(options.stepFrame, transcript, options.playChapter);
     player.menu = options.menu;
     player.branch = options.branch;

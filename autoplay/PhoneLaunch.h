@@ -27,6 +27,8 @@ struct PhoneLaunchOptions {
 // PhoneLaunchOptions, a screen the phone opens over the game told on `transcript`) and loads the
 // splash scene; false when it cannot be loaded.
 bool OpenAsPhone(const std::string& permissions, std::ostream& transcript);
+// What a person is told when the splash scene cannot be loaded: where it was looked for.
+std::string SplashNotLoaded();
 
 // Opens the game as a phone does and plays from there; false in `started` when the splash scene
 // cannot be loaded.

@@ -110,7 +110,7 @@ void TitleAutoplay::VisitExtras(Title_Manager& title) {
             out_ << "[extras] " << what << " opened\n";
             back();
         } else {
-            out_ << "[extras] " << what << " did not open" << (page ? "" : " (not part of the game yet)")
+            out_ << "[extras] " << what << " did not open" << (page ? "" : " (missing from the scene)")
                  << "\n";
         }
         out_ << "[extras] back on the extras: " << (extras->IsOpen() ? "yes" : "no") << "\n";

@@ -5,9 +5,12 @@
 // connection per request. The floors answer with our reply:
 //   bare        accept, read, write, close
 //   bare_close  the same with our close protocol (no delay, a deadline, shutdown and drain)
-//   same_sql    (writes and logins, the headline) bare_close that first runs the SQLite statements
-//               our server ran for that client's request, traced from our server, in one transaction
-//               per request, one transaction at a time (as ours writes)
+//   group_sql   (writes and logins, the headline) bare_close that hands the SQLite statements our
+//               server ran for that client's request (traced from our server) to one writer thread
+//               off the network threads, which commits the writes waiting together, up to 64 in one
+//               transaction with a savepoint each (as ours writes), then answers them
+//   same_sql    the same statements run on the network thread in one transaction per request, one
+//               transaction at a time (the serial floor)
 //   old_racing_sql  the same with every connection racing for the write lock (SQLite's busy
 //               handler sleeps the losers), kept for comparison with earlier figures
 //   read_sql    (reads) bare_close that first runs the statements our server ran for the read, in
@@ -23,10 +26,12 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <latch>
 #include <map>
 #include <memory>
@@ -58,10 +63,12 @@ constexpr auto kRound = std::chrono::milliseconds(300);
 constexpr int kRounds = 7;
 constexpr int kMostClients = 256;
 
-// How a floor answers: with our close protocol or without, after some work on the request.
+// How a floor answers: with our close protocol or without, after some work on the request. The
+// work calls `answer` once it is done, on whatever thread it finished on.
 struct FloorWay {
+    using Answer = std::function<void()>;
     bool closeProtocol = false;
-    std::function<void(const std::string& request)> work;
+    std::function<void(const std::string& request, Answer answer)> work;
 };
 
 // Answers every connection with one canned reply after its first read; then closes, or with our
@@ -97,15 +104,20 @@ private:
             socket.async_read_some(
                 asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
                     if (e) return self->close();
-                    if (self->owner.way_.work) self->owner.way_.work(std::string(self->buffer.data(), n));
-                    asio::async_write(self->socket, asio::buffer(self->owner.reply_),
-                                      [self](const asio::error_code& e, std::size_t) {
-                                          if (e || !self->owner.way_.closeProtocol) return self->close();
-                                          asio::error_code ignored;
-                                          self->socket.shutdown(tcp::socket::shutdown_send, ignored);
-                                          self->drain();
-                                      });
+                    if (!self->owner.way_.work) return self->answer();
+                    self->owner.way_.work(std::string(self->buffer.data(), n), [self] {
+                        asio::dispatch(self->socket.get_executor(), [self] { self->answer(); });
+                    });
                 });
+        }
+        void answer() {
+            asio::async_write(socket, asio::buffer(owner.reply_),
+                              [self = shared_from_this()](const asio::error_code& e, std::size_t) {
+                                  if (e || !self->owner.way_.closeProtocol) return self->close();
+                                  asio::error_code ignored;
+                                  self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                                  self->drain();
+                              });
         }
         void drain() {
             socket.async_read_some(asio::buffer(buffer),
@@ -198,14 +210,37 @@ struct Captured {
 // over a copy of our database.
 class SameStatements {
 public:
-    enum class Way { Serialised, Racing, Read };
+    enum class Way { Serialised, Racing, Read, Grouped };
     SameStatements(std::shared_ptr<const Captured> captured, Way way)
         : database_(captured->database),
           captured_(std::move(captured)),
           byRequest_(captured_->byRequest),
           way_(way) {}
     ~SameStatements() {
+        if (writer_.joinable()) {
+            {
+                std::lock_guard lock(groupMutex_);
+                ending_ = true;
+            }
+            groupWake_.notify_one();
+            writer_.join();
+        }
         for (auto& c : free_) close(*c);
+    }
+
+    // Grouped: the request waits for the writer thread, which commits the writes waiting together
+    // (up to 64 in one transaction, each in a savepoint of its own, as ours does), then answers each.
+    void submit(const std::string& request, FloorWay::Answer answer) {
+        if (way_ != Way::Grouped) {
+            run(request);
+            return answer();
+        }
+        {
+            std::lock_guard lock(groupMutex_);
+            waiting_.push_back({request, std::move(answer)});
+            if (!writer_.joinable()) writer_ = std::thread([this] { writeGroups(); });
+        }
+        groupWake_.notify_one();
     }
 
     void run(const std::string& request) {
@@ -232,6 +267,43 @@ private:
         sqlite3* handle = nullptr;
         std::map<std::string, sqlite3_stmt*> kept;
     };
+    struct Waiting {
+        std::string request;
+        FloorWay::Answer answer;
+    };
+    static constexpr std::size_t kGroupMost = 64;
+
+    void writeGroups() {
+        std::unique_ptr<Db> db = acquire();
+        std::unique_lock lock(groupMutex_);
+        for (;;) {
+            groupWake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+            if (waiting_.empty()) break;
+            std::vector<Waiting> group;
+            const std::size_t n = std::min(waiting_.size(), kGroupMost);
+            group.assign(std::make_move_iterator(waiting_.begin()),
+                         std::make_move_iterator(waiting_.begin() + n));
+            waiting_.erase(waiting_.begin(), waiting_.begin() + n);
+            lock.unlock();
+            step(*db, "BEGIN IMMEDIATE");
+            for (const auto& w : group) {
+                const auto found = byRequest_.find(w.request);
+                if (found == byRequest_.end()) {
+                    ++unknown;
+                    continue;
+                }
+                step(*db, "SAVEPOINT one");
+                for (const auto& sql : found->second) step(*db, sql);
+                step(*db, "RELEASE one");
+            }
+            step(*db, "COMMIT");
+            for (auto& w : group) w.answer();
+            lock.lock();
+        }
+        lock.unlock();
+        std::lock_guard keep(mutex_);
+        free_.push_back(std::move(db));
+    }
 
     std::unique_ptr<Db> acquire() {
         {
@@ -276,6 +348,11 @@ private:
     std::mutex writing_;  // held across a transaction when serialised
     std::mutex mutex_;
     std::vector<std::unique_ptr<Db>> free_;
+    std::mutex groupMutex_;
+    std::condition_variable groupWake_;
+    std::vector<Waiting> waiting_;
+    bool ending_ = false;
+    std::thread writer_;
 };
 
 // One request on a fresh connection, read to the end byte; false on any failure.
@@ -537,6 +614,7 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     if (kind == Kind::PlayerInfo) {
         ways.emplace_back("read_sql", std::make_unique<SameStatements>(captured, Way::Read));
     } else {
+        ways.emplace_back("group_sql", std::make_unique<SameStatements>(captured, Way::Grouped));
         ways.emplace_back("same_sql", std::make_unique<SameStatements>(captured, Way::Serialised));
         ways.emplace_back("old_racing_sql", std::make_unique<SameStatements>(captured, Way::Racing));
     }
@@ -544,7 +622,9 @@ void BM_RequestsVersusBareServer(benchmark::State& state, Kind kind) {
     for (auto& [name, statements] : ways)
         sqlServers.push_back(std::make_unique<BareServer>(
             s.threads(), reply,
-            FloorWay{true, [st = statements.get()](const std::string& r) { st->run(r); }}));
+            FloorWay{true, [st = statements.get()](const std::string& r, FloorWay::Answer answer) {
+                         st->submit(r, std::move(answer));
+                     }}));
     std::vector<std::uint16_t> ports{bare.port(), closing.port()};
     for (const auto& server : sqlServers) ports.push_back(server->port());
     ports.push_back(s.port());  // ours last: the ratios are to it

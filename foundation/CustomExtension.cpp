@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Template.h"
 #include "engine/media/Animation.h"
 #include "engine/media/AudioSource.h"
@@ -23,6 +24,11 @@ engine::Routine WatchAudio(engine::Ref<engine::AudioSource> source, std::functio
     co_await engine::NextFrame{};
     while (source && source->isPlaying()) co_await engine::NextFrame{};
     if (callback) callback();
+}
+
+engine::Routine DestroyLater(engine::Ref<engine::GameObject> object, float time) {
+    co_await engine::WaitForSeconds(time);
+    if (object) engine::Destroy(object.get());
 }
 
 }  // namespace
@@ -198,4 +204,52 @@ engine::GameObject* CustomExtension::Instantiate(const engine::GameObject& origi
 void CustomExtension::SetAudioCallback(engine::Behaviour& owner, engine::AudioSource* source,
                                        std::function<void()> callback) {
     owner.StartCoroutine(WatchAudio(engine::Ref<engine::AudioSource>(source), std::move(callback)));
+}
+
+engine::GameObject* CustomExtension::FindDescendant(engine::GameObject* node,
+                                                    std::span<const std::string_view> search) {
+    if (!node || search.empty()) return nullptr;
+    for (std::string_view step : search) {
+        engine::GameObject* next = nullptr;
+        for (int i = 0; i < node->childCount() && !next; ++i)
+            if (node->GetChild(i)->name == step) next = node->GetChild(i);
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+engine::GameObject* CustomExtension::FindGameObject_FullPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    // GameObject::Find with a bare name searches every active object.
+    if (parts.front().empty()) return nullptr;
+    engine::GameObject* first = engine::GameObject::Find(parts.front());
+    return FindDescendant(first, std::span<const std::string_view>(parts).subspan(1));
+}
+
+std::string CustomExtension::FullName(const engine::GameObject& node) { return node.path(); }
+
+std::string CustomExtension::FullName(const engine::Transform& node) {
+    return node.gameObject() ? node.gameObject()->path() : std::string();
+}
+
+void CustomExtension::DestroyDelay(engine::Behaviour* owner, engine::GameObject* object, float time) {
+    if (!owner || !object) return;
+    owner->StartCoroutine(DestroyLater(engine::Ref<engine::GameObject>(object), time));
+}
+
+std::optional<std::string> CustomExtension::GetMethodName(std::span<const BoundMethod> dele) {
+    if (dele.empty()) return std::nullopt;
+    std::string out;
+    for (const BoundMethod& bound : dele) {
+        if (bound.target) out += engine::ComponentRegistry::nameOf(*bound.target);
+        out += "::" + bound.method;
+    }
+    return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,8 +19,8 @@ class BoxCollider2D;
 }  // namespace engine
 
 // Walking and editing the tree of scene objects. The descendants of an object are the objects
-// below it, never the object itself. Path lookups and full names are GameObject::Find, FindChild
-// and path(); a delayed destroy is engine::Destroy(object, seconds).
+// below it, never the object itself. The path lookups here differ from GameObject::FindChild and
+// Find at their edges: an empty search finds nothing, and a full path starts at any active object.
 struct CustomExtension {
     // Called with the visited object, its depth and its index among its siblings.
     using Visitor = std::function<void(engine::GameObject&, int depth, int index)>;
@@ -91,6 +93,34 @@ struct CustomExtension {
         return true;
     }
 
+    // Follows `search` down from `node`, each step the first direct child named exactly so; null
+    // when `node` is null, `search` is empty or a step finds no child.
+    static engine::GameObject* FindDescendant(engine::GameObject* node,
+                                              std::span<const std::string_view> search);
+    static engine::GameObject* FindDescendant(engine::GameObject* node,
+                                              std::initializer_list<std::string_view> search) {
+        return FindDescendant(node, std::span<const std::string_view>(search.begin(), search.size()));
+    }
+    template <class T>
+    static T* FindComponent(engine::GameObject* node, std::span<const std::string_view> search) {
+        engine::GameObject* found = FindDescendant(node, search);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
+    template <class T>
+    static T* FindComponent(engine::GameObject* node, std::initializer_list<std::string_view> search) {
+        return FindComponent<T>(node, std::span<const std::string_view>(search.begin(), search.size()));
+    }
+    // The first part names any active object; the rest is FindDescendant from it, so a path of one
+    // name (nothing to follow) finds nothing.
+    static engine::GameObject* FindGameObject_FullPath(std::string_view path);
+    // The names from the top-level object down to `node`, joined by "/".
+    static std::string FullName(const engine::GameObject& node);
+    static std::string FullName(const engine::Transform& node);
+
+    // On `owner`, waits `time` seconds, then destroys `object` if it still exists; nothing when
+    // either is missing.
+    static void DestroyDelay(engine::Behaviour* owner, engine::GameObject* object, float time);
+
     // The names from just below `ancestor` down to `node`, joined by "/"; "" when they are the same
     // object; none when `ancestor` is not above `node`.
     static std::optional<std::string> RelativePath(const engine::GameObject* node,
@@ -135,6 +165,14 @@ struct CustomExtension {
     // stopped (or is gone), calls `callback` once.
     static void SetAudioCallback(engine::Behaviour& owner, engine::AudioSource* source,
                                  std::function<void()> callback);
+
+    // For each target of a callback bound by name, in call order, the target's class name, "::"
+    // and the method's name, run together; none for no targets.
+    struct BoundMethod {
+        const engine::Behaviour* target = nullptr;
+        std::string method;
+    };
+    static std::optional<std::string> GetMethodName(std::span<const BoundMethod> dele);
 
     static int BoolToInt(bool value) { return value ? 1 : 0; }
     static bool IntToBool(int value) { return value != 0; }

@@ -29,19 +29,21 @@ std::vector<Record> Read(std::string_view file, std::string_view what) {
     return std::move(*records);
 }
 
-// Rewrites the file whole, or removes it when nothing is kept; a failed write is logged and the old
-// list stays.
+// Rewrites the file whole, or removes it when nothing is kept; a failed write is logged, the old
+// list stays and the answer is false.
 template <class Record>
-void Write(std::string_view file, const std::vector<Record>& records, std::string_view what) {
+bool Write(std::string_view file, const std::vector<Record>& records, std::string_view what) {
     const auto path = Save_Load::PathOf(file);
+    std::error_code error;
     if (records.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return;
+        std::filesystem::remove(path, error);
+        if (error) engine::Log::error(std::string(what) + " not removed: " + error.message());
+        return !error;
     }
-    std::string error;
-    if (!AtomicFile::Write(path, save_archive::Encode(records), &error))
-        engine::Log::error(std::string(what) + " not saved: " + error);
+    std::string failure;
+    if (AtomicFile::Write(path, save_archive::Encode(records), &failure)) return true;
+    engine::Log::error(std::string(what) + " not saved: " + failure);
+    return false;
 }
 
 }  // namespace kept_list

@@ -26,6 +26,10 @@ public:
     bool haveXmasCard = false;
     // The secret the server gave this device with its account; sent with every login.
     std::string deviceSecret;
+    // The request token of the login that makes this device's account, kept from before it is sent
+    // until its reply is taken: a resend after a lost reply gets the same account. Older profiles
+    // have none.
+    std::string accountRequestToken;
 
     // The caller writes the profile afterwards.
     void SetPlayerID(std::int32_t playerid) { player_id = playerid; }
@@ -46,6 +50,7 @@ public:
         a("haveRabbitCard", s.haveRabbitCard);
         a("haveXmasCard", s.haveXmasCard);
         a("deviceSecret", s.deviceSecret);
+        a("accountRequestToken", s.accountRequestToken);
     }
 
     friend bool operator==(const Player&, const Player&) = default;

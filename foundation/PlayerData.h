@@ -65,7 +65,9 @@ public:
     std::int32_t Get_All_Available_Key() const { return Key_Total + goldFreeKey; }
     std::int32_t GetTotalLogin() const { return totalLoginTimes; }
     // The story record has reached the main line's last branch (the highest of the branch
-    // settings); false while there is no record.
+    // settings); false while there is no record. With the full story's settings, whose last branch
+    // is 104, that is "above 103"; a fixed 103 would never let a shorter story (the demo ends at 21)
+    // end, which would lock unlimited replay for good. The server counts the same way.
     bool MainStoryEnded() const;
 
     // The victim number the story reached at branch `currentChapter`; none before branch 14.

@@ -72,6 +72,10 @@ public:
     bool paidBranchChangeAtChapterEnd = false;
     // The token of a skip-ticket spend whose reply was not handled yet ("" none); older saves have none.
     std::string skipTicketToken;
+    // The token of a diamond revival whose reply was not handled yet ("" none); older saves have none.
+    std::string revivalToken;
+    // The token of voice bought in play whose reply was not handled yet ("" none); older saves have none.
+    std::string voicePurchaseToken;
     // The chat position whose line has run its trigger lists (what is left of them is among the
     // pending lists), so a restore there shows the line without running them again; older saves
     // have none.
@@ -126,6 +130,8 @@ public:
         a("paidBranchChangeToken", s.paidBranchChangeToken);
         a("paidBranchChangeAtChapterEnd", s.paidBranchChangeAtChapterEnd);
         a("skipTicketToken", s.skipTicketToken);
+        a("revivalToken", s.revivalToken);
+        a("voicePurchaseToken", s.voicePurchaseToken);
         a("chatActionsRun", s.chatActionsRun);
     }
 

@@ -1,6 +1,9 @@
 #include "foundation/ReflectionTool.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
@@ -104,4 +107,26 @@ std::unique_ptr<engine::Component> ReflectionTool::ConstructObject(std::string_v
 
 std::vector<std::string> ReflectionTool::RegisteredComponentNames() {
     return engine::ComponentRegistry::names();
+}
+
+std::string ReflectionTool::DemangledName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(mangled);
+}
+
+bool ReflectionTool::IsAnonymousName(std::string_view demangled) {
+    // The last part of the name is the type's own: "{lambda(...)#1}" or "{unnamed type#1}".
+    std::size_t depth = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 1 < demangled.size(); ++i) {
+        const char c = demangled[i];
+        if (c == '(' || c == '<' || c == '{') ++depth;
+        if ((c == ')' || c == '>' || c == '}') && depth > 0) --depth;
+        if (depth == 0 && c == ':' && demangled[i + 1] == ':') last = i + 2;
+    }
+    const std::string_view own = demangled.substr(last);
+    return own.starts_with("{lambda") || own.starts_with("{unnamed type") || own.starts_with("<lambda") ||
+           own.starts_with("<unnamed");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +39,19 @@ inline constexpr bool isSpecialization = false;
 template <template <class...> class Of, class... Args>
 inline constexpr bool isSpecialization<Of<Args...>, Of> = true;
 
+// Converts to any argument type except T itself, so a probe with one never picks a copy.
+template <class T>
+struct anyArgument {
+    template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, T>) operator U() const;
+};
+template <class T, std::size_t>
+using anyArgumentAt = anyArgument<T>;
+template <class T, std::size_t... I>
+constexpr bool constructibleWith(std::index_sequence<I...>) {
+    return std::is_constructible_v<T, anyArgumentAt<T, I>...>;
+}
+
 template <class T>
 struct firstArgument;
 template <template <class...> class Of, class First, class... Rest>
@@ -62,6 +76,13 @@ struct MemberInfo {
     bool isPublic = true;
     friend bool operator==(const MemberInfo&, const MemberInfo&) = default;
 };
+
+// The attributes a type carries, as a marker list: `using Attributes = AttributeList<...>;`.
+template <class... Attributes>
+struct AttributeList {};
+
+// Marks a class a generic inspector shows.
+struct GenericInspectorAttribute {};
 
 struct ReflectionTool {
     // Flags, characters, integers, decimals, enumerations and texts.
@@ -127,6 +148,29 @@ struct ReflectionTool {
         } else {
             return FieldTypeClassification::Unknown;
         }
+    }
+
+    // Unnamed classes and closures, told by the compiler's name for them.
+    template <class T>
+    static bool IsAnonymous() {
+        return IsAnonymousName(DemangledName(typeid(T).name()));
+    }
+    static std::string DemangledName(const char* mangled);
+    static bool IsAnonymousName(std::string_view demangled);
+
+    // True when T has a constructor taking exactly `Length` arguments (copies and moves aside).
+    template <class T, std::size_t Length>
+    static constexpr bool GetConstructorByParameterLength() {
+        return reflection_detail::constructibleWith<T>(std::make_index_sequence<Length>{});
+    }
+
+    // True when T lists exactly Attribute among its `Attributes`.
+    template <class Attribute, class T>
+    static constexpr bool HasAttribute() {
+        if constexpr (requires { typename T::Attributes; })
+            return listsAttribute<Attribute>(static_cast<typename T::Attributes*>(nullptr));
+        else
+            return false;
     }
 
     // The first type argument of a container type.
@@ -245,6 +289,10 @@ struct ReflectionTool {
     }
 
 private:
+    template <class Attribute, class... Listed>
+    static constexpr bool listsAttribute(AttributeList<Listed...>*) {
+        return (std::is_same_v<Attribute, Listed> || ...);
+    }
     // A reader gives its default for a malformed text: two different defaults tell it apart.
     template <class T, class Reader>
     static std::optional<T> strictly(std::string_view text, Reader reader) {

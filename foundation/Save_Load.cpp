@@ -30,10 +30,18 @@ std::map<std::string, std::vector<std::uint8_t>, std::less<>>& Unwritten() {
     return files;
 }
 
+// A failure already told since the last good write.
+bool failureTold = false;
+
 bool WriteBytes(std::string_view file, const std::vector<std::uint8_t>& bytes) {
     std::string error;
-    if (AtomicFile::Write(Save_Load::PathOf(file), bytes, &error, &Disk())) return true;
+    if (AtomicFile::Write(Save_Load::PathOf(file), bytes, &error, &Disk())) {
+        failureTold = false;
+        return true;
+    }
     Debug::LogError("Save failed: " + error + "; kept for the next save");
+    if (!failureTold && Save_Load::onWriteFailed) Save_Load::onWriteFailed(error);
+    failureTold = true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Save_Load {
 
     // Called after each write of the main file (tests watch what each write held).
     static inline std::function<void()> afterSave;
+    // Told the first failed write after a good one, with what went wrong, so a person learns once
+    // that the game is not being kept (each failure is logged all the same).
+    static inline std::function<void(const std::string& error)> onWriteFailed;
     // Puts Game::current into slot `datano` (appending past the end) and writes "/savedGames.gd".
     static bool Save(int datano);
     // Writes the main list, unchanged, to the backup file.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/TextFields.h"
+#include "foundation/RecordStrings.h"
 
 // Shared by the server record parsers. A record is read whole into temporaries and applied only when
 // every entry is well-formed, so a malformed reply leaves the shared state as it was.
@@ -32,14 +33,14 @@ using Entries = std::vector<std::pair<int, std::string>>;
 // Branch -> character id text -> points.
 using FavorabilityTables = std::map<int, std::map<std::string, std::int32_t>>;
 
-std::optional<FavorabilityTables> ParseFavorability(std::string_view text);
-std::optional<std::map<int, std::int32_t>> ParseWallet(std::string_view text);
+std::optional<FavorabilityTables> ParseFavorability(FavorabilityRecordString text);
+std::optional<std::map<int, std::int32_t>> ParseWallet(WalletRecordString text);
 // Side story -> fragment flags.
-std::optional<Entries> ParseFragments(std::string_view text);
+std::optional<Entries> ParseFragments(SideStoryFragmentRecordString text);
 // Side story -> its three state fields joined by ";".
-std::optional<Entries> ParseStates(std::string_view text);
+std::optional<Entries> ParseStates(SideStoryStateString text);
 // Achievement number -> the whole entry.
-std::optional<Entries> ParseAchievements(std::string_view text);
+std::optional<Entries> ParseAchievements(AchievementRecordString text);
 // Shop item number -> its text; a number may appear once.
 std::optional<std::map<int, std::string>> ParseShopTexts(std::string_view text);
 // Event item number -> the whole entry.

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
@@ -42,6 +43,7 @@ void RefillOpenBag(GamePlay_Manager& host) {
 void Bag_Panel_ItemObject::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
     r("Item_Image", Item_Image);
+    r("Item_Name", Item_Name);
     r("Item_Button", Item_Button);
     r("UseThisItem_Image", UseThisItem_Image);
     r("TutorialLogo", TutorialLogo);
@@ -87,9 +89,10 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
                    ItemComposite::Try_CompositeV2(Story::StoryOne, *host->Get_HandItem(), *Object_Item)) {
         outputItemArray = SplitIds(*result);
         listingIndex = 0;
-        // The parts are gone from now on; a game stopped before the result box is closed still runs
-        // the combination's after-trigger on restore.
+        // The parts are gone from now on; a game stopped before the last result box is closed still
+        // gets the results not handed out and runs the combination's after-trigger on restore.
         PendingTriggerLists::Add(ItemComposite::afterTriggerString);
+        KeepResultsFrom(0);
         host->Remove_Item_To_Player_Bag(host->Get_HandItem()->id);
         host->Remove_Item_To_Player_Bag(slotId);
         if (HandOut(0)) {
@@ -98,6 +101,7 @@ void Bag_Panel_ItemObject::Item_Button_OnClick() {
             ShowResult(0);
         } else {
             PendingTriggerLists::Remove(ItemComposite::afterTriggerString);
+            KeepResultsFrom(outputItemArray.size());
         }
     } else if (host->Get_HandItem()->id == slotId) {
         host->SetGeted_Item(nullptr);
@@ -126,6 +130,7 @@ bool Bag_Panel_ItemObject::HandOut(std::size_t index) {
         if (host) host->SetGeted_Item(nullptr);
         return false;
     }
+    KeepResultsFrom(index + 1);  // saved with the bag below
     host->Add_Item_To_Player_Bag_Record(id);
     // A result already in the bag is held as the bag's own entry, never as a blank record.
     std::shared_ptr<Item> entry;
@@ -133,6 +138,13 @@ bool Bag_Panel_ItemObject::HandOut(std::size_t index) {
         if (item->id == id) entry = item;
     host->SetGeted_Item(entry);
     return true;
+}
+
+void Bag_Panel_ItemObject::KeepResultsFrom(std::size_t index) {
+    std::vector<std::int32_t> owed;
+    for (std::size_t i = index; i < outputItemArray.size(); ++i)
+        owed.push_back(StringExtension::ToInt32(outputItemArray[i], -1));
+    PendingTriggerLists::KeepCompositeResults(owed);
 }
 
 void Bag_Panel_ItemObject::ShowResult(std::size_t index) {
@@ -164,6 +176,7 @@ void Bag_Panel_ItemObject::Output_Action() {
     const auto index = static_cast<std::size_t>(listingIndex);
     if (!host || !HandOut(index)) {
         PendingTriggerLists::Remove(ItemComposite::afterTriggerString);
+        KeepResultsFrom(outputItemArray.size());
         return;
     }
     RefillOpenBag(*host);

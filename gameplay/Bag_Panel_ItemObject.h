@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 struct Item;
 
@@ -22,6 +23,7 @@ public:
     static constexpr int kTakeSound = 46, kCombineSound = 47, kFailSound = 48;
 
     engine::Ref<engine::Image> Item_Image;
+    engine::Ref<engine::Text> Item_Name;  // set on the scene, always left empty
     engine::Ref<engine::Button> Item_Button;
     engine::Ref<engine::GameObject> UseThisItem_Image;
     engine::Ref<engine::GameObject> TutorialLogo;
@@ -43,6 +45,8 @@ public:
 private:
     // Adds result `index` to the bag and puts it in the hand; false (logged) when it is no item.
     bool HandOut(std::size_t index);
+    // The play state owes the results from `index` on (none past the last).
+    void KeepResultsFrom(std::size_t index);
     void ShowResult(std::size_t index);
 };
 

@@ -44,7 +44,21 @@ void GameOverEndMessagePanel::Update() {
     // A refused request ends in the runner's message without a completion: the panel may try again.
     if (!reviving_) return;
     const ConnectionManager* runner = ConnectionManager::Share();
-    if (!runner || !runner->busy()) reviving_ = false;
+    if (runner && runner->busy()) return;
+    reviving_ = false;
+    if (!paying_) return;
+    // Refused (too few diamonds on the server): nothing was charged, so nothing is kept.
+    paying_ = false;
+    auto& state = Common_Valuable::ply_cur_GPState();
+    if (state.revivalToken.empty()) return;
+    state.revivalToken.clear();
+    Save_Load::Save();
+}
+
+void GameOverEndMessagePanel::Show() {
+    if (reviving_ || Common_Valuable::ply_cur_GPState().revivalToken.empty()) return;
+    engine::Log::info("game over: the diamond revival was stopped before its reply; sending it again");
+    SendDiamondRevival();
 }
 
 void GameOverEndMessagePanel::SetGameOverMessage(std::string_view mess) {
@@ -103,10 +117,8 @@ void GameOverEndMessagePanel::ReviveByDiamonds() {
         box->Show(MessageBoxType::OKCancel, Text("ReviveByFiveCrystal_Title_Text"), [self] {
             GamePlay_Manager* host = GamePlay_Manager::Share();
             if (!self || !host || self->reviving_) return;
-            self->reviving_ = true;
-            host->Connect_RevivedByDiamond([self](bool success) {
-                if (self) self->DiamondCallBack(success);
-            });
+            ConnectionManager::KeepNewToken(Common_Valuable::ply_cur_GPState().revivalToken);
+            self->SendDiamondRevival();
         });
         return;
     }
@@ -123,7 +135,23 @@ void GameOverEndMessagePanel::ReviveByDiamonds() {
     box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
 }
 
+void GameOverEndMessagePanel::SendDiamondRevival() {
+    GamePlay_Manager* host = GamePlay_Manager::Share();
+    if (!host) return;
+    reviving_ = true;
+    paying_ = true;
+    engine::Ref<GameOverEndMessagePanel> self(this);
+    host->Connect_RevivedByDiamond(
+        [self](bool success) {
+            if (!self) return;
+            self->paying_ = false;
+            self->DiamondCallBack(success);
+        },
+        Common_Valuable::ply_cur_GPState().revivalToken);
+}
+
 void GameOverEndMessagePanel::DiamondCallBack(bool success) {
+    // Given up after retries: the diamonds may be spent, so the kept token stays for the restore.
     if (!success) {
         reviving_ = false;
         return;
@@ -144,6 +172,7 @@ void GameOverEndMessagePanel::Revive(bool byVideo) {
     Game::current = Save_Load::savedCheckpoint.front();
     // The checkpoint keeps the hand it was taken with; a revival comes back with none.
     Game::current->ply_cur_plystate.heldItemID = -1;
+    Game::current->ply_cur_plystate.revivalToken.clear();
     if (byVideo)
         engine::Log::info("LoadCheckpoint:" + std::to_string(Game::current->chapterFavorability.size()) +
                           "\n" + Game::current->fullStoryFavorability);

@@ -129,6 +129,8 @@ void GamePlay_Manager::UnwireLinks() {
 void GamePlay_Manager::Enter() {
     if (entered_) return;
     entered_ = true;
+    GetBC = &GamePlay_Manager::Get_BC;
+    GetBC(0);
     if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
     Common_Valuable::inTitleScene = false;
     if (Common_Valuable::ISsidestory)
@@ -210,6 +212,9 @@ void GamePlay_Manager::LoadSavedData() {
         Game::current = Game();
         Save_Load::Save();
     }
+    // A faded view switch stopped before its end never wrote its backup: the saved game is backed
+    // up now.
+    if (PendingTriggerLists::TakeBackupSave()) Save_Load::SaveBackup();
     const auto& state = Common_Valuable::ply_cur_GPState();
     const bool thisBranch = state.isplaying && state.current_branch_no == Common_Valuable::choose_branch_id;
     if (thisBranch && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart)
@@ -229,6 +234,16 @@ void GamePlay_Manager::RestoreSavedBranch() {
     // What the replayed work below may test (a cut-scene's outcome, the rest of a list) must be back
     // first: the bag and the answers chosen in this run.
     LoadPlayerBag();
+    // A combination stopped before its last result box: its parts are gone, so the rest of its
+    // results enter the bag now, in order (its after-trigger is among the pending lists).
+    for (const std::int32_t id : PendingTriggerLists::TakeCompositeResults()) {
+        engine::Log::info("gameplay: combination result " + std::to_string(id) + " handed out on restore");
+        if (id > 0 && Common_Resources::Get_Item(id))
+            Add_Item_To_Player_Bag_Record(id);
+        else
+            engine::Log::error("gameplay: kept combination result " + std::to_string(id) +
+                               " is no item; dropped");
+    }
     LoadChoicesSelectionRecord();
 
     // Re-running an effect reorders the live list, so the saved order is walked on a copy.
@@ -302,6 +317,11 @@ void GamePlay_Manager::RestoreSavedBranch() {
             skip->ResumePendingSkip();
         else
             engine::Log::error("gameplay: a skip-ticket spend is kept but the scene has no skip panel");
+    }
+    // Voice bought before the stop, its reply not handled: the same token gets that reply.
+    if (!state.voicePurchaseToken.empty()) {
+        engine::Log::info("gameplay: the voice purchase was stopped before its reply; sending it again");
+        SendVoicePurchase();
     }
 }
 
@@ -457,10 +477,13 @@ void GamePlay_Manager::reflect(engine::Reflector& r) {
     r("Diamond_Amount_Text", Diamond_Amount_Text);
     r("SkipTicket_Amount_Text", SkipTicket_Amount_Text);
     r("investigationHeadUp", investigationHeadUp);
+    r("Camera_GameObject", Camera_GameObject);
     r("menubutton", menubutton);
     r("menuanim", menuanim);
     r("anim", anim);
     r("Setting_Panel", Setting_Panel);
+    r("Menu_Panel", Menu_Panel);
+    r("Unlockchapterchoosepanel", Unlockchapterchoosepanel);
     r("bagPanel", bagPanel);
     r("Fav_Panel", Fav_Panel);
     r("SideStory_Panel", SideStory_Panel);

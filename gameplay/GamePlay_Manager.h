@@ -65,14 +65,17 @@ public:
     engine::Ref<engine::Image> Bag_Button_Item_Image;
     engine::Ref<engine::GameObject> Bag_Button_TutorialLogo;
     engine::Ref<engine::Text> Key_Amount_Text, Diamond_Amount_Text, SkipTicket_Amount_Text;
-    engine::Ref<engine::GameObject> investigationHeadUp;
+    engine::Ref<engine::GameObject> investigationHeadUp, Camera_GameObject;
     engine::Ref<Menu_UI> menubutton;
     engine::Ref<engine::Animator> menuanim, anim;
     bool tutorial_a = false, tutorial_b = false, tutorial_c = false;
 
     // ---- set on the scene: panels
     engine::Ref<UGUI_Panel_UI_Control> Setting_Panel, Fav_Panel, SideStory_Panel, TipsMemo_Panel,
-        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, CharacterIntroduction_Panel;
+        branchEndTransition_Panel, S2_ShopPanel, Skip_Panel, Reward_Panel, CharacterIntroduction_Panel,
+        Menu_Panel;
+    // The roulette returns here when it is left after a win.
+    engine::Ref<UGUI_Panel_UI_Control> Unlockchapterchoosepanel;
     // Placed in the scene by slots, so found on first use when the scene does not name them.
     engine::Ref<NoteBookPanel> NoteBook_Panel;
     // The achievement pop-up: anything with its operations (tests stand in recording ones).
@@ -96,6 +99,8 @@ public:
     // The dialogue box's skip button; its press state silences sounds and voices while held. The
     // dialogue box's own skip button when the scene names none.
     engine::Ref<engine::GameObject> chatSkipButton;
+    // The skip button's press state F4 holds, found on the key's first use.
+    engine::Ref<engine::Component> skipKeyHandler;
     // Set only while the saved looping sounds are started again.
     bool isLoadingLoopEffect = false;
 
@@ -124,6 +129,10 @@ public:
     // The panel slot.
     engine::Ref<UGUI_Panel_UI_Control> currentUI, previousUI_Panel;
     bool messageBox_onShow = false;
+    // A callback nothing reads: set to Get_BC and called once at creation.
+    using ABC = std::function<int(int)>;
+    ABC GetBC;
+    static int Get_BC(int) { return 0; }
 
     // ---- life cycle
     void StartNewChapter();
@@ -132,6 +141,9 @@ public:
     void CleanCurrentGamePlayState() override;
     void LoadTitleScene(bool isLoadBranchChart) override;
     void OnClickKeyBoard();
+    // Nothing calls these and they do nothing.
+    void GetTouchPos() {}
+    void test() {}
 
     // ---- saved play-state strings
     void UpdateSceneBackgroundDictionary(int sceneNum, int spriteID);
@@ -255,7 +267,8 @@ public:
                                   std::function<void(bool)> callback, std::string token = {});
     void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
-    void Connect_RevivedByDiamond(std::function<void(bool)> callback);
+    // `token`: the kept token of a revival resent after a stop ("" a new one).
+    void Connect_RevivedByDiamond(std::function<void(bool)> callback, std::string token = {});
     void Connection_EndingProcess(int story_id, int chapter_id, std::string choice_selection,
                                   std::function<void(bool)> Callback) override;
     void Connection_UpdatePlayerQuestionAnsRecord(int story_id, int chapter_id,
@@ -389,6 +402,11 @@ private:
     void GetPlayerInformation_CallBack(bool success);
     void UpdateRewardsFromServer(bool success) override;
     void EnableVoiceModeInGameCallback(bool success);
+    // Sends the voice purchase kept in the play state with its token.
+    void SendVoicePurchase();
+    // Once the runner is idle: a purchase the server refused (no completion came) charged nothing
+    // and is kept no longer.
+    engine::Routine ForgetRefusedVoicePurchase(std::shared_ptr<const bool> answered);
     void PlayerGetAchievement_CallBack(bool success);
     void PlayerUnlockSideStoryCallback(bool success) override;
     void GetPlayerSideStoryRecordCallback(bool success) override;

@@ -1,4 +1,6 @@
 // Once per frame: the back key, and the development keys of a hardware keyboard.
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
@@ -50,5 +52,25 @@ void GamePlay_Manager::OnClickKeyBoard() {
             });
         }
     }
-    // F4, F9 and F10 are keys the headless keyboard does not have.
+
+    // F4 stands for holding the dialogue's skip button.
+    if (Input::GetKeyDown(KeyCode::F4)) {
+        const Chat* chat = Chat::Share();
+        const Chat_UI* box = chat ? chat->chat_ui.get() : nullptr;
+        if (box && box->IsOpen()) {
+            if (!skipKeyHandler) skipKeyHandler = dynamic_cast<engine::Component*>(box->SkipHandler());
+            if (auto* press = dynamic_cast<ChatSkipPress*>(skipKeyHandler.get())) press->Set_DownState(true);
+        }
+    }
+    if (Input::GetKeyUp(KeyCode::F4)) {
+        if (auto* press = dynamic_cast<ChatSkipPress*>(skipKeyHandler.get())) press->Set_DownState(false);
+    }
+    if (Input::GetKeyUp(KeyCode::F9)) {
+        const auto forks = Common_Valuable::branchDivergence.find(82);
+        if (forks != Common_Valuable::branchDivergence.end()) {
+            AltDebug::Debug::Log(std::to_string(forks->second.size()));
+            for (int fork : forks->second) AltDebug::Debug::Log(std::to_string(fork));
+        }
+    }
+    if (Input::GetKeyUp(KeyCode::F10)) Common_Valuable::CurrentOrganPanelNumber() = 0;
 }

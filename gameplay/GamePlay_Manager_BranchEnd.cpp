@@ -47,7 +47,7 @@ constexpr std::string_view kReplayChange = "replay";
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
 void NotPartOfTheGame(std::string_view what) {
-    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+    engine::Log::warning("gameplay: " + std::string(what) + " is missing from the scene; skipped");
 }
 
 // The hook a test set in place of a step, else the step itself.
@@ -190,16 +190,18 @@ void GamePlay_Manager::LoadNextBranch() {
                                    [this](const BranchData& b) { return b.branchID == nextBranchID; });
     const bool priced = Common_Valuable::branchUnlockKeyAmount.contains(nextBranchID) &&
                         Common_Valuable::branchReplayKeyAmount.contains(nextBranchID);
-    if (nextBranchID == -1 || data == Common_Valuable::branchData.end() || !priced) {
-        // Nothing to go on to: say so, and the title's branch chart takes over.
-        engine::Log::warning("gameplay: no next branch after " +
-                             std::to_string(Common_Valuable::choose_branch_id) + " with settings and prices");
+    // Nothing to go on to: say so, and the title's branch chart takes over.
+    auto toBranchChart = [this] {
         if (MessageBox* box = MessageBox::Share())
             box->Show(MessageBoxType::OK, Text("chapterend_notnextchaptermessage"),
                       Again([](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
         else
             LoadTitleScene(true);
-        return;
+    };
+    if (nextBranchID == -1 || data == Common_Valuable::branchData.end() || !priced) {
+        engine::Log::warning("gameplay: no next branch after " +
+                             std::to_string(Common_Valuable::choose_branch_id) + " with settings and prices");
+        return toBranchChart();
     }
     nextHasVoice = data->hasVoice;
     unlimitReplayLocked = !NextBranchOffer::UnlimitedReplayOpen(Common_Valuable::choose_chapter_id);
@@ -207,7 +209,9 @@ void GamePlay_Manager::LoadNextBranch() {
     switch (NextBranchOffer::ForkPath(nextBranchID).value_or(NextBranchOffer::RecordPath(nextBranchID))) {
         case NextBranchOffer::Path::Unlock: offer.TakeUnlockPath(); break;
         case NextBranchOffer::Path::Replay: offer.TakeReplayPath(); break;
-        case NextBranchOffer::Path::None: break;
+        // A fork list without the fork index offers nothing to buy; without this the question's OK
+        // would lead nowhere and leave the player stuck at the branch end.
+        case NextBranchOffer::Path::None: toBranchChart(); break;
     }
 }
 
@@ -265,9 +269,7 @@ void GamePlay_Manager::KeepBranchChange(std::string_view change, bool atChapterE
     state.current_chapter_no = Common_Valuable::choose_chapter_id;
     state.paidBranchChange = change;
     state.paidBranchChangeAtChapterEnd = atChapterEnd;
-    ConnectionManager* runner = ConnectionManager::Share();
-    state.paidBranchChangeToken = runner ? runner->NewToken() : std::string();
-    Save_Load::Save();
+    ConnectionManager::KeepNewToken(state.paidBranchChangeToken);
 }
 
 void GamePlay_Manager::SendBranchChange() {

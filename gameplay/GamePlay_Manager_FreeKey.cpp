@@ -110,11 +110,10 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     MessageBox* box = MessageBox::Share();
     if (Common_Valuable::freekeygot) {
         SettleFreeKeyCheck();
-        // Only a key the player found and took says so; a key the story gives at once (type 2) is
-        // met again after a revival or a replay where nobody took anything, so it just goes on.
-        if (freekeytype == 0)
+        // A chapter-clear key (type 1) goes straight on.
+        if (freekeytype == 0 || freekeytype == 2)
             ShowKeyPictureBox("AlreadyGetHideKey_Message", followUp);
-        else if (freekeytype == 1 || freekeytype == 2)
+        else if (freekeytype == 1)
             followUp();
         return;
     }

@@ -29,7 +29,7 @@ void Show(const engine::Ref<engine::Button>& button, bool shown) {
 }
 
 void NotBuilt(std::string_view what) {
-    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+    engine::Log::warning("gameplay: " + std::string(what) + " is missing from the scene; skipped");
 }
 
 }  // namespace

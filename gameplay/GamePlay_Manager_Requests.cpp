@@ -2,12 +2,15 @@
 // the retry action its row asks for and hands the batch to the runner with its completion (those
 // the title has too are HostRequests', and only their replies are here). The shop and card-draw
 // buttons live here too, since the shop opens through its list request.
+#include <memory>
+
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
+#include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
@@ -21,7 +24,7 @@ namespace {
 using Done = std::function<void(bool)>;
 
 void NotPartOfTheGame(std::string_view what) {
-    engine::Log::warning("gameplay: " + std::string(what) + " is not part of the game yet; skipped");
+    engine::Log::warning("gameplay: " + std::string(what) + " is missing from the scene; skipped");
 }
 
 template <class Ops>
@@ -30,6 +33,8 @@ Ops* PanelOps(const engine::Ref<UGUI_Panel_UI_Control>& panel) {
 }
 
 void Empty_CallBack(bool) {}
+// The side-story state reply writes the shared state itself; nothing is left to do.
+void GetSideStoryState_CallBack(bool) {}
 
 }  // namespace
 
@@ -151,9 +156,13 @@ void GamePlay_Manager::Connection_GetPlayerState_CheckPointContinue(int story_id
         Completion(&GamePlay_Manager::GetPlayerState_InServer));
 }
 
-void GamePlay_Manager::Connect_RevivedByDiamond(Done callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_DiamondRevival()}; },
-              Again([callback](GamePlay_Manager& m) { m.Connect_RevivedByDiamond(callback); }), callback);
+void GamePlay_Manager::Connect_RevivedByDiamond(Done callback, std::string token) {
+    SendBatch(
+        [token](ConnectionManager& cm) {
+            return StepList{Tokened(cm._ConnectServer_DiamondRevival(), token)};
+        },
+        Again([callback, token](GamePlay_Manager& m) { m.Connect_RevivedByDiamond(callback, token); }),
+        callback);
 }
 
 // ---- story records
@@ -265,13 +274,47 @@ void GamePlay_Manager::Connection_GetPlayerInformationWithAction(Done done) {
 }
 
 void GamePlay_Manager::Connection_EnableVoiceModeInGame() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_EnablingVoiceInGame()}; }, {},
-              Completion(&GamePlay_Manager::EnableVoiceModeInGameCallback));
+    // Kept with its token before it is sent: a game stopped before the reply sends the same token on
+    // restore and gets the first reply, never a second charge.
+    ConnectionManager::KeepNewToken(Common_Valuable::ply_cur_GPState().voicePurchaseToken);
+    SendVoicePurchase();
+}
+
+void GamePlay_Manager::SendVoicePurchase() {
+    const std::string token = Common_Valuable::ply_cur_GPState().voicePurchaseToken;
+    auto answered = std::make_shared<bool>(false);
+    engine::Ref<GamePlay_Manager> self(this);
+    SendBatch(
+        [token](ConnectionManager& cm) {
+            return StepList{Tokened(cm._ConnectServer_EnablingVoiceInGame(), token)};
+        },
+        {},
+        [self, answered](bool success) {
+            *answered = true;
+            if (self) self->EnableVoiceModeInGameCallback(success);
+        });
+    StartCoroutine(ForgetRefusedVoicePurchase(answered));
+}
+
+engine::Routine GamePlay_Manager::ForgetRefusedVoicePurchase(std::shared_ptr<const bool> answered) {
+    co_await engine::WaitWhile([] {
+        const ConnectionManager* runner = ConnectionManager::Share();
+        return runner && runner->busy();
+    });
+    auto& state = Common_Valuable::ply_cur_GPState();
+    if (*answered || state.voicePurchaseToken.empty()) co_return;
+    state.voicePurchaseToken.clear();
+    Save_Load::Save();
 }
 
 void GamePlay_Manager::EnableVoiceModeInGameCallback(bool success) {
+    // Given up after retries: the key may be spent, so the kept token stays for the restore.
     if (!success) return;
-    Common_Valuable::ply_cur_GPState().voiceMode = true;
+    // Paid: on file at once, so a stop before the next save point keeps the voice.
+    auto& state = Common_Valuable::ply_cur_GPState();
+    state.voiceMode = true;
+    state.voicePurchaseToken.clear();
+    Save_Load::Save();
     engine::Ref<GamePlay_Manager> self(this);
     Connection_GetPlayerInformationWithAction([self](bool refreshed) {
         // RefreshKeyAndDiamondCallback
@@ -330,7 +373,8 @@ void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
 
 void GamePlay_Manager::Connection_GetSideStoryState() {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }), Empty_CallBack);
+              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }),
+              GetSideStoryState_CallBack);
 }
 
 // ---- card draws and ad rewards

@@ -134,7 +134,8 @@ void NextBranchOffer::ShowPriceBox(bool unlock, bool loadVoice) const {
     const int price = BranchPriceText::Keys(branch, p, unlock, loadVoice, unlock && UnlocksFork(branch));
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_All_Available_Key() : 0;
-    const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys);
+    const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys,
+                                                         account && account->GoldFreeKey() > 0);
     if (keys >= price) {
         box->Show(MessageBoxType::OKCancel, message, ok, cancel);
         return;

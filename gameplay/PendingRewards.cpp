@@ -19,6 +19,18 @@ std::set<std::string>& OnTheirWay() {
     return tokens;
 }
 
+// What the file should hold but does not, because its last write failed (a full disk): the rewards
+// kept since, and the tokens let go of since. The file with these is the list; the next write that
+// succeeds carries them.
+struct Unwritten {
+    std::vector<Reward> kept;
+    std::set<std::string> forgotten;
+};
+Unwritten& NotInTheFile() {
+    static Unwritten unwritten;
+    return unwritten;
+}
+
 bool IsKeyCheck(std::int32_t request) {
     return request == static_cast<std::int32_t>(APIRequestFunc::GetPlayerChaprerFreeKeyRecord);
 }
@@ -33,8 +45,16 @@ bool Served(std::int32_t request, std::size_t args) {
     }
 }
 
-// A failed write keeps the old list, so a reward is at worst sent again, which the token makes harmless.
-void Write(const std::vector<Reward>& rewards) { kept_list::Write(kFile, rewards, "pending rewards"); }
+// A reward the file cannot take is kept in memory and still sent; one the file cannot let go of is
+// at worst sent again by a later process, which the token makes harmless.
+void Write(const std::vector<Reward>& rewards) {
+    auto& unwritten = NotInTheFile();
+    if (kept_list::Write(kFile, rewards, "pending rewards")) {
+        unwritten = {};
+        return;
+    }
+    unwritten.kept = rewards;
+}
 
 std::optional<Reward> Find(const std::string& token) {
     const auto rewards = Kept();
@@ -45,6 +65,7 @@ std::optional<Reward> Find(const std::string& token) {
 }
 
 void Forget(const std::string& token) {
+    NotInTheFile().forgotten.insert(token);
     auto rewards = Kept();
     std::erase_if(rewards, [&](const Reward& r) { return r.token == token; });
     Write(rewards);
@@ -76,8 +97,15 @@ StepList StepsOf(ConnectionManager& cm, const Reward& reward) {
 }  // namespace
 
 std::vector<Reward> Kept() {
+    const auto& unwritten = NotInTheFile();
     auto rewards = kept_list::Read<Reward>(kFile, "pending rewards");
-    std::erase_if(rewards, [](const Reward& r) { return !Served(r.request, r.args.size()); });
+    for (const Reward& reward : unwritten.kept)
+        if (std::none_of(rewards.begin(), rewards.end(),
+                         [&](const Reward& r) { return r.token == reward.token; }))
+            rewards.push_back(reward);
+    std::erase_if(rewards, [&](const Reward& r) {
+        return !Served(r.request, r.args.size()) || unwritten.forgotten.contains(r.token);
+    });
     return rewards;
 }
 
@@ -168,6 +196,9 @@ void Settle(const std::string& token) {
     if (!token.empty()) Forget(token);
 }
 
-void Reset() { OnTheirWay().clear(); }
+void Reset() {
+    OnTheirWay().clear();
+    NotInTheFile() = {};
+}
 
 }  // namespace PendingRewards

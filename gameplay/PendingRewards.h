@@ -9,11 +9,12 @@
 // 1004 with the 801 that collects the keys), an achievement (908), a side-story fragment (924). Each is
 // kept in a file of the data folder, with its request's token, before its request goes out, and sent
 // again with the same token at the next chapter start or the server's next success until the server
-// confirms it; the server grants a token's request once. They belong to the device's account; a kept
-// reward of another account waits for that account.
-// A hidden key found (its check, 1005) is kept the same way, from its sending until the player has
-// had its outcome: its reply alone settles nothing, the gameplay host settles it once the key is kept
-// for its grant or given up. Sent again, its reply goes on to the host's key flow.
+// confirms it; the server grants a token's request once. One the file cannot take (a full disk) is kept
+// in memory for the process's life, sent and retried the same way. They belong to the device's account; a
+// kept reward of another account waits for that account. A hidden key found (its check, 1005) is kept the
+// same way, from its sending until the player has had its outcome: its reply alone settles nothing, the
+// gameplay host settles it once the key is kept for its grant or given up. Sent again, its reply goes on to
+// the host's key flow.
 namespace PendingRewards {
 
 inline constexpr std::string_view kFile = "/savedPendingRewards.pd";
@@ -54,7 +55,7 @@ bool OnItsWay(const std::string& token);
 void Settle(const std::string& token);
 // What is kept, as read from the data folder.
 std::vector<Reward> Kept();
-// Forgets which rewards are on their way (a new process knows none).
+// Forgets which rewards are on their way and what only memory kept (a new process knows none).
 void Reset();
 
 }  // namespace PendingRewards

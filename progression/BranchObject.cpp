@@ -230,7 +230,8 @@ void BranchObject::ShowPriceBox(bool unlock, bool loadVoice, bool paysFork, std:
     const PlayerData* account = PlayerData::Share();
     const int keys = account ? account->Get_All_Available_Key() : 0;
     const int price = BranchPriceText::Keys(branchID, requireKey, unlock, loadVoice, paysFork);
-    const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys);
+    const std::string message = BranchPriceText::Message(unlock, loadVoice, hasVoice, price, keys,
+                                                         account && account->GoldFreeKey() > 0);
     if (keys >= price) {
         box->Show(MessageBoxType::OKCancel, message, confirm, [] {});
         return;
@@ -248,6 +249,7 @@ std::string BranchObject::KeepPending(int request, const std::string& divergence
     pending.request = request;
     pending.token = runner->NewToken();
     pending.divergence = divergence;
+    pending.player_id = Common_Valuable::player().player_id;
     pending.savedAt = Common_Valuable::GetTimeStamp();
     pending.Save();
     return pending.token;

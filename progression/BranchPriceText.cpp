@@ -15,11 +15,19 @@ int BranchPriceText::Keys(int branch, int price, bool unlock, bool loadVoice, bo
     return 2 * price;
 }
 
-std::string BranchPriceText::Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys) {
+std::string BranchPriceText::KeysLine(int keys, bool freeKeyCounted) {
+    std::string line = WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    if (freeKeyCounted)
+        line += " " + Common_Valuable::GetTextByKey("chapterend_unlockbyusingkey_message_freekey");
+    return line;
+}
+
+std::string BranchPriceText::Message(bool unlock, bool loadVoice, bool hasVoice, int price, int keys,
+                                     bool freeKeyCounted) {
     std::string priceKey = std::string("ChapterChoosePanel_") + (unlock ? "Unlock" : "Replay") + "Chapter";
     if (loadVoice)
         priceKey += "WithVoice";
     else if (hasVoice)
         priceKey += "WithoutVoice";
-    return WithNumber(priceKey, price) + "\n" + WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    return WithNumber(priceKey, price) + "\n" + KeysLine(keys, freeKeyCounted);
 }

@@ -65,7 +65,10 @@ void Customer_Ads_Manager::Play_IronSource_RewardedVideo(int /*retry*/, Action a
         engine::Log::error(std::string("rewarded video: ") + error.what());
         onScreen_ = false;
         IronSource_InitRewardedVideo();
-        ShowNoVideo(":E02", std::move(failedAction));
+        ShowNoVideo(":E02", [failed = std::move(failedAction)] {
+            if (failed) failed();
+            if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
+        });
     }
 }
 
@@ -128,7 +131,7 @@ void Customer_Ads_Manager::RewardedVideoAdShowFailedEvent(const engine::AdError&
     Debug::Log("RewardedVideoAdShowFailedEvent: " + error.toString());
     rewardfail = true;
     onScreen_ = false;
-    if (TimerHandler* timer = TimerHandler::Share()) timer->resume_timer();
+    // No opened event paused the countdown, so it is left as it is.
     ShowNoVideo(":E01", FailedAction);
 }
 

@@ -26,9 +26,9 @@ bool KnownRequest(int request) {
 }  // namespace
 
 bool PendingBranchStart::Save() const {
-    const nlohmann::json record{{"branch", branch},   {"fork", fork},   {"voice", voice},
-                                {"request", request}, {"token", token}, {"divergence", divergence},
-                                {"savedAt", savedAt}};
+    const nlohmann::json record{{"branch", branch},       {"fork", fork},      {"voice", voice},
+                                {"request", request},     {"token", token},    {"divergence", divergence},
+                                {"player_id", player_id}, {"savedAt", savedAt}};
     const std::string text = record.dump();
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -50,7 +50,9 @@ std::optional<PendingBranchStart> PendingBranchStart::Load() {
         record.contains("fork") && record["fork"].is_number_integer() && record.contains("voice") &&
         record["voice"].is_boolean() && record.contains("request") && record["request"].is_number_integer() &&
         record.contains("token") && record["token"].is_string() && record.contains("divergence") &&
-        record["divergence"].is_string() && record.contains("savedAt") && record["savedAt"].is_number();
+        record["divergence"].is_string() && record.contains("player_id") &&
+        record["player_id"].is_number_integer() && record.contains("savedAt") &&
+        record["savedAt"].is_number();
     if (whole) {
         pending.branch = record["branch"].get<int>();
         pending.fork = record["fork"].get<int>();
@@ -58,6 +60,7 @@ std::optional<PendingBranchStart> PendingBranchStart::Load() {
         pending.request = record["request"].get<int>();
         pending.token = record["token"].get<std::string>();
         pending.divergence = record["divergence"].get<std::string>();
+        pending.player_id = record["player_id"].get<std::int32_t>();
         pending.savedAt = record["savedAt"].get<double>();
     }
     if (!whole || !KnownRequest(pending.request) || pending.token.empty()) {
@@ -79,6 +82,12 @@ bool PendingBranchStart::Resume(Title_Manager& title) {
     const std::string what = "pending branch start of branch " + std::to_string(pending->branch);
     if (Common_Valuable::GetTimeStamp() - pending->savedAt > kKeepSeconds) {
         engine::Log::warning(what + ": older than a day; dropped");
+        Clear();
+        return false;
+    }
+    if (const std::int32_t player = Common_Valuable::player().player_id; pending->player_id != player) {
+        engine::Log::warning(what + ": kept by player " + std::to_string(pending->player_id) +
+                             ", not by the logged-in player " + std::to_string(player) + "; dropped");
         Clear();
         return false;
     }

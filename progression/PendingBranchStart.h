@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,7 +14,8 @@ class Title_Manager;
 // branch has started in the gameplay scene. A game killed in between sends the same request again
 // after its next login, with the same token, so the server answers with its first reply (no second
 // charge), and starts the branch. One older than a day (the server keeps its replies a day) is
-// dropped.
+// dropped, and so is one of another account than the one logged in (switched or moved): it was
+// never this account's to pay for.
 struct PendingBranchStart {
     static constexpr double kKeepSeconds = 24 * 3600;
     static constexpr std::string_view kFile = "/pendingBranchStart.json";
@@ -26,6 +28,8 @@ struct PendingBranchStart {
     std::string token;
     // A fork unlock's divergence update, sent before the unlock; empty otherwise.
     std::string divergence;
+    // The account that confirmed it.
+    std::int32_t player_id = -1;
     // Game-clock time stamp of the confirmation.
     double savedAt = 0;
 

@@ -220,6 +220,7 @@ void RoulettePanel::ExitAfterRewardDisplay() {
     if (rewardKeyAmountText) rewardKeyAmountText->text = "0";
     if (rewardDiamondAmountText) rewardDiamondAmountText->text = "0";
     SetShown(background.get(), true);
-    ActiveSceneManager::SetCurrentUI(nullptr);
+    // In play the roulette is reached from the unlock-chapter panel, which becomes current again.
+    ActiveSceneManager::SetCurrentUI(ActiveSceneManager::unlockChapterPanel());
     Close();
 }

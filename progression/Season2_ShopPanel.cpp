@@ -191,7 +191,8 @@ void Season2_ShopPanel::RequestStoreItemlist() {
 engine::Routine Season2_ShopPanel::PriceRequest() {
     androidrequesting = true;
     auto& store = engine::Services::store();
-    store.init();
+    // The store hands out again what it charged this player and the game did not acknowledge.
+    store.init(Common_Valuable::player().player_id);
     co_await engine::WaitForSeconds(kStoreStartWait);
     for (std::string_view product : packagename) {
         engine::Services::store().queryProduct(product);

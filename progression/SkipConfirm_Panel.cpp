@@ -108,10 +108,7 @@ void SkipConfirm_Panel::RightButtonOnClick() {
         Close();
         return;
     }
-    auto& state = Common_Valuable::ply_cur_GPState();
-    ConnectionManager* runner = ConnectionManager::Share();
-    state.skipTicketToken = runner ? runner->NewToken() : std::string();
-    Save_Load::Save();
+    ConnectionManager::KeepNewToken(Common_Valuable::ply_cur_GPState().skipTicketToken);
     SendSpend();
 }
 

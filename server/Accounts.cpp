@@ -77,19 +77,51 @@ Accounts::Created Accounts::create(Connection& db, std::string_view deviceName) 
     return created;
 }
 
+std::optional<std::int64_t> Accounts::createdWith(Connection& db, std::string_view creationToken) const {
+    auto query = db.prepare("SELECT player_id FROM account_creations WHERE token = ? AND created_at >= ?");
+    query.bind(1, sha256Hex(creationToken)).bind(2, clock_.now() - kCreationTokenKeepSeconds);
+    if (!query.step()) return std::nullopt;
+    return query.integer(0);
+}
+
 std::variant<Accounts::LoggedIn, APIError> Accounts::login(Connection& db, std::int64_t playerId,
                                                            std::string_view deviceName,
-                                                           std::string_view deviceSecret) const {
+                                                           std::string_view deviceSecret,
+                                                           std::string_view creationToken) const {
     LoggedIn result;
+    if (playerId == -1 && !creationToken.empty()) {
+        if (const auto made = createdWith(db, creationToken)) {
+            // The first reply was lost with its secret: the same account gets a new one.
+            playerId = *made;
+            result.deviceSecret = randomToken(kDeviceSecretLength);
+            db.prepare("UPDATE players SET device_secret = ? WHERE id = ?")
+                .bind(1, sha256Hex(result.deviceSecret))
+                .bind(2, playerId)
+                .run();
+        }
+    }
     if (playerId == -1) {
         Created created = create(db, deviceName);
         playerId = created.playerId;
         result.deviceSecret = std::move(created.deviceSecret);
-    } else {
+        if (!creationToken.empty()) {
+            const std::int64_t now = clock_.now();
+            db.prepare("DELETE FROM account_creations WHERE created_at < ?")
+                .bind(1, now - kCreationTokenKeepSeconds)
+                .run();
+            db.prepare("INSERT INTO account_creations (token, player_id, created_at) VALUES (?, ?, ?)")
+                .bind(1, sha256Hex(creationToken))
+                .bind(2, playerId)
+                .bind(3, now)
+                .run();
+        }
+    } else if (result.deviceSecret.empty()) {
         auto query = db.prepare("SELECT device_secret FROM players WHERE id = ?");
         query.bind(1, playerId);
         if (!query.step()) return APIError::WrongPlayerId;
         if (!equalConstantTime(query.text(0), sha256Hex(deviceSecret))) return APIError::WrongPassword;
+        // The device has the account's secret: its creating token opens it no more.
+        db.prepare("DELETE FROM account_creations WHERE player_id = ?").bind(1, playerId).run();
     }
 
     const std::int64_t now = clock_.now();

@@ -43,8 +43,15 @@ public:
         std::string deviceSecret;  // only for an account created by this login, else ""
     };
     // Player id -1 creates an account; any other id must exist and come with its device secret.
+    // `creationToken` is the account-creating login's request token: sent again (its reply lost,
+    // the device still without an account) it logs in to the account it made, with a new device
+    // secret, and makes none. It serves until the device logs in with that account's secret, a day
+    // at most.
     std::variant<LoggedIn, APIError> login(Connection& db, std::int64_t playerId, std::string_view deviceName,
-                                           std::string_view deviceSecret) const;
+                                           std::string_view deviceSecret,
+                                           std::string_view creationToken = {}) const;
+
+    static constexpr std::int64_t kCreationTokenKeepSeconds = 24 * 3600;
 
     // NoError when `password` is the player's current session password.
     APIError checkSession(Connection& db, std::int64_t playerId, std::string_view password) const;
@@ -60,6 +67,9 @@ public:
     void setDeviceName(Connection& db, std::int64_t playerId, std::string_view deviceName) const;
 
 private:
+    // The account an earlier login with `creationToken` made, when it still serves.
+    std::optional<std::int64_t> createdWith(Connection& db, std::string_view creationToken) const;
+
     const Rules& rules_;
     const Clock& clock_;
     std::int64_t balanceCap_;

@@ -4,9 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "server/Purchases.h"
-
 #include "server/StoryProgress.h"
 
 namespace server {
@@ -31,12 +32,29 @@ std::optional<std::string> Admin::show(std::int64_t playerId) {
     auto key = lease->prepare("SELECT amount FROM free_keys WHERE player_id = ?");
     key.bind(1, playerId);
     if (key.step()) out += "free key " + std::to_string(key.integer(0)) + "\n";
-    const StoryProgress story(rules_);
+    // The stories the rules name (a new account's start where the player has no row yet), and any
+    // other the database holds: the command works without the rules.
+    std::map<int, std::pair<std::int64_t, std::int64_t>> stories;
     for (const auto& s : rules_.stories)
-        if (const auto record = story.record(*lease, playerId, s.id))
-            out += "story " + std::to_string(s.id) + ": last cleared branch " +
-                   std::to_string(record->CurrentChapter_ID) + ", unlocked up to " +
-                   std::to_string(record->UnlockChapter_ID) + "\n";
+        stories[s.id] = {rules_.newAccount.currentBranch, rules_.newAccount.unlockBranch};
+    auto rows = lease->prepare(
+        "SELECT story_id, current_branch, unlock_branch FROM story_records WHERE player_id = ?");
+    rows.bind(1, playerId);
+    while (rows.step()) stories[static_cast<int>(rows.integer(0))] = {rows.integer(1), rows.integer(2)};
+    for (const auto& [id, branches] : stories)
+        out += "story " + std::to_string(id) + ": last cleared branch " + std::to_string(branches.first) +
+               ", unlocked up to " + std::to_string(branches.second) + "\n";
+    // The story records the branch ends write, as the client reads them (the stories the rules name).
+    const StoryProgress story(rules_);
+    for (const auto& s : rules_.stories) {
+        const std::string favourability = story.favourability(*lease, playerId, s.id);
+        const std::string wallet = story.wallet(*lease, playerId, s.id);
+        out += "story " + std::to_string(s.id) + " favourability " +
+               (favourability.empty() ? std::string("-1") : favourability) + "\n";
+        out += "story " + std::to_string(s.id) + " wallets " + wallet + "\n";
+        out += "story " + std::to_string(s.id) + " forks " +
+               story.divergence(*lease, playerId, s.id).value_or("-1") + "\n";
+    }
     return out;
 }
 

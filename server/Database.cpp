@@ -91,6 +91,9 @@ Connection::Connection(const std::string& path, WriteTurn* writeTurn) : writeTur
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
+        // A checkpoint that cannot reset the log while readers hold it lets the file grow; once it
+        // can, the file is cut back to this.
+        exec("PRAGMA journal_size_limit=67108864");
     } catch (const DatabaseError& error) {
         sqlite3_close(db_);
         throw DatabaseError("database " + path + ": " + error.what());
@@ -118,6 +121,12 @@ Statement Connection::prepare(std::string_view sql) {
 
 void Connection::busyTimeout(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+}
+
+std::optional<std::string> Connection::checkpoint() {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        return std::nullopt;
+    return std::string(sqlite3_errmsg(db_));
 }
 
 void Connection::exec(std::string_view sql) {
@@ -168,9 +177,11 @@ void Transaction::commit() {
     if (turn_.owns_lock()) turn_.unlock();
 }
 
-Database::Database(std::string path, std::size_t connections) : path_(std::move(path)) {
-    for (std::size_t i = 0; i < (connections == 0 ? 1 : connections); ++i)
+Database::Database(std::string path, std::size_t connections) : path_(std::move(path)), checkpointer_(path_) {
+    for (std::size_t i = 0; i < (connections == 0 ? 1 : connections); ++i) {
         idle_.push_back(std::make_unique<Connection>(path_, &writeTurn_));
+        checkpointer_.watch(idle_.back()->handle());
+    }
 }
 
 Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/Checkpointer.h"
 #include "server/WriteTurn.h"
 
 namespace server {
@@ -72,6 +73,9 @@ public:
     bool writing() const { return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
     // The last failure was another connection's lock.
     bool busy() const { return (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY; }
+    // A passive checkpoint of the write-ahead log: what failed, or nothing.
+    std::optional<std::string> checkpoint();
+    sqlite3* handle() const { return db_; }
 
 private:
     struct Kept {
@@ -113,7 +117,8 @@ private:
     bool open_ = true;
 };
 
-// A fixed set of connections to one file, lent out one per request.
+// A fixed set of connections to one file, lent out one per request; the write-ahead log is folded
+// back by a checkpointer of its own, off the request path.
 class Database {
 public:
     Database(std::string path, std::size_t connections);
@@ -133,12 +138,15 @@ public:
 
     Lease acquire();
     const std::string& path() const { return path_; }
+    // Checkpoints of the write-ahead log run so far.
+    std::uint64_t checkpoints() const { return checkpointer_.checkpoints(); }
 
 private:
     void release(std::unique_ptr<Connection> connection);
 
     std::string path_;
     WriteTurn writeTurn_;
+    Checkpointer checkpointer_;  // before the connections, which report to it
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;

@@ -225,7 +225,10 @@ EconomyRules EconomyRules::parse(const json& node) {
                 throw std::runtime_error(w + " sell times must not hold # ; & or $");
         r.events.push_back(std::move(e));
     }
+    // The skin chooser reads the owned cards and cannot work with none: every player owns some.
     const json& skins = list(node, "owned_skins", where);
+    if (skins.empty())
+        throw std::runtime_error(where + ".owned_skins must list the skin cards every player owns");
     for (std::size_t i = 0; i < skins.size(); ++i) {
         if (!skins[i].is_number_integer() || skins[i].get<int>() <= 100)
             throw std::runtime_error(at(where + ".owned_skins", i) + " must be a skin card above 100");

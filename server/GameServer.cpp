@@ -79,12 +79,22 @@ void warnAboutStandInKeys(const Settings& settings) {
 GameServer::GameServer(const Settings& settings, const Clock* clock)
     : GameServer(settings, loadRules(settings), clock) {}
 
+namespace {
+
+// The settings as the server runs with them, so the start-up line shows what is in force.
+Settings inForce(Settings settings) {
+    // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
+    settings.databaseConnections = std::max(settings.databaseConnections, 2 * settings.threads + 1);
+    return settings;
+}
+
+}  // namespace
+
 GameServer::GameServer(const Settings& settings, Rules rules, const Clock* clock)
-    : settings_(settings),
+    : settings_(inForce(settings)),
       rules_(std::move(rules)),
       clock_(clock ? *clock : systemClock_),
-      // Every network (reading) and writer thread may hold a connection at once, and the admin one more.
-      database_(settings.database.string(), std::max(settings.databaseConnections, 2 * settings.threads + 1)),
+      database_(settings_.database.string(), settings_.databaseConnections),
       handler_(database_, rules_, clock_, {settings.versionText, verifyWord(settings)},
                {settings.transferCodeLifetime, settings.balanceCap},
                {settings.storePublicKey, settings.outsideLoginPublicKey, settings.outsideLoginAudience}),

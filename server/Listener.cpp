@@ -35,7 +35,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     void start() {
-        arm(connected_ + std::min(limits_.idle, limits_.timeout), OnDeadline::Close);
+        arm(connected_ + std::min(limits_.idle, limits_.timeout), OnDeadline::Idle);
         read();
     }
 
@@ -46,7 +46,7 @@ private:
         return error ? std::string() : at.address().to_string();
     }
     using TimePoint = std::chrono::steady_clock::time_point;
-    enum class OnDeadline { Nothing, Close, Garbage };
+    enum class OnDeadline { Nothing, Idle, Close, Garbage };
 
     // One wait on the timer at a time, as long as the connection lives: every deadline is later
     // than the one before, so a new one is only stored, and a wait that ends early goes on to it.
@@ -72,6 +72,25 @@ private:
         if (onDeadline_ == OnDeadline::Nothing) return;
         if (std::chrono::steady_clock::now() < deadlineAt_) return waitForDeadline();
         if (onDeadline_ == OnDeadline::Close) return close();
+        if (onDeadline_ == OnDeadline::Idle) return idle();
+        answer(RequestHandler::garbageReply());
+    }
+
+    // Nothing read in the idle time. Bytes that came but were not read yet (the network threads
+    // were busy) make no idle client: its request still has until the request time-out. A client
+    // that truly sent nothing is answered, never dropped without a word, and the operator told.
+    void idle() {
+        asio::error_code error;
+        if (socket_.available(error) > 0 && !error)
+            return arm(connected_ + limits_.timeout, OnDeadline::Garbage);
+        const std::string from = peer();
+        if (const auto leftOut = gate_->idleLines.admit(from, std::chrono::steady_clock::now()))
+            serverlog::info("gameserver: connection from " + (from.empty() ? std::string("a client") : from) +
+                            " sent nothing in " +
+                            std::to_string(std::min(limits_.idle, limits_.timeout).count()) +
+                            " ms; answered and closed" +
+                            (*leftOut > 0 ? " (" + std::to_string(*leftOut) + " more left out before it)"
+                                          : std::string()));
         answer(RequestHandler::garbageReply());
     }
 

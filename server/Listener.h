@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/LogBudget.h"
 #include "server/RequestQueue.h"
 
 namespace server {
@@ -59,6 +60,8 @@ public:
         bool waiting = false;          // accepting stopped at the cap
         std::function<void()> resume;  // cleared when the listener stops
         void release();
+        // Connections closed for sending nothing, a few lines a second per address.
+        LogBudget idleLines{5, std::chrono::seconds(1)};
     };
 
 private:

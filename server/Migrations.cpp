@@ -12,7 +12,7 @@ namespace server {
 namespace {
 
 // Append only: a released step never changes, later issues add steps of their own.
-constexpr std::array<std::string_view, 10> kSteps{
+constexpr std::array<std::string_view, 11> kSteps{
     R"sql(
 CREATE TABLE players (
     id                INTEGER PRIMARY KEY,
@@ -140,6 +140,7 @@ CREATE INDEX draw_packs_player ON draw_packs (player_id, handed_out, shop_item);
 CREATE INDEX purchases_player ON purchases (player_id, shop_item);
 )sql",
     kSecuritySchemaStep,
+    kAccountCreationsSchemaStep,
 };
 
 }  // namespace

@@ -23,4 +23,16 @@ CREATE TABLE transfer_claims (
 CREATE INDEX transfer_claims_player ON transfer_claims (player_id);
 )sql";
 
+// The token of each account-creating login, so a resend after a lost reply finds the account it
+// made instead of making another; dropped once the device logs in with the account's secret.
+inline constexpr std::string_view kAccountCreationsSchemaStep = R"sql(
+CREATE TABLE account_creations (
+    token      TEXT PRIMARY KEY,              -- SHA-256 of the login's request token, hex
+    player_id  INTEGER NOT NULL REFERENCES players(id),
+    created_at INTEGER NOT NULL               -- unix seconds
+);
+CREATE INDEX account_creations_player ON account_creations (player_id);
+CREATE INDEX account_creations_age ON account_creations (created_at);
+)sql";
+
 }  // namespace server

@@ -96,10 +96,18 @@ void RequestHandler::logLine(const Request& request, std::string_view reply,
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
             .count();
     const std::string outcome = outcomeOf(reply);
-    serverlog::write(outcome == "success" ? base::LogLevel::Debug : base::LogLevel::Info,
-                     "gameserver: request " + std::to_string(request.number) + " player " +
-                         std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) +
-                         " us");
+    const bool success = outcome == "success";
+    std::string line = "gameserver: request " + std::to_string(request.number) + " player " +
+                       std::to_string(request.playerId) + " " + outcome + " " + std::to_string(micros) +
+                       " us";
+    if (success) return serverlog::debug(line);
+    // Refusals are worth a look, but one client's flood must not flood the log.
+    const auto leftOut = refusalLines_.admit(request.peer, std::chrono::steady_clock::now());
+    if (!leftOut) return;
+    if (*leftOut > 0)
+        line += " (" + std::to_string(*leftOut) + " refused requests from " +
+                (request.peer.empty() ? std::string("this client") : request.peer) + " left out before it)";
+    serverlog::info(line);
 }
 
 std::string RequestHandler::failed(const Request& request, const std::exception& error) {
@@ -269,8 +277,9 @@ RequestHandler::Outcome RequestHandler::login(Connection& db, const Request& req
     if (modelParts < request.params.size()) secret = request.params.back();
     if (device.size() > kDeviceNameCap) device.resize(kDeviceNameCap);
 
+    if (request.token.size() > kTokenMaxLength) return {APIError::WrongArguments, {}};
     const bool claimPending = request.playerId != -1 && transfer_.beforeLogin(db, request.playerId, secret);
-    auto result = accounts_.login(db, request.playerId, device, secret);
+    auto result = accounts_.login(db, request.playerId, device, secret, request.token);
     if (auto* error = std::get_if<APIError>(&result)) {
         serverlog::warning("gameserver: login refused for player " + std::to_string(request.playerId) + ": " +
                            std::string(EnumName(*error)));

@@ -19,6 +19,7 @@
 #include "server/Database.h"
 #include "server/DrawSource.h"
 #include "server/Economy.h"
+#include "server/LogBudget.h"
 #include "server/Purchases.h"
 #include "server/Request.h"
 #include "server/Rules.h"
@@ -144,6 +145,8 @@ private:
     DrawSource draws_;
     std::map<int, Route> routes_;
     std::atomic<std::uint16_t> ordinaryPort_{0};
+    // Refused requests' lines, a few a second per client address.
+    mutable LogBudget refusalLines_{5, std::chrono::seconds(1)};
 };
 
 }  // namespace server

@@ -5,6 +5,8 @@
 #include "server/SideStories.h"
 #include "server/StoryRecordTexts.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "base/TextFields.h"
@@ -14,6 +16,30 @@ namespace server {
 namespace {
 
 constexpr std::string_view kMainStoryName = "StoryOne";
+
+// The favourability record (1000) and the chosen-answer record (1201) grow with play: each branch
+// adds an entry. Their caps leave each branch room for this many characters or questions, with
+// ids of up to eight characters and full 32-bit numbers, plus the story and chapter ids.
+constexpr std::size_t kCharactersPerBranch = 32;
+constexpr std::size_t kFavourabilityPair = 8 + 1 + 11 + 1;  // name ";" points "_"
+constexpr std::size_t kQuestionsPerBranch = 32;
+constexpr std::size_t kChoiceEntry = 11 + 1 + 4 * 12 + 1;  // part "%" up to four answers ";"
+constexpr std::size_t kRecordHead = 32;                    // ids and separators before the record
+
+std::size_t favourabilityCap(const std::vector<StoryRule>& stories) {
+    std::size_t branches = 0;
+    for (const auto& story : stories) branches = std::max(branches, story.branches.size());
+    return kRecordHead + branches * (12 + kCharactersPerBranch * kFavourabilityPair);
+}
+
+std::size_t choicesCap(const std::vector<StoryRule>& stories) {
+    std::size_t branches = 0;
+    for (const auto& story : stories) {
+        std::map<int, std::size_t> perChapter;
+        for (const auto& b : story.branches) branches = std::max(branches, ++perChapter[b.id / 10]);
+    }
+    return kRecordHead + branches * kQuestionsPerBranch * kChoiceEntry;
+}
 
 bool chapterOfStory(const StoryRule& story, int chapter) {
     for (const auto& b : story.branches)
@@ -93,6 +119,10 @@ void RequestHandler::addStoryRecordRoutes() {
             story_.setQuestionAnswers(db, r.playerId, story->id, *chapter, r.params[2]);
             return ok;
         }};
+    routes_[number(APIRequestFunc::UpdateFavorabilityRecord)].paramCap = std::max(
+        routes_[number(APIRequestFunc::UpdateFavorabilityRecord)].paramCap, favourabilityCap(rules_.stories));
+    routes_[number(APIRequestFunc::UpdateQuestionAnsCount)].paramCap = std::max(
+        routes_[number(APIRequestFunc::UpdateQuestionAnsCount)].paramCap, choicesCap(rules_.stories));
     routes_[number(APIRequestFunc::GetDiamondQuestionRecord)] = {
         Kind::Read, [this, storyOf, bad](Connection& db, const Request& r) -> Outcome {
             const StoryRule* story = storyOf(r, 2);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -124,11 +125,21 @@ const std::vector<Field>& fields() {
 
 Settings Settings::parse(std::string_view source, Settings s) {
     json root;
+    // A key written twice would leave the first value out without a word.
+    std::set<std::string> seen;
+    std::string twice;
+    const json::parser_callback_t noKeyTwice = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1 &&
+            !seen.insert(parsed.get<std::string>()).second && twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    };
     try {
-        root = json::parse(source);
+        root = json::parse(source, noKeyTwice);
     } catch (const json::parse_error& error) {
         throw std::runtime_error(std::string("settings: not JSON: ") + error.what());
     }
+    if (!twice.empty()) throw std::runtime_error("settings: key \"" + twice + "\" is written twice");
     if (!root.is_object()) throw std::runtime_error("settings: the file must hold one object");
     // The whole file is checked before anything is taken: a misspelt key would leave its default
     // in force without a word.

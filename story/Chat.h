@@ -88,6 +88,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Kept for scenes that bind them; nothing calls them and they do nothing.
+    void ChangeSceneOnChatFinished() {}
+    void ChangeImpressionOnChatFinished() {}
 
 private:
     void Update() override;

@@ -126,9 +126,9 @@ engine::Routine ChatLog_UI::RefreshLayout() {
         fitter->SetLayout();
     }
     if (UI_fitter) UI_fitter->setEnabled(false);
-    co_await engine::WaitForEndOfFrame{};
+    co_await a_frame;
     if (UI_fitter) UI_fitter->setEnabled(true);
-    co_await engine::WaitForEndOfFrame{};
+    co_await a_frame;
     // The newest entry is at the bottom: that is what the player opened the backlog to read.
     if (scroll) scroll->setVerticalNormalizedPosition(0);
 }

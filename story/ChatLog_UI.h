@@ -42,6 +42,8 @@ public:
     static const std::array<std::string_view, kColours> colors_Begin;
     static constexpr std::string_view colors_End = "</color>";
     std::vector<std::int32_t> character_namelist2;
+    // One wait for the end of the frame, used by every layout refresh.
+    engine::WaitForEndOfFrame a_frame;
 
     // ChatBacklogPanel
     UGUI_Panel_UI_Control* Panel() override { return this; }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/resources/AssetField.h"
 #include "engine/services/Services.h"
 #include "engine/services/Vibration.h"
 #include "engine/ui/Image.h"
@@ -70,6 +71,8 @@ void Chat_UI::reflect(engine::Reflector& r) {
     r("voiceLock", voiceLock);
     r("callingsprite", callingsprite);
     r("emotionsimage", emotionsimage);
+    r("Focus_Biggest_Sprite", Focus_Biggest_Sprite);
+    r("emotionschangesprite", emotionschangesprite);
 }
 
 void Chat_UI::Init() {

@@ -21,6 +21,7 @@ class Button;
 class ContentSizeFitter;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -46,6 +47,9 @@ public:
     engine::Ref<engine::Image> voiceLock;
     engine::Ref<engine::Image> callingsprite;
     engine::Ref<engine::Image> emotionsimage;
+    // Set on the scene object and never read.
+    std::shared_ptr<engine::Sprite> Focus_Biggest_Sprite;
+    std::vector<std::shared_ptr<engine::Sprite>> emotionschangesprite;
 
     // ---- state
     engine::Ref<engine::Button> chatButton;  // the box's own button

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/media/AudioSource.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
@@ -16,6 +17,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 
 namespace {
@@ -93,6 +95,7 @@ void GamePlay_SceneChange_Manager::reflect(engine::Reflector& r) {
     r("CanvasRectTransform", CanvasRectTransform);
     r("changespeed", changespeed);
     r("chapterSceneGroup", chapterSceneGroup);
+    r("screentexture", screentexture);
 }
 
 void GamePlay_SceneChange_Manager::Awake() {
@@ -111,12 +114,6 @@ void GamePlay_SceneChange_Manager::OnDestroy() {
     ChapterPlayLinks::isSceneChanging = nullptr;
     ChapterPlayLinks::canvas = nullptr;
     ChapterPlayLinks::panOverlay = nullptr;
-}
-
-void GamePlay_SceneChange_Manager::OnDisable() {
-    // The routines end with the object; requests still waiting go with them.
-    running_ = false;
-    pending_.clear();
 }
 
 GamePlayScene* GamePlay_SceneChange_Manager::GetScenes(int index) const {
@@ -144,25 +141,22 @@ void GamePlay_SceneChange_Manager::SaveScene_no(int scene_no) {
 }
 
 void GamePlay_SceneChange_Manager::Change_GamePlayScene(int scene_no) {
-    Request request{scene_no, -1, false, fromMap};
-    if (running_) {
+    if (sceneChange) {
         engine::Log::info("scene switch to view " + std::to_string(scene_no) +
-                          " asked for during a switch; it runs when that one ends");
-        pending_.push_back(request);
+                          " asked for during a switch; dropped");
         return;
     }
-    StartCoroutine(RunSwitches(request));
+    StartCoroutine(RunSwitch(Request{scene_no, -1, false, fromMap}));
 }
 
 void GamePlay_SceneChange_Manager::Change_GamePlayScene_Chat(int scene_no, int part) {
-    Request request{scene_no, part, true, fromMap};
-    if (running_) {
+    // Dropped with its chat part and its location write.
+    if (sceneChange) {
         engine::Log::info("scene switch to view " + std::to_string(scene_no) + " with chat part " +
-                          std::to_string(part) + " asked for during a switch; it runs when that one ends");
-        pending_.push_back(request);
+                          std::to_string(part) + " asked for during a switch; dropped");
         return;
     }
-    StartCoroutine(RunSwitches(request));
+    StartCoroutine(RunSwitch(Request{scene_no, part, true, fromMap}));
 }
 
 bool GamePlay_SceneChange_Manager::Begin(const Request& request) {
@@ -182,23 +176,14 @@ bool GamePlay_SceneChange_Manager::Begin(const Request& request) {
     return true;
 }
 
-engine::Routine GamePlay_SceneChange_Manager::RunSwitches(Request first) {
-    running_ = true;
-    Request request = first;
-    while (true) {
-        if (Begin(request)) {
-            const int part = request.withChat ? request.part : -1;
-            if (request.fromMap) {
-                co_await LoadingtoNextGamePlaySceneByMap(request.scene_no, part);
-            } else {
-                co_await Change_GamePlayScene_Full(request.scene_no, part);
-            }
-        }
-        if (pending_.empty()) break;
-        request = pending_.front();
-        pending_.pop_front();
+engine::Routine GamePlay_SceneChange_Manager::RunSwitch(Request request) {
+    if (!Begin(request)) co_return;
+    const int part = request.withChat ? request.part : -1;
+    if (request.fromMap) {
+        co_await LoadingtoNextGamePlaySceneByMap(request.scene_no, part);
+    } else {
+        co_await Change_GamePlayScene_Full(request.scene_no, part);
     }
-    running_ = false;
 }
 
 void GamePlay_SceneChange_Manager::OpenChatPart(int part) {
@@ -269,6 +254,9 @@ void GamePlay_SceneChange_Manager::SwapView(int nextSceneNum) {
 engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nextSceneNum) {
     StopCleaning();
     sceneChange = true;
+    // The switch saves the new view before it ends with the backup: a game stopped in between
+    // writes the backup when it is restored.
+    PendingTriggerLists::KeepBackupSave();
     ClearAndCloseBag();
     engine::Image* picture = Overlay(Load_GamePlayScene);
     ShowOverlay(picture);
@@ -291,6 +279,7 @@ engine::Routine GamePlay_SceneChange_Manager::LoadingtoNextGamePlayScene(int nex
     } else {
         NoHost("showing the HUD");
     }
+    PendingTriggerLists::TakeBackupSave();
     Save_Load::SaveBackup();
 }
 

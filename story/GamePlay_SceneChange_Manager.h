@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <memory>
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
@@ -10,6 +10,7 @@
 
 namespace engine {
 class Image;
+class Texture;
 class RectTransform;
 }  // namespace engine
 class ChapterSceneGroup;
@@ -38,7 +39,9 @@ public:
     engine::Color ResetColor{0, 0, 0, 0};
     engine::Color tempColor{0, 0, 0, 0};
     float changespeed = 0.12f;
+    // Set on the scene object; nothing reads them.
     engine::Ref<ChapterSceneGroup> chapterSceneGroup;
+    std::shared_ptr<engine::Texture> screentexture;
 
     // Stores the location number in the play state and writes the saved game (not in side stories).
     void SaveScene_no(int scene_no);
@@ -66,12 +69,11 @@ public:
     engine::Routine CleanBackground();
 
     void Awake() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void reflect(engine::Reflector& r) override;
 
 private:
-    // A switch asked for while another runs; it runs when the running one has ended.
+    // One asked-for switch.
     struct Request {
         int scene_no = 0;
         int part = -1;
@@ -81,7 +83,7 @@ private:
 
     // The writes made when a switch starts; false (logged) when the chapter has no such view.
     bool Begin(const Request& request);
-    engine::Routine RunSwitches(Request first);
+    engine::Routine RunSwitch(Request request);
     void OpenChatPart(int part);
     engine::Image* Overlay(const engine::Ref<GamePlayScene>& overlayView) const;
     void ShowOverlay(engine::Image* picture);
@@ -98,9 +100,7 @@ private:
     GamePlayScene* ShowViewAtOnce(int nextscene_no);
     void StopCleaning();
 
-    bool running_ = false;
     engine::Coroutine cleaning_;
-    std::deque<Request> pending_;
 };
 
 ENGINE_REGISTER_COMPONENT(GamePlay_SceneChange_Manager);

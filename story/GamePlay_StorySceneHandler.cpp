@@ -93,10 +93,10 @@ bool GamePlay_StorySceneHandler::HandleTriggerpartbypart(std::string_view handle
         KeepFrom(whole, item, kept);
         const auto id = TriggerString::ParseId(item);
         if (!id) {
-            // One bad id in the data must not cost the rest of the list.
+            // The ids before it have run; the rest of the list does not.
             engine::Log::warning("trigger list group '" + std::string(handlepart) + "': '" +
-                                 std::string(item) + "' is not a trigger id; skipped");
-            continue;
+                                 std::string(item) + "' is not a trigger id");
+            return false;
         }
         if (*id == TriggerString::kPlaceholder) continue;
         if (!HandleTrigger_ByChat(*id)) return false;

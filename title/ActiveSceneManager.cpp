@@ -63,6 +63,12 @@ void ActiveSceneManager::SetPreviousUI(UGUI_Panel_UI_Control* control) {
                   [control](GamePlay_Manager& g) { return g.previousUI_Panel = control, 0; }, 0);
 }
 
+UGUI_Panel_UI_Control* ActiveSceneManager::unlockChapterPanel() {
+    return InCharge<UGUI_Panel_UI_Control*>(
+        [](Title_Manager&) { return nullptr; },
+        [](GamePlay_Manager& g) { return g.Unlockchapterchoosepanel.get(); }, nullptr);
+}
+
 UGUI_Panel_UI_Control* ActiveSceneManager::settingPanel() {
     return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager& t) { return t.Setting_Panel.get(); },
                                             [](GamePlay_Manager& g) { return g.Setting_Panel.get(); },

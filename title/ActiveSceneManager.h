@@ -23,6 +23,8 @@ struct ActiveSceneManager {
     // The panel the slot returns to when the current one is left with none named.
     static void SetPreviousUI(UGUI_Panel_UI_Control* control);
     static UGUI_Panel_UI_Control* settingPanel();
+    // The gameplay scene's unlock-chapter panel; none in the title, whose slot falls back instead.
+    static UGUI_Panel_UI_Control* unlockChapterPanel();
 
     // ---- the older reward panels' requests, through the manager in charge's wrappers
     // The day's remaining draws (1600), then `then` with the outcome.

@@ -9,11 +9,6 @@
 
 namespace {
 
-engine::Ref<AndroidLocalNotification>& Stored() {
-    static engine::Ref<AndroidLocalNotification> stored;
-    return stored;
-}
-
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kYellow{1, 0.9215686f, 0.0156863f, 1};
 constexpr engine::Color kBlue{0, 0, 1, 1};
@@ -34,14 +29,14 @@ void Schedule(double sec, std::string text, engine::Color color, engine::Notific
 }  // namespace
 
 AndroidLocalNotification* AndroidLocalNotification::Share() {
-    auto& stored = Stored();
+    auto& stored = _Share;
     if (!stored) stored.reset(engine::FindObjectOfType<AndroidLocalNotification>());
     return stored.get();
 }
 
-void AndroidLocalNotification::Reset_Share() { Stored().reset(); }
+void AndroidLocalNotification::Reset_Share() { _Share.reset(); }
 
-AndroidLocalNotification::Look AndroidLocalNotification::LookOf(int type) {
+AndroidLocalNotification::Look AndroidLocalNotification::LookOf(LocalNotificationType type) {
     using Icon = engine::NotificationIcon;
     switch (type) {
         case 0: return {kYellow, Icon::Bell};
@@ -54,7 +49,8 @@ AndroidLocalNotification::Look AndroidLocalNotification::LookOf(int type) {
     }
 }
 
-void AndroidLocalNotification::ScheduleNotification(double sec, std::string_view contentkey, int type) {
+void AndroidLocalNotification::ScheduleNotification(double sec, std::string_view contentkey,
+                                                    LocalNotificationType type) {
     const Look look = LookOf(type);
     Schedule(sec, Common_Valuable::GetTextByKey(contentkey), look.color, look.icon);
 }

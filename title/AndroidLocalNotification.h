@@ -4,11 +4,15 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
 #include "engine/services/LocalNotifications.h"
 
 // The game's wrapper over the device's local notifications: the story's delayed notifications, a
 // fixed one-day reminder, and cancelling all. The first instance found serves the whole run (scene
 // loads do not forget it).
+// The type of a story notification, which picks its small icon and the icon's colour.
+using LocalNotificationType = int;
+
 class AndroidLocalNotification : public engine::Behaviour {
 public:
     // The series name, the title of every notification in every language.
@@ -22,14 +26,17 @@ public:
         engine::Color color;
         engine::NotificationIcon icon;
     };
-    static Look LookOf(int type);
+    static Look LookOf(LocalNotificationType type);
 
     // One notification `sec` seconds ahead with the text of `contentkey` in the current language.
     // Never replaces one scheduled earlier.
-    void ScheduleNotification(double sec, std::string_view contentkey, int type);
+    void ScheduleNotification(double sec, std::string_view contentkey, LocalNotificationType type);
     // The fixed reminder, one day ahead.
     void ScheduleNotification();
     void CleanNotification();
+
+private:
+    static inline engine::Ref<AndroidLocalNotification> _Share;
 };
 
 ENGINE_REGISTER_COMPONENT(AndroidLocalNotification);

@@ -1,10 +1,8 @@
 #include "title/AndroidUtils.h"
 
-#include "engine/services/Services.h"
-
 int AndroidUtils::GetSDKLevel() { return GetPermissionsService().sdkLevel(); }
 
-engine::RuntimePermissions& AndroidUtils::GetPermissionsService() { return engine::Services::permissions(); }
+engine::RuntimePermissions& AndroidUtils::GetPermissionsService() { return m_PermissionService(); }
 
 engine::Activity& AndroidUtils::GetCurrentActivity() { return GetPermissionsService().currentActivity(); }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/services/RuntimePermissions.h"
+#include "engine/services/Services.h"
 
 // The device's runtime permissions and its running activity, through the platform's permission
 // service.
@@ -19,6 +20,11 @@ struct AndroidUtils {
     static constexpr const char* ACTION_APPLICATION_DETAILS_SETTINGS =
         "android.settings.APPLICATION_DETAILS_SETTINGS";
     static constexpr const char* CATEGORY_DEFAULT = "android.intent.category.DEFAULT";
+    // The class UriFromParts stands in for.
+    static constexpr const char* uriclass = "android.net.Uri";
+    // Reaches the permission plug-in's service object, which the engine makes on first use and keeps
+    // (a test installs its own in its place, so the object itself is never held here).
+    static inline engine::RuntimePermissions& (*const m_PermissionService)() = &engine::Services::permissions;
 
     static int GetSDKLevel();
     static engine::Activity& GetCurrentActivity();

@@ -81,7 +81,7 @@ void Extra_UI::ArtworkButton_OnClick() { SwitchTo(ArtworkPanel.get(), "the artwo
 void Extra_UI::SwitchTo(UGUI_Panel_UI_Control* panel, const char* what) {
     Title_Manager* title = Title_Manager::Share();
     if (!title || !panel) {
-        engine::Log::warning("extras: " + std::string(what) + " is not part of the game yet");
+        engine::Log::warning("extras: " + std::string(what) + " is missing from the scene; nothing opens");
         return;
     }
     title->SetCurrentUI(panel);

@@ -8,11 +8,6 @@
 
 namespace {
 
-engine::Ref<IOSLocalNotification>& Stored() {
-    static engine::Ref<IOSLocalNotification> stored;
-    return stored;
-}
-
 NotificationPlatform& Platform() {
     static NotificationPlatform platform = NotificationPlatform::Android;
     return platform;
@@ -21,7 +16,7 @@ NotificationPlatform& Platform() {
 }  // namespace
 
 IOSLocalNotification* IOSLocalNotification::Share() {
-    auto& stored = Stored();
+    auto& stored = _Share;
     if (!stored) {
         stored.reset(engine::FindObjectOfType<IOSLocalNotification>());
         Common_Valuable::SetShareReset(ShareHost::IOSLocalNotification, &IOSLocalNotification::Reset_Share);
@@ -29,7 +24,7 @@ IOSLocalNotification* IOSLocalNotification::Share() {
     return stored.get();
 }
 
-void IOSLocalNotification::Reset_Share() { Stored().reset(); }
+void IOSLocalNotification::Reset_Share() { _Share.reset(); }
 
 NotificationPlatform LocalNotificationPlatform::Current() { return Platform(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
 
 class AndroidLocalNotification;
 
@@ -11,6 +12,9 @@ class IOSLocalNotification : public engine::Behaviour {
 public:
     static IOSLocalNotification* Share();
     static void Reset_Share();
+
+private:
+    static inline engine::Ref<IOSLocalNotification> _Share;
 };
 
 // The platform the game runs on picks its notification wrapper.

@@ -125,6 +125,12 @@ void ChooseLoginPanel::ResetPlayerid_CallBack(bool success) {
     targertid = -1;
 }
 
+void ChooseLoginPanel::FinishButton_OnClick() {
+    Close();
+    Title_Manager* title = Title_Manager::Share();
+    if (title && title->currentUI.get() == this) title->SetCurrentUI(title->MainTitle_Panel.get());
+}
+
 // ---- SwitchLoginPanel
 
 void SwitchLoginPanel::reflect(engine::Reflector& r) {

@@ -28,6 +28,9 @@ public:
     void Login_Callback(bool success);
     void FacebookInsertRecord_CallBack(bool success);
     void ResetPlayerid_CallBack(bool success);
+    // The back key: closes the panel and hands the slot back to the main menu, so the next back
+    // key offers to leave the game.
+    void FinishButton_OnClick() override;
     void reflect(engine::Reflector& r) override;
 
 protected:

@@ -120,26 +120,18 @@ void SplashScreenManager::CheckingPermission() {
 void SplashScreenManager::AskForStorage() {
     const std::vector<std::string> permissions{AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
                                                AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE};
-    // The service answers once per permission: the way on is taken once all have answered. Refused
-    // for good, asking again would be refused unseen; the second box offers the settings page.
-    struct Answers {
-        std::size_t left;
-        bool refusedForGood = false;
-    };
-    auto answers = std::make_shared<Answers>(Answers{permissions.size()});
+    // Every answer, refused for good too, leads on to the screens: the check never holds the game
+    // back. The service answers once per permission, so the way on is taken once all have answered;
+    // taking it at each answer would start the screens twice.
+    auto left = std::make_shared<std::size_t>(permissions.size());
     engine::Ref<SplashScreenManager> self(this);
-    auto answered = [self, answers](bool forGood) {
-        answers->refusedForGood = answers->refusedForGood || forGood;
-        if (!self || answers->left == 0 || --answers->left > 0) return;
-        if (answers->refusedForGood &&
-            !AndroidUtils::RuntimePermissionGranted(AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE))
-            self->checking2();
-        else
-            self->StartScreens();
+    auto answered = [self, left] {
+        if (!self || *left == 0 || --*left > 0) return;
+        self->StartScreens();
     };
-    AndroidUtils::RequestPermission(permissions, {[answered](const std::string&) { answered(false); },
-                                                  [answered](const std::string&) { answered(false); },
-                                                  [answered](const std::string&) { answered(true); }});
+    AndroidUtils::RequestPermission(permissions, {[answered](const std::string&) { answered(); },
+                                                  [answered](const std::string&) { answered(); },
+                                                  [answered](const std::string&) { answered(); }});
 }
 
 void SplashScreenManager::checking2() {

@@ -33,8 +33,8 @@ public:
     void Opening();
     // Starts the screens once the storage permission is settled; every answer starts them.
     void CheckingPermission();
-    // The second box: open the app's settings page (then the screens), or check again. Reached when
-    // the device refused the storage for good.
+    // The second box: open the app's settings page (then the screens), or check again. Only its own
+    // "check again" leads back to it, so nothing in the game opens it.
     void checking2();
     engine::Routine Fadeinout();
     engine::Routine LoadingScene();

@@ -139,7 +139,7 @@ void Title_Manager::reflect(engine::Reflector& r) {
 }
 
 void Title_Manager::NotPartOfTheGameYet(std::string_view what) {
-    engine::Log::warning("title: " + std::string(what) + " is not part of the game yet");
+    engine::Log::warning("title: " + std::string(what) + " is missing from the scene; nothing opens");
 }
 
 void Title_Manager::Awake() {

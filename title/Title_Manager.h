@@ -218,6 +218,10 @@ public:
     void UpdateServerunlimitReplayChapterCallback(bool success);
     void Empty_CallBack(bool success);
     void UseKey_Callback(bool success);
+    // Nothing reaches these: a completion, an empty action and a test routine, all doing nothing.
+    void Key_Callback(bool) {}
+    void RewardAction() {}
+    engine::Routine testfunction();
     // Loads the chapter the unlock was for.
     void UnlockKey_Callback(bool success) override;
 
@@ -237,7 +241,7 @@ private:
     void WireWaysIn();
     void WireOptionalControls();
     void SetContinueButton();
-    // A button of a screen that is not part of the game yet: says so in the log.
+    // A button whose screen the scene lacks: says which in the log.
     static void NotPartOfTheGameYet(std::string_view what);
     void ShowOkBox(std::string_view key, std::function<void()> onOk);
     engine::Routine StartLoginAnimation();

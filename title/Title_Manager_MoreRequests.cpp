@@ -58,6 +58,8 @@ void Title_Manager::Connection_GetServerFavorability(CallBack callback) {
 // The keys' new count arrives with the next player information.
 void Title_Manager::UseKey_Callback(bool) {}
 
+engine::Routine Title_Manager::testfunction() { co_return; }
+
 void Title_Manager::UnlockKey_Callback(bool success) {
     if (success) Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }

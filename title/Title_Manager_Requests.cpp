@@ -65,10 +65,19 @@ void Title_Manager::Connection_CheckPlayerStoryState(int story_id, CallBack call
 }
 
 void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int chapter_id) {
+    // A paid branch stopped before it started has nothing of its run saved yet: it starts from the
+    // favourability and wallet the server recorded at the branches before it, which only the
+    // player-state reply carries.
+    const auto& state = Common_Valuable::ply_cur_GPState();
+    const bool startAhead = state.isplaying &&
+                            state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart &&
+                            state.current_branch_no == Common_Valuable::choose_branch_id;
     SendBatch(
-        [story_id, chapter_id](ConnectionManager& cm) {
-            return StepList{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id),
-                            cm._ConnectServer_GetBranchDivergenceKey()};
+        [story_id, chapter_id, startAhead](ConnectionManager& cm) {
+            StepList steps{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id)};
+            if (startAhead) steps.push_back(cm._ConnectServer_GetPlayerState(story_id, chapter_id));
+            steps.push_back(cm._ConnectServer_GetBranchDivergenceKey());
+            return steps;
         },
         Again([story_id, chapter_id](Title_Manager& t) {
             t.Connection_GetContinueGameState_InServer(story_id, chapter_id);

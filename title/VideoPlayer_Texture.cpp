@@ -13,6 +13,7 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "progression/ChapterChoose_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/PendingTriggerLists.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
@@ -51,7 +52,13 @@ void VideoPlayer_Texture::SkipButton_OnClick() { skip = true; }
 
 void VideoPlayer_Texture::SetSkip() { skip = false; }
 
-void VideoPlayer_Texture::SetTrigger_content(std::string_view content) { trigger_content = content; }
+void VideoPlayer_Texture::SetTrigger_content(std::string_view content) {
+    // Kept in the play state until the video ends, so a game stopped during it runs the list on
+    // restore; a list replaced by the next video's is that video's to run.
+    if (!trigger_content.empty()) PendingTriggerLists::Remove(trigger_content);
+    PendingTriggerLists::Add(content);
+    trigger_content = content;
+}
 
 void VideoPlayer_Texture::SetEndingAction(std::function<void()> actionProcess) {
     skip = false;
@@ -108,6 +115,7 @@ void VideoPlayer_Texture::EndVideo(engine::VideoPlayer* player) {
     if (trigger_content.empty()) return;
     // Reset before firing: the list may start the next video with a list of its own.
     const std::string list = std::exchange(trigger_content, std::string());
+    if (!PendingTriggerLists::Take(list)) return;  // a restore runs it already
     if (auto* story = GamePlay_StorySceneHandler::Share())
         story->DirectTriggerByID(list);
     else

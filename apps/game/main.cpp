@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/StartupChecks.h"
 #include "autoplay/AccountLogin.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/BranchChoice.h"
 #include "autoplay/PhoneLaunch.h"
 #include "autoplay/TitleAutoplay.h"
+#include "base/PrivateFiles.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -28,10 +30,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/OutsideLink.h"
-#include "engine/services/PrivateFiles.h"
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialLogin.h"
@@ -39,11 +39,15 @@
 #include "engine/terminal/TerminalPlay.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
+#include "foundation/Save_Load.h"
 #include "foundation/devtools/SceneTools.h"
 #include "gameplay/BagScreenNames.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "net/runner/ConnectionManager.h"
 #include "net/transport/NetClient.h"
 #include "title/ChangeLanguagePanel.h"
+#include "title/SplashFadeOut.h"
 
 namespace {
 
@@ -75,10 +79,20 @@ void PutAway(engine::Engine& engine) {
 
 // Launches at the splash scene as a phone does and plays from there; the chapter driver plays
 // every visit of the gameplay scene.
+// A stop while the login that makes the device's account is out waits for its reply, a few seconds
+// at most, so the account is on the device when the game is put away.
+void AwaitAccountLogin(const std::function<void()>& stepFrame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto inFlight = [] {
+        const ConnectionManager* runner = ConnectionManager::Share();
+        const Player& profile = Common_Valuable::player();
+        return runner && runner->busy() && profile.player_id == -1 && !profile.accountRequestToken.empty();
+    };
+    while (inFlight() && std::chrono::steady_clock::now() < deadline) stepFrame();
+}
+
 int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::function<void()>& stepFrame,
                const std::function<void(Autoplay&)>& configure, int maxSteps) {
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     phone.stepFrame = stepFrame;
     phone.stopRequested = [] { return stopRequested.load(); };
     phone.playChapter = [&] {
@@ -88,6 +102,7 @@ int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::func
     };
     bool started = false;
     const TitleAutoplay::Result result = LaunchAsPhone(phone, std::cout, started);
+    if (stopRequested) AwaitAccountLogin(stepFrame);
     PutAway(engine);
     std::cout << "stopped: " << TitleAutoplay::Name(result.stop);
     if (result.chapter) std::cout << " (" << Autoplay::Name(result.chapter->stop) << ")";
@@ -165,6 +180,9 @@ bool useServer(const std::string& address) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First: a stop while the program starts up takes the same graceful way as one later.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     CLI::App app{"The game client, headless: plays a chapter branch by itself and prints a transcript"};
     std::string resources = "resources";
     std::string data = "build/play-data";
@@ -274,6 +292,9 @@ int main(int argc, char** argv) {
                    "Port of the server's notices (the settings' when not given)");
     bool skip = false;
     app.add_flag("--skip", skip, "Spend a skip ticket at the first investigation");
+    bool voiceInPlay = false;
+    app.add_flag("--voice-in-play", voiceInPlay,
+                 "Turn voice on for a key in a voiced branch played without it (with --voice off)");
     bool play = false;
     app.add_flag("--play", play,
                  "A person plays in this terminal instead of the driver, launched as a phone does (with "
@@ -288,9 +309,21 @@ int main(int argc, char** argv) {
     engine::LocalStoreProducts::mode = storeMode;
     engine::LocalRewardedVideoAds::mode = adsMode;
     engine::Application::setResourceRoot(resources);
+    if (!scene.empty()) {
+        if (!SceneFileFound(resources, scene, std::cerr)) return 1;
+    } else if (direct) {
+        if (!SceneFileFound(resources, "Main", std::cerr)) return 1;
+    } else {
+        for (std::string_view needed : kGameScenes)
+            if (!SceneFileFound(resources, needed, std::cerr)) return 1;
+    }
     // The saves hold the account's credential: the folder is the owner's alone.
-    engine::MakePrivateFolder(data);
+    if (!DataFolderUsable(data, std::cerr)) return 1;
     engine::Application::setPersistentDataPath(data);
+    // A save that fails later (the disk full, the folder taken away) is said once, on the terminal.
+    Save_Load::onWriteFailed = [](const std::string& error) {
+        std::cerr << "the game cannot be saved: " << error << " (it tries again at each save)\n";
+    };
     // The analytics records go to the data folder and, as they are sent, to the transcript.
     auto analytics = std::make_shared<engine::LocalAnalytics>();
     if (!play)
@@ -298,6 +331,7 @@ int main(int argc, char** argv) {
             std::cout << "[analytics] " << record.line() << "\n";
         };
     engine::Services::setAnalytics(analytics);
+    UseGameScreen();
     engine::Engine engine;
     InstallSocialLogin(socialLogin);
     if (languageOption->count() > 0) ChangeLanguagePanel::Confirm(language);
@@ -307,9 +341,6 @@ int main(int argc, char** argv) {
         if (inspectOption->count() == 0) return 0;
         return devtools::InspectObject(inspect, std::cout) ? 0 : 1;
     }
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
     if (chapter != -1 && chapter != branch / 10) {
         std::cerr << "branch " << branch << " is not in chapter " << chapter << "\n";
         return 2;
@@ -339,7 +370,6 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 2;
     }
-    engine::Screen::setResolution(1920, 1080);
     if (play) {
         if (direct && !server.empty()) {
             std::cerr << "--play --direct plays without an account: leave out --server\n";
@@ -347,7 +377,10 @@ int main(int argc, char** argv) {
         }
         // The game's own switchable log joins the engine log --verbose echoes.
         AltDebug::Debug::Enable = verbose;
-        if (launched && !OpenAsPhone(phone.permissions, std::cout)) return 1;
+        if (launched && !OpenAsPhone(phone.permissions, std::cout)) {
+            std::cerr << SplashNotLoaded() << "\n";
+            return 1;
+        }
         if (!launched && !engine::SceneManager::LoadScene("Main")) return 1;
         return PlayInTerminal(engine, fps);
     }
@@ -373,13 +406,19 @@ int main(int argc, char** argv) {
         }
         player.losing = {lose.begin(), lose.end()};
         player.skipInvestigation = skip;
+        player.voiceInPlay = voiceInPlay;
     };
     if (launched) return LaunchGame(engine, phone, stepFrame, configure, maxSteps);
     std::optional<AccountLogin> account;
     if (!server.empty()) {
         account.emplace(stepFrame, std::cout);
         account->stopRequested = [] { return stopRequested.load(); };
-        if (!account->Run()) return stopRequested ? 0 : 1;
+        if (!account->Run()) {
+            if (!stopRequested) return 1;
+            AwaitAccountLogin(stepFrame);
+            PutAway(engine);
+            return 0;
+        }
     }
     if (!engine::SceneManager::LoadScene("Main")) return 1;
 

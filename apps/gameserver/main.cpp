@@ -95,11 +95,14 @@ int main(int argc, char** argv) {
         ~FileInUse() { server::serverlog::useFile(nullptr); }
     } inUse;
     try {
+        // These only read the database (and write the backup): a database file is all they need.
+        const bool readsOnly = show->parsed() || backup->parsed() || ledger->parsed();
         server::Settings settings;
         settings.resourceRoot = resources;
-        settings = server::Settings::load(settingsFile.empty() ? settings.resolve("server/settings.json")
-                                                               : std::filesystem::path(settingsFile),
-                                          settings);
+        const auto settingsPath = settingsFile.empty() ? settings.resolve("server/settings.json")
+                                                       : std::filesystem::path(settingsFile);
+        if (!readsOnly || !settingsFile.empty() || std::filesystem::exists(settingsPath))
+            settings = server::Settings::load(settingsPath, settings);
         settings.resourceRoot = resources;
         if (address) settings.address = *address;
         if (port) settings.port = *port;
@@ -118,7 +121,17 @@ int main(int argc, char** argv) {
                 std::cerr << "backup refused: no database at " << settings.database.string() << "\n";
                 return 1;
             }
-            const server::Rules ruleSet = server::loadRules(settings);
+            server::Rules ruleSet;
+            if (!readsOnly) {
+                ruleSet = server::loadRules(settings);
+            } else if (show->parsed()) {
+                try {
+                    ruleSet = server::loadRules(settings);
+                } catch (const std::runtime_error& error) {
+                    std::cerr << "rules not read (" << error.what()
+                              << "); stories shown as the database holds them\n";
+                }
+            }
             server::Database db(settings.database.string(), 1);
             server::prepareDatabase(db);
             server::SystemClock clock;

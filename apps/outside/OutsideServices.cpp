@@ -67,7 +67,7 @@ Settings Settings::load(const std::filesystem::path& file) {
 }
 
 OutsideServices::OutsideServices(Settings settings, Clock clock)
-    : settings_(std::move(settings)), clock_(std::move(clock)) {
+    : settings_(std::move(settings)), clock_(std::move(clock)), storeOrders_(settings_.ordersFile) {
     if (!clock_)
         clock_ = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -83,24 +83,7 @@ std::string OutsideServices::handle(std::string_view line) {
     if (!request.is_object() || !request.contains("op") || !request["op"].is_string())
         return refusal("not a request");
     const std::string op = request["op"];
-    if (op == "purchase") {
-        if (!request.value("product", json()).is_string() ||
-            !request.value("buyer", json()).is_number_integer())
-            return refusal("a purchase names its product and buyer");
-        base::StoreReceipt receipt;
-        receipt.product = request["product"];
-        receipt.buyer = request["buyer"];
-        if (receipt.product.empty() || receipt.buyer < 0)
-            return refusal("a purchase names its product and buyer");
-        {
-            std::lock_guard lock(mutex_);
-            receipt.orderId = "OUT." + std::to_string(++orders_) + "." + randomHex(8);
-        }
-        return json{{"order", receipt.orderId},
-                    {"product", receipt.product},
-                    {"receipt", base::signStoreReceipt(settings_.storeSecretKey, receipt)}}
-            .dump();
-    }
+    if (op == "purchase" || op == "orders" || op == "acknowledge") return store(op, request);
     if (op == "login") {
         std::string user =
             request.value("user", json()).is_string() ? request["user"].get<std::string>() : "";
@@ -123,6 +106,39 @@ std::string OutsideServices::handle(std::string_view line) {
             .dump();
     }
     return refusal("unknown request");
+}
+
+std::string OutsideServices::store(const std::string& op, const json& request) {
+    if (op == "acknowledge") {
+        if (!request.value("order", json()).is_string()) return refusal("an acknowledgement names its order");
+        storeOrders_.acknowledge(request["order"].get<std::string>());
+        return json{{"acknowledged", request["order"]}}.dump();
+    }
+    if (!request.value("buyer", json()).is_number_integer() || request["buyer"].get<std::int64_t>() < 0)
+        return refusal("a store request names its buyer");
+    const std::int64_t buyer = request["buyer"];
+    if (op == "orders") {
+        auto orders = json::array();
+        for (const auto& o : storeOrders_.unacknowledged(buyer))
+            orders.push_back({{"order", o.orderId}, {"product", o.product}, {"receipt", o.receipt}});
+        return json{{"orders", orders}}.dump();
+    }
+    if (!request.value("product", json()).is_string() || request["product"].get<std::string>().empty())
+        return refusal("a purchase names its product and buyer");
+    base::StoreReceipt receipt;
+    receipt.product = request["product"];
+    receipt.buyer = buyer;
+    {
+        std::lock_guard lock(mutex_);
+        receipt.orderId = "OUT." + std::to_string(++orders_) + "." + randomHex(8);
+    }
+    StoreOrder order{receipt.orderId, receipt.product,
+                     base::signStoreReceipt(settings_.storeSecretKey, receipt)};
+    // Recorded before the charge is answered: a game stopped before it kept the answer gets the order
+    // at its next store start.
+    if (!storeOrders_.keep(buyer, order))
+        return refusal("the store could not record the order; nothing was charged");
+    return json{{"order", order.orderId}, {"product", order.product}, {"receipt", order.receipt}}.dump();
 }
 
 void OutsideServices::start() {

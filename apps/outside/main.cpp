@@ -18,14 +18,19 @@ int main(int argc, char** argv) {
     std::string settingsFile = "apps/outside/settings.json";
     std::string address;
     int port = -1;
+    std::string ordersFile;
     app.add_option("--settings", settingsFile, "Its settings file, with the private keys and the users");
     app.add_option("--address", address, "Address to listen on (default: the settings')");
     app.add_option("--port", port, "Port to listen on, 0 for any free one (default: the settings')")
         ->check(CLI::Range(0, 65535));
+    app.add_option("--orders", ordersFile,
+                   "The file where charged orders wait for the game's acknowledgement (default: kept in "
+                   "memory while the program runs)");
     CLI11_PARSE(app, argc, argv);
     try {
         auto settings = outside::Settings::load(settingsFile);
         if (!address.empty()) settings.address = address;
+        if (!ordersFile.empty()) settings.ordersFile = ordersFile;
         if (port >= 0) settings.port = static_cast<std::uint16_t>(port);
         outside::OutsideServices services(settings);
         services.start();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Math.h"
+
 namespace engine {
 
 // The display's size in pixels (a portrait phone unless set otherwise).
@@ -9,6 +11,9 @@ public:
     static int height();
     static void setResolution(int width, int height);
     static float dpi() { return 320; }
+    // True for a point on the display (pixels from the bottom-left corner); a finger cannot touch
+    // anything else.
+    static bool Contains(Vector2 point);
 };
 
 }  // namespace engine

@@ -6,18 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include "base/OutsideProofs.h"
+#include "base/PrivateFiles.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OutsideLink.h"
-#include "engine/services/PrivateFiles.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kSettingsFile = "settings/store.json";
-constexpr const char* kPendingFile = "store_orders.json";
+// Where older versions kept the store's orders, in the game's own folder.
+constexpr const char* kOlderOrdersFile = "store_orders.json";
 
 }  // namespace
 
@@ -48,14 +49,20 @@ void StoreProducts::finish(PurchaseResult result) {
     });
 }
 
-void StoreProducts::redeliver(const StoreOrder& order) {
+namespace {
+
+PurchaseResult Redelivery(const StoreOrder& order) {
     PurchaseResult again;
     again.outcome = PurchaseResult::Outcome::Purchased;
     again.productId = order.productId;
     again.order = order;
     again.redelivered = true;
-    finish(std::move(again));
+    return again;
 }
+
+}  // namespace
+
+void StoreProducts::redeliver(const StoreOrder& order) { finish(Redelivery(order)); }
 
 // ---- the local stand-in
 
@@ -74,9 +81,9 @@ void LocalStoreProducts::readSettings() {
             if (price.is_string()) prices_[id] = price.get<std::string>();
 }
 
-std::vector<StoreOrder> LocalStoreProducts::readPending() const {
+std::vector<StoreOrder> LocalStoreProducts::readOlderOrders() const {
     std::vector<StoreOrder> orders;
-    std::ifstream in(Application::persistentDataPath() / kPendingFile);
+    std::ifstream in(Application::persistentDataPath() / kOlderOrdersFile);
     if (!in) return orders;
     const auto root = nlohmann::json::parse(in, nullptr, false);
     if (!root.is_array()) {
@@ -89,18 +96,26 @@ std::vector<StoreOrder> LocalStoreProducts::readPending() const {
     return orders;
 }
 
-void LocalStoreProducts::writePending(const std::vector<StoreOrder>& orders) const {
-    auto json = nlohmann::json::array();
-    for (const auto& o : orders)
-        json.push_back({{"order", o.orderId}, {"product", o.productId}, {"receipt", o.receipt}});
-    // The receipts are credentials: owner-only, replaced whole.
-    if (!WritePrivateFile(Application::persistentDataPath() / kPendingFile, json.dump()))
-        Log::error("store: could not keep the orders");
-}
-
-void LocalStoreProducts::init() {
+void LocalStoreProducts::init(std::int64_t buyer) {
     readSettings();
-    for (const auto& order : readPending()) redeliver(order);
+    for (const auto& order : readOlderOrders()) redeliver(order);
+    if (buyer < 0) return;
+    OutsideLink::call(
+        {{"op", "orders"}, {"buyer", buyer}}, [weak = weak_from_this()](const nlohmann::json& reply) {
+            auto self = std::static_pointer_cast<LocalStoreProducts>(weak.lock());
+            if (!self) return;
+            const auto orders = reply.find("orders");
+            if (orders == reply.end() || !orders->is_array()) {
+                // Still kept by the store: the next start asks again.
+                Log::warning("store: unacknowledged orders not asked: " +
+                             reply.value("error", std::string("no list")));
+                return;
+            }
+            for (const auto& o : *orders)
+                if (o.is_object() && o.value("order", "") != "" && o.value("product", "") != "")
+                    self->purchaseFinished.Invoke(
+                        Redelivery({o.value("order", ""), o.value("product", ""), o.value("receipt", "")}));
+        });
 }
 
 void LocalStoreProducts::queryProduct(std::string_view productId) {
@@ -135,9 +150,14 @@ void LocalStoreProducts::purchase(std::string_view productId, std::int64_t buyer
                                       self->purchaseFinished.Invoke(result);
                                       return;
                                   }
+                                  // The store keeps the order until it is acknowledged.
                                   result.outcome = PurchaseResult::Outcome::Purchased;
                                   result.order = {reply["order"], result.productId, reply["receipt"]};
-                                  self->charged(std::move(result), asked);
+                                  if (asked == Mode::Lose) {
+                                      Log::info("store: an order charged, its answer lost");
+                                      return;
+                                  }
+                                  self->purchaseFinished.Invoke(result);
                               });
             return;
         }
@@ -145,28 +165,36 @@ void LocalStoreProducts::purchase(std::string_view productId, std::int64_t buyer
     finish(std::move(result));
 }
 
-void LocalStoreProducts::charged(PurchaseResult result, Mode asked) {
-    auto pending = readPending();
-    pending.push_back(result.order);
-    writePending(pending);  // charged: kept until the game acknowledges it
-    if (asked == Mode::Lose) {
-        Log::info("store: an order charged, its answer lost");
+void LocalStoreProducts::acknowledge(std::string_view orderId) {
+    OutsideLink::call({{"op", "acknowledge"}, {"order", std::string(orderId)}},
+                      [](const nlohmann::json& reply) {
+                          // Not acknowledged: delivered again at the next start, which the game's server
+                          // answers as granted before.
+                          if (!reply.contains("acknowledged"))
+                              Log::warning("store: acknowledgement not taken: " +
+                                           reply.value("error", std::string("no answer")));
+                      });
+    auto older = readOlderOrders();
+    const auto before = older.size();
+    std::erase_if(older, [&](const StoreOrder& o) { return o.orderId == orderId; });
+    if (older.size() == before) return;
+    std::error_code ignored;
+    if (older.empty()) {
+        std::filesystem::remove(Application::persistentDataPath() / kOlderOrdersFile, ignored);
         return;
     }
-    purchaseFinished.Invoke(result);
-}
-
-void LocalStoreProducts::acknowledge(std::string_view orderId) {
-    auto pending = readPending();
-    const auto before = pending.size();
-    std::erase_if(pending, [&](const StoreOrder& o) { return o.orderId == orderId; });
-    if (pending.size() != before) writePending(pending);
+    auto json = nlohmann::json::array();
+    for (const auto& o : older)
+        json.push_back({{"order", o.orderId}, {"product", o.productId}, {"receipt", o.receipt}});
+    if (!base::WritePrivateFile(Application::persistentDataPath() / kOlderOrdersFile, json.dump()))
+        Log::error("store: could not let go of an order of the older order file");
 }
 
 // ---- the test double
 
-void ScriptedStoreProducts::init() {
+void ScriptedStoreProducts::init(std::int64_t buyer) {
     ++initCount;
+    initBuyers.push_back(buyer);
     for (const auto& order : unacknowledged) redeliver(order);
 }
 

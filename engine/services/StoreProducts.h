@@ -35,11 +35,12 @@ struct PurchaseResult {
 
 // The platform store: the product query (one product at a time; answers arrive later on the main
 // thread and collect in one list) and purchases of one product, answered later on the main thread.
-// A purchased order the game has not acknowledged is delivered again at the next init.
+// A purchased order the game has not acknowledged is delivered again at the next init for its buyer.
 class StoreProducts : public std::enable_shared_from_this<StoreProducts> {
 public:
     virtual ~StoreProducts() = default;
-    virtual void init() = 0;
+    // `buyer`: the player id the game buys for (-1: none yet), whose unacknowledged orders come again.
+    virtual void init(std::int64_t buyer) = 0;
     virtual void queryProduct(std::string_view productId) = 0;
     // `buyer` is the player id the game buys for: the store's receipt names it.
     virtual void purchase(std::string_view productId, std::int64_t buyer) = 0;
@@ -63,24 +64,23 @@ private:
 };
 
 // The store stand-in of a machine without one. Prices come from `resources/settings/store.json`;
-// purchases go to the outside-services program (OutsideLink), which alone holds the signing key.
-// Charged orders are kept in the data folder, readable by the owner only, until acknowledged.
+// purchases go to the outside-services program (OutsideLink), which alone holds the signing key and
+// keeps each charged order on its side, per buyer, until the game acknowledges it. Orders an older
+// version kept in the data folder are delivered too, until acknowledged.
 class LocalStoreProducts final : public StoreProducts {
 public:
     // buy: charged and answered; cancel, fail: answered so; lose: charged and never answered.
     enum class Mode { Buy, Cancel, Fail, Lose };
     static inline Mode mode = Mode::Buy;
 
-    void init() override;
+    void init(std::int64_t buyer) override;
     void queryProduct(std::string_view productId) override;
     void purchase(std::string_view productId, std::int64_t buyer) override;
     void acknowledge(std::string_view orderId) override;
 
 private:
     void readSettings();
-    void charged(PurchaseResult result, Mode mode);
-    std::vector<StoreOrder> readPending() const;
-    void writePending(const std::vector<StoreOrder>& orders) const;
+    std::vector<StoreOrder> readOlderOrders() const;
 
     bool read_ = false;
     std::map<std::string, std::string, std::less<>> prices_;
@@ -91,6 +91,7 @@ public:
     std::map<std::string, std::string> prices;  // ids not listed get no answer
     bool unavailable = false;                   // answers nothing at all
     int initCount = 0;
+    std::vector<std::int64_t> initBuyers;
     std::vector<std::string> queries;
     std::vector<std::string> purchases;
     std::vector<std::string> acknowledged;
@@ -102,7 +103,7 @@ public:
     // Orders delivered again at the next init, until acknowledged.
     std::vector<StoreOrder> unacknowledged;
 
-    void init() override;
+    void init(std::int64_t buyer) override;
     void queryProduct(std::string_view productId) override;
     void purchase(std::string_view productId, std::int64_t buyer) override;
     void acknowledge(std::string_view orderId) override;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
@@ -29,6 +30,8 @@ bool inChain(GameObject* leaf, GameObject* o) {
 EventSystem* EventSystem::current() { return &UiSystem::ensure().events(); }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    // What lies beyond the screen's edge cannot be touched, whatever a canvas places there.
+    if (!Screen::Contains(screenPoint)) return {};
     std::vector<Candidate> found;
     auto* engine = Engine::tryCurrent();
     UiSystem* system = engine ? engine->findSubsystem<UiSystem>() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -34,6 +35,8 @@ bool PointerGesture::Lands(const GameObject& target, Vector2 at) {
 }
 
 bool PointerGesture::Press(Vector2 at, const GameObject* target) {
+    // A finger cannot go down beyond the screen's edge: nothing is pressed there.
+    if (!Screen::Contains(at)) return false;
     const bool hit = target && Lands(*target, at);
     at_ = at;
     down_ = true;
@@ -43,6 +46,11 @@ bool PointerGesture::Press(Vector2 at, const GameObject* target) {
 }
 
 void PointerGesture::Move(Vector2 to) {
+    // Past the edge the screen no longer senses the finger: it stays where it was last seen.
+    if (!Screen::Contains(to)) {
+        stepFrame_();
+        return;
+    }
     at_ = to;
     Input::QueuePointerMove(to);
     stepFrame_();
@@ -59,6 +67,7 @@ void PointerGesture::Hold(int frames) {
 }
 
 void PointerGesture::Release() {
+    if (!down_) return;
     down_ = false;
     Input::QueuePointerUp(at_);
     stepFrame_();

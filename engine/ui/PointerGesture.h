@@ -17,17 +17,21 @@ public:
     explicit PointerGesture(std::function<void()> stepFrame);
 
     // Puts the finger down; true when the press lands on `target` (or inside it), when one is given.
+    // A point off the screen is refused: the finger stays up and false is returned.
     bool Press(Vector2 at, const GameObject* target = nullptr);
+    // A move off the screen leaves the finger where it was (one frame passes all the same).
     void Move(Vector2 to);
     // Moves to `to` in `steps` even steps from where the finger is, a frame each.
     void MoveTo(Vector2 to, int steps);
     // Keeps the finger where it is for `frames` frames.
     void Hold(int frames);
+    // Lifts the finger; nothing when it is not down.
     void Release();
     bool down() const { return down_; }
     Vector2 position() const { return at_; }
 
-    // Press and release over the centre of `target`; true when the press landed on it.
+    // Press and release over the centre of `target`; true when the press landed on it (false, with
+    // nothing pressed, when that centre is off the screen).
     bool Click(const GameObject& target);
 
     // The screen point at the centre of the object's rectangle (its position without one).

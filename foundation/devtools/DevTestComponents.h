@@ -70,8 +70,12 @@ public:
     void Start() override;
 };
 
+// Placed in the first scene of a phone build; does nothing here.
+class AndroidOBBCheck : public engine::Behaviour {};
+
 ENGINE_REGISTER_COMPONENT(GetSpriteTest);
 ENGINE_REGISTER_COMPONENT(Raycast_Test);
 ENGINE_REGISTER_COMPONENT(ParticaleSystemTestControl);
 ENGINE_REGISTER_COMPONENT(Script_test);
 ENGINE_REGISTER_COMPONENT(Script_test_Son);
+ENGINE_REGISTER_COMPONENT(AndroidOBBCheck);

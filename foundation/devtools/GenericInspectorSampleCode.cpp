@@ -1,7 +1,5 @@
 #include "foundation/devtools/GenericInspectorSampleCode.h"
 
-#include <typeinfo>
-
 #include "engine/Log.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/ReflectionTool.h"
@@ -70,7 +68,7 @@ int AllKinds::Dequeue() {
 }
 
 void AllKinds::SetDateTimeToNow() {
-    engine::Log::info(typeid(char).name());
+    engine::Log::info("char");  // the short name of the character type
     _DateTime = DateTimeWithZoneHK::Now();
 }
 

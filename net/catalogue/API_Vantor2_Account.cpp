@@ -37,6 +37,8 @@ engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
                      Join({SafeText(Devicename), SafeText(Common_Valuable::player().deviceSecret)})};
     call.logRequest = true;
     call.logFailure = true;
+    // Only the login that makes the account carries its token (see _ConnectServer_Login_NewVersion).
+    call.tokened = Common_Valuable::player().player_id == -1;
     call.apply = [this](std::string_view data) {
         // Player row & configuration & session password & port [& device secret of a new account]
         const auto parts = textfields::Split(data, '&');
@@ -52,6 +54,7 @@ engine::Routine API_Vantor2::Login_NewVersion(std::string Devicename) {
         Common_Valuable::logined = true;
         if (newDevice) {
             Common_Valuable::player().deviceSecret = std::string(parts[4]);
+            Common_Valuable::player().accountRequestToken.clear();  // written with the secret
             account->Save_ServerPlayerInformationState();
         }
         Common_Valuable::dbConfigGame = std::make_shared<dbConfigGame>(dbConfigGame::Parse(parts[1]));

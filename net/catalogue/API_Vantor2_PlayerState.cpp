@@ -19,7 +19,7 @@ using requestparams::Int;
 using requestparams::Join;
 
 // "part_answer" pairs joined by ";", both strict; "-1" is no record. Nothing on any bad pair.
-std::optional<std::map<int, std::vector<int>>> readDiamondUsage(std::string_view text) {
+std::optional<std::map<int, std::vector<int>>> readDiamondUsage(DiamondUsageString text) {
     std::map<int, std::vector<int>> usage;
     if (text == "-1") return usage;
     for (auto item : textfields::Split(text, ';')) {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::size_t kPasswordField = 2;
+constexpr std::size_t kTokenField = 4;
 
 // Empties every field from `first` on, keeping the separators so the shape stays readable.
 void emptyFrom(std::vector<std::string_view>& fields, std::size_t first) {
@@ -35,6 +36,11 @@ std::string RedactRequestForLog(std::string_view request) {
     auto fields = textfields::Split(request, '$');
     auto verify = textfields::Split(fields[0], '#');
     if (verify.size() > kPasswordField) verify[kPasswordField] = {};
+    // The account-creating login's token opens the account it made until the device has its secret.
+    if (fields.size() > 1 &&
+        textfields::ReadIntOr(fields[1], 0) == static_cast<int>(APIRequestFunc::NewVersion_Login) &&
+        verify.size() > kTokenField)
+        verify[kTokenField] = {};
     std::string verifyText = textfields::Join(verify, '#');
     fields[0] = verifyText;
 

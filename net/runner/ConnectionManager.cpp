@@ -12,6 +12,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/RunInstance.h"
+#include "foundation/Save_Load.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/LogRedaction.h"
@@ -45,6 +46,12 @@ void ConnectionManager::SetConnectionMethod(ConnectionBatch Connections, CallBac
 void ConnectionManager::SetConnectionMethod_ForNONInternet(ConnectionBatch Connections, CallBack callBack,
                                                            int index, bool CloseLoadingAtFinish) {
     enqueue({std::move(Connections), std::move(callBack), index, CloseLoadingAtFinish, true});
+}
+
+void ConnectionManager::KeepNewToken(std::string& slot) {
+    ConnectionManager* runner = Share();
+    slot = runner ? runner->NewToken() : std::string();
+    Save_Load::Save();
 }
 
 std::string ConnectionManager::NewToken() {

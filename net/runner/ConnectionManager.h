@@ -56,6 +56,9 @@ public:
     // A token no step had: a caller that keeps it before its batch and sets it on the steps again
     // after a stop gets the server's first reply. Steps that carry a token keep it.
     std::string NewToken();
+    // A new token put in `slot` (a field of the saved game) and the game saved, before the paid
+    // request it belongs to is sent; none when no runner is up.
+    static void KeepNewToken(std::string& slot);
     int retryCount() const { return Retry_Count; }
     // True while a batch runs or waits.
     bool busy() const { return running_ || !queue_.empty(); }
@@ -193,6 +196,8 @@ private:
     bool ShowListedError();
     void ShowMaintenanceIfDue();
     void GameRestart();
+    // Nothing calls it and it does nothing.
+    void _ExtraBeforeLoad() {}
     // Ends every waiting batch with a failed outcome.
     void failQueued();
     void returnToTitle();

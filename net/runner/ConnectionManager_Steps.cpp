@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
+#include "foundation/Common_Valuable.h"
+#include "foundation/Save_Load.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/runner/CatalogueStep.h"
 #include "net/runner/ConnectionManager.h"
@@ -7,10 +9,21 @@
 using runnersteps::step;
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_Login_NewVersion(std::string Device) {
-    return step("_ConnectServer_Login_NewVersion", [Device = std::move(Device)](API_Vantor2& api) {
+    auto login = step("_ConnectServer_Login_NewVersion", [Device = std::move(Device)](API_Vantor2& api) {
         AltDebug::Debug::Log("_ConnectServer_Login_New()");
         return api.Login_NewVersion(Device);
     });
+    // The login that makes the account carries a token kept in the profile before it is sent, the
+    // same on every resend until its reply is taken: the server makes one account for it.
+    Player& profile = Common_Valuable::player();
+    if (profile.player_id == -1) {
+        if (profile.accountRequestToken.empty()) {
+            profile.accountRequestToken = NewToken();
+            Save_Load::SavePrefs();
+        }
+        login->setToken(profile.accountRequestToken);
+    }
+    return login;
 }
 
 std::shared_ptr<RunnerStep> ConnectionManager::_ConnectServer_UpdatePassword() {

@@ -62,6 +62,8 @@ void HostRequests::SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*ste
 namespace {
 
 void NoReply(bool) {}
+// Only the empty record's success matters.
+void SideStoryEmtryRecord(bool) {}
 
 }  // namespace
 
@@ -136,7 +138,8 @@ void HostRequests::Connection_SetSideStoryEmtryRecord(int storyid) {
         [storyid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
         },
-        Resend([storyid](HostRequests& h) { h.Connection_SetSideStoryEmtryRecord(storyid); }), NoReply);
+        Resend([storyid](HostRequests& h) { h.Connection_SetSideStoryEmtryRecord(storyid); }),
+        SideStoryEmtryRecord);
 }
 
 void HostRequests::UnlockStoryByPay(int storyid, int chapterid) {

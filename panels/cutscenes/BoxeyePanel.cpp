@@ -58,6 +58,12 @@ void BoxeyePanel::Playtransform() { TestAnimation(); }
 
 void BoxeyePanel::PlayEndtransform() { StartCoroutine(PlayEnd()); }
 
+engine::Routine BoxeyePanel::test() {
+    TestAnimation();
+    co_await engine::WaitForSeconds(4);
+    TestAnimation();
+}
+
 void BoxeyePanel::SetEyeOnoff(bool on) {
     if (Boxeye_v2) Boxeye_v2->setEnabled(on);
 }

@@ -30,6 +30,8 @@ public:
     // The eye jumps to the centre, or to the end.
     void StartPlay2();
     void PlayEnd2();
+    // A development run nothing starts: the next part, 4 s, the next part.
+    engine::Routine test();
 
     void reflect(engine::Reflector& r) override;
 

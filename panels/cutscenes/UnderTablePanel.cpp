@@ -83,3 +83,10 @@ engine::Routine UnderTablePanel::PlayFull() {
         default: break;
     }
 }
+
+engine::Routine UnderTablePanel::test() {
+    for (int round = 0; round < 3; ++round) {
+        co_await engine::WaitForSeconds(5);
+        TestAnimation();
+    }
+}

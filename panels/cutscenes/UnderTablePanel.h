@@ -23,6 +23,8 @@ public:
     engine::Routine PlayFull() override;
     void Leg_Enable(bool on);
     void Head_Enable(bool on);
+    // A development run nothing starts: three times 5 s, then the next part.
+    engine::Routine test();
     void reflect(engine::Reflector& r) override;
 
 protected:

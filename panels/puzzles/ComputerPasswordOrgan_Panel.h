@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -15,6 +16,9 @@ class InputField;
 
 class EmailOrganPanel;
 
+// The password a development aid sets on both computers; nothing in the game uses it.
+inline constexpr std::string_view kComputerTestKey = "0000";
+
 // A computer asking for a password (the panel's key), leading straight to its mail program.
 class ComputerPasswordOrgan_Panel : public OrganPanel {
 public:
@@ -25,6 +29,8 @@ public:
     void Show() override;
     std::vector<std::string> AuthoringProblems(std::span<const std::string> keys) const override;
     void reflect(engine::Reflector& r) override;
+    // A development aid nothing calls.
+    void test() { setOrganKey(kComputerTestKey); }
 
 protected:
     void Init() override;
@@ -56,6 +62,8 @@ public:
     void Show() override;
     std::vector<std::string> AuthoringProblems(std::span<const std::string> keys) const override;
     void reflect(engine::Reflector& r) override;
+    // A development aid nothing calls.
+    void test() { setOrganKey(kComputerTestKey); }
 
 protected:
     void Init() override;

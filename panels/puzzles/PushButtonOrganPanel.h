@@ -54,6 +54,8 @@ public:
     int Rows = 0;
 
     void onClick_Action(PushButtonOrgan_Object* lamp);
+    // A development aid nothing calls: the key set to the fixed layout.
+    void test() { setOrganKey(kLayout); }
     // Builds the grid from a layout; public so a grid that can be lit is testable.
     void CreateOrgan(std::string_view key);
     bool checkOrgan() const;

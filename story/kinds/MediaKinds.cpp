@@ -11,6 +11,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
@@ -116,13 +117,17 @@ bool MediaKinds::PlayVoice(GamePlay_StorySceneHandler& story, std::string_view c
 engine::Routine MediaKinds::VoiceThenNext(GamePlay_StorySceneHandler& story, std::int32_t voice,
                                           std::int32_t mode, std::int32_t next) {
     if (StoryHost* host = StoryHost::Get()) host->Play_Vocal(voice);
+    // The follow-up waits in the play state while the voice plays: a game stopped meanwhile runs it
+    // on restore.
+    const std::string kept = mode == 0 && next != 0 ? std::to_string(next) : std::string();
+    PendingTriggerLists::Add(kept);
     if (mode == 0) {
         // The voice starts after its delay; it is tested from the next physics step on.
         do {
             co_await engine::WaitForFixedUpdate{};
         } while (StoryHost::Get() && StoryHost::Get()->IsVoicePlaying());
     }
-    if (next != 0) story.HandleTrigger_ByChat(next);
+    if (next != 0 && (kept.empty() || PendingTriggerLists::Take(kept))) story.HandleTrigger_ByChat(next);
 }
 
 bool MediaKinds::PlayVideo(std::string_view content) {

@@ -12,6 +12,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RecordStrings.h"
 #include "gameplay/PendingRewards.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/protocol/APIRequestFunc.h"
@@ -20,6 +21,7 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
@@ -54,14 +56,17 @@ MessageBox* Box(std::string_view kindName) {
 
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
-// A rewarded video for `placement`; `watched` runs once a watched video closes.
-void PlayRewardedVideo(std::string_view kindName, std::string placement, std::function<void()> watched) {
+// A rewarded video for `placement`; `watched` runs once a watched video closes, `failed` (when
+// given) once it was not watched or could not be shown.
+void PlayRewardedVideo(std::string_view kindName, std::string placement, std::function<void()> watched,
+                       std::function<void()> failed = {}) {
     Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
     if (!ads) {
         engine::Log::warning(std::string(kindName) + ": no rewarded-video wrapper in the scene; no video");
+        if (failed) failed();
         return;
     }
-    ads->Play_IronSource_RewardedVideo(0, std::move(watched), std::move(placement), {});
+    ads->Play_IronSource_RewardedVideo(0, std::move(watched), std::move(placement), std::move(failed));
 }
 
 void LeaveSideStoryForTitle() {
@@ -75,7 +80,7 @@ void LeaveSideStoryForTitle() {
 std::span<const KindEntry> RewardServiceKinds::Kinds() {
     static constexpr KindEntry kinds[] = {
         {Kind::Play_RewardVideo,
-         [](const KindCall& call) { return Play_RewardVideo(call.story, call.content); }},
+         [](const KindCall& call) { return Play_RewardVideo(call.story, call.content, call.id); }},
         {Kind::AchieveMessage, [](const KindCall& call) { return AchieveMessage(call.content); }},
         {Kind::GetSideStoryFragment, [](const KindCall& call) { return GetSideStoryFragment(call.content); }},
         {Kind::SideStoryFinish, [](const KindCall& call) { return SideStoryFinish(call.content); }},
@@ -88,7 +93,8 @@ std::span<const KindEntry> RewardServiceKinds::Kinds() {
     return kinds;
 }
 
-bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content) {
+bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content,
+                                          std::int32_t id) {
     constexpr std::string_view kName = "Play_RewardVideo";
     const Fields fields = textfields::Split(content, ':');
     if (fields.size() != 2) return Malformed(kName, content, "has not two ':' fields");
@@ -96,13 +102,24 @@ bool RewardServiceKinds::Play_RewardVideo(GamePlay_StorySceneHandler& handler, s
     MessageBox* box = Box(kName);
     if (!box) return true;
     engine::Ref<GamePlay_StorySceneHandler> story(&handler);
-    box->Show(MessageBoxType::OKCancel, Text("rewardvideo_message"), [story, list = std::string(fields[1])] {
-        CustomFlurryAnalyticsManager::logEvent(
-            AnalyticsEventName::RewardVideoGamePlay(Common_Valuable::choose_chapter_id), false);
-        PlayRewardedVideo("Play_RewardVideo", "event", [story, list] {
-            if (story) story->DirectTriggerByID(list);
-        });
-    });
+    // The offer is kept in the play state until it is answered and its video has closed: a game
+    // stopped meanwhile offers it again on restore, so the reward is neither lost nor given twice.
+    const std::string kept = id >= 0 ? std::to_string(id) : std::string();
+    PendingTriggerLists::Add(kept);
+    auto answered = [kept] { return kept.empty() || PendingTriggerLists::Take(kept); };
+    box->Show(
+        MessageBoxType::OKCancel, Text("rewardvideo_message"),
+        [story, list = std::string(fields[1]), kept, answered] {
+            CustomFlurryAnalyticsManager::logEvent(
+                AnalyticsEventName::RewardVideoGamePlay(Common_Valuable::choose_chapter_id), false);
+            PlayRewardedVideo(
+                "Play_RewardVideo", "event",
+                [story, list, answered] {
+                    if (answered() && story) story->DirectTriggerByID(list);
+                },
+                [kept] { PendingTriggerLists::Remove(kept); });
+        },
+        [kept] { PendingTriggerLists::Remove(kept); });
     return true;
 }
 
@@ -113,7 +130,7 @@ bool RewardServiceKinds::AchieveMessage(std::string_view content) {
         KindContent::InRange("AchieveMessage", content, static_cast<long long>(*achievement) - 1000);
     if (!offset) return false;
     if (Common_Valuable::CheckPlayerAchievement(kStory, *achievement)) return true;
-    const int type = *offset / 100;
+    const int type = AchievementType(static_cast<AchievementId>(*achievement));
     Common_Valuable::AddPlayerGetAchievement(kStory, *achievement,
                                              std::to_string(type) + ";" + std::to_string(*achievement));
     if (StoryHost* host = Host("AchieveMessage"))
@@ -211,7 +228,7 @@ bool RewardServiceKinds::SideStoryFinish(std::string_view content) {
         if (auto* panel = dynamic_cast<SideStoryPanelOps*>(current->SideStoryPanel()))
             panel->closeType = 1;
         else
-            engine::Log::warning("SideStoryFinish: the side-story panel is not part of the game yet");
+            engine::Log::warning("SideStoryFinish: the scene has no side-story panel");
         current->Connection_GetPlayerSideStoryRecord();
     };
     box->Show(MessageBoxType::OKCancel, Text("ChooseOtherSideStory_Text"), chooseAnother,

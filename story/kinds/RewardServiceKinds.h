@@ -16,8 +16,10 @@ struct RewardServiceKinds {
     // Its kinds and their runners, listed once.
     static std::span<const KindEntry> Kinds();
 
-    // x:list (x an integer, not used further): offers a rewarded video, the list runs once it was watched
-    static bool Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content);
+    // x:list (x an integer, not used further): offers a rewarded video, the list runs once it was
+    // watched; record `id` (-1 none) is run again on restore while the offer is open
+    static bool Play_RewardVideo(GamePlay_StorySceneHandler& handler, std::string_view content,
+                                 std::int32_t id = -1);
     // achievement: granted once, with the server's grant
     static bool AchieveMessage(std::string_view content);
     // sidestory;fragment, or sidestory;fragment;0 (free)

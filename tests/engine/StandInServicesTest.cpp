@@ -98,6 +98,8 @@ TEST_F(StandInServices, StoreStandInSignsOrdersForTheirBuyerTheServerAccepts) {
     EXPECT_EQ(Services::store().products()[0].price, "HK$ 62.00");
 }
 
+// The outside-services program keeps what it charged, per buyer, in its own file: a fresh game
+// store, or a restarted program, gets the order again until the game acknowledges it.
 TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAcknowledged) {
     struct Case {
         LocalStoreProducts::Mode mode;
@@ -108,10 +110,20 @@ TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAck
                                   {LocalStoreProducts::Mode::Cancel, {Outcome::Cancelled}, false},
                                   {LocalStoreProducts::Mode::Fail, {Outcome::Failed}, false},
                                   {LocalStoreProducts::Mode::Lose, {}, true}};
-    support::OutsideStandIn outside;
-    for (const auto& c : cases) {
+    auto settings = support::ShippedOutsideSettings();
+    settings.ordersFile = dataDir() / "outside" / "orders.json";
+    std::filesystem::create_directories(settings.ordersFile.parent_path());
+    auto outside = std::make_unique<support::OutsideStandIn>(settings);
+    auto startAgain = [&](std::int64_t buyer) {
         Services::resetAll();
-        std::filesystem::remove(dataDir() / "store_orders.json");
+        results.clear();
+        record(Services::store());
+        Services::store().init(buyer);
+        ASSERT_TRUE(support::SettleOutsideCalls());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)));
+        Services::resetAll();
         LocalStoreProducts::mode = c.mode;
         results.clear();
         record(Services::store());
@@ -119,28 +131,58 @@ TEST_F(StandInServices, StoreStandInAnswersEachModeAndKeepsChargedOrdersUntilAck
         ASSERT_TRUE(support::SettleOutsideCalls());
         std::vector<Outcome> got;
         for (const auto& r : results) got.push_back(r.outcome);
-        EXPECT_EQ(got, c.answered) << "mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(got, c.answered);
+        EXPECT_FALSE(std::filesystem::exists(dataDir() / "store_orders.json"))
+            << "the store's, not the game's";
 
-        // The next start (a fresh store) delivers a charged order again until it is acknowledged.
-        Services::resetAll();
-        results.clear();
-        record(Services::store());
-        Services::store().init();
-        MainThreadQueue::drain();
-        ASSERT_EQ(results.size(), c.charged ? 1u : 0u) << "mode " << static_cast<int>(c.mode);
+        startAgain(6);
+        EXPECT_TRUE(results.empty()) << "another buyer's orders are not handed out";
+        outside.reset();  // the program itself stops and starts again on its file
+        outside = std::make_unique<support::OutsideStandIn>(settings);
+        startAgain(5);
+        ASSERT_EQ(results.size(), c.charged ? 1u : 0u);
         if (!c.charged) continue;
         EXPECT_TRUE(results[0].redelivered);
         EXPECT_EQ(results[0].order.productId, "draw_5_times");
-        EXPECT_EQ(std::filesystem::status(dataDir() / "store_orders.json").permissions() &
-                      std::filesystem::perms::all,
+        EXPECT_EQ(std::filesystem::status(settings.ordersFile).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
             << "the kept receipts are the owner's alone";
         Services::store().acknowledge(results[0].order.orderId);
-        results.clear();
-        Services::store().init();
-        MainThreadQueue::drain();
+        ASSERT_TRUE(support::SettleOutsideCalls());
+        startAgain(5);
         EXPECT_TRUE(results.empty()) << "an acknowledged order is not delivered again";
     }
+}
+
+// A store that cannot record an order charges nothing: it refuses before answering.
+TEST_F(StandInServices, StoreStandInThatCannotKeepTheOrderChargesNothing) {
+    auto settings = support::ShippedOutsideSettings();
+    settings.ordersFile = dataDir() / "no such folder" / "orders.json";
+    support::OutsideStandIn outside(settings);
+    record(Services::store());
+    Services::store().purchase("key_10", 5);
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, Outcome::Failed);
+    Services::store().init(5);
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    EXPECT_EQ(results.size(), 1u) << "no order kept, none delivered";
+}
+
+// Orders an older game kept in its own folder are still delivered, to whoever plays, until acknowledged.
+TEST_F(StandInServices, StoreStandInDeliversTheOrdersAnOlderGameKeptInItsFolder) {
+    support::OutsideStandIn outside;
+    std::ofstream(dataDir() / "store_orders.json")
+        << R"([{"order":"OLD.1","product":"key_10","receipt":"r1"},{"order":"OLD.2","product":"key_1","receipt":"r2"}])";
+    record(Services::store());
+    Services::store().init(-1);
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].order.receipt, "r2");
+    Services::store().acknowledge("OLD.1");
+    Services::store().acknowledge("OLD.2");
+    ASSERT_TRUE(support::SettleOutsideCalls());
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "store_orders.json"));
 }
 
 TEST_F(StandInServices, StoreStandInRefusesAProductItDoesNotSellOrWhenTheStoreIsAway) {
@@ -153,8 +195,8 @@ TEST_F(StandInServices, StoreStandInRefusesAProductItDoesNotSellOrWhenTheStoreIs
     ASSERT_TRUE(support::SettleOutsideCalls());
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1].outcome, Outcome::Failed);
-    Services::store().init();
-    MainThreadQueue::drain();
+    Services::store().init(5);
+    ASSERT_TRUE(support::SettleOutsideCalls());
     EXPECT_EQ(results.size(), 2u) << "nothing was charged";
 }
 

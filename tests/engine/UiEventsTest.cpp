@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/PointerGesture.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -214,7 +215,7 @@ TEST_F(UiEvents, ScrollRectDragsContentWithinItsViewport) {
     const Vector2 c = support::InputDriver::centreOf(*view);
     input.drag("UI/List", c, c + Vector2{0, 200}, 4);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.75f);
-    input.drag("UI/List", c, c + Vector2{300, 5000}, 4);
+    input.drag("UI/List", c, c + Vector2{300, 900}, 4);  // further than the content goes
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f) << "kept within the viewport";
     EXPECT_FLOAT_EQ(content->rectTransform()->worldRect().x, view->rectTransform()->worldRect().x)
         << "horizontal is off";
@@ -310,6 +311,41 @@ TEST_F(UiEvents, CanvasScalerFitsTheReferenceResolution) {
     stepFrames(1);
     EXPECT_TRUE(input.click("UI/OK"));
     EXPECT_EQ(clicks, 1);
+}
+
+// A control placed past the screen's edge cannot be pressed, by the finger or by the hit test, and a
+// drag that runs off the edge ends where the screen last felt it.
+TEST_F(UiEvents, NothingOffTheScreenCanBeTouched) {
+    int inside = 0, beyond = 0;
+    button("Inside", canvas, {0, 0}, inside);
+    button("Beyond", canvas, {0, 1100}, beyond);  // its centre 140 px above the top edge
+    stepFrames(1);
+    const GameObject& off = *GameObject::Find("UI/Beyond");
+    const Vector2 centre = PointerGesture::CentreOf(off);
+    ASSERT_GT(centre.y, 1920.0f);
+    EXPECT_EQ(EventSystem::current()->RaycastTop(centre), nullptr);
+    EXPECT_FALSE(input.finger().Click(off));
+    EXPECT_FALSE(input.finger().down()) << "the finger never went down";
+    EXPECT_EQ(beyond, 0);
+    // A backdrop larger than the screen: only the screen's part of it is hit.
+    box("Backdrop", canvas, {0, 0}, {4000, 4000})->SetAsFirstSibling();
+    stepFrames(1);
+    EXPECT_NE(EventSystem::current()->RaycastTop({1079.5f, 0}), nullptr);
+    for (Vector2 edge : {Vector2{-1, 960}, Vector2{1080, 960}, Vector2{540, -0.5f}, Vector2{540, 1920}}) {
+        EXPECT_EQ(EventSystem::current()->RaycastTop(edge), nullptr) << edge.x << ", " << edge.y;
+        EXPECT_FALSE(input.finger().Press(edge));
+        EXPECT_FALSE(input.finger().down());
+    }
+
+    EXPECT_TRUE(input.click("UI/Inside"));
+    EXPECT_EQ(inside, 1);
+    PointerGesture& finger = input.finger();
+    ASSERT_TRUE(finger.Press({540, 960}, GameObject::Find("UI/Inside")));
+    finger.Move({540, 1900});
+    finger.Move({540, 2500});
+    EXPECT_EQ(finger.position(), (Vector2{540, 1900})) << "past the edge the finger is not felt";
+    finger.Release();
+    EXPECT_EQ(inside, 1) << "released away from the button";
 }
 
 TEST_F(UiEvents, SliderAndInputFieldFollowThePlayer) {

@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "foundation/devtools/DevTestComponents.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -108,6 +109,37 @@ TEST_F(CustomExtensionTest, AncestorsAndRelativePaths) {
     EXPECT_EQ(CustomExtension::GetAncestors(a1), (std::vector<GameObject*>{a, start}));
 }
 
+TEST_F(CustomExtensionTest, DescendantsAreFoundByExactChildNamesAndFullPaths) {
+    GameObject::Create("A", b);  // a second "A", deeper: the first direct child wins
+    struct Case {
+        std::vector<std::string_view> search;
+        GameObject* found;
+    };
+    const Case cases[] = {
+        {{"A", "A1"}, a1},     {{"A"}, a},       {{}, nullptr}, {{""}, nullptr},
+        {{"A", "B"}, nullptr}, {{"a"}, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CustomExtension::FindDescendant(start, c.search), c.found) << c.search.size();
+    EXPECT_EQ(CustomExtension::FindDescendant(nullptr, {"A"}), nullptr);
+    EXPECT_EQ(CustomExtension::FindComponent<engine::Transform>(start, {"A", "A1"}), a1->transform());
+    EXPECT_EQ(CustomExtension::FindComponent<engine::ParticleSystem>(start, {"A", "A1"}), nullptr);
+    EXPECT_EQ(CustomExtension::FindComponent<engine::Transform>(start, {"Z"}), nullptr);
+
+    // The first name may be any active object, not only a top-level one.
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath("A/A1"), a1);
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath("Start/A/A1"), a1);
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath("Start"), nullptr) << "nothing to follow";
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath(""), nullptr);
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath("Start/Z"), nullptr);
+    stepFrames(1);
+    a->SetActive(false);
+    EXPECT_EQ(CustomExtension::FindGameObject_FullPath("A/A1"), nullptr) << "the first must be active";
+
+    EXPECT_EQ(CustomExtension::FullName(*a1), "Start/A/A1");
+    EXPECT_EQ(CustomExtension::FullName(*start->transform()), "Start");
+}
+
 struct Marker {
     virtual ~Marker() = default;
 };
@@ -196,6 +228,34 @@ TEST_F(CustomExtensionTest, TheAudioCallbackComesOnceAfterTheSourceStops) {
     EXPECT_EQ(calls, 1);
     stepFrames(3);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CustomExtensionTest, ADelayedDestroyWaitsItsTimeAndSkipsWhatIsGone) {
+    frameTime = 0.1f;
+    auto* owner = start->AddComponent<First>();
+    engine::Ref<GameObject> target(b);
+    CustomExtension::DestroyDelay(owner, b, 0.45f);
+    stepFrames(4);
+    EXPECT_TRUE(target);
+    stepFrames(2);
+    EXPECT_FALSE(target);
+
+    CustomExtension::DestroyDelay(owner, a1, 0.2f);
+    engine::Destroy(a1);  // gone before its time
+    stepFrames(4);
+    EXPECT_EQ(a->childCount(), 0);
+    CustomExtension::DestroyDelay(nullptr, a, 0.1f);
+    CustomExtension::DestroyDelay(owner, nullptr, 0.1f);
+    stepFrames(3);
+    EXPECT_NE(start->FindChild("A"), nullptr);
+}
+
+TEST_F(CustomExtensionTest, MethodNamesRunTogetherInCallOrder) {
+    auto* control = a->AddComponent<ParticaleSystemTestControl>();
+    auto* script = a->AddComponent<Script_test>();
+    const CustomExtension::BoundMethod both[] = {{control, "Play"}, {script, "B"}};
+    EXPECT_EQ(CustomExtension::GetMethodName(both), "ParticaleSystemTestControl::PlayScript_test::B");
+    EXPECT_EQ(CustomExtension::GetMethodName({}), std::nullopt);
 }
 
 TEST(CustomExtensionConversions, IntsAndFlags) {

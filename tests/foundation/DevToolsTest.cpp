@@ -80,6 +80,7 @@ TEST_F(DevToolsScene, InspectionReadsBackIntoAnEqualSample) {
     DateTimeWithZoneHK::SetUtcClock(DateTime::FromParts(2026, 3, 4, 5, 6, 7));
     sample->SetDateTimeToNow();
     DateTimeWithZoneHK::SetUtcClock(std::nullopt);
+    EXPECT_EQ(engine::Log::lines().back().text, "char");
     sample->_Nullable_Enum = DummyEnum::Enum2;
     sample->_Nullable_Float.reset();
     sample->_Dictionary[5] = 25;

@@ -95,6 +95,35 @@ TEST(ReflectionTool, AnswersCompileTimeQuestionsOfContainersAndClasses) {
     EXPECT_EQ((ReflectionTool::CreateGenericType<std::vector, int>(3, 7)), (std::vector<int>{7, 7, 7}));
 }
 
+struct Shown {
+    using Attributes = AttributeList<GenericInspectorAttribute>;
+};
+struct OtherMark {};
+struct Pair {
+    Pair(int, std::string) {}
+};
+
+TEST(ReflectionTool, AnswersAttributeConstructorAndAnonymityQuestions) {
+    static_assert(ReflectionTool::HasAttribute<GenericInspectorAttribute, Shown>());
+    static_assert(!ReflectionTool::HasAttribute<OtherMark, Shown>());
+    static_assert(!ReflectionTool::HasAttribute<GenericInspectorAttribute, Record>());
+
+    static_assert(ReflectionTool::GetConstructorByParameterLength<Pair, 2>());
+    static_assert(!ReflectionTool::GetConstructorByParameterLength<Pair, 1>(), "copies do not count");
+    static_assert(!ReflectionTool::GetConstructorByParameterLength<Pair, 0>());
+    static_assert(ReflectionTool::GetConstructorByParameterLength<Record, 0>());
+
+    auto closure = [] {};
+    struct {
+        int x;
+    } unnamed{};
+    EXPECT_TRUE(ReflectionTool::IsAnonymous<decltype(closure)>());
+    EXPECT_TRUE(ReflectionTool::IsAnonymous<decltype(unnamed)>());
+    EXPECT_FALSE(ReflectionTool::IsAnonymous<Record>()) << "named, though in an unnamed namespace";
+    EXPECT_FALSE(ReflectionTool::IsAnonymous<std::vector<decltype(closure)>>());
+    EXPECT_FALSE(ReflectionTool::IsAnonymous<int>());
+}
+
 TEST(ReflectionTool, ConvertsBetweenPropertyAndStorageFieldNames) {
     struct Case {
         std::string_view field;

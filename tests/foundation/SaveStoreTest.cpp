@@ -325,12 +325,27 @@ TEST_F(SaveStore, AFailedSaveIsReportedAndTheOldGameStillLoads) {
         std::filesystem::remove(name);
         std::filesystem::create_directory(name);
     }
+    std::vector<std::string> told;
+    Save_Load::onWriteFailed = [&told](const std::string& error) { told.push_back(error); };
     Game::current->walletCash = 12;
     EXPECT_FALSE(Save_Load::Save());
     EXPECT_TRUE(engine::Log::contains("Save failed"));
+    EXPECT_FALSE(Save_Load::Save());
+    ASSERT_EQ(told.size(), 1u) << "a person is told once while the saves keep failing";
+    EXPECT_FALSE(told[0].empty());
 
     ForgetLoadedState();
     EXPECT_EQ(Common_Valuable::game().walletCash, 11);
+
+    for (const auto& name : blocked) std::filesystem::remove(name);
+    ASSERT_TRUE(Save_Load::Save());
+    Save_Load::WaitForDisk();
+    for (const auto& name : blocked) {
+        std::filesystem::remove(name);
+        std::filesystem::create_directory(name);
+    }
+    EXPECT_FALSE(Save_Load::Save());
+    EXPECT_EQ(told.size(), 2u) << "failing again after a good save is told again";
 }
 
 TEST_F(SaveStore, OperationsWithoutACurrentGameSaveNothing) {

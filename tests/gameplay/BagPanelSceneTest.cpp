@@ -7,6 +7,7 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "story/Chat.h"
+#include "story/PendingTriggerLists.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
@@ -72,6 +73,26 @@ TEST_F(BagPanelScene, TheMaskClosesTheBagAndASecondPressDescribesTheHeldItem) {
     EXPECT_FALSE(host->bagPanel->IsOpen());
     EXPECT_EQ(Held(), 1005) << "closing keeps the hand";
     EXPECT_TRUE(input.click("Canvas/HUD/Bag_Button")) << "the closed bag's mask no longer covers the HUD";
+}
+
+// A combination of three results stopped at the first result's box: the parts are gone, so the
+// restored game hands out the other two and runs the after-trigger.
+TEST_F(BagPanelScene, ACombinationStoppedAtItsFirstResultGivesTheRestOnRestore) {
+    for (const auto& item : host->Player_Item_List)
+        if (item->id == 1002) item->outputItem_id = {"1004;1003;1002"};
+    ASSERT_TRUE(input.click("Canvas/HUD/Bag_Button"));
+    ASSERT_TRUE(input.click(Slot(2)));
+    ASSERT_TRUE(input.click(Slot(1)));
+    ASSERT_TRUE(MessageBox::Share()->IsOpen());
+    EXPECT_FALSE(logged("TRIGGER ID IS : 1112"));
+
+    engine().setApplicationFocus(false);
+    RestoreFromTheFiles();
+    stepFrames(2);
+    for (const int id : {1005, 1004, 1003, 1002}) EXPECT_TRUE(host->Check_Bag_Item_Exist(id)) << id;
+    EXPECT_FALSE(host->Check_Bag_Item_Exist(1001));
+    EXPECT_TRUE(PendingTriggerLists::TakeCompositeResults().empty()) << "handed out once";
+    EXPECT_TRUE(logged("TRIGGER ID IS : 1112")) << "the after-trigger";
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "story/Chat.h"
+#include "story/Chat_UI.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 
@@ -59,6 +65,62 @@ TEST_F(HostBackKeyTest, NothingHappensWhileARequestRuns) {
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_FALSE(box().IsOpen());
     Common_Valuable::isconnecting = false;
+}
+
+void tapKey(support::EngineHarness& harness, engine::KeyCode key) {
+    engine::Input::QueueKeyDown(key);
+    harness.stepFrames(1);
+    engine::Input::QueueKeyUp(key);
+    harness.stepFrames(1);
+}
+
+TEST_F(HostBackKeyTest, F4HoldsTheDialoguesSkipButtonOnlyWhileTheBoxIsOpen) {
+    Chat_UI* box = Chat::Share()->chat_ui.get();
+    ASSERT_NE(box, nullptr);
+    ChatSkipPress* press = box->SkipHandler();
+    ASSERT_NE(press, nullptr);
+    box->Close();
+    engine::Input::QueueKeyDown(engine::KeyCode::F4);
+    stepFrames(1);
+    EXPECT_FALSE(press->Get_DownState()) << "no dialogue on screen";
+    engine::Input::QueueKeyUp(engine::KeyCode::F4);
+    stepFrames(1);
+
+    box->Open();
+    engine::Input::QueueKeyDown(engine::KeyCode::F4);
+    stepFrames(2);
+    EXPECT_TRUE(press->Get_DownState());
+    EXPECT_TRUE(box->SkipHeld());
+    engine::Input::QueueKeyUp(engine::KeyCode::F4);
+    stepFrames(1);
+    EXPECT_FALSE(press->Get_DownState());
+}
+
+TEST_F(HostBackKeyTest, F9LogsBranch82sForksAndF10ForgetsThePuzzlePanel) {
+    // The lines logged that are plain numbers: the forks' log, whatever else runs.
+    auto numbersLogged = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : logLines(engine::LogLevel::Info))
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    engine::Log::clear();
+    tapKey(*this, engine::KeyCode::F9);
+    EXPECT_TRUE(numbersLogged().empty()) << "no fork list for branch 82";
+    Common_Valuable::branchDivergence[82] = {83, 85};
+    engine::Log::clear();
+    tapKey(*this, engine::KeyCode::F9);
+    EXPECT_EQ(numbersLogged(), (std::vector<std::string>{"2", "83", "85"}));
+
+    Common_Valuable::CurrentOrganPanelNumber() = 7;
+    tapKey(*this, engine::KeyCode::F10);
+    EXPECT_EQ(Common_Valuable::CurrentOrganPanelNumber(), 0);
+}
+
+TEST_F(HostBackKeyTest, TheUnreadCallbackIsSetAtCreation) {
+    ASSERT_TRUE(host->GetBC);
+    EXPECT_EQ(host->GetBC(5), 0);
 }
 
 }  // namespace

@@ -25,9 +25,12 @@ std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(ke
 std::string WithNumber(std::string_view key, int number) {
     return Common_Valuable::GetTextByKeyWithNumber(key, number);
 }
-// A price box's message: the price, then the keys the player has.
-std::string Priced(std::string_view key, int price, int keys) {
-    return WithNumber(key, price) + "\n" + WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+// A price box's message: the price, then the keys the player has, saying when the free key (left
+// out of the asset bars) is among them.
+std::string Priced(std::string_view key, int price, int keys, bool freeKey = true) {
+    std::string have = WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    if (freeKey) have += " " + Text("chapterend_unlockbyusingkey_message_freekey");
+    return WithNumber(key, price) + "\n" + have;
 }
 
 class NextBranchTest : public MainSceneFixture {
@@ -90,6 +93,10 @@ TEST_F(NextBranchTest, TheNextBranchIsUnlockedOrReplayedAtItsPrice) {
          {.keys = 2},
          MessageBoxType::ThreeButton,
          notEnough + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 4, 3)},
+        {"without the free key the keys are the asset bar's, said plainly",
+         {.keys = 4, .freeKey = 0},
+         MessageBoxType::OKCancel,
+         Priced("ChapterChoosePanel_UnlockChapterWithVoice", 4, 4, false)},
         {"up to record 13 even a branch without voice is unlocked with voice",
          {.voiced = false},
          MessageBoxType::OKCancel,
@@ -126,10 +133,10 @@ TEST_F(NextBranchTest, TheNextBranchIsUnlockedOrReplayedAtItsPrice) {
          {.keys = 1, .forks = {{12, {11}}}, .voicedUnlock = {{12, 2}}},
          MessageBoxType::ThreeButton,
          notEnough + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 4, 2)},
-        {"a fork index the branch does not have: nothing",
+        {"a fork index the branch does not have: the way to the branch chart",
          {.forks = {{12, {11}}}, .forkIndex = 2},
-         MessageBoxType::None,
-         ""},
+         MessageBoxType::OK,
+         Text("chapterend_notnextchaptermessage")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

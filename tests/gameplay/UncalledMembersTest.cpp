@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/render/StandardEffects.h"
@@ -111,6 +112,11 @@ TEST_F(UncalledMembers, TheBacklogItemTakesItsTwoTextsFromItsTemplate) {
     ASSERT_TRUE(item->Name && item->ChatText);
     EXPECT_EQ(item->Name->gameObject()->name, "Name");
     EXPECT_EQ(item->ChatText->gameObject()->name, "Line");
+}
+
+TEST(UncalledComponents, EmptyComponentsCanBeBuiltByName) {
+    for (const char* name : {"AndroidOBBCheck", "ItemInformationPanel"})
+        EXPECT_NE(engine::ComponentRegistry::create(name), nullptr) << name;
 }
 
 TEST_F(UncalledMembers, PaidDrawRunsThePayment) {

@@ -57,7 +57,12 @@ TEST_F(RequestFrame, FreshDeviceLogsInAndLaterRequestsFollowTheNamedPort) {
         run([this] { return StepList{runner->_ConnectServer_Login_NewVersion("Pixel 7#$\xC3\xA9")}; });
     ASSERT_EQ(outcome, true);
     ASSERT_EQ(peer->requests().size(), 1u);
-    EXPECT_EQ(peer->requests()[0], "1.040#-1##" + fixedWord() + "$3000$Pixel 7____#");
+    // The login that makes the account carries its token after the fixed word.
+    const std::string sent = peer->requests()[0];
+    const std::string verify = "1.040#-1##" + fixedWord() + "#";
+    ASSERT_TRUE(sent.starts_with(verify)) << sent;
+    EXPECT_GT(sent.find('$'), verify.size()) << "a token";
+    EXPECT_EQ(sent.substr(sent.find('$')), "$3000$Pixel 7____#");
 
     EXPECT_TRUE(Common_Valuable::logined);
     EXPECT_EQ(Common_Valuable::password, "SESSIONPW");
@@ -72,6 +77,7 @@ TEST_F(RequestFrame, FreshDeviceLogsInAndLaterRequestsFollowTheNamedPort) {
     ASSERT_TRUE(Save_Load::LoadPrefs_OB());
     EXPECT_EQ(Common_Valuable::player().player_id, 123456789);
     EXPECT_EQ(Common_Valuable::player().deviceSecret, "DEVICESECRET0123456789ABCDEFGHIJ");
+    EXPECT_TRUE(Common_Valuable::player().accountRequestToken.empty()) << "taken with its reply";
     EXPECT_FALSE(engine::Log::contains("SESSIONPW"));
     EXPECT_FALSE(engine::Log::contains("DEVICESECRET"));
 
@@ -124,6 +130,18 @@ TEST_F(RequestFrame, ASuccessReplyThatCannotBeActedOnAppliesNothingAndIsRetried)
         auto outcome = run([this] { return StepList{runner->_ConnectServer_Login_NewVersion("Phone")}; });
         EXPECT_EQ(outcome, false);
         EXPECT_EQ(peer->requests().size() - before, 3u);  // three attempts
+        // Every resend of the login that makes the account, in this batch or a later one, carries
+        // the token kept in the profile before the first was sent.
+        const std::string token = Common_Valuable::player().accountRequestToken;
+        ASSERT_FALSE(token.empty());
+        {
+            LocalPlayerData::personalData.reset();
+            ASSERT_TRUE(Save_Load::LoadPrefs_OB());
+            EXPECT_EQ(Common_Valuable::player().accountRequestToken, token) << "on disk";
+        }
+        for (std::size_t i = before; i < peer->requests().size(); ++i)
+            EXPECT_NE(peer->requests()[i].find("#" + token + "$3000$"), std::string::npos)
+                << peer->requests()[i];
         EXPECT_FALSE(Common_Valuable::logined);
         EXPECT_EQ(Common_Valuable::password, "");
         EXPECT_EQ(account->player_id, 0);

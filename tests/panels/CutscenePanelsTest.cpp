@@ -197,6 +197,29 @@ TEST_F(CutscenePanelsTest, UnderTheTableTheHeadSlidesInAndBackAndReopeningHidesB
     EXPECT_EQ(head.localPosition(), (engine::Vector3{start.x, start.y, 0}));
 }
 
+TEST_F(CutscenePanelsTest, TheDevelopmentRunsPlayTheirPartsOnTheirClocks) {
+    struct Case {
+        std::string_view panel;
+        std::vector<std::pair<double, int>> partsAt;  // seconds after the start, parts started by then
+    };
+    const Case cases[] = {
+        {"BoxeyePanel", {{0, 1}, {3.9, 1}, {4.2, 2}, {20, 2}}},
+        {"UnderTablePanel", {{4.9, 0}, {5.1, 1}, {10.1, 2}, {15.1, 3}, {30, 3}}},
+    };
+    for (const auto& c : cases) {
+        AnimationPanel& panel = placeByName(c.panel);
+        open();
+        const double start = engine::Time::time();
+        if (auto* eye = dynamic_cast<BoxeyePanel*>(&panel)) eye->StartCoroutine(eye->test());
+        if (auto* table = dynamic_cast<UnderTablePanel*>(&panel)) table->StartCoroutine(table->test());
+        for (const auto& [at, parts] : c.partsAt) {
+            step(at - (engine::Time::time() - start));
+            EXPECT_EQ(panel.PartsStarted(), parts) << c.panel << " at " << at;
+        }
+        panel.gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(CutscenePanelsTest, TheSlidingPanelGoesInThenOutAndTakesItsStepFromTheFirstFrameWithTime) {
     auto& slide = place<TransformAnimation>("TransformAnimation");
     engine::Transform& own = *slide.gameObject()->transform();

@@ -29,9 +29,12 @@ std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(ke
 std::string WithNumber(std::string_view key, int number) {
     return Common_Valuable::GetTextByKeyWithNumber(key, number);
 }
-// A price box's message: the price, then the keys the player has.
-std::string Priced(std::string_view key, int price, int keys) {
-    return WithNumber(key, price) + "\n" + WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+// A price box's message: the price, then the keys the player has, saying when the free key (left
+// out of the asset bars) is among them.
+std::string Priced(std::string_view key, int price, int keys, bool freeKey = true) {
+    std::string have = WithNumber("chapterend_unlockbyusingkey_message_part2", keys);
+    if (freeKey) have += " " + Text("chapterend_unlockbyusingkey_message_freekey");
+    return WithNumber(key, price) + "\n" + have;
 }
 
 class ChapterEndPanelTest : public MainSceneFixture {
@@ -210,7 +213,7 @@ TEST_F(ChapterEndPanelTest, CancelReturnsTheBoxAndASecondPressIsIgnored) {
     panel->NextChapter_Button->Press();
     box->RightButton_OnClick();  // with voice
     ASSERT_EQ(Shown(),
-              Text("NotEnoughKey") + "\n" + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 6, 0));
+              Text("NotEnoughKey") + "\n" + Priced("ChapterChoosePanel_UnlockChapterWithVoice", 6, 0, false));
     box->RightButton_OnClick();  // the shop
     EXPECT_FALSE(host->messageBox_onShow);
     EXPECT_EQ(host->previousUI_Panel.get(), panel);

@@ -7,6 +7,8 @@
 
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "progression/GalleryPanel.h"
@@ -74,7 +76,10 @@ TEST_F(GalleryPanelTest, WithoutASelfieThePhoneAnswersWithItsBox) {
 TEST_F(GalleryPanelTest, AZoomEndsAtTheScreensWidthAndItsCloseFadesBackToThePlaceSizeAndTilt) {
     GalleryPanel* gallery = open({1401});
     ASSERT_NE(gallery, nullptr);
-    EXPECT_FLOAT_EQ(gallery->viewWidth, 1080);
+    // The screen's width in the title canvas's units.
+    const engine::Canvas* canvas = engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>();
+    const float width = static_cast<float>(engine::Screen::width()) / canvas->scaleFactor();
+    EXPECT_FLOAT_EQ(gallery->viewWidth, width);
     GalleryItem* picture = item(*gallery, 1401);
     engine::RectTransform& zoom = *picture->zoomRect;
     const engine::Vector3 home = zoom.localPosition();
@@ -90,8 +95,8 @@ TEST_F(GalleryPanelTest, AZoomEndsAtTheScreensWidthAndItsCloseFadesBackToThePlac
     EXPECT_NEAR(picture->zoomImg->color.a, 0.5, 0.05) << "fading in over half a second";
     step(1.0);  // the fade, then the enlarge of 0.5 s
     EXPECT_FALSE(picture->fadingIn || picture->enlarge);
-    EXPECT_NEAR(zoom.sizeDelta().x, 1080, 0.01);
-    EXPECT_NEAR(zoom.sizeDelta().y, 810.2, 0.05);
+    EXPECT_NEAR(zoom.sizeDelta().x, width, 0.01);
+    EXPECT_NEAR(zoom.sizeDelta().y, width * 810.2f / 1080, 0.2) << "the picture's proportions kept";
     EXPECT_NEAR(zoom.localPosition().x, 0, 0.01);
     EXPECT_NEAR(zoom.localPosition().y, 0, 0.01);
     EXPECT_NEAR(zoom.localEulerAngles().z, 0, 0.01);

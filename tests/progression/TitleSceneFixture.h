@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "tests/support/EngineFixture.h"
@@ -20,7 +21,7 @@ class TitleSceneFixture : public support::EngineFixture {
 protected:
     void SetUp() override {
         engine::Application::setPlatform(platform);
-        engine::Screen::setResolution(1080, 1920);
+        UseGameScreen();
         Common_Valuable::EnsureStaticInit();
         Common_Valuable::choose_Lan = Language::en;
         Common_Valuable::ply_op_set().ply_set_Language = Language::en;

@@ -190,6 +190,7 @@ TEST_F(BranchChart, AnUnlockTakenBeforeAStopIsSentAgainAfterTheLoginAndChargedOn
     pending.voice = true;
     pending.request = 901;
     pending.token = runner->NewToken();
+    pending.player_id = Common_Valuable::player().player_id;
     pending.savedAt = Common_Valuable::GetTimeStamp();
     ASSERT_TRUE(pending.Save());
     ASSERT_EQ(run([&] {
@@ -212,22 +213,34 @@ TEST_F(BranchChart, AnUnlockTakenBeforeAStopIsSentAgainAfterTheLoginAndChargedOn
         << "no second charge";
 }
 
-TEST_F(BranchChart, AKeptUnlockOlderThanADayIsDropped) {
-    returningDevice();
-    PendingBranchStart pending;
-    pending.branch = 12;
-    pending.request = 901;
-    pending.token = "old";
-    pending.savedAt = Common_Valuable::GetTimeStamp() - PendingBranchStart::kKeepSeconds - 1;
-    ASSERT_TRUE(pending.Save());
-    Common_Valuable::logined = false;
-    openTitle();
-    const std::size_t before = sentCount();
-    tap("Canvas/LoginButton");
-    WAIT_FOR(menuShown() && !runner->busy());
-    const auto sent = sentFrom(before);
-    EXPECT_EQ(std::find(sent.begin(), sent.end(), 901), sent.end());
-    EXPECT_FALSE(PendingBranchStart::Load());
+// Neither a record too old for the server's stored reply nor one another account kept (a switched
+// or moved account) is sent: the logged-in account would pay for it.
+TEST_F(BranchChart, AKeptUnlockTooOldOrOfAnotherAccountIsDroppedUnsent) {
+    struct Case {
+        const char* name;
+        double age;
+        int otherPlayer;
+    };
+    for (const Case& c : {Case{"older than a day", PendingBranchStart::kKeepSeconds + 1, 0},
+                          Case{"another account's", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        returningDevice();
+        PendingBranchStart pending;
+        pending.branch = 12;
+        pending.request = 901;
+        pending.token = "old";
+        pending.player_id = Common_Valuable::player().player_id + c.otherPlayer;
+        pending.savedAt = Common_Valuable::GetTimeStamp() - c.age;
+        ASSERT_TRUE(pending.Save());
+        Common_Valuable::logined = false;
+        openTitle();
+        const std::size_t before = sentCount();
+        tap("Canvas/LoginButton");
+        WAIT_FOR(menuShown() && !runner->busy());
+        const auto sent = sentFrom(before);
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), 901), sent.end());
+        EXPECT_FALSE(PendingBranchStart::Load());
+    }
 }
 
 // The launch driver: after the menu, Start game, the cell twice, the branch, the voice box; then
@@ -363,8 +376,7 @@ TEST_F(RichAccount, TwelveReplayedWithoutVoiceShowsItsPriceAndPlaysWithVoiceOff)
     shownBox()->MiddleButton_OnClick();
     const int keys = account->Get_All_Available_Key();
     EXPECT_EQ(boxText(), BranchPriceText::WithNumber("ChapterChoosePanel_ReplayChapterWithoutVoice", 1) +
-                             "\n" +
-                             BranchPriceText::WithNumber("chapterend_unlockbyusingkey_message_part2", keys));
+                             "\n" + BranchPriceText::KeysLine(keys, account->GoldFreeKey() > 0));
     const std::size_t before = sentCount();
     shownBox()->RightButton_OnClick();
     EXPECT_EQ(answeredUntilMain(before), (std::vector<int>{915, 707, 1609, 3001, 918}));

@@ -508,4 +508,87 @@ TEST_F(BranchEndScenario, AGameStoppedAtTheGameOverShowsItAgainAndTheRevivalIsPa
     EXPECT_EQ(state().current_chatdata, checkpoint.current_chatdata) << "at the checkpoint";
 }
 
+// A diamond revival stopped before its reply was handled, whether the server charged it or never
+// got it: the relaunch shows the game over, sends the kept token by itself and revives; five
+// diamonds, once.
+TEST_F(BranchEndScenario, ADiamondRevivalStoppedBeforeItsReplyRevivesOnRelaunchChargedOnce) {
+    for (const bool charged : {true, false}) {
+        SCOPED_TRACE(charged ? "charged before the stop" : "never reached the server");
+        const std::int64_t diamonds = ServerDiamonds();
+        Enter(11);
+        Save_Load::SaveCheckpoint(false);
+        const Player_Current_GameplayState checkpoint = state();
+        story->HandlerSwitcher(static_cast<int>(Kind::Ending), "5", -1);
+        harness.step(10.0);  // the ending video
+        ASSERT_TRUE(host->GameOverPanel()->IsOpen());
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        // What the diamonds' OK keeps before it sends.
+        state().revivalToken = runner->NewToken();
+        Save_Load::Save();
+        if (charged) {
+            ASSERT_EQ(run([&] {
+                          auto revival = runner->_ConnectServer_DiamondRevival();
+                          revival->setToken(state().revivalToken);
+                          return StepList{revival};
+                      }),
+                      std::optional<bool>(true));
+        }
+        Save_Load::WaitForDisk();
+
+        // A new process on the files as they stood.
+        Game::current.reset();
+        Save_Load::savedGame.clear();
+        Save_Load::savedCheckpoint.clear();
+        Save_Load::Load();
+        Save_Load::savedGame.clear();
+        const std::size_t before = sent(921);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        harness.stepFrames(1);
+        host = GamePlay_Manager::Share();
+        ASSERT_NE(host, nullptr);
+        story = GamePlay_StorySceneHandler::Share();
+        harness.step(10.0);
+        ASSERT_TRUE(waitFor([this] { return !runner->busy() && !host->GameOverPanel()->IsOpen(); }))
+            << "revived without a tap";
+        ASSERT_TRUE(waitFor([this] { return !runner->busy(); }));
+        EXPECT_EQ(sent(921), before + 1);
+        EXPECT_EQ(ServerDiamonds(), diamonds - GameOverEndMessagePanel::kRevivalDiamonds);
+        EXPECT_EQ(Server("SELECT count(*) FROM ledger WHERE request = 921 AND player_id = ?"),
+                  charged ? 1 : 2)
+            << "one charge for this revival";
+        EXPECT_TRUE(state().revivalToken.empty());
+        EXPECT_EQ(state().current_chatdata, checkpoint.current_chatdata) << "at the checkpoint";
+    }
+}
+
+// Voice bought in play, stopped after the server charged the key and before the reply was handled:
+// the restore sends the kept token again, the first reply turns the voice on, one key is charged.
+TEST_F(BranchEndScenario, VoiceBoughtBeforeAStopIsTurnedOnByTheRestoreChargedOnce) {
+    Enter(11);
+    state().voiceMode = false;
+    state().voicePurchaseToken = runner->NewToken();
+    Save_Load::Save();
+    ASSERT_EQ(run([&] {
+                  auto voice = runner->_ConnectServer_EnablingVoiceInGame();
+                  voice->setToken(state().voicePurchaseToken);
+                  return StepList{voice};
+              }),
+              std::optional<bool>(true));
+    const std::int64_t keys = ServerKeys();
+    Save_Load::WaitForDisk();
+
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    Save_Load::Load();
+    Save_Load::savedGame.clear();
+    const std::size_t before = sent(923);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    harness.stepFrames(1);
+    ASSERT_TRUE(waitFor([this] { return !runner->busy() && state().voiceMode; }));
+    EXPECT_EQ(sent(923), before + 1) << "the kept token sent again";
+    EXPECT_EQ(ServerKeys(), keys) << "no second charge";
+    EXPECT_EQ(Server("SELECT count(*) FROM ledger WHERE request = 923 AND player_id = ?"), 1);
+    EXPECT_TRUE(state().voicePurchaseToken.empty());
+}
+
 }  // namespace

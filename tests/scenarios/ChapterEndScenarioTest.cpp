@@ -177,7 +177,8 @@ TEST_F(ChapterEndScenario, TwelvesEndNamesChapterTwoAndSellsBranchTwentyOneForIt
     ASSERT_NE(Box(), nullptr);
     // Branch 21 has no voiced version: its plain price at once.
     const std::string price = Box()->MessageBox_Message->text;
-    EXPECT_EQ(price, BranchPriceText::Message(true, false, false, 3, static_cast<int>(keys)));
+    EXPECT_EQ(price, BranchPriceText::Message(true, false, false, 3, static_cast<int>(keys),
+                                              Server("SELECT amount FROM free_keys WHERE 1") > 0));
     ASSERT_EQ(Box()->currentMessageType, MessageBoxType::OKCancel) << price;
     Box()->RightButton_OnClick();  // OK
     ASSERT_TRUE(Until([this] { return TwentyOneStarted(); }));

@@ -145,4 +145,34 @@ TEST_F(ChapterMediaScenarioTest, TheScenesVideoPanelIsSkippedByATapAndRunsItsLis
     EXPECT_EQ(Common_Valuable::UpdatedSceneMusic(), "-1");
 }
 
+// A voice (record 1120: voice 3, then 1105 lights the hint bulb) and a video (3, then 1198 stops the
+// music) whose follow-ups wait in the play state: a game stopped before their end runs them on
+// restore, once; played to the end they run once and are no longer kept.
+TEST_F(ChapterMediaScenarioTest, AVoicesAndAVideosFollowUpsRunOnceAlsoWhenStoppedBeforeTheirEnd) {
+    Enter(11);
+    stepFrames(2);
+    state().isAdsBulbOn = false;
+    GamePlay_StorySceneHandler::Share()->DirectTriggerByID("1120");
+    host->Play_Video(3, "1198");
+    stepFrames(2);
+    ASSERT_TRUE(host->IsVoicePlaying());
+    EXPECT_EQ(state().pendingTriggerLists, (std::vector<std::string>{"1105", "1198"}));
+    EXPECT_FALSE(state().isAdsBulbOn);
+
+    engine().setApplicationFocus(false);
+    RestoreFromTheFiles();
+    stepFrames(2);
+    EXPECT_TRUE(state().isAdsBulbOn);
+    EXPECT_EQ(Common_Valuable::UpdatedSceneMusic(), "-1");
+    EXPECT_FALSE(host->VideotexturePanel->IsOpen()) << "the video is not played again";
+
+    state().isAdsBulbOn = false;
+    GamePlay_StorySceneHandler::Share()->DirectTriggerByID("1120");
+    stepFrames(2);
+    ASSERT_TRUE(runUntil([this] { return !host->IsVoicePlaying(); }, 30));
+    stepFrames(2);
+    EXPECT_TRUE(state().isAdsBulbOn);
+    EXPECT_TRUE(state().pendingTriggerLists.empty());
+}
+
 }  // namespace

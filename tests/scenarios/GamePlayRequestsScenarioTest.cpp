@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string_view>
 
@@ -15,7 +16,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Common_Resources.h"
+#include "foundation/Game.h"
+#include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
@@ -389,7 +393,14 @@ TEST_F(GamePlayRequests, VoiceInPlaySpendsAKeyAndRefreshesTheCounter) {
     });
     EXPECT_EQ(sentFrom(before), (std::vector<int>{707, 923, 707}));
     EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voiceMode);
+    EXPECT_TRUE(Common_Valuable::ply_cur_GPState().voicePurchaseToken.empty());
     EXPECT_EQ(host->Key_Amount_Text->text, std::to_string(keys - 1));
+    // Paid for, so on file at once: a stop before the next save point keeps the voice.
+    Save_Load::WaitForDisk();
+    Game::current.reset();
+    Save_Load::savedGame.clear();
+    Save_Load::Load();
+    EXPECT_TRUE(Save_Load::savedGame.at(0).ply_cur_plystate.voiceMode);
 }
 
 TEST_F(GamePlayRequests, AWatchedVideoGrantsTheAdKeyOnceAndAnyOtherVideoSendsNothing) {
@@ -585,7 +596,7 @@ TEST_F(ChapterServices, ATakenKeyFiresTheFollowUpAtOnceOrAfterSayingSo) {
         const char* content;
         bool saysSo;
     };
-    for (const Case& c : {Case{"3:2:9902", false}, Case{"1:1:9902", false}, Case{"2:0:9902", true}}) {
+    for (const Case& c : {Case{"3:2:9902", true}, Case{"1:1:9902", false}, Case{"2:0:9902", true}}) {
         SCOPED_TRACE(c.content);
         engine::Log::clear();
         const std::size_t from = sentCount();
@@ -722,6 +733,41 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
     }
 }
 
+// A full disk (here a folder where the list's temporary file would be, so no write of it succeeds):
+// the reward is still sent, and one whose replies are lost is sent again from memory, granted once.
+TEST_F(ChapterServices, ARewardTheFileCannotTakeIsStillSentAndRetriedFromMemory) {
+    std::filesystem::create_directories(AtomicFile::TemporaryPath(Save_Load::PathOf(PendingRewards::kFile)));
+    auto held = [this](int achievement) {
+        auto lease = server_->database().acquire();
+        auto query =
+            lease->prepare("SELECT COUNT(*) FROM achievements WHERE achievement_id = ? AND player_id = ?");
+        query.bind(1, achievement);
+        query.bind(2, account->player_id);
+        return query.step() ? query.integer(0) : -1;
+    };
+    for (const auto& [achievement, lost] :
+         {std::pair{1203, std::set<int>{}}, std::pair{1204, std::set<int>{1, 2, 3}}}) {
+        SCOPED_TRACE(achievement);
+        {
+            DroppingRelay relay(server_->port(), lost);
+            api->_CurrentPort = relay.port();
+            kind(Kind::AchieveMessage, std::to_string(achievement));
+            settleAll();
+            if (messageBox->IsOpen()) messageBox->Close();
+            api->_CurrentPort = server_->port();
+        }
+        if (lost.empty()) {
+            EXPECT_EQ(held(achievement), 1) << "sent though not kept in the file";
+        }
+        EXPECT_EQ(PendingRewards::Kept().size(), lost.empty() ? 0u : 1u)
+            << "kept in memory while not granted";
+        PendingRewards::SendKept();
+        settleAll();
+        EXPECT_EQ(held(achievement), 1) << "granted once";
+        EXPECT_TRUE(PendingRewards::Kept().empty());
+    }
+}
+
 // A hidden key offered for a video when the game stops: its check stays kept until the player has
 // answered, the next start offers it again, once even when the restored story meets the key again,
 // and the key is granted once with the story's follow-up after it.
@@ -778,7 +824,7 @@ public:
     using ChapterServices::ads, ChapterServices::analytics, ChapterServices::notifications,
         ChapterServices::host, ChapterServices::messageBox, ChapterServices::kind, ChapterServices::settleAll,
         ChapterServices::press, ChapterServices::Box, ChapterServices::Text, ChapterServices::Fired,
-        ChapterServices::sent, ChapterServices::sentCount, ChapterServices::sentFrom;
+        ChapterServices::sent, ChapterServices::sentCount, ChapterServices::sentFrom, ChapterServices::story;
     static bool logged(std::string_view fragment) { return engine::Log::contains(fragment); }
     // Side story 3 has `count` fragments; the player's record of it is `record` ("" for none).
     static void SideStory(int count, std::string_view record) {
@@ -822,6 +868,29 @@ const std::vector<ServiceCase> kServiceCases = {
          f.press(f.messageBox->Left_Button);
          EXPECT_EQ(f.ads->shows.size(), 1u) << "Cancel plays no video";
          EXPECT_TRUE(f.Fired().empty());
+     }},
+    // The offer of record 1270 waits in the play state until it is answered; a watched video whose
+    // offer a restore took (it is offered again there) grants nothing of its own.
+    {"RewardVideoOfferIsKeptUntilAnsweredAndGrantsOnce",
+     [](ServiceKinds& f) {
+         auto& kept = Common_Valuable::ply_cur_GPState().pendingTriggerLists;
+         auto offer = [&f] {
+             EXPECT_TRUE(
+                 f.story->HandlerSwitcher(static_cast<std::int32_t>(Kind::Play_RewardVideo), "0:9999", 1270));
+             f.settleAll();
+         };
+         offer();
+         EXPECT_EQ(kept, (Ids{"1270"}));
+         f.press(f.messageBox->Left_Button);
+         EXPECT_TRUE(kept.empty()) << "cancelled";
+         offer();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9999"});
+         EXPECT_EQ(std::count(kept.begin(), kept.end(), "1270"), 0);
+         offer();
+         kept.clear();
+         f.press(f.messageBox->Right_Button);
+         EXPECT_EQ(f.Fired(), Ids{"9999"}) << "the restored offer's to grant";
      }},
     {"RewardVideoMalformedEndsTheList",
      [](ServiceKinds& f) {

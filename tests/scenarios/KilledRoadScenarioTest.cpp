@@ -1,14 +1,18 @@
 // The whole road killed outright (SIGKILL, no chance to save) at seeded moments spread over its length,
 // and launched again on the same data folder: it reaches the end an unstopped run reaches, with the
-// same account, the same balances and story records on the server, every save of the unstopped run
-// in place, and a ledger that explains every balance (a kill after the road's last request relaunches
-// as a second launch does). The moments are the same every run, read from the unstopped run's
-// transcript: in every scene, while requests are out, videos play, fades run and saves are written;
-// at the moments that change what the player owns (a paid next branch, a skip ticket, a game over,
-// a hidden key's check, each reward request with the server killed too); just after every request
-// reply in turn; and at seeded random moments over many roads, several kills a road.
+// same account (and no other made), the same balances and story records on the server (favourability,
+// wallets and forks of every branch) and in the saved game, every save of the unstopped run in place,
+// and a ledger that explains every balance (a kill after the road's last request relaunches as a second
+// launch does). The moments are the same every run, read from the unstopped run's transcript: in every
+// scene, while requests are out, videos play, fades run and saves are written; at the moments that
+// change what the player owns or the story records (a paid next branch, a skip ticket, a game over and
+// its diamond revival, voice bought in play, the login that makes the account, a hidden key's check,
+// each reward request with the server killed too, a voice and a video with a follow-up, a view switch
+// before its backup); just after every request reply in turn; and at seeded random moments over many
+// roads, several kills a road.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -127,6 +131,22 @@ std::set<std::string> SavesIn(const std::filesystem::path& data) {
     return saves;
 }
 
+// The accounts on the server's database, read beside the running server; -1 when it cannot be read.
+std::int64_t AccountsOn(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    std::int64_t count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM players", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            count = sqlite3_column_int64(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
 std::string LastLine(const std::string& transcript) {
     const auto end = transcript.find_last_not_of('\n');
     if (end == std::string::npos) return "(nothing)";
@@ -141,6 +161,7 @@ struct Unstopped {
     std::string account;
     std::string balances;
     std::set<std::string> saves;
+    std::string savedRecords;
     std::string secondEnd;
     std::string secondBalances;
 };
@@ -157,6 +178,7 @@ Unstopped PlayUnstopped(const road::ServerProcess& server, const std::filesystem
     EXPECT_FALSE(u.account.empty()) << u.run.transcript;
     u.balances = road::BalancesOf(server, u.account);
     u.saves = SavesIn(data);
+    u.savedRecords = road::SavedStoryRecordsOf(data);
     // A kill late in the road's last requests leaves the server holding the whole road: the relaunch
     // then plays the end again from the saved game, or, saved past it, is a second launch and goes
     // where the unstopped road's second launch goes.
@@ -186,6 +208,7 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
                    const std::filesystem::path& data, const Moment& moment, const Stopping& stopping = {}) {
     const auto& options = stopping.options;  // the row's options for every launch
     const auto length = static_cast<double>(unstopped.run.transcript.size());
+    const std::int64_t accountsBefore = AccountsOn(serverProcess->database());
     const road::Played killed = road::PlayRoad(*serverProcess, data, options, moment.killAt);
     if (stopping.server && killed.killed) {
         serverProcess->kill();
@@ -246,10 +269,15 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
             << "the prologue again\n"
             << what;
     }
+    EXPECT_EQ(AccountsOn(server.database()), accountsBefore + 1) << "one account for the road\n" << what;
     // Nothing charged or granted twice, nothing lost: the server holds what the unstopped road left.
     EXPECT_EQ(road::BalancesOf(server, player),
               asSecondLaunch ? unstopped.secondBalances : unstopped.balances)
         << what;
+    // The same story records in the saved game: those the server holds and the run's own.
+    if (!asSecondLaunch) {
+        EXPECT_EQ(road::SavedStoryRecordsOf(data), unstopped.savedRecords) << what;
+    }
     const std::set<std::string> kept = SavesIn(data);
     for (const std::string& save : unstopped.saves) {
         EXPECT_TRUE(kept.count(save) == 1 && std::filesystem::file_size(data / save) > 0) << save << " lost\n"
@@ -261,7 +289,7 @@ bool KillAndFinish(std::unique_ptr<road::ServerProcess>& serverProcess,
 void CheckTheLedger(road::ServerProcess& server) {
     server.stop();
     int status = -1;
-    const std::string ledger = server.admin("ledger", status);
+    const std::string ledger = server.adminOnTheDatabase("ledger", status);
     EXPECT_EQ(status, 0) << ledger;
 }
 
@@ -293,13 +321,34 @@ struct Chosen {
     // killed run, and the relaunched player wins it.
     std::optional<std::vector<std::string>> relaunch = std::nullopt;
     std::string_view notAgain = {};  // a line the relaunches never show
+    bool firstOnly = false;          // only the first such line
 };
 const std::vector<Chosen>& ChosenRows() {
     // clang-format off
     static const std::vector<Chosen> rows = {
         {"PaidNextBranch", {"--verbose"}, "OK: pay the keys", "[request] 3001 "},
+        // Paid, the branch not started: its run starts from the server's records on Continue.
+        {"PaidNextBranchAnswered", {"--verbose"}, "OK: pay the keys", "[request] 901 "},
+        // A voice and a video with a follow-up, stopped while they play.
+        {"DuringAVoice", {"--verbose"}, "", "[voice] 3 starts"},
+        {"DuringAVideo", {"--verbose"}, "", "[video] 3 starts"},
+        // The story's rewarded-video offer on screen: the cash it gives is in branch 12's wallet.
+        {"StorysRewardedVideoOffered", {"--verbose"}, "", "[trigger] 1270"},
+        // A faded view switch that saved its new view, before its backup save.
+        {"ViewSwitchBeforeItsBackup", {"--verbose"}, "[trigger] 1103", "SAVE GAME NOW"},
         {"SkipTicket", {"--verbose", "--skip"}, "", "[request] 1006 "},
         {"GameOver", {"--verbose", "--lose", "qte"}, "", "[game over]", false, std::vector<std::string>{"--verbose"}},
+        // The diamond revival as it is sent, and with its reply not yet handled.
+        {"DiamondRevival", {"--verbose", "--lose", "qte"}, "", "$921$", false, std::vector<std::string>{"--verbose"}},
+        {"DiamondRevivalReply", {"--verbose", "--lose", "qte"}, "", "[request] 921 ", false,
+         std::vector<std::string>{"--verbose"}},
+        // Voice bought in play (the chart's voice declined): as it is sent, and answered.
+        {"VoiceInPlay", {"--verbose", "--voice", "off", "--voice-in-play"}, "", "$923$"},
+        {"VoiceInPlayReply", {"--verbose", "--voice", "off", "--voice-in-play"}, "", "[request] 923 "},
+        // The login that makes the account: as it is sent (alone and with the server), and answered.
+        {"AccountLogin", {"--verbose"}, "", "$3000$", false, std::nullopt, {}, true},
+        {"AccountLoginWithTheServer", {"--verbose"}, "", "$3000$", true, std::nullopt, {}, true},
+        {"AccountLoginReply", {"--verbose"}, "", "[request] 3000 ", false, std::nullopt, {}, true},
         // The caretaker's call answered, its voice playing.
         {"AnsweredCall", {"--verbose"}, "OrganPanel_CaretakerCall opened", "[voice] 4 starts", false,
          std::nullopt, "OrganPanel_CaretakerCall opened"},
@@ -317,7 +366,7 @@ const std::vector<Chosen>& ChosenRows() {
 }
 
 std::vector<Moment> MomentsAt(const std::string& transcript, std::string_view after, std::string_view at,
-                              const std::string& name) {
+                              const std::string& name, bool firstOnly = false) {
     std::vector<Moment> out;
     std::uintmax_t offset = 0;
     bool armed = after.empty();
@@ -328,6 +377,7 @@ std::vector<Moment> MomentsAt(const std::string& transcript, std::string_view af
         const bool wire = !at.starts_with("$") || line.find("127.0.0.1:") != std::string_view::npos;
         if (armed && wire && line.find(at) != std::string_view::npos) {
             out.push_back({std::min<std::uintmax_t>(offset, transcript.size()), name});
+            if (firstOnly) break;
             armed = after.empty();
         }
     }
@@ -342,7 +392,8 @@ TEST_P(KilledAtChosenMoments, PlaysOnToTheUnstoppedEndWithNothingTwice) {
     ASSERT_TRUE(server->running()) << server->log();
     const Unstopped unstopped = PlayUnstopped(*server, folder_, row.options);
     ASSERT_FALSE(HasFailure());
-    const std::vector<Moment> moments = MomentsAt(unstopped.run.transcript, row.after, row.at, row.name);
+    const std::vector<Moment> moments =
+        MomentsAt(unstopped.run.transcript, row.after, row.at, row.name, row.firstOnly);
     ASSERT_FALSE(moments.empty()) << "the road has no " << row.name << "\n" << unstopped.run.transcript;
     for (std::size_t m = 0; m < moments.size(); ++m)
         KillAndFinish(server, folder_, unstopped, folder_ / ("killed-" + std::to_string(m)), moments[m],

@@ -3,6 +3,7 @@
 // through the direct entry resumes from the title's Continue.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -50,8 +52,8 @@ protected:
                                       "--server",
                                       "127.0.0.1:" + std::to_string(server_->port()),
                                       "--outside",
-                                      "127.0.0.1:" + std::to_string(outside_->port()),
-                                      "--stop-at-menu"};
+                                      "127.0.0.1:" + std::to_string(outside_->port())};
+        if (stopAtMenu_) args.push_back("--stop-at-menu");
         args.insert(args.end(), more.begin(), more.end());
         int out[2];
         if (pipe(out) != 0) return {};
@@ -74,7 +76,9 @@ protected:
         bool killed = false;
         while (std::fgets(line, sizeof line, in)) {
             transcript += line;
-            if (!killAt.empty() && !killed && transcript.find(killAt) != std::string::npos) {
+            const bool due = killAt.empty() ? killWhen_ && killWhen_(transcript)
+                                            : transcript.find(killAt) != std::string::npos;
+            if (!killed && due) {
                 kill(pid, SIGKILL);
                 killed = true;
             }
@@ -90,6 +94,9 @@ protected:
     std::unique_ptr<server::GameServer> server_;
     std::unique_ptr<support::OutsideStandIn> outside_;
     bool killed_ = false;
+    bool stopAtMenu_ = true;
+    // With no `killAt`: kills once this says so of the transcript so far.
+    std::function<bool(const std::string&)> killWhen_;
 };
 
 // One step of the first launch per test, so ctest runs them side by side.
@@ -343,5 +350,128 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawKill{"PackDrawsSent", "pack", "$1612$", "5 DRAW Return : "},
                       DrawKill{"PackDrawsAnswered", "pack", "[request] 1612 ", "5 DRAW Return : "}),
     [](const ::testing::TestParamInfo<DrawKill>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Killed once the store has charged and answered, before the game did anything with the answer:
+// the store still holds the order, the next start gets it and the server grants it once.
+TEST_F(LaunchKill, AnOrderChargedBeforeTheGameKeptItIsDeliveredAtTheNextStartAndChargedOnce) {
+    const auto data = folder_ / "data";
+    const char* charged = "store: an order charged, its answer lost";
+    const std::string killed = launch(data, charged, {"--verbose", "--menu", "shop", "--store", "lose"});
+    ASSERT_NE(killed.find(charged), std::string::npos) << killed;
+    ASSERT_TRUE(killed_) << "killed before it ended by itself\n" << killed;
+    auto scalar = [this](const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    };
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 0);
+
+    const std::string again = launch(data, "", {"--verbose"});
+    EXPECT_NE(again.find("stopped: main menu"), std::string::npos) << again;
+    EXPECT_NE(again.find("delivered again"), std::string::npos) << again;
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 1) << "the order the store charged, granted once";
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+
+    const std::string third = launch(data, "", {"--verbose"});
+    EXPECT_EQ(third.find("$1405$"), std::string::npos) << "the order was acknowledged\n" << third;
+    EXPECT_EQ(scalar("SELECT count(*) FROM purchases"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The data folder on a small file system of its own (mounted in this test's own mount namespace, so
+// the launched games see it too), which the test fills and empties as a phone's disk is.
+class FullDiskKill : public LaunchKill {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(data_);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", data_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        mounted_ = true;
+        LaunchKill::SetUp();
+    }
+    void TearDown() override {
+        LaunchKill::TearDown();
+        if (mounted_) ::umount2(data_.c_str(), MNT_DETACH);
+    }
+    // Takes all the room but `pages` pages.
+    void fill(std::size_t pages) {
+        const auto filler = data_ / "filler";
+        FILE* out = std::fopen(filler.c_str(), "wb");
+        if (!out) return;
+        const std::vector<char> page(4096, 'f');
+        std::size_t written = 0;
+        while (std::fwrite(page.data(), 1, page.size(), out) == page.size() && std::fflush(out) == 0)
+            ++written;
+        std::fclose(out);
+        std::filesystem::resize_file(filler, (written > pages ? written - pages : 0) * page.size());
+    }
+    void makeRoom() {
+        std::error_code ignored;
+        std::filesystem::remove(data_ / "filler", ignored);
+    }
+    std::int64_t scalar(const std::string& sql) {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare(sql);
+        return query.step() ? query.integer(0) : -1;
+    }
+
+    std::filesystem::path data_ = folder_ / "data";
+    bool mounted_ = false;
+};
+
+// The account the main menu shows, "" when it shows none.
+std::string MenuPlayer(const std::string& transcript) {
+    const auto at = transcript.find("[menu] player ");
+    if (at == std::string::npos) return {};
+    const auto end = transcript.find(':', at);
+    return transcript.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The disk fills after the 40th save, leaving a few pages or none, and the game is killed a few saves
+// later. Relaunched on the full disk, then with room again, it finds its account every time: no new
+// account, and the ledger explains every balance.
+class FullDiskAt : public FullDiskKill, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FullDiskAt, EveryRelaunchFindsItsAccount) {
+    stopAtMenu_ = false;
+    const std::size_t freePages = GetParam();
+    killWhen_ = [this, freePages, filled = false](const std::string& transcript) mutable {
+        const std::size_t saves = Count(transcript, "SAVE GAME NOW");
+        if (saves >= 40 && !filled) {
+            fill(freePages);
+            filled = true;
+        }
+        return saves >= 48;
+    };
+    const std::string first = launch(data_, "", {"--verbose"});
+    ASSERT_TRUE(killed_) << "ended by itself before its 48th save\n" << first;
+    killWhen_ = {};
+    const std::string player = MenuPlayer(first);
+    ASSERT_FALSE(player.empty()) << first;
+    const std::int64_t accounts = scalar("SELECT count(*) FROM players");
+
+    const std::string full = launch(data_, "", {"--verbose", "--steps", "20"});
+    EXPECT_EQ(MenuPlayer(full), player) << "the same account on the full disk\n" << full;
+    makeRoom();
+    const std::string roomy = launch(data_, "", {"--verbose", "--steps", "20"});
+    EXPECT_EQ(MenuPlayer(roomy), player) << "the same account with room again\n" << roomy;
+    EXPECT_EQ(roomy.find("[trailer]"), std::string::npos) << "no first launch again\n" << roomy;
+    EXPECT_EQ(scalar("SELECT count(*) FROM players"), accounts) << "no new account";
+    server::SystemClock clock;
+    server::Admin admin(server_->database(), server_->rules(), clock);
+    for (const auto& difference : admin.checkLedger()) ADD_FAILURE() << server::describe(difference);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheFortiethSave, FullDiskAt, ::testing::Values(0u, 2u, 6u));
 
 }  // namespace

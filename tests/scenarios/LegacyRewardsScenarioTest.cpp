@@ -79,6 +79,8 @@ protected:
             engine::GameObject::Create("Ads")->AddComponent<Customer_Ads_Manager>();
             previous = engine::GameObject::Create("Hud")->AddComponent<UGUI_Panel_UI_Control>();
             host->SetCurrentUI(previous);
+            unlockPanel = engine::GameObject::Create("Unlock")->AddComponent<UGUI_Panel_UI_Control>();
+            host->Unlockchapterchoosepanel = unlockPanel;
         }
         ASSERT_NE(canvas, nullptr);
         const auto fixture = engine::Template::LoadFile(
@@ -120,6 +122,8 @@ protected:
                           20000};
     GamePlay_Manager* host = nullptr;
     UGUI_Panel_UI_Control* previous = nullptr;
+    // Where the roulette returns in play after a win.
+    UGUI_Panel_UI_Control* unlockPanel = nullptr;
     RewardPanel* reward = nullptr;
     RoulettePanel* roulette = nullptr;
     std::string path;
@@ -239,7 +243,7 @@ TEST_P(LegacyRewards, TheWheelSpinsOncePerVideoReportsItsWinOnceAndShowsTheStack
     EXPECT_FALSE(roulette->showRewardBox->activeSelf());
     EXPECT_TRUE(roulette->background->activeSelf());
     EXPECT_EQ(roulette->rewardDiamondAmountText->text, "0");
-    EXPECT_EQ(currentPanel(), previous);
+    EXPECT_EQ(currentPanel(), GetParam() ? previous : unlockPanel);
 }
 
 TEST_P(LegacyRewards, TheHandSpinsTwiceForTwoVideosAndLeavesWithBothWins) {

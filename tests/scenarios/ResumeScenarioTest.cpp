@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Save_Load.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/LastFightPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
@@ -29,6 +30,7 @@
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/SharedState.h"
 
@@ -306,6 +308,28 @@ TEST_F(ResumeScenarioTest, ABranchStartedByTheBranchEndAndKilledInItsFirstLinesI
     restartOn(keepFiles("12-first-lines"), 12);
     const Autoplay::Result rest = player->Run(kMostSteps);
     EXPECT_EQ(rest.stop, Autoplay::Stop::BranchEnd) << rest.why << "\n" << transcript.str();
+}
+
+// A faded view switch (record 1103) stopped after it saved the new view and before its backup: the
+// restored game writes the backup the switch owed.
+TEST_F(ResumeScenarioTest, AViewSwitchStoppedBeforeItsBackupWritesItOnRestore) {
+    Enter(11);
+    stepFrames(2);
+    std::filesystem::remove(Save_Load::PathOf(Save_Load::kBackup));
+    const int before = state().location_scene_no;
+    GamePlay_StorySceneHandler::Share()->DirectTriggerByID("1103");
+    ASSERT_TRUE(runUntil([before] { return state().location_scene_no != before; }, 10));
+    const int view = state().location_scene_no;
+    ASSERT_FALSE(Save_Load::have_backupsave_data()) << "still fading in";
+    engine().setApplicationFocus(false);  // saved as it stands, and the game is killed
+    RestoreFromTheFiles();
+    EXPECT_TRUE(Save_Load::have_backupsave_data());
+    EXPECT_EQ(state().location_scene_no, view);
+    // Owed once: the next restore writes none.
+    std::filesystem::remove(Save_Load::PathOf(Save_Load::kBackup));
+    engine().setApplicationFocus(false);
+    RestoreFromTheFiles();
+    EXPECT_FALSE(Save_Load::have_backupsave_data());
 }
 
 // Branch 12's caretaker call killed while its voice plays, right after the answer and a second into

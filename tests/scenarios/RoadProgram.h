@@ -18,12 +18,16 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "foundation/Game.h"
+#include "foundation/SaveArchive.h"
+#include "foundation/Save_Load.h"
 #include "tests/scenarios/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
@@ -98,14 +102,14 @@ inline pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& o
 }
 
 // The outside-services program (store and outside-account stand-in) on a free port, with its own
-// shipped settings; stopped with SIGTERM.
+// shipped settings and its order file in `folder`; stopped with SIGTERM.
 class OutsideProcess {
 public:
     explicit OutsideProcess(const std::filesystem::path& folder) : log_(folder / "outside.log") {
         const auto settings = std::filesystem::path(GAME_SOURCE_DIR) / "apps" / "outside" / "settings.json";
-        pid_ = Spawn(
-            {OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port", "0"},
-            log_);
+        pid_ = Spawn({OUTSIDE_APP_PATH, "--settings", settings.string(), "--address", "127.0.0.1", "--port",
+                      "0", "--orders", (folder / "outside-orders.json").string()},
+                     log_);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         constexpr std::string_view kMark = "outside services on 127.0.0.1:";
         while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -174,6 +178,7 @@ public:
     int outsidePort() const { return outside_.port(); }
     int noticePort() const { return noticePort_; }
     std::string log() const { return ReadFile(log_); }
+    const std::filesystem::path& database() const { return database_; }
 
     // SIGTERM: the server answers what is in flight and closes its database.
     void stop() {
@@ -198,6 +203,14 @@ public:
         return scenario::CommandOutput("'" + std::string(GAMESERVER_APP_PATH) + "' --resources '" +
                                            Resources().string() + "' --database '" + database_.string() +
                                            "' admin " + what + " 2>&1",
+                                       status);
+    }
+    // The same with the database alone, run where no resources folder is: the commands that only
+    // read the database need nothing else.
+    std::string adminOnTheDatabase(const std::string& what, int& status) const {
+        return scenario::CommandOutput("cd '" + database_.parent_path().string() + "' && '" +
+                                           std::string(GAMESERVER_APP_PATH) + "' --database '" +
+                                           database_.string() + "' admin " + what + " 2>&1",
                                        status);
     }
 
@@ -352,6 +365,20 @@ inline std::string BalancesOf(const ServerProcess& server, const std::string& pl
         out += line + "\n";
     }
     return out;
+}
+
+// The story records the saved game in `data` holds (the server's favourability and wallet texts as the
+// game last read them) and whether a backup of it was written; "(no saved game)" when there is none
+// to read.
+inline std::string SavedStoryRecordsOf(const std::filesystem::path& data) {
+    const std::string bytes = ReadFile(data / std::string(Save_Load::kSavedGames).substr(1));
+    const auto games = save_archive::Decode<std::vector<Game>>(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!games || games->empty()) return "(no saved game)";
+    const Game& game = games->front();
+    const bool backedUp = std::filesystem::exists(data / std::string(Save_Load::kBackup).substr(1));
+    return "favourability " + game.fullStoryFavorability + "\nwallets " + game.walletCashString + "\n" +
+           (backedUp ? "backed up\n" : "no backup\n");
 }
 
 }  // namespace road

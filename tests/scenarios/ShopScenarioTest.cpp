@@ -587,6 +587,12 @@ TEST_F(ShopScenario, APackWhoseBatchWasCutIsShownOnceAtTheNextStart) {
         EXPECT_TRUE(shown(draw->cardHolder->gameObject()));
         ASSERT_FALSE(store->acknowledged.empty());
         EXPECT_EQ(store->acknowledged.back(), order.orderId);
+        // The cards cover the panel: each is tapped away before the back button can be reached.
+        for (std::size_t card = 0; card < draw->continousReward.size(); ++card) {
+            harness.step(RewardPanel_V2::kCardLock + 0.05);
+            closeTheCard();
+            harness.step(RewardPanel_V2::kNextCard + 0.2);
+        }
         tap("Canvas/RewardPanel_V2/BackButton");
         settle();
     }

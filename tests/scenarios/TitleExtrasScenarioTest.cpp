@@ -176,7 +176,7 @@ TEST_F(TitleExtrasScenario, TheGalleryAsksForTheAchievementsAndAFailedRequestLea
         EXPECT_EQ(title->previousUI_Panel.get(), extras);
         input.pressBack();
     } else {
-        EXPECT_TRUE(engine::Log::contains("extras: the gallery is not part of the game yet"));
+        EXPECT_TRUE(engine::Log::contains("extras: the gallery is missing from the scene; nothing opens"));
     }
     EXPECT_TRUE(extras->IsOpen());
     stopServer();

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "progression/ChapterChoose_UI.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         start(false);
         runner->SetDialogs(nullptr);
-        engine::Screen::setResolution(1080, 1920);
+        UseGameScreen();
         engine::Application::setPlatform(platform);
     }
     void TearDown() override {

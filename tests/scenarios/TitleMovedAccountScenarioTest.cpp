@@ -221,15 +221,12 @@ TEST_F(TitleMovedAccountScenario, TheGameProgramOfAMovedDeviceReachesItsChoicesI
     relaunchesAs("B", idA);
 }
 
-// Refused for good, the phone shows the second box; its settings answer opens this app's settings
-// page (the phone's record) and the game goes on to the title.
-TEST_F(TitleMovedAccountScenario, TheGameProgramRefusedTheStorageForGoodOpensTheSettingsPageAndGoesOn) {
+// Refused for good, the game goes on to the title as after any other answer.
+TEST_F(TitleMovedAccountScenario, TheGameProgramRefusedTheStorageForGoodGoesOn) {
     const std::string launched = launchProgram("C", "--permissions forever");
-    expectInOrder(launched, {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[box] ", "[tap] OK",
-                             "[phone] opened android.settings.APPLICATION_DETAILS_SETTINGS for "
-                             "package:com.Ostrelin.Duskcleaver",
-                             "[splash] logo", "[menu] player ", "stopped: main menu"});
-    EXPECT_EQ(count(launched, "[phone] opened"), 1u) << launched;
+    expectInOrder(launched, {"[scene] Splash_Screen", "[box] ", "[tap] OK", "[splash] logo", "[menu] player ",
+                             "stopped: main menu"});
+    EXPECT_EQ(count(launched, "[phone] opened"), 0u) << launched;
 }
 
 }  // namespace

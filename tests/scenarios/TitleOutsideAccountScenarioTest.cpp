@@ -143,6 +143,17 @@ TEST_F(TitleOutsideAccountScenario, ANewDeviceChoosesGuestOrTheTransferCode) {
     EXPECT_EQ(sent(1503), 0u);
 }
 
+TEST_F(TitleOutsideAccountScenario, TheBackKeyClosesTheChooseLoginPanelAndThenOffersToLeave) {
+    freshDevice("back");
+    tap("Canvas/ChooseLoginPanelButton");
+    ASSERT_TRUE(choosePanel()->IsOpen());
+    input.pressBack();
+    EXPECT_FALSE(choosePanel()->IsOpen());
+    EXPECT_EQ(title->currentUI.get(), title->MainTitle_Panel.get());
+    input.pressBack();
+    EXPECT_EQ(boxText(), text("exitgame"));
+}
+
 TEST_F(TitleOutsideAccountScenario, ANewDeviceWithTheOutsideAccountMakesABoundPlayerOrMovesToTheBoundOne) {
     // Unbound: the login alone makes the player, the binding follows, then the full login.
     freshDevice("first");

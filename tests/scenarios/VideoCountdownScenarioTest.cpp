@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/services/RewardedVideoAds.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/TimerHandler.h"
@@ -110,6 +112,40 @@ TEST_F(VideoCountdownScenario, AQuestionTimesOutOnlyAfterItsOwnTimeWithAVideoBet
     step(1);
     EXPECT_FALSE(question->showing);
     EXPECT_EQ(state().current_chatdata, "1;8;1") << "the time-out's part";
+}
+
+// A show that fails before the video opens never paused the countdown, so the failure leaves it as
+// it stands; a show that throws says E02, and its OK runs the failure and then resumes it.
+TEST_F(VideoCountdownScenario, AFailedShowLeavesTheCountdownAndTheE02BoxsOkResumesIt) {
+    auto ads = std::make_shared<engine::ScriptedRewardedVideoAds>();
+    engine::Services::setAds(ads);
+    StartTheKeypadCountdown();
+    ASSERT_TRUE(Timer().onCountdown);
+    Timer().pause_timer();  // paused by something else, say a panel
+    MessageBox* box = MessageBox::Share();
+    int failed = 0;
+    auto show = [&] {
+        Customer_Ads_Manager::Share()->Play_IronSource_RewardedVideo(
+            0, [] {}, "", [&] { ++failed; });
+        stepFrames(2);
+    };
+
+    ads->script = std::vector<engine::AdEvent>{engine::AdEvent::showFailed({509, "no fill"})};
+    show();
+    ASSERT_TRUE(box->IsOpen());
+    EXPECT_NE(box->MessageBox_Message->text.find(":E01"), std::string::npos);
+    box->EndShow();
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(Timer().timerOnPause) << "not resumed by the failure";
+
+    ads->throwOnShow = true;
+    show();
+    ASSERT_TRUE(box->IsOpen());
+    EXPECT_NE(box->MessageBox_Message->text.find(":E02"), std::string::npos);
+    EXPECT_TRUE(Timer().timerOnPause);
+    box->EndShow();
+    EXPECT_EQ(failed, 2);
+    EXPECT_FALSE(Timer().timerOnPause) << "the E02 box's OK resumes it";
 }
 
 }  // namespace

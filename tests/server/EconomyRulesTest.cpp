@@ -62,6 +62,8 @@ TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
         R"({"events": [{"id": 1, "shop_item": 151}]})",
         R"({"draw_packs": [{"shop_item": 231, "draws": 0}]})",
         R"({"owned_skins": [7]})",
+        R"({"owned_skins": []})",
+        R"({"owned_skins": "none"})",
         R"({"voice_multiplier": -2})",
         R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 3}]})",
         R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 1},
@@ -69,11 +71,15 @@ TEST(EconomyRules, ASectionWithAnyFaultIsRefusedWhole) {
         R"({"ad_diamond_rewards": [{"id": 1, "diamonds": 1}, {"id": 2, "diamonds": 2}, {"id": 3, "diamonds": 1},
                                    {"id": 4, "diamonds": 2}, {"id": 5, "diamonds": 1}, {"id": 7, "diamonds": 3}]})",
     };
-    for (const auto& economy : bad) {
+    for (std::string economy : bad) {
+        // Each case holds one fault: the owned skins are given where the case is not about them.
+        if (economy.find("owned_skins") == std::string::npos) economy.insert(1, R"("owned_skins": [101], )");
         const std::string file = R"({"economy": )" + economy + "}";
         EXPECT_THROW(server::Rules::parse(file), std::runtime_error) << economy;
     }
-    EXPECT_NO_THROW(server::Rules::parse(R"({"economy": {"daily_draws": 0}})"));
+    EXPECT_NO_THROW(server::Rules::parse(R"({"economy": {"daily_draws": 0, "owned_skins": [101]}})"));
+    EXPECT_THROW(server::Rules::parse(R"({"economy": {"daily_draws": 0}})"), std::runtime_error)
+        << "no skin card for the chooser";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "net/protocol/PubF.h"
+#include "server/LogBudget.h"
 #include "server/ServerLog.h"
 
 namespace servertest {
@@ -104,6 +105,45 @@ TEST_F(AtTheCap, AStopAnswersTheClientsQueuedBeforeItAndRefusesLaterOnes) {
     EXPECT_FALSE(base::Log::contains("still queued")) << "all taken within the grace";
 }
 
+// A client sending refused requests by the hundred leaves a few lines, not one each.
+TEST_F(OperationTest, RefusedRequestsAreLoggedAFewTimesASecondPerClient) {
+    base::Log::clear();
+    const LoginReply account = login();
+    const std::int64_t id = std::stoll(account.row[0]);
+    constexpr int kRefused = 200;
+    for (int i = 0; i < kRefused; ++i)
+        EXPECT_NE(split(send(request(id, "not the session", 707, account.row[0])), '$')[0], "1");
+    std::size_t lines = 0;
+    for (const auto& line : base::Log::lines())
+        if (line.text.starts_with("gameserver: request 707 player " + account.row[0] + " error 1101"))
+            ++lines;
+    EXPECT_GE(lines, 5u);
+    EXPECT_LT(lines, static_cast<std::size_t>(kRefused) / 4);
+}
+
+// Per key, the lines of a window up to the budget; the next window's first line carries the count.
+TEST(LogBudget, LetsAFewLinesAWindowThroughAndCountsTheRest) {
+    using namespace std::chrono_literals;
+    server::LogBudget budget(2, 1s);
+    const auto t0 = std::chrono::steady_clock::time_point{} + 100s;
+    struct Step {
+        const char* key;
+        std::chrono::milliseconds at;
+        std::optional<std::uint64_t> expected;
+    };
+    // clang-format off
+    const std::vector<Step> steps{
+        {"a", 0ms, 0}, {"a", 10ms, 0}, {"a", 20ms, std::nullopt}, {"a", 900ms, std::nullopt},
+        {"b", 950ms, 0},                                   // another key has a budget of its own
+        {"a", 1000ms, 2}, {"a", 1001ms, 0}, {"a", 1002ms, std::nullopt},
+        {"a", 5000ms, 1},
+    };
+    // clang-format on
+    for (const auto& step : steps)
+        EXPECT_EQ(budget.admit(step.key, t0 + step.at), step.expected)
+            << step.key << " at " << step.at.count();
+}
+
 // `line` is `head`, a number of microseconds and " us".
 bool timedLine(std::string_view line, std::string_view head) {
     if (!line.starts_with(head) || !line.ends_with(" us")) return false;
@@ -137,10 +177,23 @@ TEST_F(OperationTest, EveryRequestLeavesOneLineWithItsNumberPlayerOutcomeAndTime
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
+// A line of the log file or standard error starts with its time, UTC to the millisecond.
+bool stampedLine(std::string_view line) {
+    constexpr std::string_view kShape = "0000-00-00T00:00:00.000Z ";  // 0: any digit
+    if (line.size() <= kShape.size()) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == '0' ? line[i] < '0' || line[i] > '9' : line[i] != kShape[i]) return false;
+    return true;
+}
+
+// The lines of a log file, each without its time (checked).
 std::vector<std::string> readLines(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(stampedLine(line)) << line;
+        lines.push_back(line.size() > 25 ? line.substr(25) : line);
+    }
     return lines;
 }
 
@@ -201,10 +254,42 @@ TEST_F(OperationTest, StandardErrorKeepsItsLevelAndCanBeTurnedOff) {
     EXPECT_EQ(readLines(path), std::vector<std::string>{"[warning] a warning line"});
 }
 
+// A reader of standard error that stops reading holds up no writer of lines: past the bound they
+// are dropped, and the count is told once the reader reads again.
+TEST_F(OperationTest, AStalledReaderOfTheLogHoldsUpNoOneAndDroppedLinesAreCounted) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(pipe[1], STDERR_FILENO);
+    server::serverlog::useStderr(base::LogLevel::Info);
+    // Far more than the pipe holds: these calls return although no one reads.
+    for (int i = 0; i < 40000; ++i)
+        server::serverlog::info("line " + std::to_string(i) + std::string(60, 'x'));
+    std::string read;
+    std::thread reader([&] {
+        std::array<char, 65536> buffer{};
+        for (ssize_t n; (n = ::read(pipe[0], buffer.data(), buffer.size())) > 0;)
+            read.append(buffer.data(), static_cast<std::size_t>(n));
+    });
+    server::serverlog::flush();
+    server::serverlog::warning("after the stall");
+    server::serverlog::useStderr(std::nullopt);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    EXPECT_NE(read.find(" log lines dropped: their reader fell behind"), std::string::npos);
+    EXPECT_NE(read.find("[warning] after the stall\n"), std::string::npos);
+}
+
 // A request slower than the setting leaves a line at info with the client's address; others do not.
 TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
     for (const auto slow : {std::chrono::milliseconds(0), std::chrono::milliseconds(3'600'000)}) {
-        adjust_ = [slow](server::Settings& s) { s.slowRequest = slow; };
+        adjust_ = [slow](server::Settings& s) {
+            s.slowRequest = slow;
+            s.databaseConnections = 1;  // fewer than the threads need: more are opened
+        };
         base::Log::clear();
         startServer();
         // The start-up line shows the settings in force, secrets only as set.
@@ -216,6 +301,9 @@ TEST_F(OperationTest, SlowRequestsAreLoggedAtInfoWithTheClientsAddress) {
         EXPECT_NE(startUp->text.find("slow_request_ms=" + std::to_string(slow.count())), std::string::npos);
         EXPECT_NE(startUp->text.find("store_public_key="), std::string::npos) << startUp->text;
         EXPECT_NE(startUp->text.find(settings().storePublicKey), std::string::npos) << startUp->text;
+        EXPECT_NE(startUp->text.find("database_connections=" + std::to_string(2 * settings().threads + 1)),
+                  std::string::npos)
+            << "the value in force: " << startUp->text;
         base::Log::clear();
         const LoginReply account = login();
         send(request(std::stoll(account.row[0]), account.password, 707, account.row[0]));

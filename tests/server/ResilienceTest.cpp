@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "net/protocol/PubF.h"
 #include "server/Admin.h"
+#include "server/RequestHandler.h"
 
 namespace servertest {
 namespace {
@@ -117,8 +118,8 @@ TEST_F(ResilienceTest, PastTheCapClientsWaitInTheBacklogAndAreAllAnswered) {
     const LoginReply player = login();
     const std::int64_t id = std::stoll(player.row[0]);
 
-    // Four silent connections fill the cap; a fifth client's request waits until they are closed
-    // after the idle time, and is then answered.
+    // Four silent connections fill the cap; a fifth client's request waits until they are answered
+    // and closed after the idle time, and is then answered.
     asio::io_context io;
     std::vector<tcp::socket> held;
     for (int i = 0; i < 4; ++i) {
@@ -129,12 +130,8 @@ TEST_F(ResilienceTest, PastTheCapClientsWaitInTheBacklogAndAreAllAnswered) {
     EXPECT_EQ(split(exchange(extra, server_->port(), request(id, player.password, 707, std::to_string(id))),
                     '$')[0],
               "1");
-    std::array<char, 16> buffer{};
-    asio::error_code error;
-    for (auto& socket : held) {
-        socket.read_some(asio::buffer(buffer), error);
-        EXPECT_EQ(error, asio::error::eof);
-    }
+    // A silent client is told, not dropped without a word.
+    for (auto& socket : held) EXPECT_EQ(readReply(socket), server::RequestHandler::garbageReply());
 
     // Many one-request clients at once, sixteen times the cap: every one gets its reply.
     std::vector<std::string> replies(64);

@@ -122,6 +122,7 @@ TEST(Settings, FieldsOverrideDefaultsAndBadValuesAreRefused) {
              {R"({"threads": 2, "conection_cap": 5})", "unknown key \"conection_cap\""},
              {R"({"log_stderr": "no"})", "log_stderr must be true or false"},
              {R"({"log_level": "loud"})", "log_level must be debug, info, warning or error, not \"loud\""},
+             {R"({"port": 1, "threads": 2, "port": 2})", "key \"port\" is written twice"},
          }) {
         try {
             server::Settings::parse(json, defaults);

@@ -139,10 +139,12 @@ std::string ServerFixture::request(std::int64_t playerId, std::string_view passw
            fixedWord_ + "$" + std::to_string(number) + "$" + std::string(params);
 }
 
-LoginReply ServerFixture::login(std::int64_t playerId, std::string_view secret) {
+LoginReply ServerFixture::login(std::int64_t playerId, std::string_view secret, std::string_view token) {
     std::string params = "TestPhone";
     if (!secret.empty()) params += "#" + std::string(secret);
-    const std::string reply = send(request(playerId, "", 3000, params));
+    std::string plain = request(playerId, "", 3000, params);
+    if (!token.empty()) plain.insert(plain.find('$'), "#" + std::string(token));
+    const std::string reply = send(plain);
     const auto fields = split(reply, '$');
     LoginReply out;
     EXPECT_EQ(fields.size(), 3u) << reply;

@@ -72,7 +72,8 @@ protected:
     std::string fixedWord() const { return fixedWord_; }
 
     // Logs in (creating an account for id -1); fails the test unless the reply is a success.
-    LoginReply login(std::int64_t playerId = -1, std::string_view secret = "");
+    // `token`: the request token the login carries ("" none).
+    LoginReply login(std::int64_t playerId = -1, std::string_view secret = "", std::string_view token = "");
 
     support::TempFolder folder_{"gameserver-test"};
     server::ManualClock clock_{1'800'000'000};  // 2027-01-15, game time 16:00

@@ -71,6 +71,37 @@ TEST_F(SessionTest, ALoginOfAKnownIdNeedsItsDeviceSecret) {
     EXPECT_EQ(again[0], "1");
 }
 
+// The account-creating login's reply lost: the resend with the same token logs in to the account
+// it made, with a new device secret, and makes no second one (nor its opening grants). Once the
+// device has logged in with that secret, or a day later, the token opens nothing.
+TEST_F(SessionTest, AResentAccountLoginWithItsTokenGetsTheAccountItMade) {
+    auto players = [this] {
+        auto lease = server_->database().acquire();
+        auto query = lease->prepare("SELECT count(*) FROM players");
+        return query.step() ? query.integer(0) : -1;
+    };
+    const LoginReply first = login(-1, "", "made-once");
+    const LoginReply resent = login(-1, "", "made-once");
+    ASSERT_EQ(resent.row.size(), 14u);
+    EXPECT_EQ(resent.row[0], first.row[0]);
+    EXPECT_EQ(players(), 1);
+    EXPECT_EQ(resent.row[5], first.row[5]) << "the opening diamonds once";
+    ASSERT_EQ(resent.deviceSecret.size(), 32u);
+    EXPECT_NE(resent.deviceSecret, first.deviceSecret);
+    const std::int64_t id = std::stoll(first.row[0]);
+    EXPECT_EQ(send(request(id, "", 3000, "TestPhone#" + first.deviceSecret)), "2$3000$807$WrongPassword")
+        << "the lost secret is replaced";
+
+    EXPECT_EQ(login(id, resent.deviceSecret).row[0], first.row[0]);
+    EXPECT_NE(login(-1, "", "made-once").row[0], first.row[0]) << "the device has its secret";
+    EXPECT_EQ(players(), 2);
+
+    const LoginReply other = login(-1, "", "made-later");
+    clock_.advance(24 * 3600 + 1);
+    EXPECT_NE(login(-1, "", "made-later").row[0], other.row[0]) << "a day later";
+    EXPECT_EQ(players(), 4);
+}
+
 TEST_F(SessionTest, VersionFixedWordAndPlayerAreChecked) {
     const LoginReply reply = login();
     const std::int64_t id = std::stoll(reply.row[0]);

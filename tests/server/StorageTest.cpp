@@ -288,6 +288,31 @@ TEST(Database, WritersTakeTurnsAndOneWithADeadlineGivesUpThere) {
     }
 }
 
+// Commits never fold the write-ahead log back themselves: the checkpointer's thread does, once
+// the log is long, and what was written stays.
+TEST(Database, TheWriteAheadLogIsCheckpointedOffTheCommittingThread) {
+    const support::TempFolder folder("checkpoint");
+    server::Database db((folder / "game.sqlite").string(), 2);
+    auto lease = db.acquire();
+    lease->exec("CREATE TABLE t (a BLOB)");
+    // Each commit writes more pages than the checkpointer's threshold (a page a row at least).
+    constexpr int kCommits = 4;
+    constexpr int kRowsEach = server::Checkpointer::kPages;
+    for (int i = 0; i < kCommits; ++i) {
+        server::Transaction write(*lease, server::Transaction::Kind::Write);
+        lease->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(kRowsEach) + ") INSERT INTO t SELECT randomblob(4096) FROM n");
+        write.commit();
+    }
+    constexpr int kRows = kCommits * kRowsEach;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (db.checkpoints() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_GT(db.checkpoints(), 0u);
+    auto count = lease->prepare("SELECT count(*) FROM t");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), kRows);
+}
+
 TEST(Migrations, StepsApplyOnceInOrderAndANewerFileIsRefused) {
     const support::TempFolder folder("migrations");
     const auto file = folder / "game.sqlite";

@@ -66,6 +66,29 @@ TEST_F(StoryRecordRequests, BranchEndRecordsComeBackAfterARestart) {
     EXPECT_EQ(ask(917, ""), ok(917, "0;1000%11;200"));
 }
 
+// Every branch of the story with a full cast, far past 512 bytes, is taken; a text past what the
+// story can hold is refused before it is read.
+TEST_F(StoryRecordRequests, AWholeStorysRecordsFitTheirCaps) {
+    auto cast = [](int characters, std::string_view points) {
+        std::string pairs;
+        for (int c = 0; c < characters; ++c)
+            pairs += (c ? "_" : "") + std::to_string(1101 + c) + ";" + std::string(points);
+        return pairs;
+    };
+    const std::string full =
+        "0^" + cast(30, "-2147483648") + "%11^" + cast(30, "12") + "%12^" + cast(30, "7");
+    ASSERT_GT(full.size(), 512u);
+    EXPECT_EQ(ask(1000, "1#" + full), ok(1000));
+    EXPECT_EQ(ask(1001, "1"), ok(1001, full));
+    EXPECT_EQ(split(ask(1000, "1#" + full + "%" + std::string(4000, '1')), '$')[2], "803");
+
+    std::string choices;
+    for (int part = 1; part <= 80; ++part) choices += (part > 1 ? ";" : "") + std::to_string(part) + "%1_2_3";
+    ASSERT_GT(choices.size(), 512u);
+    EXPECT_EQ(ask(1201, "1#1#" + choices), ok(1201));
+    EXPECT_EQ(split(ask(1201, "1#1#" + choices + ";" + std::string(4000, '1')), '$')[2], "803");
+}
+
 TEST_F(StoryRecordRequests, MalformedOrUnknownRecordsAreRefusedWhole) {
     struct Case {
         int number;

@@ -94,27 +94,25 @@ TEST_F(SceneChange, SwitchWithoutChatPartOpensNone) {
     EXPECT_FALSE(chat->Click_Chat);
 }
 
-TEST_F(SceneChange, ASecondRequestDuringASwitchRunsWithItsChatPartWhenTheFirstEnds) {
+TEST_F(SceneChange, ASecondRequestDuringASwitchIsDroppedWithItsChatPartAndLocation) {
     switcher->Change_GamePlayScene_Chat(1, 7);
     stepFrames(5);
     switcher->Change_GamePlayScene_Chat(0, 3);
-    EXPECT_EQ(state().location_scene_no, 1) << "the waiting request writes nothing yet";
+    switcher->Change_GamePlayScene(0);
+    EXPECT_EQ(state().location_scene_no, 1);
     EXPECT_EQ(state().current_chatdata, "1;7;1");
 
-    ASSERT_TRUE(runUntil([this] { return chat->p == 7; }, 5.0));
-    EXPECT_EQ(switcher->current_GamePlayScene.get(), view(1));
-    EXPECT_TRUE(switcher->sceneChange) << "the second switch starts as soon as the first has ended";
-    EXPECT_EQ(state().location_scene_no, 0);
-    EXPECT_EQ(state().current_chatdata, "1;3;1");
-
     ASSERT_TRUE(switchOver());
-    EXPECT_EQ(switcher->current_GamePlayScene.get(), view(0));
-    EXPECT_EQ(chat->p, 3);
-    // Each switch shows the HUD as it ends, and the chat part it opens hides it again.
-    EXPECT_EQ(host.hudShown, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(switcher->current_GamePlayScene.get(), view(1));
+    EXPECT_EQ(chat->p, 7);
+    step(3.0);
+    EXPECT_FALSE(switcher->sceneChange) << "nothing was kept for later";
+    EXPECT_EQ(switcher->current_GamePlayScene.get(), view(1));
+    EXPECT_EQ(state().location_scene_no, 1);
+    EXPECT_EQ(chat->p, 7) << "part 3 never opens";
 
-    switcher->Change_GamePlayScene(1);
-    EXPECT_TRUE(switcher->sceneChange) << "with the queue empty, a new request starts at once";
+    switcher->Change_GamePlayScene(0);
+    EXPECT_TRUE(switcher->sceneChange) << "once idle, a new request starts at once";
 }
 
 TEST_F(SceneChange, MapTravelShowsTheTravelPictureWithSound103AndWritesNoBackup) {

@@ -88,15 +88,20 @@ TEST_F(StoryFixture, EmptyListStartsNothing) {
     EXPECT_TRUE(Ran().empty());
 }
 
-TEST_F(StoryFixture, MalformedIdIsLoggedAndSkippedWhileTheListGoesOn) {
-    for (const std::string list : {"5;;6#14", "5;x;6#14", "5;6;#14"}) {
+TEST_F(StoryFixture, AMalformedIdEndsTheListAfterTheIdsBeforeIt) {
+    struct Case {
+        std::string list;
+        Ids ran;
+    };
+    const Case cases[] = {
+        {"5;;6#14", {"r5"}}, {"5;x;6#14", {"r5"}}, {"5;6;#14", {"r5", "r6"}}, {"5#x;6", {"r5"}}};
+    for (const auto& c : cases) {
         engine::Log::clear();
-        story->DirectTriggerByID(list);
-        EXPECT_EQ(Ran(), (Ids{"r5", "r6"})) << list;
-        EXPECT_TRUE(logged("is not a trigger id; skipped")) << list;
-        step(1.0);
-        EXPECT_EQ(Ran(), (Ids{"r5", "r6", "r14"})) << list;
-        step(1.0);
+        story->DirectTriggerByID(c.list);
+        step(3.0);
+        EXPECT_EQ(Ran(), c.ran) << c.list;
+        EXPECT_TRUE(logged("is not a trigger id")) << c.list;
+        EXPECT_TRUE(Common_Valuable::ply_cur_GPState().pendingTriggerLists.empty()) << c.list;
     }
 }
 

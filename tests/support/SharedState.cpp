@@ -40,6 +40,7 @@ void ResetSharedState() {
     Common_Resources::UpdateSceneBackgroundDictionary = nullptr;
     ItemComposite::afterTriggerString.clear();
     Save_Load::afterSave = nullptr;
+    Save_Load::onWriteFailed = nullptr;
     PendingRewards::Reset();
     UnshownDraws::Reset();
     engine::Services::resetAll();

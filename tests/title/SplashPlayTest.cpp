@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "title/SplashPlay.h"
 
@@ -20,6 +21,7 @@ protected:
         Player& profile = Common_Valuable::player();
         profile.trailerPlayed = 1;  // the title waits for its tap, asking the server nothing
         profile.victimNumber = victims;
+        UseGameScreen();
         EXPECT_TRUE(engine::SceneManager::LoadScene("Title"));
         stepFrames(1);
         auto* splash = engine::FindObjectOfType<SplashPlay>();

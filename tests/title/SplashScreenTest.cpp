@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/MessageBox.h"
 #include "tests/support/EngineFixture.h"
 #include "title/AndroidUtils.h"
@@ -52,6 +53,7 @@ struct FadeLog {
 class SplashScreenTest : public support::EngineFixture {
 protected:
     SplashScreenManager* load(float speed = 0.375f, float alphatime = 0.1f, float showlogotime = 1) {
+        UseGameScreen();
         EXPECT_TRUE(engine::SceneManager::LoadScene("Splash_Screen"));
         splash = engine::FindObjectOfType<SplashScreenManager>();
         EXPECT_NE(splash, nullptr);
@@ -179,15 +181,16 @@ TEST_F(StorageCheckTest, TheBoxTextFollowsTheDeviceLanguage) {
     engine::Application::setPlatform(nullptr);
 }
 
-TEST_F(StorageCheckTest, EveryAnswerButARefusalForGoodAndCancelStartTheScreensOnce) {
+TEST_F(StorageCheckTest, EveryAnswerAndCancelStartTheScreensOnce) {
     struct Case {
         const char* name;
         bool cancel;
         engine::PermissionAnswer answer;
     };
     using A = engine::PermissionAnswer;
-    for (const Case c : {Case{"granted", false, A::Granted}, Case{"denied", false, A::Denied},
-                         Case{"cancel", true, A::Granted}}) {
+    for (const Case c :
+         {Case{"granted", false, A::Granted}, Case{"denied", false, A::Denied},
+          Case{"denied for good", false, A::DeniedForGood}, Case{"cancel", true, A::Granted}}) {
         SCOPED_TRACE(c.name);
         auto permissions = phone();
         for (const auto& p : {AndroidUtils::PERMISSION_WRITE_EXTERNAL_STORAGE,
@@ -217,20 +220,19 @@ TEST_F(StorageCheckTest, EveryAnswerButARefusalForGoodAndCancelStartTheScreensOn
     }
 }
 
-// Refused for good (one answer is enough), the second box comes once: "check again" asks anew
-// through the first box; "open the settings" opens this app's settings page in a new task and the
-// screens start.
-TEST_F(StorageCheckTest, ARefusalForGoodOffersTheSettingsPageOrAnotherCheck) {
+// The second box, which nothing in the game opens: "check again" asks anew through the first box;
+// "open the settings" opens this app's settings page in a new task and the screens start.
+TEST_F(StorageCheckTest, TheSecondBoxOffersTheSettingsPageOrAnotherCheck) {
     using A = engine::PermissionAnswer;
     auto permissions = phone();
     permissions->setCurrentActivity(engine::Activity("com.example.game"));
-    permissions->answers[AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE] = A::DeniedForGood;
+    permissions->answers[AndroidUtils::PERMISSION_READ_EXTERNAL_STORAGE] = A::Denied;
     load();
     stepFrames(1);
     ASSERT_TRUE(boxShows());
     const std::string first = box()->MessageBox_Message->text;
-    box()->RightButton_OnClick();
-    stepFrames(2);
+    splash->checking2();
+    stepFrames(1);
     ASSERT_TRUE(boxShows());
     EXPECT_NE(box()->MessageBox_Message->text, first) << "the second box";
     EXPECT_EQ(box()->Right_Label->text, "前往設定");
@@ -241,12 +243,10 @@ TEST_F(StorageCheckTest, ARefusalForGoodOffersTheSettingsPageOrAnotherCheck) {
     stepFrames(1);
     ASSERT_TRUE(boxShows());
     EXPECT_EQ(box()->MessageBox_Message->text, first);
-    box()->RightButton_OnClick();
-    stepFrames(2);
-    ASSERT_TRUE(boxShows());
-    EXPECT_EQ(permissions->requests.size(), 2u);
     EXPECT_TRUE(permissions->currentActivity().started.empty());
 
+    splash->checking2();
+    stepFrames(1);
     box()->RightButton_OnClick();
     const auto& started = permissions->currentActivity().started;
     ASSERT_EQ(started.size(), 1u);

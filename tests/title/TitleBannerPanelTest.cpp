@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "tests/support/EngineFixture.h"
 #include "title/TitleBannerPanel.h"
@@ -25,6 +26,7 @@ protected:
 
     TitleBannerPanel* openTitle() {
         Common_Valuable::player().trailerPlayed = 1;  // the title waits for its tap, asking nothing
+        UseGameScreen();
         EXPECT_TRUE(engine::SceneManager::LoadScene("Title"));
         stepFrames(1);
         auto* banner = engine::FindObjectOfType<TitleBannerPanel>();

@@ -9,6 +9,7 @@
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/GameScreen.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "progression/NewSeasonPreviewButton.h"
 #include "tests/support/EngineFixture.h"
@@ -22,6 +23,7 @@ class TitleServicesTest : public support::EngineFixture {
 protected:
     void SetUp() override {
         Common_Valuable::player().trailerPlayed = 1;  // the title waits for its tap, asking nothing
+        UseGameScreen();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Title"));
         stepFrames(1);
         title = Title_Manager::Share();

@@ -1,11 +1,11 @@
-#include "engine/services/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
-namespace engine {
+namespace base {
 
 bool MakePrivateFolder(const std::filesystem::path& folder) {
     std::error_code error;
@@ -40,4 +40,4 @@ bool WritePrivateFile(const std::filesystem::path& path, std::string_view bytes)
     return true;
 }
 
-}  // namespace engine
+}  // namespace base

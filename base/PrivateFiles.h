@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace engine {
+namespace base {
 
 // Files that hold a credential are the owner's alone: 0600, in a 0700 folder.
 
@@ -12,4 +12,4 @@ bool MakePrivateFolder(const std::filesystem::path& folder);
 // Replaces `path` whole (a temporary file renamed over it), readable and writable by the owner only.
 bool WritePrivateFile(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace engine
+}  // namespace base
