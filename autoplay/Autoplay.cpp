@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "autoplay/BagHand.h"
 #include "autoplay/CutsceneTaps.h"
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/ShopBuying.h"
@@ -15,8 +16,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/Bag_Panel.h"
-#include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
@@ -82,17 +81,6 @@ std::vector<int> NewestFirst(const GamePlay_Manager& host) {
     for (auto item = host.Player_Item_List.rbegin(); item != host.Player_Item_List.rend(); ++item)
         ids.push_back((*item)->id);
     return ids;
-}
-
-// 0 for an empty hand.
-int HeldId(const GamePlay_Manager& host) {
-    const Item* held = host.Get_HandItem();
-    return held && held->id > 0 ? held->id : 0;
-}
-
-Bag_Panel* ScenesBag() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->bagPanel.get() : nullptr;
 }
 
 const ChapterSceneGroup* Chapter() {
@@ -502,42 +490,17 @@ bool Autoplay::CombineNextPair() {
 }
 
 bool Autoplay::Hold(int id) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return false;
-    const int held = HeldId(*host);
-    if (held == id) return true;
-    if (!OpenBag()) return false;
-    if (held != 0) TapSlot(held);  // its own slot puts it back
-    if (id != 0) TapSlot(id);
-    CloseBag();
-    if (HeldId(*host) != id) return false;
+    if (BagHand::HeldId() == id) return true;
+    if (!BagHand::Hold(id, finger_)) return false;
     out_ << "  [hold] " << (id ? "item " + std::to_string(id) : std::string("nothing")) << "\n";
     return true;
 }
 
-bool Autoplay::OpenBag() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    Bag_Panel* bag = ScenesBag();
-    if (!bag) return false;
-    if (!bag->IsOpen()) SolverTaps::Tap(host->Bag_Button, finger_);  // a hidden button is not there
-    return bag->IsOpen();
-}
+bool Autoplay::OpenBag() { return BagHand::Open(finger_); }
 
-void Autoplay::CloseBag() {
-    Bag_Panel* bag = ScenesBag();
-    if (!bag || !bag->IsOpen()) return;
-    SolverTaps::Tap(bag->MaskPanel_Button, finger_);
-}
+void Autoplay::CloseBag() { BagHand::Close(finger_); }
 
-bool Autoplay::TapSlot(int id) {
-    Bag_Panel* bag = ScenesBag();
-    if (!bag) return false;
-    for (const auto& slot : bag->ItemObjects) {
-        if (!slot || !slot->Object_Item || slot->Object_Item->id != id) continue;
-        return SolverTaps::Tap(slot->Item_Button, finger_);
-    }
-    return false;  // beyond the ten slots
-}
+bool Autoplay::TapSlot(int id) { return BagHand::TapSlot(id, finger_); }
 
 void Autoplay::ReadEvents() {
     for (; !events_.empty(); events_.pop_front()) {

@@ -21,7 +21,7 @@ bool Autoplay::ChooseMapPlace(int index) try {
     stepFrame_();  // the tab's labels take their texts as they wake
     NewMap_Location* place = notebook->map ? notebook->map->Location(index) : nullptr;
     if (!place || !place->mapButton || !place->gameObject()->activeInHierarchy()) {
-        notebook->FinishButton_OnClick();
+        SolverTaps::Tap(notebook->exitButton, finger_);
         return false;
     }
     const auto* label = place->gameObject()->GetComponentInChildren<engine::Text>(true);
@@ -30,7 +30,10 @@ bool Autoplay::ChooseMapPlace(int index) try {
     SolverTaps::Tap(place->mapButton, finger_);
     if (notebook->IsOpen()) {
         out_ << "  [notice] " << (notebook->blockText ? notebook->blockText->text : std::string()) << "\n";
-        notebook->FinishButton_OnClick();
+        // The notice covers the notebook until it is tapped away; then its exit closes it.
+        if (notebook->messageBlocker && notebook->messageBlocker->gameObject()->activeInHierarchy())
+            SolverTaps::Tap(notebook->messageBlocker, finger_);
+        SolverTaps::Tap(notebook->exitButton, finger_);
         return false;
     }
     stepFrame_();

@@ -120,7 +120,8 @@ bool SolveBuggingDevice(OrganPanel& panel, engine::PointerGesture& finger) {
     const engine::Ref<UGUI_Panel_UI_Control>& manualText = device.InstuctionManualMessageBox_Panel;
     for (const auto& part : {manual, device.SimCard_OPO}) {
         if (!part || part->pass) continue;
-        if (!SolverTaps::HoldBagItem(part->useitem_id) || !TapPart(part, finger) || !part->pass) return false;
+        if (!SolverTaps::HoldBagItem(part->useitem_id, finger) || !TapPart(part, finger) || !part->pass)
+            return false;
         // The manual opened, it is read (a tap on it shows its text) and put away.
         if (part == manual && manualText &&
             (!TapPart(manual, finger) ||

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/BagHand.h"
 #include "autoplay/SolverContext.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -10,8 +11,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/Item.h"
-#include "gameplay/GamePlay_Manager.h"
 
 // The driver's hands are a person's: the terminal's gestures at on-screen points, run a frame at a
 // time through the finger's frames.
@@ -49,18 +48,9 @@ bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code
 }
 
 // Takes bag item `id` in hand, as the player picks it in the bag; false when it is not in the bag.
-// A solver run outside a driver step (a puzzle's own test) has no bag to open: the item is put in
-// hand as the bag would.
-inline bool HoldBagItem(int id) {
-    if (SolverContext::CanHold()) return SolverContext::Hold(id);
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return false;
-    for (const auto& item : host->Player_Item_List)
-        if (item && item->id == id) {
-            host->SetGeted_Item(item);
-            return true;
-        }
-    return false;
+// Within a driver step the driver's own hold (which tells its transcript) does it.
+inline bool HoldBagItem(int id, engine::PointerGesture& finger) {
+    return SolverContext::CanHold() ? SolverContext::Hold(id) : BagHand::Hold(id, finger);
 }
 
 }  // namespace SolverTaps
