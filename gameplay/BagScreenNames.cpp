@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "foundation/Common_Valuable.h"
 #include "foundation/Item.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
+#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
 
 std::string BagSlotName(const engine::GameObject& object) {
@@ -15,6 +17,15 @@ std::string BagSlotName(const engine::GameObject& object) {
     const std::string& name = slot->Object_Item->itemName;
     return (name.empty() ? "item " + std::to_string(slot->Object_Item->id) : name) +
            (held ? " (in hand)" : "");
+}
+
+std::string PictureName(const engine::GameObject& object) {
+    if (std::string slot = BagSlotName(object); !slot.empty()) return slot;
+    const auto* scene = object.GetComponent<GamePlaySceneObjects>();
+    if (!scene || scene->sceneItemID.empty()) return {};
+    const std::string key =
+        (Common_Valuable::ISsidestory ? "SideStoryObject_" : "SceneObject_") + scene->sceneItemID;
+    return Common_Valuable::FindTextByKey(key).value_or(std::string());
 }
 
 std::vector<std::string> BagNews::operator()() {

@@ -32,22 +32,22 @@ std::string Gesture(const TypedCommand& command, const GameObject* first, const 
     using Kind = TypedCommand::Kind;
     if (!first) return "nothing to press";
     if (!first->activeInHierarchy()) return "it is not shown";
-    const Vector2 at = PressPoint(*first);
+    const Vector2 at = VisiblePoint(*first);
     if (!OnTheScreen(at)) return "it is off the screen";
     switch (command.kind) {
         case Kind::Tap: touch.Tap(at); break;
         case Kind::Hold: touch.Hold(at, holdFrames); break;
         case Kind::Drag:
             if (!second) return "nothing to drag onto";
-            if (!OnTheScreen(PressPoint(*second))) return "where it goes is off the screen";
-            touch.Drag(at, PressPoint(*second));
+            if (!OnTheScreen(VisiblePoint(*second))) return "where it goes is off the screen";
+            touch.Drag(at, VisiblePoint(*second));
             break;
         case Kind::DragBy: touch.Drag(at, OntoTheScreen(at + Way(command.angle, command.distance))); break;
         case Kind::Turn: {
             // Round the control's centre, well inside it, so the press lands on it.
             const Rect r = SpotRect(*first);
             const float radius = std::max(4.0f, std::min(r.width, r.height) / 4);
-            touch.Turn(at, radius, command.angle);
+            touch.Turn(PressPoint(*first), radius, command.angle);
             break;
         }
         case Kind::Type: touch.Type(at, command.text); break;

@@ -8,9 +8,10 @@ namespace engine::terminal {
 
 bool Hands::Do(const TypedCommand& command, const GameObject& first, const GameObject* second,
                int holdFrames) {
+    const Vector2 at = VisiblePoint(first);
     refusal_ = Gesture(command, &first, second, touch_, holdFrames);
     if (!refusal_.empty()) return false;
-    const bool lands = PointerGesture::Lands(first, PressPoint(first));
+    const bool lands = PointerGesture::Lands(first, at);
     Finish();
     return lands;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -151,6 +152,17 @@ std::string Bar(float fill) {
 
 Vector2 PressPoint(const GameObject& spot) { return SpotRect(spot).center(); }
 
+Vector2 VisiblePoint(const GameObject& spot) {
+    const Rect r = SpotRect(spot);
+    if (PointerGesture::Lands(spot, r.center())) return r.center();
+    for (const float y : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f})
+        for (const float x : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+            const Vector2 at{r.x + x * r.width, r.y + y * r.height};
+            if (PointOnScreen(at) && PointerGesture::Lands(spot, at)) return at;
+        }
+    return r.center();
+}
+
 Rect SpotRect(const GameObject& spot) {
     // Where the object stands now, after any layout its last changes call for.
     UiSystem::ensure().layout();
@@ -236,12 +248,12 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
         if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
         lines.push_back({std::move(panel), std::move(shown)});
     }
-    // A panel that shows only pictures is still on the screen: its name stands alone, once.
-    std::set<std::string> withText, named;
-    for (const auto& line : lines)
-        if (!line.text.empty()) withText.insert(line.panel);
+    // A screen of pictures alone (a logo) names its panels, once each; beside texts they say nothing.
+    const bool anyText = std::any_of(lines.begin(), lines.end(),
+                                     [](const ScreenReading::Line& line) { return !line.text.empty(); });
+    std::set<std::string> named;
     for (auto& line : lines)
-        if (!line.text.empty() || (!withText.contains(line.panel) && named.insert(line.panel).second))
+        if (!line.text.empty() || (!anyText && named.insert(line.panel).second))
             reading.lines.push_back(std::move(line));
     for (Reachable& r : reading.reachable) {
         std::string named;

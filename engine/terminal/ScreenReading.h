@@ -44,6 +44,9 @@ ScreenReading ReadScreen(const ScreenNames& nameOf = {});
 
 // The screen point at the centre of `spot` (its rectangle on its canvas).
 Vector2 PressPoint(const GameObject& spot);
+// Where a finger presses `spot`: its centre, or, when another control covers the centre, a point of
+// it that shows (the centre when none does).
+Vector2 VisiblePoint(const GameObject& spot);
 // The rectangle `spot` covers on the screen; empty, at its position, off a canvas.
 Rect SpotRect(const GameObject& spot);
 

@@ -18,7 +18,7 @@ namespace {
 
 // Hands one typed line to the finger, the keyboard or the back key; false when it asks to put the
 // game away.
-bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch, int holdFrames) {
+bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch, int holdFrames, bool paced) {
     using Kind = TypedCommand::Kind;
     auto reach = [&](int number) -> const Reachable* {
         const Reachable* r = display.Numbered(number);
@@ -28,7 +28,10 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
     switch (command.kind) {
         case Kind::Quit: return false;
         case Kind::Back: touch.Back(); return true;
-        case Kind::Empty: display.Say("nothing typed; " + std::string(kTypingHelp)); return true;
+        case Kind::Empty:
+            // A paced game's clock runs on for an empty line; in real time it runs anyway.
+            if (!paced) display.Say("nothing typed; " + std::string(kTypingHelp));
+            return true;
         case Kind::Unknown: display.Say(std::string(kTypingHelp)); return true;
         default: break;
     }
@@ -66,11 +69,28 @@ std::string TerminalPlay::Run() {
         int quiet = 0;
         int prints = 0;
     } watch;
+    const auto framesOf = [this](float seconds) {
+        return std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(fps))));
+    };
+    const int stillFrames = framesOf(stillSeconds);
+    const int longestFrames = framesOf(longestSeconds);
+    // Paced: frames the screen has held still, and frames since the last line was taken.
+    int still = 0, ran = 0, lastPrints = display.prints();
+    auto obey = [&](const std::string& line) {
+        if (!Obey(ParseTyped(line), display, touch, holdFrames, paced)) return false;
+        if (touch.busy()) watch = {true, 0, display.prints()};
+        still = ran = 0;
+        return true;
+    };
     for (;;) {
-        while (auto line = input.Next()) {
-            const TypedCommand command = ParseTyped(*line);
-            if (!Obey(command, display, touch, holdFrames)) return "q typed";
-            if (touch.busy()) watch = {true, 0, display.prints()};
+        if (!paced) {
+            while (auto line = input.Next())
+                if (!obey(*line)) return "q typed";
+        } else if (!touch.busy() && !watch.on && (still >= stillFrames || ran >= longestFrames) &&
+                   !(waitingOutside && waitingOutside())) {
+            while (!input.Wait(100))
+                if (stopRequested && stopRequested()) return "asked to stop";
+            if (auto line = input.Next(); line && !obey(*line)) return "q typed";
         }
         if (input.ended()) {
             screen << "(end of input)\n";
@@ -88,6 +108,10 @@ std::string TerminalPlay::Run() {
             if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
             watch.on = false;
         }
+        still = display.prints() != lastPrints || display.changing() ? 0 : still + 1;
+        lastPrints = display.prints();
+        ++ran;
+        if (paced) continue;
         // Real time: a frame late goes on at once, but no more than one frame's lag is made up.
         next += frame;
         const auto now = Clock::now();

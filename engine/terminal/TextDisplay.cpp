@@ -77,8 +77,9 @@ void TextDisplay::Frame(ScreenReading reading) {
         steady_ = changing_ = 0;
         return;
     }
-    // A line still typing out is waited for however long it takes; other change prints at last.
-    if (!Grows(pending_, rendered)) ++changing_;
+    // A line still typing out (a letter every few frames) is waited for however long it takes;
+    // other change prints at last.
+    if (rendered != pending_ && !Grows(pending_, rendered)) ++changing_;
     steady_ = rendered == pending_ ? steady_ + 1 : 0;
     pending_ = std::move(rendered);
     if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames) Print(reading);

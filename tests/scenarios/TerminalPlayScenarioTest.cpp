@@ -186,7 +186,7 @@ TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunc
         auto term = Launch();
         ASSERT_TRUE(term->started());
         // The prologue's lines, in English, then its box kicked open by taps.
-        ASSERT_TRUE(TapWhenOffered(*term, "box", readOn));
+        ASSERT_TRUE(TapWhenOffered(*term, "Box", readOn));
         EXPECT_NE(term->output().find("It has rained all night."), std::string::npos);
         ASSERT_TRUE(PlayOn(
             *term,
