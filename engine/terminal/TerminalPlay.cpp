@@ -44,6 +44,17 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
     return true;
 }
 
+// The screen without its fill bars: a timed bar filling up does not keep a paced game running.
+std::string WithoutBars(const ScreenReading& reading) {
+    std::string text = TextDisplay::Render(reading);
+    for (auto at = text.find(" ["); at != std::string::npos; at = text.find(" [", at + 1)) {
+        const auto end = text.find(']', at);
+        if (end != std::string::npos && end - at == 12 && text.find_first_not_of("#-", at + 2) == end)
+            text.erase(at, end - at + 1);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string TerminalPlay::Run() {
@@ -76,6 +87,7 @@ std::string TerminalPlay::Run() {
     const int longestFrames = framesOf(longestSeconds);
     // Paced: frames the screen has held still, and frames since the last line was taken.
     int still = 0, ran = 0, lastPrints = display.prints();
+    std::string lastStill, printedStill;
     auto obey = [&](const std::string& line) {
         if (!Obey(ParseTyped(line), display, touch, holdFrames, paced)) return false;
         if (touch.busy()) watch = {true, 0, display.prints()};
@@ -100,7 +112,9 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        display.Frame(ReadScreen(nameOf));
+        ScreenReading reading = ReadScreen(nameOf);
+        std::string stillPart = paced ? WithoutBars(reading) : std::string();
+        display.Frame(std::move(reading));
         if (news)
             for (const std::string& line : news()) display.Say(line);
         // A gesture whose screen stays as it was for a while is told so: it reached nothing that moves.
@@ -108,8 +122,11 @@ std::string TerminalPlay::Run() {
             if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
             watch.on = false;
         }
-        still = display.prints() != lastPrints || display.changing() ? 0 : still + 1;
+        // Still: the same as the last frame and as the screen last printed, bars left aside.
+        if (display.prints() != lastPrints) printedStill = stillPart;
         lastPrints = display.prints();
+        still = stillPart != lastStill || stillPart != printedStill ? 0 : still + 1;
+        lastStill = std::move(stillPart);
         ++ran;
         if (paced) continue;
         // Real time: a frame late goes on at once, but no more than one frame's lag is made up.

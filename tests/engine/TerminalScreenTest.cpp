@@ -393,4 +393,49 @@ TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
     EXPECT_EQ(out.str().find("\x1b["), std::string::npos) << "no escape codes into a pipe";
 }
 
+TEST_F(TerminalScreen, APacedGameTakesEachTypedLineOnlyOnceItsScreenHoldsStillBarsAside) {
+    GameObject* panel = box("Dialogue", canvas, {0, 0}, {1920, 1080});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Text* line = text("Line", panel, "");
+    Image* bar = box("Time", panel, {0, -300}, {400, 40})->GetComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->raycastTarget = false;
+    stepFrames(1);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // Both lines are there from the start; each waits for a still screen.
+    ASSERT_EQ(write(fds[1], "98\n99\n", 6), 6);
+    close(fds[1]);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.paced = true;
+    play.fps = 30;
+    play.stillSeconds = 1;
+    // A line types out over two seconds while a timed bar fills for ever; then nothing changes.
+    play.stepFrame = [&] {
+        ++frames;
+        if (frames <= 60) line->text = std::string(static_cast<std::size_t>(frames / 6 + 1), 'x');
+        bar->setFillAmount(static_cast<float>(frames % 200) / 200);
+        stepFrames(1);
+    };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "the end of input");
+    close(fds[0]);
+    const std::string printed = out.str();
+    const auto whole = printed.find(std::string(11, 'x'));
+    const auto first = printed.find("(98 is not on the screen)");
+    const auto second = printed.find("(99 is not on the screen)");
+    ASSERT_NE(whole, std::string::npos) << printed;
+    EXPECT_LT(whole, first) << "the first line waits for the whole line\n" << printed;
+    EXPECT_LT(first, second) << printed;
+    // Each line waited for a still second after the typing, though the bar kept filling; neither
+    // waited for the longest run the clock makes without a line.
+    EXPECT_GT(frames, 60 + 2 * 30) << printed;
+    EXPECT_LT(frames, 30 * 30) << printed;
+}
+
 }  // namespace
