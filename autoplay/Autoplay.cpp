@@ -4,9 +4,11 @@
 #include <chrono>
 #include <utility>
 
+#include "autoplay/BagHand.h"
 #include "autoplay/CutsceneTaps.h"
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/ShopBuying.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,8 +16,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/Bag_Panel.h"
-#include "gameplay/Bag_Panel_ItemObject.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
@@ -81,17 +81,6 @@ std::vector<int> NewestFirst(const GamePlay_Manager& host) {
     for (auto item = host.Player_Item_List.rbegin(); item != host.Player_Item_List.rend(); ++item)
         ids.push_back((*item)->id);
     return ids;
-}
-
-// 0 for an empty hand.
-int HeldId(const GamePlay_Manager& host) {
-    const Item* held = host.Get_HandItem();
-    return held && held->id > 0 ? held->id : 0;
-}
-
-Bag_Panel* ScenesBag() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->bagPanel.get() : nullptr;
 }
 
 const ChapterSceneGroup* Chapter() {
@@ -192,7 +181,9 @@ std::optional<Autoplay::Result> Autoplay::StepOrStop() {
     GamePlay_Manager* host = GamePlay_Manager::Share();
     if (!host || !host->current_chapter_)
         return Result{Stop::NoChapter, steps_, "no chapter is being played"};
-    const SolverContext::Scope rule(losing, [this](std::string_view line) { out_ << "  " << line << "\n"; });
+    const SolverContext::Scope rule(
+        losing, [this](std::string_view line) { out_ << "  " << line << "\n"; },
+        [this](int id) { return Hold(id); });
     // Let switches and effects settle before acting, as a player waits for the fade, and watch a
     // video or hear a voice to its end.
     WaitForServer();
@@ -323,7 +314,7 @@ bool Autoplay::TapCutscene() {
         const engine::GameObject* target = entry.target ? entry.target(panel) : nullptr;
         if (!target) return false;
         out_ << "  [tap] " << panel.gameObject()->name << "\n";
-        return finger_.Click(*target);
+        return SolverTaps::Click(finger_, *target);
     });
 }
 
@@ -438,7 +429,7 @@ void Autoplay::Answer(Chat_Choose_UI& panel) {
     out_ << "  [answer " << chosen + 1 << "] " << question.choose_text[chosen].value_or("");
     if (answer.need_diamondamount > 0) out_ << " (" << answer.need_diamondamount << " diamonds)";
     out_ << "\n";
-    if (!answer.Choose_Button || !finger_.Click(*answer.Choose_Button->gameObject()))
+    if (!answer.Choose_Button || !SolverTaps::Click(finger_, *answer.Choose_Button->gameObject()))
         out_ << "  [answer] the press missed the answer\n";
 }
 
@@ -454,7 +445,8 @@ void Autoplay::AnswerBox(Chat_Choose_UI& panel) {
     engine::Button* button = pay ? box->Right_Button.get() : box->Left_Button.get();
     out_ << (pay ? "  [pay] OK\n" : "  [pay] not enough diamonds: cancel\n");
     shortOfDiamonds_ = !pay;
-    if (!button || !finger_.Click(*button->gameObject())) out_ << "  [pay] the press missed the box\n";
+    if (!button || !SolverTaps::Click(finger_, *button->gameObject()))
+        out_ << "  [pay] the press missed the box\n";
 }
 
 bool Autoplay::ClickNextObject() {
@@ -472,10 +464,7 @@ bool Autoplay::ClickNextObject() {
             if (tried_.contains(key) || !Hold(hand)) continue;
             tried_.insert(key);
             out_ << "  [click] " << object->gameObject()->name << "\n";
-            if (object->onClickButton)
-                object->onClickButton->Press();
-            else
-                object->ButtonOnClick();
+            if (object->onClickButton) SolverTaps::Tap(object->onClickButton, finger_);
             return true;
         }
     }
@@ -501,49 +490,17 @@ bool Autoplay::CombineNextPair() {
 }
 
 bool Autoplay::Hold(int id) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return false;
-    const int held = HeldId(*host);
-    if (held == id) return true;
-    if (!OpenBag()) return false;
-    if (held != 0) TapSlot(held);  // its own slot puts it back
-    if (id != 0) TapSlot(id);
-    CloseBag();
-    if (HeldId(*host) != id) return false;
+    if (BagHand::HeldId() == id) return true;
+    if (!BagHand::Hold(id, finger_)) return false;
     out_ << "  [hold] " << (id ? "item " + std::to_string(id) : std::string("nothing")) << "\n";
     return true;
 }
 
-bool Autoplay::OpenBag() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    Bag_Panel* bag = ScenesBag();
-    if (!bag) return false;
-    if (!bag->IsOpen() && host->Bag_Button) host->Bag_Button->Press();  // a hidden button does nothing
-    return bag->IsOpen();
-}
+bool Autoplay::OpenBag() { return BagHand::Open(finger_); }
 
-void Autoplay::CloseBag() {
-    Bag_Panel* bag = ScenesBag();
-    if (!bag || !bag->IsOpen()) return;
-    if (bag->MaskPanel_Button)
-        bag->MaskPanel_Button->Press();
-    else
-        bag->ExitButton_OnClick();
-}
+void Autoplay::CloseBag() { BagHand::Close(finger_); }
 
-bool Autoplay::TapSlot(int id) {
-    Bag_Panel* bag = ScenesBag();
-    if (!bag) return false;
-    for (const auto& slot : bag->ItemObjects) {
-        if (!slot || !slot->Object_Item || slot->Object_Item->id != id) continue;
-        if (slot->Item_Button)
-            slot->Item_Button->Press();
-        else
-            slot->Item_Button_OnClick();
-        return true;
-    }
-    return false;  // beyond the ten slots
-}
+bool Autoplay::TapSlot(int id) { return BagHand::TapSlot(id, finger_); }
 
 void Autoplay::ReadEvents() {
     for (; !events_.empty(); events_.pop_front()) {
@@ -632,7 +589,7 @@ bool Autoplay::FlowHolds() {
 
 bool Autoplay::Press(engine::Button* button, std::string_view what) {
     out_ << "  [tap] " << what << "\n";
-    if (button && finger_.Click(*button->gameObject())) return true;
+    if (button && SolverTaps::Click(finger_, *button->gameObject())) return true;
     out_ << "  [tap] the press missed " << what << "\n";
     return false;
 }

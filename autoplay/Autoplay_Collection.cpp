@@ -55,8 +55,7 @@ void Autoplay::ReadMemo(GamePlay_Manager& host) {
 void Autoplay::ReadFavourability(GamePlay_Manager& host) {
     auto* fav = dynamic_cast<FavPanel*>(host.Fav_Panel.get());
     if (!fav) return;
-    out_ << "  [tap] favourability\n";
-    host.FavButton_OnClick();
+    if (!Press(host.Fav_Button.get(), "favourability")) return;
     Frame();
     if (!fav->IsOpen()) {
         out_ << "  [favourability] did not open\n";

@@ -43,7 +43,7 @@ bool SolveWheels(OrganPanel& panel, engine::PointerGesture& finger) {
     // A wheel wraps to its first position past its last picture; without pictures it stays there.
     const int positions = std::max<int>(static_cast<int>(lock.codeImages.size()), 1);
     auto turn = [&](std::size_t wheel) {
-        return lock.codeButtons[wheel] && finger.Click(*lock.codeButtons[wheel]->gameObject());
+        return lock.codeButtons[wheel] && SolverTaps::Click(finger, *lock.codeButtons[wheel]->gameObject());
     };
     bool turned = false;
     for (std::size_t i = 0; i < wheels; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/terminal/ScreenReading.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
@@ -58,20 +59,17 @@ bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
     return true;  // the pass box shows; the driver reads it until it closes the lock
 }
 
-// Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve.
+// Drags a hand by its grip until it points `reading` degrees counter-clockwise from twelve: from
+// the grip towards where the hand's tip should be.
 bool SetHand(const engine::Ref<engine::GameObject>& hand, const engine::Ref<engine::EventTrigger>& grip,
              float reading, engine::PointerGesture& finger) {
     if (!hand || !grip) return false;
-    const engine::Vector2 pivot = engine::PointerGesture::CentreOf(*hand);
-    const engine::Vector2 start = engine::PointerGesture::CentreOf(*grip->gameObject());
+    const engine::Vector2 pivot = engine::terminal::PressPoint(*hand);
+    const engine::Vector2 start = engine::terminal::PressPoint(*grip->gameObject());
     const float reach = engine::Vector2::Distance(pivot, start);
-    if (!finger.Press(start, grip->gameObject())) {
-        finger.Release();
-        return false;
-    }
-    finger.MoveTo(pivot + engine::math::rotate({0, reach}, reading), 8);
-    finger.Release();
-    return true;
+    const engine::Vector2 way = pivot + engine::math::rotate({0, reach}, reading) - start;
+    const float degrees = std::atan2(way.x, way.y) / engine::math::kDegToRad;
+    return SolverTaps::HandsOf(finger).DragBy(*grip->gameObject(), degrees, way.magnitude());
 }
 
 bool SolveClock(OrganPanel& panel, engine::PointerGesture& finger) {
@@ -122,7 +120,8 @@ bool SolveBuggingDevice(OrganPanel& panel, engine::PointerGesture& finger) {
     const engine::Ref<UGUI_Panel_UI_Control>& manualText = device.InstuctionManualMessageBox_Panel;
     for (const auto& part : {manual, device.SimCard_OPO}) {
         if (!part || part->pass) continue;
-        if (!SolverTaps::HoldBagItem(part->useitem_id) || !TapPart(part, finger) || !part->pass) return false;
+        if (!SolverTaps::HoldBagItem(part->useitem_id, finger) || !TapPart(part, finger) || !part->pass)
+            return false;
         // The manual opened, it is read (a tap on it shows its text) and put away.
         if (part == manual && manualText &&
             (!TapPart(manual, finger) ||

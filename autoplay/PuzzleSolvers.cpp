@@ -1,6 +1,7 @@
 #include "autoplay/PuzzleSolvers.h"
 
 #include "autoplay/PanelTypeTable.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
@@ -26,5 +27,5 @@ bool PlainPanelSolvers::PutAway(UGUI_Panel_UI_Control& panel, engine::Button* fa
     finger.Hold(1);  // read it: a panel just opened takes its first frame
     const CloseButton* family = PlainPanels::For(panel);
     engine::Button* close = family ? (*family)(panel) : fallback;
-    return close && finger.Click(*close->gameObject()) && !panel.IsOpen();
+    return close && SolverTaps::Click(finger, *close->gameObject()) && !panel.IsOpen();
 }

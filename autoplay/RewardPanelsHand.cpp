@@ -1,4 +1,5 @@
 #include "autoplay/RewardPanelsHand.h"
+#include "autoplay/SolverTaps.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -21,7 +22,7 @@ void RewardPanelsHand::WaitFor(const std::function<bool()>& done) {
 }
 
 bool RewardPanelsHand::Tap(engine::Button* button) {
-    if (!button || !finger_.Click(*button->gameObject())) return false;
+    if (!button || !SolverTaps::Click(finger_, *button->gameObject())) return false;
     stepFrame_();  // the video's events arrive between frames
     WaitFor(Settled);
     return true;

@@ -42,7 +42,7 @@ bool SolveOrder(OrganPanel& panel, engine::PointerGesture& finger) {
 }
 
 bool TapObject(const engine::Behaviour& part, engine::PointerGesture& finger) {
-    return finger.Click(*part.gameObject());
+    return SolverTaps::Click(finger, *part.gameObject());
 }
 
 // For each sum in turn: releases what is down, then presses the first two buttons that make it; after
@@ -75,7 +75,7 @@ bool SolveMatching(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& matching = static_cast<MatchingPanel&>(panel);
     auto closeMessage = [&] {
         return !matching.messageBlocker || !matching.messageBlocker->activeSelf() ||
-               finger.Click(*matching.messageBlocker);
+               SolverTaps::Click(finger, *matching.messageBlocker);
     };
     if (!closeMessage()) return false;
     for (const auto& pick : matching.selectedObject)  // start from no picks
@@ -133,7 +133,8 @@ bool SolveLamps(OrganPanel& panel, engine::PointerGesture& finger) {
     for (std::size_t j = rank; j < n; ++j)
         if (rows[j][n]) return false;  // this layout cannot be lit
     for (std::size_t r = 0; r < rank; ++r)
-        if (rows[r][n] && !finger.Click(*grid.PBOObject_List[pivotOf[r]]->gameObject())) return false;
+        if (rows[r][n] && !SolverTaps::Click(finger, *grid.PBOObject_List[pivotOf[r]]->gameObject()))
+            return false;
     return grid.checkOrgan();
 }
 

@@ -17,17 +17,23 @@ struct SolverContext {
     static void Lost(std::string_view family);
     // A line of the transcript ("  " and the line).
     static void Say(std::string_view line);
+    // Takes bag item `id` in hand through the bag, as the player does; false when it cannot.
+    static bool Hold(int id);
+    // True within a driver step, whose bag the hold goes through.
+    static bool CanHold();
 
     class Scope {
     public:
-        Scope(Families& losing, std::function<void(std::string_view)> say);
+        Scope(Families& losing, std::function<void(std::string_view)> say, std::function<bool(int)> hold);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         std::function<void(std::string_view)> say_;
+        std::function<bool(int)> hold_;
         Families* outerLosing_;
         std::function<void(std::string_view)>* outerSay_;
+        std::function<bool(int)>* outerHold_;
     };
 };

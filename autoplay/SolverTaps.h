@@ -3,28 +3,35 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/BagHand.h"
+#include "autoplay/SolverContext.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/terminal/Hands.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/Item.h"
-#include "gameplay/GamePlay_Manager.h"
 
-// The taps the puzzle solvers make, through the real hit test.
+// The driver's hands are a person's: the terminal's gestures at on-screen points, run a frame at a
+// time through the finger's frames.
 namespace SolverTaps {
 
-inline bool Tap(const engine::Ref<engine::Button>& button, engine::PointerGesture& finger) {
-    return button && finger.Click(*button->gameObject());
+inline engine::terminal::Hands HandsOf(engine::PointerGesture& finger) {
+    return engine::terminal::Hands([&finger] { finger.Hold(1); });
 }
 
-// Focuses the field with a tap, types `text` on the keyboard and ends the edit.
+inline bool Click(engine::PointerGesture& finger, const engine::GameObject& target) {
+    return HandsOf(finger).Tap(target);
+}
+
+inline bool Tap(const engine::Ref<engine::Button>& button, engine::PointerGesture& finger) {
+    return button && Click(finger, *button->gameObject());
+}
+
+// Taps the field, types `text` on the keyboard and confirms it.
 inline bool Type(const engine::Ref<engine::InputField>& field, std::string_view text,
                  engine::PointerGesture& finger) {
-    if (!field || !finger.Click(*field->gameObject())) return false;
-    field->Type(text);
-    field->DeactivateInputField();
-    return field->text() == text;
+    return field && HandsOf(finger).Type(*field->gameObject(), text) && field->text() == text;
 }
 
 // Taps, for each digit of `code`, the key whose number is that digit; false when one is missing.
@@ -41,15 +48,9 @@ bool TypeDigits(const std::vector<engine::Ref<Key>>& keys, std::string_view code
 }
 
 // Takes bag item `id` in hand, as the player picks it in the bag; false when it is not in the bag.
-inline bool HoldBagItem(int id) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return false;
-    for (const auto& item : host->Player_Item_List)
-        if (item && item->id == id) {
-            host->SetGeted_Item(item);
-            return true;
-        }
-    return false;
+// Within a driver step the driver's own hold (which tells its transcript) does it.
+inline bool HoldBagItem(int id, engine::PointerGesture& finger) {
+    return SolverContext::CanHold() ? SolverContext::Hold(id) : BagHand::Hold(id, finger);
 }
 
 }  // namespace SolverTaps

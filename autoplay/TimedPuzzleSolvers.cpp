@@ -7,6 +7,7 @@
 #include "autoplay/CutsceneTaps.h"
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverContext.h"
+#include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
@@ -48,7 +49,7 @@ bool SolveQuickTime(OrganPanel& panel, engine::PointerGesture& finger) {
             if (qte.hp < hp) SolverContext::Say("[qte] a target timed out: miss, " + HitPoints(qte));
             hp = qte.hp;
             if (QTEPanel_OnClickObject* target = DueTarget(qte, lose)) {
-                if (!finger.Click(*target->gameObject())) return false;
+                if (!SolverTaps::Click(finger, *target->gameObject())) return false;
                 const bool hit = qte.hp == hp;
                 SolverContext::Say(std::string("[qte] ") + (hit ? "hit" : "miss") + ", " + HitPoints(qte));
                 if (!qte.clickEnded && qte.hp > 0) return true;

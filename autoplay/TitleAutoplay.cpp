@@ -3,6 +3,7 @@
 #include <array>
 
 #include "autoplay/AccountLogin.h"
+#include "autoplay/SolverTaps.h"
 #include "autoplay/TitleScreenReading.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -134,7 +135,7 @@ void TitleAutoplay::TapBanner() {
 
 bool TitleAutoplay::Press(engine::Button* button, std::string_view what) {
     out_ << "[tap] " << what << "\n";
-    if (button && finger_.Click(*button->gameObject())) return true;
+    if (button && SolverTaps::Click(finger_, *button->gameObject())) return true;
     out_ << "[tap] the press missed " << what << "\n";
     return false;
 }

@@ -20,6 +20,7 @@
 #include "progression/ChangeSkin_Panel.h"
 #include "progression/FavPanel.h"
 #include "progression/GalleryPanel.h"
+#include "title/Extra_UI.h"
 #include "title/Title_Manager.h"
 
 namespace {
@@ -74,10 +75,13 @@ void TitleAutoplay::BackToMainMenu(Title_Manager& title) {
     }
 }
 
-// The gallery's way in fetches the achievement record first; then the first open picture is
-// zoomed and closed, the phone opened, and the idol tapped.
+// The gallery's way in is the extras' gallery button, which fetches the achievement record first;
+// then the first open picture is zoomed and closed, the phone opened, and the idol tapped.
 void TitleAutoplay::VisitGallery(Title_Manager& title) {
-    title.GalleryButtonOnClick();
+    auto* extras = dynamic_cast<Extra_UI*>(title.Extra_content_panel.get());
+    Press(title.ExtraMenuButton.get(), "extras");
+    Frame();
+    Press(extras ? extras->CGButton.get() : nullptr, "the gallery");
     WaitForTitleRequests();
     auto* gallery = dynamic_cast<GalleryPanel*>(title.CG_Panel.get());
     if (!gallery || !gallery->IsOpen()) {

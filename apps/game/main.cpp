@@ -48,6 +48,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/Save_Load.h"
 #include "foundation/devtools/SceneTools.h"
+#include "gameplay/BagScreenNames.h"
 #include "net/catalogue/ServerLinkSettings.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/transport/NetClient.h"
@@ -115,14 +116,23 @@ int LaunchGame(engine::Engine& engine, PhoneLaunchOptions phone, const std::func
     return started ? 0 : 1;
 }
 
-// A person plays the loaded scene in the terminal, in real time, until "q", the end of input, the
-// game's own quit or a stop; then the game is put away, as a phone does.
-int PlayInTerminal(engine::Engine& engine, int fps) {
+// A person plays the loaded scene in the terminal, in real time (or paced by the typed lines), until
+// "q", the end of input, the game's own quit or a stop; then the game is put away, as a phone does.
+int PlayInTerminal(engine::Engine& engine, int fps, bool paced) {
     engine::terminal::TerminalPlay play;
     const float dt = 1.0f / static_cast<float>(fps);
-    play.stepFrame = [&engine, dt] { engine.step(dt); };
+    play.stepFrame = [&engine, dt, paced] {
+        engine.step(dt);
+        // Paced, a frame waits for a reply that is out, so it is read on the same frame every run.
+        if (paced && AccountLogin::WaitingForServer())
+            NetClient::WaitForReply(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    };
+    play.paced = paced;
+    play.waitingOutside = [] { return AccountLogin::WaitingForServer(); };
     play.fps = fps;
     play.stopRequested = [] { return stopRequested.load(); };
+    play.nameOf = PictureName;
+    play.news = BagNews();
     const std::string why = play.Run();
     PutAway(engine);
     std::cout << "stopped: " << why << " (the game is saved)\n";
@@ -364,8 +374,13 @@ int main(int argc, char** argv) {
     app.add_flag("--play", play,
                  "A person plays in this terminal instead of the driver, launched as a phone does (with "
                  "--direct --branch N: that branch straight away, without an account): the screen is "
-                 "printed as text; type a number to tap, two to drag, h and a number to hold, b for the "
-                 "back key, q to put the game away");
+                 "printed as text; type a number to tap, two to drag one onto the other, d to drag a way, r "
+                 "to turn, t to type into a field, h to hold, b for the back key, q to put the game away");
+    bool paced = false;
+    app.add_flag("--paced", paced,
+                 "With --play: the game's clock waits for your lines instead of running in real time; once "
+                 "its screen has held still a few seconds it waits for the next line (an empty one lets it "
+                 "run on), so the same lines play the same way every time");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -447,7 +462,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!launched && !engine::SceneManager::LoadScene("Main")) return 1;
-        return PlayInTerminal(engine, fps);
+        return PlayInTerminal(engine, fps, paced);
     }
     // The transcript reads the triggers from the game's switchable log.
     AltDebug::Debug::Enable = true;

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ void InputSystem::beforeUpdate() {
     pointerDown_ = pointerUp_ = pointerMoved_ = false;
     if (touch_.phase == TouchPhase::Ended) touch_ = Touch{};
     pointerEvents_.clear();
+    typed_.clear();
     auto events = std::move(queued_);
     queued_.clear();
     for (const auto& e : events) {
@@ -60,8 +62,10 @@ void InputSystem::beforeUpdate() {
                 touch_.position = e.position;
                 touch_.phase = TouchPhase::Ended;
                 break;
+            case InputEvent::Kind::Text: typed_ += e.text; break;
         }
-        if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp)
+        if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerMove ||
+            e.kind == InputEvent::Kind::PointerUp)
             pointerEvents_.push_back(e);
     }
     if (!pointerDown_ && !pointerUp_ && pointerHeld_ && !pointerMoved_) touch_.phase = TouchPhase::Stationary;
@@ -78,6 +82,7 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && InputSystem::ge
 Vector3 Input::mousePosition() { return Vector3(InputSystem::get().pointerPosition()); }
 int Input::touchCount() { return InputSystem::get().touchCount(); }
 Touch Input::GetTouch(int index) { return index == 0 ? InputSystem::get().touch() : Touch{}; }
-void Input::Queue(InputEvent event) { InputSystem::get().queue(event); }
+const std::string& Input::inputString() { return InputSystem::get().typed(); }
+void Input::Queue(InputEvent event) { InputSystem::get().queue(std::move(event)); }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -26,12 +29,18 @@ struct Touch {
 };
 
 // One thing the player did, as the input source reports it. Pointer positions are screen pixels
-// from the lower-left corner; the one pointer is both mouse button 0 and touch 0.
+// from the lower-left corner; the one pointer is both mouse button 0 and touch 0. Text is what the
+// keyboard typed (UTF-8; "\b" deletes a character, "\n" confirms the edit).
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text };
+    InputEvent() = default;
+    InputEvent(Kind kind, KeyCode key, Vector2 position = {}, std::string text = {})
+        : kind(kind), key(key), position(position), text(std::move(text)) {}
+
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
     Vector2 position;
+    std::string text;
 };
 
 // Keys and the pointer, frame by frame: an event queued now takes effect at the start of the next
@@ -48,6 +57,8 @@ public:
     static Vector3 mousePosition();
     static int touchCount();
     static Touch GetTouch(int index);
+    // What the keyboard typed this frame.
+    static const std::string& inputString();
 
     // The scripted input source.
     static void Queue(InputEvent event);
@@ -56,6 +67,9 @@ public:
     static void QueuePointerDown(Vector2 p) { Queue({InputEvent::Kind::PointerDown, KeyCode::None, p}); }
     static void QueuePointerMove(Vector2 p) { Queue({InputEvent::Kind::PointerMove, KeyCode::None, p}); }
     static void QueuePointerUp(Vector2 p) { Queue({InputEvent::Kind::PointerUp, KeyCode::None, p}); }
+    static void QueueText(std::string_view text) {
+        Queue({InputEvent::Kind::Text, KeyCode::None, {}, std::string(text)});
+    }
 };
 
 // The running engine's input state; made on first use of Input.
@@ -75,8 +89,9 @@ public:
     Vector2 pointerPosition() const { return pointer_; }
     int touchCount() const;
     Touch touch() const { return touch_; }
+    const std::string& typed() const { return typed_; }
 
-    void queue(InputEvent e) { queued_.push_back(e); }
+    void queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // This frame's pointer events, in order (the event system dispatches them).
     const std::vector<InputEvent>& pointerEvents() const { return pointerEvents_; }
 
@@ -87,6 +102,7 @@ private:
     bool pointerMoved_ = false;
     Vector2 pointer_;
     Touch touch_;
+    std::string typed_;
     std::vector<InputEvent> pointerEvents_;
 };
 

@@ -9,10 +9,10 @@
 
 namespace engine::terminal {
 
-void LineInput::ReadAvailable() {
+void LineInput::ReadAvailable(int ms) {
     while (!ended_) {
         pollfd ready{fd_, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, 0);
+        const int polled = ::poll(&ready, 1, ms);
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) return;
         if ((ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
@@ -26,6 +26,11 @@ void LineInput::ReadAvailable() {
         buffer_.append(chunk, static_cast<std::size_t>(got));
         if (buffer_.find('\n') != std::string::npos) return;
     }
+}
+
+bool LineInput::Wait(int ms) {
+    if (buffer_.find('\n') == std::string::npos) ReadAvailable(ms);
+    return buffer_.find('\n') != std::string::npos || ended_;
 }
 
 std::optional<std::string> LineInput::Next() {

@@ -14,9 +14,11 @@ public:
     // The next whole line that has arrived (without its line break), or none yet.
     std::optional<std::string> Next();
     bool ended() const { return ended_ && buffer_.empty(); }
+    // Waits up to `ms` for a whole line (or the end of input); true when one is there to take.
+    bool Wait(int ms);
 
 private:
-    void ReadAvailable();
+    void ReadAvailable(int ms = 0);
 
     int fd_;
     std::string buffer_;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -23,6 +27,10 @@ namespace {
 // A control covering more of the screen than this is a surface (a dialogue box, a tap-anywhere
 // area): its texts are read as the screen's, not as its label.
 constexpr float kSurfaceShare = 0.15f;
+constexpr float kRowPixels = 24;
+
+std::string Readable(std::string_view name);
+std::string ReadableName(const GameObject& object);
 
 struct Drawn {
     Graphic* graphic;
@@ -65,7 +73,7 @@ std::string PanelOf(const GameObject& object) {
     const GameObject* top = root ? root->gameObject() : nullptr;
     const GameObject* panel = &object;
     while (panel->parent() && panel->parent() != top) panel = panel->parent();
-    return panel->name;
+    return ReadableName(*panel);
 }
 
 bool Interactable(const GameObject& object) {
@@ -94,6 +102,46 @@ bool NeedsName(std::string_view text) {
     return true;
 }
 
+// An object's name as words a person reads: "AddKeyButton" and "Add_Key_Button" read "add key";
+// the words that only say what kind of object it is, and bare numbers beside words, are left out.
+std::string Readable(std::string_view name) {
+    std::vector<std::string> words(1);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '_' || c == ' ' || c == '-' || c == '#') {
+            if (!words.back().empty()) words.emplace_back();
+            continue;
+        }
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char before = i > 0 ? name[i - 1] : ' ';
+        const bool after = i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z';
+        // A capital starts a word after a small letter, and ends a run of capitals before a small one.
+        if (upper && !words.back().empty() &&
+            ((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z' && after)))
+            words.emplace_back();
+        words.back() += lower(c);
+    }
+    static const std::set<std::string, std::less<>> kKinds = {"button", "btn",    "ui",  "panel", "image",
+                                                              "text",   "object", "obj", "img"};
+    std::string kept, numbers;
+    for (const std::string& word : words) {
+        if (word.empty() || kKinds.contains(word)) continue;
+        const bool number = word.find_first_not_of("0123456789") == std::string::npos;
+        std::string& into = number ? numbers : kept;
+        into += (into.empty() ? "" : " ") + word;
+    }
+    return kept.empty() ? numbers : kept;
+}
+
+// The readable name of the object, or of the nearest object above it with one ("Text" alone says
+// nothing; its parent "Gold" does).
+std::string ReadableName(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (std::string name = Readable(o->name); !name.empty()) return name;
+    return object.name;
+}
+
 std::string Bar(float fill) {
     const int cells = std::clamp(static_cast<int>(std::lround(fill * 10)), 0, 10);
     return "[" + std::string(static_cast<std::size_t>(cells), '#') +
@@ -102,13 +150,29 @@ std::string Bar(float fill) {
 
 }  // namespace
 
-Vector2 PressPoint(const GameObject& spot) {
-    Rect r;
-    if (ScreenRect(spot, r)) return r.center();
-    return spot.transform()->position().xy();
+Vector2 PressPoint(const GameObject& spot) { return SpotRect(spot).center(); }
+
+Vector2 VisiblePoint(const GameObject& spot) {
+    const Rect r = SpotRect(spot);
+    if (PointerGesture::Lands(spot, r.center())) return r.center();
+    for (const float y : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f})
+        for (const float x : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+            const Vector2 at{r.x + x * r.width, r.y + y * r.height};
+            if (PointOnScreen(at) && PointerGesture::Lands(spot, at)) return at;
+        }
+    return r.center();
 }
 
-ScreenReading ReadScreen() {
+Rect SpotRect(const GameObject& spot) {
+    // Where the object stands now, after any layout its last changes call for.
+    UiSystem::ensure().layout();
+    Rect r;
+    if (ScreenRect(spot, r)) return r;
+    const Vector2 at = spot.transform()->position().xy();
+    return {at.x, at.y, 0, 0};
+}
+
+ScreenReading ReadScreen(const ScreenNames& nameOf) {
     ScreenReading reading;
     reading.scene = SceneManager::GetActiveSceneName();
     UiSystem& ui = UiSystem::ensure();
@@ -171,7 +235,7 @@ ScreenReading ReadScreen() {
         if (auto* text = dynamic_cast<Text*>(&g)) {
             shown = Trimmed(text->supportRichText ? StripRichText(text->text) : text->text);
         } else if (auto* image = dynamic_cast<Image*>(&g); image && image->type == Image::Type::Filled) {
-            shown = g.gameObject()->name + " " + Bar(image->fillAmount());
+            shown = ReadableName(*g.gameObject()) + " " + Bar(image->fillAmount());
         }
         if (shown.empty()) {
             lines.push_back({std::move(panel), {}});
@@ -181,18 +245,30 @@ ScreenReading ReadScreen() {
             owner->label += (owner->label.empty() ? "" : " · ") + shown;
             continue;
         }
-        if (NeedsName(shown)) shown = g.gameObject()->name + ": " + shown;
+        if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
         lines.push_back({std::move(panel), std::move(shown)});
     }
-    // A panel that shows only pictures is still on the screen: its name stands alone, once.
-    std::set<std::string> withText, named;
-    for (const auto& line : lines)
-        if (!line.text.empty()) withText.insert(line.panel);
+    // A screen of pictures alone (a logo) names its panels, once each; beside texts they say nothing.
+    const bool anyText = std::any_of(lines.begin(), lines.end(),
+                                     [](const ScreenReading::Line& line) { return !line.text.empty(); });
+    std::set<std::string> named;
     for (auto& line : lines)
-        if (!line.text.empty() || (!withText.contains(line.panel) && named.insert(line.panel).second))
+        if (!line.text.empty() || (!anyText && named.insert(line.panel).second))
             reading.lines.push_back(std::move(line));
-    for (Reachable& r : reading.reachable)
-        if (r.label.empty()) r.label = r.target->name;
+    for (Reachable& r : reading.reachable) {
+        std::string named;
+        for (const GameObject* o = r.target.get(); o && named.empty() && nameOf; o = o->parent())
+            named = nameOf(*o);
+        if (!named.empty()) r.label = std::move(named);
+        if (r.label.empty()) r.label = ReadableName(*r.target);
+    }
+    // Screen order: rows from the top, each from the left (a few pixels apart is one row).
+    auto row = [](const Reachable& r) { return std::lround(PressPoint(*r.spot).y / kRowPixels); };
+    std::stable_sort(reading.reachable.begin(), reading.reachable.end(),
+                     [&](const Reachable& a, const Reachable& b) {
+                         const long ra = row(a), rb = row(b);
+                         return ra != rb ? ra > rb : PressPoint(*a.spot).x < PressPoint(*b.spot).x;
+                     });
     return reading;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,18 @@ struct ScreenReading {
 // interactable, with a raycast target under the point). A small control takes its texts as its
 // label; a large one (a dialogue box, a whole-screen tap area) leaves them on the screen and is
 // labelled by its name.
-ScreenReading ReadScreen();
+//
+// `nameOf` is the game's name for what it shows only as a picture (a bag slot's item): asked for
+// each offered object, and for each object above it, a name it gives is that object's label.
+using ScreenNames = std::function<std::string(const GameObject& object)>;
+ScreenReading ReadScreen(const ScreenNames& nameOf = {});
 
 // The screen point at the centre of `spot` (its rectangle on its canvas).
 Vector2 PressPoint(const GameObject& spot);
+// Where a finger presses `spot`: its centre, or, when another control covers the centre, a point of
+// it that shows (the centre when none does).
+Vector2 VisiblePoint(const GameObject& spot);
+// The rectangle `spot` covers on the screen; empty, at its position, off a canvas.
+Rect SpotRect(const GameObject& spot);
 
 }  // namespace engine::terminal

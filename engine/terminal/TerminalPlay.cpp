@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/terminal/Gesture.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TextDisplay.h"
@@ -15,8 +16,9 @@
 namespace engine::terminal {
 namespace {
 
-// Hands one typed line to the finger or the back key; false when it asks to put the game away.
-bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch, int holdFrames) {
+// Hands one typed line to the finger, the keyboard or the back key; false when it asks to put the
+// game away.
+bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch, int holdFrames, bool paced) {
     using Kind = TypedCommand::Kind;
     auto reach = [&](int number) -> const Reachable* {
         const Reachable* r = display.Numbered(number);
@@ -25,23 +27,32 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
     };
     switch (command.kind) {
         case Kind::Quit: return false;
-        case Kind::Back: touch.Back(); break;
-        case Kind::Tap:
-            if (const Reachable* r = reach(command.first)) touch.Tap(PressPoint(*r->spot));
-            break;
-        case Kind::Hold:
-            if (const Reachable* r = reach(command.first)) touch.Hold(PressPoint(*r->spot), holdFrames);
-            break;
-        case Kind::Drag: {
-            const Reachable* from = reach(command.first);
-            const Reachable* to = from ? reach(command.second) : nullptr;
-            if (from && to) touch.Drag(PressPoint(*from->spot), PressPoint(*to->spot));
-            break;
-        }
-        case Kind::Empty: display.Say("nothing typed; " + std::string(kTypingHelp)); break;
-        case Kind::Unknown: display.Say(std::string(kTypingHelp)); break;
+        case Kind::Back: touch.Back(); return true;
+        case Kind::Empty:
+            // A paced game's clock runs on for an empty line; in real time it runs anyway.
+            if (!paced) display.Say("nothing typed; " + std::string(kTypingHelp));
+            return true;
+        case Kind::Unknown: display.Say(std::string(kTypingHelp)); return true;
+        default: break;
     }
+    const Reachable* first = reach(command.first);
+    const Reachable* second = first && command.kind == Kind::Drag ? reach(command.second) : nullptr;
+    if (!first || (command.kind == Kind::Drag && !second)) return true;
+    const std::string refused =
+        Gesture(command, first->spot.get(), second ? second->spot.get() : nullptr, touch, holdFrames);
+    if (!refused.empty()) display.Say(std::to_string(command.first) + ": " + refused);
     return true;
+}
+
+// The screen without its fill bars: a timed bar filling up does not keep a paced game running.
+std::string WithoutBars(const ScreenReading& reading) {
+    std::string text = TextDisplay::Render(reading);
+    for (auto at = text.find(" ["); at != std::string::npos; at = text.find(" [", at + 1)) {
+        const auto end = text.find(']', at);
+        if (end != std::string::npos && end - at == 12 && text.find_first_not_of("#-", at + 2) == end)
+            text.erase(at, end - at + 1);
+    }
+    return text;
 }
 
 }  // namespace
@@ -64,9 +75,34 @@ std::string TerminalPlay::Run() {
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto next = Clock::now();
+    struct {
+        bool on = false;
+        int quiet = 0;
+        int prints = 0;
+    } watch;
+    const auto framesOf = [this](float seconds) {
+        return std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(fps))));
+    };
+    const int stillFrames = framesOf(stillSeconds);
+    const int longestFrames = framesOf(longestSeconds);
+    // Paced: frames the screen has held still, and frames since the last line was taken.
+    int still = 0, ran = 0, lastPrints = display.prints();
+    std::string lastStill, printedStill;
+    auto obey = [&](const std::string& line) {
+        if (!Obey(ParseTyped(line), display, touch, holdFrames, paced)) return false;
+        if (touch.busy()) watch = {true, 0, display.prints()};
+        still = ran = 0;
+        return true;
+    };
     for (;;) {
-        while (auto line = input.Next()) {
-            if (!Obey(ParseTyped(*line), display, touch, holdFrames)) return "q typed";
+        if (!paced) {
+            while (auto line = input.Next())
+                if (!obey(*line)) return "q typed";
+        } else if (!touch.busy() && !watch.on && (still >= stillFrames || ran >= longestFrames) &&
+                   !(waitingOutside && waitingOutside())) {
+            while (!input.Wait(100))
+                if (stopRequested && stopRequested()) return "asked to stop";
+            if (auto line = input.Next(); line && !obey(*line)) return "q typed";
         }
         if (input.ended()) {
             screen << "(end of input)\n";
@@ -76,7 +112,23 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        display.Frame(ReadScreen());
+        ScreenReading reading = ReadScreen(nameOf);
+        std::string stillPart = paced ? WithoutBars(reading) : std::string();
+        display.Frame(std::move(reading));
+        if (news)
+            for (const std::string& line : news()) display.Say(line);
+        // A gesture whose screen stays as it was for a while is told so: it reached nothing that moves.
+        if (watch.on && !touch.busy() && ++watch.quiet >= 2 * options.settleFrames) {
+            if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
+            watch.on = false;
+        }
+        // Still: the same as the last frame and as the screen last printed, bars left aside.
+        if (display.prints() != lastPrints) printedStill = stillPart;
+        lastPrints = display.prints();
+        still = stillPart != lastStill || stillPart != printedStill ? 0 : still + 1;
+        lastStill = std::move(stillPart);
+        ++ran;
+        if (paced) continue;
         // Real time: a frame late goes on at once, but no more than one frame's lag is made up.
         next += frame;
         const auto now = Clock::now();

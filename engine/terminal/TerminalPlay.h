@@ -3,6 +3,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "engine/terminal/ScreenReading.h"
 
 namespace engine::terminal {
 
@@ -20,6 +23,20 @@ struct TerminalPlay {
     std::ostream* out = nullptr;
     // Seconds a typed hold keeps the finger down.
     float holdSeconds = 2.0f;
+    // The game's names for what it shows as pictures.
+    ScreenNames nameOf;
+    // Asked each frame: what the game tells in a line of its own (an item taken or used up).
+    std::function<std::vector<std::string>()> news;
+    // The clock waits for the player instead of running in real time: frames run as fast as they
+    // can until the screen has held still `stillSeconds` of game time with nothing under way (or
+    // `longestSeconds` passed since the last line), then the game waits for one typed line. The
+    // same lines then play the same way every time. An empty line lets the game run on.
+    bool paced = false;
+    float stillSeconds = 3.0f;
+    float longestSeconds = 30.0f;
+    // Asked before a paced wait: true while the game waits on something outside (a server's
+    // reply), which the game runs on for.
+    std::function<bool()> waitingOutside;
 
     std::string Run();
 };

@@ -1,6 +1,9 @@
 #include "engine/terminal/TextDisplay.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/terminal/TextWidth.h"
 
@@ -9,6 +12,29 @@ namespace {
 
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kPlain = "\x1b[0m";
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// True when `now` is `before` with one line longer by what it had (a line typing out).
+bool Grows(std::string_view before, std::string_view now) {
+    const auto a = Lines(before), b = Lines(now);
+    if (a.size() != b.size() || before == now) return false;
+    int grown = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!b[i].starts_with(a[i])) return false;
+        ++grown;
+    }
+    return grown == 1;
+}
 
 }  // namespace
 
@@ -31,14 +57,29 @@ std::string TextDisplay::Render(const ScreenReading& reading) {
     return text.str();
 }
 
+void TextDisplay::KeepNumbers(ScreenReading& reading) const {
+    if (reading.reachable.size() != numbered_.size()) return;
+    std::vector<Reachable> kept;
+    for (const Reachable& old : numbered_) {
+        const auto same = std::find_if(reading.reachable.begin(), reading.reachable.end(),
+                                       [&](const Reachable& r) { return r.target == old.target; });
+        if (same == reading.reachable.end()) return;
+        kept.push_back(*same);
+    }
+    reading.reachable = std::move(kept);
+}
+
 void TextDisplay::Frame(ScreenReading reading) {
+    KeepNumbers(reading);
     std::string rendered = Render(reading);
     if (rendered == printed_) {
         pending_.clear();
         steady_ = changing_ = 0;
         return;
     }
-    ++changing_;
+    // A line still typing out (a letter every few frames) is waited for however long it takes;
+    // other change prints at last.
+    if (rendered != pending_ && !Grows(pending_, rendered)) ++changing_;
     steady_ = rendered == pending_ ? steady_ + 1 : 0;
     pending_ = std::move(rendered);
     if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames) Print(reading);
@@ -46,6 +87,7 @@ void TextDisplay::Frame(ScreenReading reading) {
 
 void TextDisplay::Print(const ScreenReading& reading) {
     printed_ = Render(reading);
+    ++prints_;
     pending_.clear();
     steady_ = changing_ = 0;
     numbered_ = reading.reachable;
@@ -76,6 +118,7 @@ void TextDisplay::Print(const ScreenReading& reading) {
 }
 
 void TextDisplay::Say(std::string_view message) {
+    ++prints_;
     out_ << "(" << message << ")\n";
     Prompt();
 }

@@ -12,8 +12,9 @@ namespace engine::terminal {
 
 // The screen as text: given each frame's reading, it prints the screen once it changed and held
 // still for `settleFrames` frames (a line being typed out prints once it is whole), or after
-// `longestFrames` of steady change. The reachable objects are numbered; the numbers mean what the
-// last printed screen showed. Escape codes (bold headings and numbers) only go to a terminal.
+// `longestFrames` of steady change. The reachable objects are numbered in screen order, and keep
+// their numbers while the same ones stay on the screen; the numbers mean what the last printed
+// screen showed. Escape codes (bold headings and numbers) only go to a terminal.
 class TextDisplay {
 public:
     struct Options {
@@ -31,12 +32,17 @@ public:
     void Say(std::string_view message);
     // The reachable object numbered `number` on the last printed screen; null when none.
     const Reachable* Numbered(int number) const;
+    // Screens and messages printed so far, and whether the screen differs from the last one printed.
+    int prints() const { return prints_; }
+    bool changing() const { return !pending_.empty(); }
 
     // The screen as plain lines, unwrapped (what a change is told by).
     static std::string Render(const ScreenReading& reading);
 
 private:
     void Print(const ScreenReading& reading);
+    // The last printed numbering, when the reading offers the same objects.
+    void KeepNumbers(ScreenReading& reading) const;
     void Prompt();
 
     std::ostream& out_;
@@ -45,6 +51,7 @@ private:
     std::string pending_;
     int steady_ = 0;
     int changing_ = 0;
+    int prints_ = 0;
     std::vector<Reachable> numbered_;
 };
 

@@ -1,31 +1,50 @@
 #include "engine/terminal/TouchSource.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace engine::terminal {
 
 using Kind = InputEvent::Kind;
 
+void TouchSource::Pointer(Kind kind, Vector2 at, int wait) {
+    steps_.push_back({{kind, KeyCode::None, at, {}}, wait});
+}
+
 void TouchSource::Tap(Vector2 at) {
-    steps_.push_back({{Kind::PointerDown, KeyCode::None, at}, kTapFrames - 1});
-    steps_.push_back({{Kind::PointerUp, KeyCode::None, at}, 0});
+    Pointer(Kind::PointerDown, at, kTapFrames - 1);
+    Pointer(Kind::PointerUp, at);
 }
 
 void TouchSource::Drag(Vector2 from, Vector2 to) {
-    steps_.push_back({{Kind::PointerDown, KeyCode::None, from}, 0});
+    Pointer(Kind::PointerDown, from);
     for (int i = 1; i <= kDragMoves; ++i)
-        steps_.push_back(
-            {{Kind::PointerMove, KeyCode::None, Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves)},
-             0});
-    steps_.push_back({{Kind::PointerUp, KeyCode::None, to}, 0});
+        Pointer(Kind::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves));
+    Pointer(Kind::PointerUp, to);
 }
 
 void TouchSource::Hold(Vector2 at, int frames) {
-    steps_.push_back({{Kind::PointerDown, KeyCode::None, at}, frames > 1 ? frames - 1 : 0});
-    steps_.push_back({{Kind::PointerUp, KeyCode::None, at}, 0});
+    Pointer(Kind::PointerDown, at, frames > 1 ? frames - 1 : 0);
+    Pointer(Kind::PointerUp, at);
+}
+
+void TouchSource::Turn(Vector2 centre, float radius, float degrees) {
+    const int moves = std::max(1, static_cast<int>(std::ceil(std::abs(degrees) / kTurnStep)));
+    auto at = [&](float turned) { return centre + math::rotate({radius, 0}, -turned); };
+    Pointer(Kind::PointerDown, at(0));
+    for (int i = 1; i <= moves; ++i) Pointer(Kind::PointerMove, at(degrees * static_cast<float>(i) / moves));
+    Pointer(Kind::PointerUp, at(degrees));
+}
+
+void TouchSource::Type(Vector2 field, std::string_view text) {
+    Tap(field);
+    steps_.push_back({{Kind::Text, KeyCode::None, {}, std::string(text) + "\n"}, 0});
 }
 
 void TouchSource::Back() {
-    steps_.push_back({{Kind::KeyDown, KeyCode::Escape, {}}, 0});
-    steps_.push_back({{Kind::KeyUp, KeyCode::Escape, {}}, 0});
+    steps_.push_back({{Kind::KeyDown, KeyCode::Escape, {}, {}}, 0});
+    steps_.push_back({{Kind::KeyUp, KeyCode::Escape, {}, {}}, 0});
 }
 
 void TouchSource::Frame() {
@@ -34,10 +53,10 @@ void TouchSource::Frame() {
         return;
     }
     if (steps_.empty()) return;
-    const Step step = steps_.front();
+    Step step = std::move(steps_.front());
     steps_.pop_front();
-    Input::Queue(step.event);
     waiting_ = step.wait;
+    Input::Queue(std::move(step.event));
 }
 
 }  // namespace engine::terminal

@@ -1,7 +1,9 @@
 #include "engine/terminal/TypedCommand.h"
 
+#include <array>
 #include <charconv>
-#include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine::terminal {
@@ -28,6 +30,76 @@ int Number(std::string_view word) {
     return error == std::errc() && end == word.data() + word.size() && value > 0 ? value : 0;
 }
 
+std::optional<float> Decimal(std::string_view word) {
+    if (word.starts_with('+')) word.remove_prefix(1);
+    float value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
+    return value;
+}
+
+bool Is(std::string_view word, std::string_view name) {
+    if (word.size() != name.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != name[i]) return false;
+    return true;
+}
+
+// A direction's degrees clockwise from up.
+std::optional<float> Direction(std::string_view word) {
+    static constexpr std::array<std::pair<std::string_view, float>, 8> kNamed = {{{"up", 0},
+                                                                                  {"up-right", 45},
+                                                                                  {"right", 90},
+                                                                                  {"down-right", 135},
+                                                                                  {"down", 180},
+                                                                                  {"down-left", 225},
+                                                                                  {"left", 270},
+                                                                                  {"up-left", 315}}};
+    for (const auto& [name, degrees] : kNamed)
+        if (Is(word, name)) return degrees;
+    return Decimal(word);
+}
+
+TypedCommand Drag(const std::vector<std::string_view>& words) {
+    using Kind = TypedCommand::Kind;
+    const int from = words.size() >= 3 ? Number(words[1]) : 0;
+    if (from == 0 || words.size() > 4) return {Kind::Unknown};
+    // One number after the control is another control; a word or two numbers are a way and a length.
+    if (words.size() == 3 && Number(words[2]) > 0) return {Kind::Drag, from, Number(words[2])};
+    const auto way = Direction(words[2]);
+    const auto length = words.size() == 4 ? Decimal(words[3]) : std::optional<float>(kDragDistance);
+    if (!way || !length || *length <= 0) return {Kind::Unknown};
+    TypedCommand command{Kind::DragBy, from};
+    command.angle = *way;
+    command.distance = *length;
+    return command;
+}
+
+TypedCommand Turn(const std::vector<std::string_view>& words) {
+    using Kind = TypedCommand::Kind;
+    const int what = words.size() >= 2 && words.size() <= 3 ? Number(words[1]) : 0;
+    if (what == 0) return {Kind::Unknown};
+    std::optional<float> degrees = kTurnDegrees;
+    if (words.size() == 3)
+        degrees = Is(words[2], "cw") ? kTurnDegrees : Is(words[2], "ccw") ? -kTurnDegrees : Decimal(words[2]);
+    if (!degrees || *degrees == 0) return {Kind::Unknown};
+    TypedCommand command{Kind::Turn, what};
+    command.angle = *degrees;
+    return command;
+}
+
+// "t 4 some text": the text is the rest of the line as typed, inner spaces kept.
+TypedCommand Type(std::string_view line, const std::vector<std::string_view>& words) {
+    using Kind = TypedCommand::Kind;
+    const int field = words.size() >= 3 ? Number(words[1]) : 0;
+    if (field == 0) return {Kind::Unknown};
+    TypedCommand command{Kind::Type, field};
+    const auto from = static_cast<std::size_t>(words[2].data() - line.data());
+    const auto to = static_cast<std::size_t>(words.back().data() + words.back().size() - line.data());
+    command.text = std::string(line.substr(from, to - from));
+    return command;
+}
+
 }  // namespace
 
 TypedCommand ParseTyped(std::string_view line) {
@@ -38,9 +110,12 @@ TypedCommand ParseTyped(std::string_view line) {
         Number(words[0].substr(1)) > 0)
         return {Kind::Hold, Number(words[0].substr(1)), 0};
     if (words.empty()) return {Kind::Empty};
-    if (words.size() == 1 && (words[0] == "b" || words[0] == "B")) return {Kind::Back};
-    if (words.size() == 1 && (words[0] == "q" || words[0] == "Q")) return {Kind::Quit};
-    if (words.size() == 2 && (words[0] == "h" || words[0] == "H") && Number(words[1]) > 0)
+    if (Is(words[0], "d")) return Drag(words);
+    if (Is(words[0], "r")) return Turn(words);
+    if (Is(words[0], "t")) return Type(line, words);
+    if (words.size() == 1 && Is(words[0], "b")) return {Kind::Back};
+    if (words.size() == 1 && Is(words[0], "q")) return {Kind::Quit};
+    if (words.size() == 2 && Is(words[0], "h") && Number(words[1]) > 0)
         return {Kind::Hold, Number(words[1]), 0};
     if (words.size() == 1 && Number(words[0]) > 0) return {Kind::Tap, Number(words[0]), 0};
     if (words.size() == 2 && Number(words[0]) > 0 && Number(words[1]) > 0)

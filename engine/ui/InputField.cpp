@@ -1,8 +1,10 @@
 #include "engine/ui/InputField.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/Reflect.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -115,6 +117,26 @@ void InputField::Backspace() {
 }
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void InputField::Update() {
+    if (!focused_) return;
+    std::string run;
+    for (const char c : Input::inputString()) {
+        if (c != '\b' && c != '\n' && c != '\r') {
+            run += c;
+            continue;
+        }
+        if (!run.empty()) Type(std::exchange(run, {}));
+        if (c == '\b') {
+            Backspace();
+        } else {
+            DeactivateInputField();
+            return;
+        }
+    }
+    if (!run.empty()) Type(run);
+    if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+}
 
 void InputField::OnDisable() { DeactivateInputField(); }
 

@@ -10,7 +10,8 @@
 namespace engine {
 
 // An editable text. A click focuses it (and opens the keyboard its content type asks for); typed
-// text is filtered by the content type and the character limit; losing focus ends the edit.
+// text is filtered by the content type and the character limit; losing focus ends the edit, and so
+// does the keyboard's confirm (a line break or the Return key).
 class InputField : public Selectable, public PointerClickHandler {
 public:
     enum class ContentType {
@@ -62,6 +63,8 @@ public:
     void Backspace();
 
     void OnPointerClick(PointerEventData& data) override;
+    // While focused, takes what the keyboard typed this frame.
+    void Update() override;
     void OnDisable() override;
     void reflect(Reflector& r) override;
 

@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/terminal/Hands.h"
 #include "engine/terminal/LineInput.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TerminalPlay.h"
@@ -21,6 +22,7 @@
 #include "engine/terminal/TypedCommand.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tests/support/CanvasFixture.h"
@@ -78,6 +80,42 @@ TEST(TerminalText, TypedLinesReadAsTapsDragsHoldsTheBackKeyAndQuitting) {
     }
 }
 
+TEST(TerminalText, TypedLinesReadAsDragsToAPlaceTurnsAndText) {
+    using Kind = TypedCommand::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        int first, second;
+        float angle, distance;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"d 2 5", Kind::Drag, 2, 5, 0, 0, ""},
+                                           {"d 2 up", Kind::DragBy, 2, 0, 0, kDragDistance, ""},
+                                           {"D 2 Down-Left 150", Kind::DragBy, 2, 0, 225, 150, ""},
+                                           {"d 3 300 120", Kind::DragBy, 3, 0, 300, 120, ""},
+                                           {"d 3 sideways", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d 3 up -5", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d up", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"r 4", Kind::Turn, 4, 0, kTurnDegrees, 0, ""},
+                                           {"r 4 ccw", Kind::Turn, 4, 0, -kTurnDegrees, 0, ""},
+                                           {"r 4 -90", Kind::Turn, 4, 0, -90, 0, ""},
+                                           {"r 4 +45.5", Kind::Turn, 4, 0, 45.5f, 0, ""},
+                                           {"r 4 0", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"r 4 far", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"t 6 0417", Kind::Type, 6, 0, 0, 0, "0417"},
+                                           {"t 6  open  the door ", Kind::Type, 6, 0, 0, 0, "open  the door"},
+                                           {"t 6", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"t x y", Kind::Unknown, 0, 0, 0, 0, ""}}) {
+        const TypedCommand command = ParseTyped(c.line);
+        EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
+        EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
+        EXPECT_EQ(command.second, c.second) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.angle, c.angle) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.distance, c.distance) << "'" << c.line << "'";
+        EXPECT_EQ(command.text, c.text) << "'" << c.line << "'";
+    }
+}
+
 TEST(TerminalText, LinesArriveAsTheyAreWrittenAndTheEndOfInputIsToldAfterTheLastOne) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -130,11 +168,11 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     stepFrames(1);
 
     ScreenReading reading = ReadScreen();
-    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "Bag_Button"}))
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Hold the door · 5", "bag"}))
         << "greyed, hidden and off-screen controls are not offered";
     ASSERT_EQ(reading.lines.size(), 1u);
-    EXPECT_EQ(reading.lines[0].panel, "HUD");
-    EXPECT_EQ(reading.lines[0].text, "Key_Amount_Text: 3") << "a count alone is named";
+    EXPECT_EQ(reading.lines[0].panel, "hud");
+    EXPECT_EQ(reading.lines[0].text, "key amount: 3") << "a count alone is named";
 
     // A modal panel over everything leaves only its own button, its text on the screen.
     GameObject* modal = box("Dialogs", canvas, {0, 0}, {1920, 1080});
@@ -142,7 +180,7 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     button("Cancel", modal, {0, -200}, clicks);
     stepFrames(1);
     reading = ReadScreen();
-    EXPECT_EQ(Labels(reading), std::vector<std::string>{"Cancel"});
+    EXPECT_EQ(Labels(reading), std::vector<std::string>{"cancel"});
     ASSERT_FALSE(reading.lines.empty());
     EXPECT_EQ(reading.lines.back().text, "Return to the title?");
 }
@@ -158,7 +196,7 @@ TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughT
     stepFrames(1);
     ScreenReading reading = ReadScreen();
     ASSERT_EQ(reading.lines.size(), 1u);
-    EXPECT_EQ(reading.lines[0].text, "TimerBar [####------]");
+    EXPECT_EQ(reading.lines[0].text, "timer bar [####------]");
     ASSERT_EQ(reading.reachable.size(), 1u);
 
     TouchSource touch;
@@ -195,6 +233,62 @@ TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughT
     EXPECT_TRUE(touch.busy());
 }
 
+TEST_F(TerminalScreen, HandsTypeIntoAFieldThroughTheKeyboardAndRefuseWhatIsNotOnTheScreen) {
+    GameObject* box = this->box("Password", canvas, {0, 0}, {400, 80});
+    auto* field = box->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::Pin;
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    int clicks = 0;
+    Button* away = button("Away", canvas, {3000, 0}, clicks);
+    stepFrames(1);
+    Hands hands([this] { stepFrames(1); });
+
+    EXPECT_TRUE(hands.Type(*box, "04a17"));
+    EXPECT_EQ(field->text(), "0417") << "the field's own filter applies to typed text";
+    EXPECT_FALSE(field->isFocused()) << "the line's end confirms the edit";
+    EXPECT_EQ(ended, std::vector<std::string>{"0417"});
+    // The keyboard's text reaches only a focused field.
+    Input::QueueText("9");
+    stepFrames(1);
+    EXPECT_EQ(field->text(), "0417");
+
+    EXPECT_FALSE(hands.Tap(*away->gameObject()));
+    EXPECT_EQ(hands.refusal(), "it is off the screen");
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(TerminalScreen, ADragGoesInItsDirectionAndATurnGoesRoundTheControlsCentre) {
+    GameObject* knob = box("Knob", canvas, {0, 0}, {200, 200});
+    std::vector<Vector2> path;
+    struct Follow : Behaviour {
+        std::vector<Vector2>* path = nullptr;
+        void Update() override {
+            if (Input::GetMouseButton(0)) path->push_back(Input::mousePosition().xy());
+        }
+    };
+    knob->AddComponent<Follow>()->path = &path;
+    stepFrames(1);
+    Hands hands([this] { stepFrames(1); });
+    const Vector2 centre = PressPoint(*knob);
+
+    ASSERT_TRUE(hands.DragBy(*knob, 90, 300));
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.back().x, centre.x + 300, 0.5f) << "90 degrees from up is to the right";
+    EXPECT_NEAR(path.back().y, centre.y, 0.5f);
+    // Dragged past the edge, the finger stops at the screen's edge.
+    path.clear();
+    ASSERT_TRUE(hands.DragBy(*knob, 0, 5000));
+    EXPECT_NEAR(path.back().y, 1080, 0.5f);
+
+    path.clear();
+    ASSERT_TRUE(hands.Turn(*knob, 90));
+    ASSERT_GE(path.size(), 3u);
+    for (const Vector2& at : path) EXPECT_NEAR(Vector2::Distance(at, centre), 50, 0.5f);
+    EXPECT_NEAR(path.front().x, centre.x + 50, 0.5f) << "it starts right of the centre";
+    EXPECT_NEAR(path.back().y, centre.y - 50, 0.5f) << "and a clockwise quarter ends below it";
+}
+
 TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItShowed) {
     int clicks = 0;
     GameObject* panel = box("Dialogue", canvas, {0, 0}, {1920, 1080});
@@ -211,17 +305,71 @@ TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItSh
         display.Frame(ReadScreen());
     }
     EXPECT_EQ(out.str(), "");
+    // However slowly it types out: longer than the longest wait for other change.
+    std::string slow = "It has rained all night.";
+    for (int letter = 0; letter < 120; ++letter) {
+        slow += letter % 2 ? "." : " ";
+        line->text = slow;
+        display.Frame(ReadScreen());
+    }
+    EXPECT_EQ(out.str(), "");
+    line->text = "It has rained all night.";
     for (int frame = 0; frame < 3; ++frame) display.Frame(ReadScreen());
     EXPECT_EQ(out.str(), "\n== " + engine::SceneManager::GetActiveSceneName() +
-                             " ==\n-- Dialogue --\n  It has rained all\n  night.\n-- taps --\n  1) Skip\n")
+                             " ==\n-- dialogue --\n  It has rained all\n  night.\n-- taps --\n  1) skip\n")
         << "wrapped to the width, no escape codes into a pipe";
     for (int frame = 0; frame < 10; ++frame) display.Frame(ReadScreen());
     EXPECT_EQ(out.str().find("== ", 3), std::string::npos) << "an unchanged screen is not printed again";
     ASSERT_NE(display.Numbered(1), nullptr);
-    EXPECT_EQ(display.Numbered(1)->label, "Skip");
+    EXPECT_EQ(display.Numbered(1)->label, "skip");
     EXPECT_EQ(display.Numbered(2), nullptr);
     display.Numbered(1)->target->SetActive(false);
     EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+}
+
+TEST_F(TerminalScreen, ATapThatChangesNothingIsToldSoAndTheGamesNewsHasALineOfItsOwn) {
+    int still = 0, shows = 0;
+    button("Still", canvas, {-400, 0}, still);
+    Button* showing = button("Shows", canvas, {400, 0}, shows);
+    Text* said = text("Said", canvas, "");
+    said->rectTransform()->setAnchoredPosition({0, 300});
+    showing->onClick.AddListener([&] { said->text = "The door opens."; });
+    stepFrames(1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.fps = 1000;
+    // The screen prints first; then a tap that reaches nothing moving, then one that shows a line.
+    play.stepFrame = [&] {
+        stepFrames(1);
+        if (++frames == 700) {
+            EXPECT_EQ(write(fds[1], "1\n", 2), 2);
+        }
+        if (frames == 2000) {
+            EXPECT_EQ(write(fds[1], "2\n", 2), 2);
+        }
+    };
+    play.news = [&] {
+        return frames == 50 ? std::vector<std::string>{"into the bag: Brass key"}
+                            : std::vector<std::string>{};
+    };
+    play.stopRequested = [&] { return frames > 3500; };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "asked to stop");
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(still, 1);
+    EXPECT_EQ(shows, 1);
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("(into the bag: Brass key)"), std::string::npos) << printed;
+    const auto told = printed.find("(that changed nothing)");
+    ASSERT_NE(told, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("(that changed nothing)", told + 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("The door opens.", told), std::string::npos) << printed;
 }
 
 TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
@@ -243,6 +391,51 @@ TEST_F(TerminalScreen, BadInputIsAnsweredAndTheEndOfInputPutsTheGameAway) {
     EXPECT_NE(out.str().find("(type a number to tap it"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("(end of input)"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("\x1b["), std::string::npos) << "no escape codes into a pipe";
+}
+
+TEST_F(TerminalScreen, APacedGameTakesEachTypedLineOnlyOnceItsScreenHoldsStillBarsAside) {
+    GameObject* panel = box("Dialogue", canvas, {0, 0}, {1920, 1080});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Text* line = text("Line", panel, "");
+    Image* bar = box("Time", panel, {0, -300}, {400, 40})->GetComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->raycastTarget = false;
+    stepFrames(1);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // Both lines are there from the start; each waits for a still screen.
+    ASSERT_EQ(write(fds[1], "98\n99\n", 6), 6);
+    close(fds[1]);
+    std::ostringstream out;
+    int frames = 0;
+    TerminalPlay play;
+    play.paced = true;
+    play.fps = 30;
+    play.stillSeconds = 1;
+    // A line types out over two seconds while a timed bar fills for ever; then nothing changes.
+    play.stepFrame = [&] {
+        ++frames;
+        if (frames <= 60) line->text = std::string(static_cast<std::size_t>(frames / 6 + 1), 'x');
+        bar->setFillAmount(static_cast<float>(frames % 200) / 200);
+        stepFrames(1);
+    };
+    play.inputFd = fds[0];
+    play.outputFd = fds[0];
+    play.out = &out;
+    EXPECT_EQ(play.Run(), "the end of input");
+    close(fds[0]);
+    const std::string printed = out.str();
+    const auto whole = printed.find(std::string(11, 'x'));
+    const auto first = printed.find("(98 is not on the screen)");
+    const auto second = printed.find("(99 is not on the screen)");
+    ASSERT_NE(whole, std::string::npos) << printed;
+    EXPECT_LT(whole, first) << "the first line waits for the whole line\n" << printed;
+    EXPECT_LT(first, second) << printed;
+    // Each line waited for a still second after the typing, though the bar kept filling; neither
+    // waited for the longest run the clock makes without a line.
+    EXPECT_GT(frames, 60 + 2 * 30) << printed;
+    EXPECT_LT(frames, 30 * 30) << printed;
 }
 
 }  // namespace

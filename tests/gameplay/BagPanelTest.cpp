@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "foundation/Item.h"
+#include "gameplay/BagScreenNames.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
 #include "tests/support/HostFixture.h"
@@ -49,6 +51,22 @@ TEST_F(BagPanelTest, ShowsTheFirstTenItemsAndMarksTheHeldOne) {
     panel->Setup_player_item_list(host->Player_Item_List);
     EXPECT_EQ(Slot(9).Object_Item->id, 2011);
     for (std::size_t i = 0; i < Bag_Panel::kSlotCount; ++i) EXPECT_FALSE(Marked(Slot(i))) << i;
+}
+
+TEST_F(BagPanelTest, ASlotReadsAsItsItemAtTheTerminalWithTheHeldOneMarked) {
+    for (const auto& [id, name] : {std::pair{2001, "Brass key"}, std::pair{2002, ""}}) {
+        auto item = std::make_shared<Item>();
+        item->id = id;
+        item->itemName = name;
+        host->Player_Item_List.push_back(item);
+    }
+    host->SetGeted_Item(host->Player_Item_List[0]);
+    panel->Setup_player_item_list(host->Player_Item_List);
+
+    EXPECT_EQ(BagSlotName(*Slot(0).gameObject()), "Brass key (in hand)");
+    EXPECT_EQ(BagSlotName(*Slot(1).gameObject()), "item 2002") << "a nameless item by its number";
+    EXPECT_EQ(BagSlotName(*Slot(2).gameObject()), "empty slot");
+    EXPECT_EQ(BagSlotName(*panel->gameObject()), "") << "anything else keeps its own label";
 }
 
 TEST_F(BagPanelTest, SelectingPutsBackAndCombinesThroughTheSlots) {

@@ -85,15 +85,6 @@ std::map<std::string, std::string> PrologueWithQuestionAndKeypad() {
     return {{chapter, prologue.dump(1)}, {chat, lines}, {triggers, kinds}};
 }
 
-// The last whole screen printed after `from`: from its "== scene ==" heading to the prompt.
-std::optional<std::string> LastScreen(const std::string& printed) {
-    const auto prompt = printed.rfind("\n> ");
-    if (prompt == std::string::npos) return std::nullopt;
-    const auto heading = printed.rfind("== ", prompt);
-    if (heading == std::string::npos) return std::nullopt;
-    return printed.substr(heading, prompt - heading);
-}
-
 // The number the screen gives the reachable object whose label holds `label` (whole: equal to it).
 std::optional<int> NumberOf(const std::string& screen, const std::string& label, bool whole = false) {
     static const std::regex row(R"(^\s+(\d+)\) (.*)$)");
@@ -134,9 +125,11 @@ protected:
                 const std::vector<std::string>& onTheWay, const std::string& what, double seconds = 100) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            term.WaitFor([](const std::string& after) { return LastScreen(after).has_value(); }, mark_, 5);
-            const std::string screen = LastScreen(term.output().substr(std::min(mark_, term.output().size())))
-                                           .value_or(LastScreen(term.output()).value_or(""));
+            term.WaitFor([](const std::string& after) { return scenario::LastScreen(after).has_value(); },
+                         mark_, 5);
+            const std::string screen =
+                scenario::LastScreen(term.output().substr(std::min(mark_, term.output().size())))
+                    .value_or(scenario::LastScreen(term.output()).value_or(""));
             mark_ = term.output().size();
             if (done(screen)) {
                 seen_ = screen;
@@ -188,27 +181,27 @@ protected:
 };
 
 TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunchGoesOnFromTheSave) {
-    const std::vector<std::string> readOn = {"Chat_UI"};
+    const std::vector<std::string> readOn = {"chat"};
     {
         auto term = Launch();
         ASSERT_TRUE(term->started());
         // The prologue's lines, in English, then its box kicked open by taps.
-        ASSERT_TRUE(TapWhenOffered(*term, "0_1_01 box", readOn));
+        ASSERT_TRUE(TapWhenOffered(*term, "Box", readOn));
         EXPECT_NE(term->output().find("It has rained all night."), std::string::npos);
         ASSERT_TRUE(PlayOn(
             *term,
             [](const std::string& screen) { return NumberOf(screen, "Wait for the lift").has_value(); },
-            {"KickButton", "Chat_UI"}, "the question"));
+            {"kick", "chat"}, "the question"));
         // The question as the person saw it: its text, both answers with the price, the time left.
         EXPECT_NE(seen_.find("Someone is on the stairs. What do you do?"), std::string::npos) << seen_;
         EXPECT_TRUE(std::regex_search(seen_, std::regex(R"(\d+\) Call out to them · \D*5)"))) << seen_;
-        EXPECT_TRUE(std::regex_search(seen_, std::regex(R"(Bar \[[#-]{10}\])"))) << seen_;
+        EXPECT_TRUE(std::regex_search(seen_, std::regex(R"([Bb]ar \[[#-]{10}\])"))) << seen_;
         // A tap within the panel's first moment does not count: tapped again until it is gone.
         ASSERT_TRUE(PlayOn(
             *term, [](const std::string& screen) { return !NumberOf(screen, "Wait for the lift"); },
             {"Wait for the lift"}, "the answer taken", 60));
         // The keypad opens; the back key over it asks whether to go back to the title: no.
-        ASSERT_TRUE(TapWhenOffered(*term, "0_1_02 keypad", readOn));
+        ASSERT_TRUE(TapWhenOffered(*term, "keypad", readOn));
         EXPECT_NE(term->output().find("You wait. The footsteps stop."), std::string::npos)
             << "the answer's own line";
         const auto offersKeys = [](const std::string& screen) {
@@ -233,11 +226,11 @@ TEST_F(TerminalPlayScenarioTest, GuestPlaysThePrologueByTypedTapsAndASecondLaunc
         // The title's tap goes on at the keypad, without the lines read before; its code opens the way on.
         ASSERT_TRUE(PlayOn(
             *term, [](const std::string& screen) { return NumberOf(screen, "4", true).has_value(); },
-            {"LoginButton", "0_1_02 keypad"}, "the keypad"));
+            {"login", "keypad"}, "the keypad"));
         EXPECT_EQ(term->output().find("It has rained all night."), std::string::npos);
         for (const std::string key : {"0", "4", "1", "7", "OK"})
             ASSERT_TRUE(TapWhenOffered(*term, key, {}, true));
-        EXPECT_NE(seen_.find("Display: 0417"), std::string::npos) << seen_;
+        EXPECT_NE(seen_.find("display: 0417"), std::string::npos) << seen_;
         ASSERT_TRUE(PlayOn(
             *term,
             [](const std::string& screen) {

@@ -17,6 +17,15 @@
 
 namespace scenario {
 
+// The last whole screen in `printed`: from its "== scene ==" heading to the prompt.
+inline std::optional<std::string> LastScreen(const std::string& printed) {
+    const auto prompt = printed.rfind("\n> ");
+    if (prompt == std::string::npos) return std::nullopt;
+    const auto heading = printed.rfind("== ", prompt);
+    if (heading == std::string::npos) return std::nullopt;
+    return printed.substr(heading, prompt - heading);
+}
+
 class TerminalSession {
 public:
     // Starts `argv` on a new terminal `columns` wide.

@@ -1,0 +1,75 @@
+// A person with a guide plays the shipped demo at a terminal: every line typed comes from a
+// walkthrough file, and nothing else plays. The game's clock waits for each line (--paced), so the
+// same lines reach the same screens every time.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/GameProgramFixture.h"
+#include "tests/scenarios/TerminalSession.h"
+
+namespace {
+
+// The walkthrough's typed lines: every line but the comments, empty ones kept.
+std::vector<std::string> TypedLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with('#')) lines.push_back(line);
+    return lines;
+}
+
+class WalkthroughScenarioTest : public scenario::GameProgramFixture {
+protected:
+    std::unique_ptr<scenario::TerminalSession> Launch() {
+        return std::make_unique<scenario::TerminalSession>(
+            std::vector<std::string>{GAME_APP_PATH, "--resources", resources().string(), "--data",
+                                     (folder_ / "data").string(), "--server",
+                                     "127.0.0.1:" + std::to_string(server_->port()), "--outside",
+                                     "127.0.0.1:" + std::to_string(outside_->port()), "--language", "en",
+                                     "--play", "--paced"},
+            160);
+    }
+
+    static std::filesystem::path walkthroughs() {
+        return std::filesystem::path(GAME_SOURCE_DIR) / "tests" / "scenarios" / "walkthroughs";
+    }
+};
+
+TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueToChapterOnesBranchChart) {
+    const std::vector<std::string> lines = TypedLines(walkthroughs() / "launch-prologue-chart.txt");
+    ASSERT_FALSE(lines.empty());
+    auto term = Launch();
+    ASSERT_TRUE(term->started());
+    // The game takes each line only once its screen holds still, so they may all be typed at once.
+    for (const std::string& line : lines) term->Type(line);
+    const auto at = [&](const std::string& text) { return term->output().find(text); };
+    EXPECT_TRUE(term->WaitFor(
+        [](const std::string& printed) {
+            return printed.find("Chapter 1 : Room 2B") != std::string::npos &&
+                   printed.rfind("\n> ") > printed.find("Chapter 1 : Room 2B");
+        },
+        0, 120))
+        << term->output().substr(term->output().size() > 4000 ? term->output().size() - 4000 : 0);
+    // The prologue read through and its box kicked open.
+    EXPECT_NE(at("It has rained all night."), std::string::npos);
+    EXPECT_NE(at("2B... isn't that the room you rented?"), std::string::npos);
+    // The main menu a phone shows, every button of it offered.
+    const auto menu = at("-- main title --");
+    ASSERT_NE(menu, std::string::npos);
+    const std::string mainMenu =
+        term->output().substr(menu, term->output().find("\n> ", menu) - menu) + "\n";
+    for (const std::string button : {"Settings", "Start game", "Choose side story", "Extras", "Transfer account",
+                                     "Switch player ID", "cs", "shop", "roulette", "seven days", "change skin",
+                                     "notice", "title banner", "Available"})
+        EXPECT_NE(mainMenu.find(") " + button + "\n"), std::string::npos) << button << " in\n" << mainMenu;
+    // Every line typed was taken as it was meant: none fell on a control that was not there.
+    EXPECT_EQ(at("is not on the screen"), std::string::npos);
+    term->Type("q");
+    EXPECT_EQ(term->WaitExit(), 0);
+}
+
+}  // namespace
