@@ -26,11 +26,10 @@ class WalkthroughScenarioTest : public scenario::GameProgramFixture {
 protected:
     std::unique_ptr<scenario::TerminalSession> Launch() {
         return std::make_unique<scenario::TerminalSession>(
-            std::vector<std::string>{GAME_APP_PATH, "--resources", resources().string(), "--data",
-                                     (folder_ / "data").string(), "--server",
-                                     "127.0.0.1:" + std::to_string(server_->port()), "--outside",
-                                     "127.0.0.1:" + std::to_string(outside_->port()), "--language", "en",
-                                     "--play", "--paced"},
+            std::vector<std::string>{
+                GAME_APP_PATH, "--resources", resources().string(), "--data", (folder_ / "data").string(),
+                "--server", "127.0.0.1:" + std::to_string(server_->port()), "--outside",
+                "127.0.0.1:" + std::to_string(outside_->port()), "--language", "en", "--play", "--paced"},
             160);
     }
 
@@ -60,11 +59,10 @@ TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueTo
     // The main menu a phone shows, every button of it offered.
     const auto menu = at("-- main title --");
     ASSERT_NE(menu, std::string::npos);
-    const std::string mainMenu =
-        term->output().substr(menu, term->output().find("\n> ", menu) - menu) + "\n";
-    for (const std::string button : {"Settings", "Start game", "Choose side story", "Extras", "Transfer account",
-                                     "Switch player ID", "cs", "shop", "roulette", "seven days", "change skin",
-                                     "notice", "title banner", "Available"})
+    const std::string mainMenu = term->output().substr(menu, term->output().find("\n> ", menu) - menu) + "\n";
+    for (const std::string button :
+         {"Settings", "Start game", "Choose side story", "Extras", "Transfer account", "Switch player ID",
+          "cs", "shop", "roulette", "seven days", "change skin", "notice", "title banner", "Available"})
         EXPECT_NE(mainMenu.find(") " + button + "\n"), std::string::npos) << button << " in\n" << mainMenu;
     // Every line typed was taken as it was meant: none fell on a control that was not there.
     EXPECT_EQ(at("is not on the screen"), std::string::npos);
