@@ -231,9 +231,9 @@ RequestHandler::Ran RequestHandler::run(Connection& db, const Request& request) 
             return {failure(request.number, session), false};
     // A reply is kept under an account its session proves; a device without one (the outside
     // account's record read before any login) is answered afresh each time.
-    const bool keptUnderAccount =
-        needsSession || accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError;
-    if (route.rule->resend == Resend::StoredReply && !request.token.empty() && keptUnderAccount)
+    const bool storedReply = route.rule->resend == Resend::StoredReply && !request.token.empty();
+    if (storedReply &&
+        (needsSession || accounts_.checkSession(db, request.playerId, request.password) == APIError::NoError))
         return runTokened(db, request, route);
     Outcome outcome = route.rule->run(context_, db, request);
     if (outcome.error != APIError::NoError)
