@@ -3,6 +3,7 @@
 // the order, and the server's ledger check stays clean.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -338,37 +339,46 @@ TEST_F(Attacks, OneAddressHoldsOnlyItsShare) {
     EXPECT_EQ(errorOf(ask(-1, "", 3000, "AttackPhone")), "809") << "a fourth account within the hour";
 
     asio::io_context io;
-    std::vector<asio::ip::tcp::socket> held;
     const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"),
                                      static_cast<unsigned short>(server_->port()));
-    for (int i = 0; i < 4; ++i) {
-        held.emplace_back(io);
-        held.back().connect(at);
-        asio::write(held.back(), asio::buffer("M ", 2));  // spoken: no longer idle
-    }
-    // Connected in turn: once the server has taken the four, a fifth is closed unanswered.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    asio::ip::tcp::socket fifth(io);
-    fifth.connect(at);
+    const std::string rowRequest =
+        PubF::EncodeStr("1.040#" + std::to_string(owner.id) + "#" + owner.password + "#" + word_ + "$707$" +
+                        std::to_string(owner.id));
     std::array<char, 64> buffer{};
     asio::error_code error;
+    // The reply's plain text, or empty when the server closed the connection unanswered.
+    auto replyOn = [&](asio::ip::tcp::socket& socket) {
+        std::string reply;
+        while (reply.empty() || reply.back() != '\x04') {
+            const std::size_t n = socket.read_some(asio::buffer(buffer), error);
+            if (error) return std::string();
+            reply.append(buffer.data(), n);
+        }
+        return PubF::DecodeStr(reply.substr(0, reply.size() - 1));
+    };
+    // An answered connection counts until its client closes it. The server lets go of the earlier
+    // requests' connections a little after they end, so one taken while those still count is
+    // closed unanswered and taken again.
+    std::vector<asio::ip::tcp::socket> held;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (held.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        asio::ip::tcp::socket socket(io);
+        socket.connect(at);
+        asio::write(socket, asio::buffer(rowRequest), error);
+        if (!error && replyOn(socket).starts_with("1$707$")) held.push_back(std::move(socket));
+    }
+    ASSERT_EQ(held.size(), 4u);
+    asio::ip::tcp::socket fifth(io);
+    fifth.connect(at);
     fifth.read_some(asio::buffer(buffer), error);
-    EXPECT_EQ(error, asio::error::eof);
+    EXPECT_EQ(error, asio::error::eof) << "a fifth is closed unanswered";
     // Another address is served meanwhile.
     asio::ip::tcp::socket other(io);
     other.open(asio::ip::tcp::v4());
     other.bind({asio::ip::make_address("127.0.0.2"), 0});
     other.connect(at);
-    asio::write(
-        other, asio::buffer(PubF::EncodeStr("1.040#" + std::to_string(owner.id) + "#" + owner.password + "#" +
-                                            word_ + "$707$" + std::to_string(owner.id))));
-    std::string reply;
-    while (reply.empty() || reply.back() != '\x04') {
-        const std::size_t n = other.read_some(asio::buffer(buffer), error);
-        ASSERT_FALSE(error) << error.message();
-        reply.append(buffer.data(), n);
-    }
-    EXPECT_EQ(PubF::DecodeStr(reply.substr(0, reply.size() - 1)).substr(0, 6), "1$707$");
+    asio::write(other, asio::buffer(rowRequest));
+    EXPECT_EQ(replyOn(other).substr(0, 6), "1$707$");
     held.clear();
 
     // Trickled in byte by byte, the request is answered as if sent whole.
@@ -376,17 +386,13 @@ TEST_F(Attacks, OneAddressHoldsOnlyItsShare) {
     slow.open(asio::ip::tcp::v4());
     slow.bind({asio::ip::make_address("127.0.0.3"), 0});
     slow.connect(at);
-    const std::string whole = PubF::EncodeStr("1.040#" + std::to_string(owner.id) + "#" + owner.password +
-                                              "#" + word_ + "$707$" + std::to_string(owner.id));
-    for (char c : whole) asio::write(slow, asio::buffer(&c, 1));
-    reply.clear();
-    while (reply.empty() || reply.back() != '\x04') {
-        const std::size_t n = slow.read_some(asio::buffer(buffer), error);
-        ASSERT_FALSE(error) << error.message();
-        reply.append(buffer.data(), n);
-    }
-    EXPECT_EQ(PubF::DecodeStr(reply.substr(0, reply.size() - 1)).substr(0, 6), "1$707$");
+    for (char c : rowRequest) asio::write(slow, asio::buffer(&c, 1));
+    EXPECT_EQ(replyOn(slow).substr(0, 6), "1$707$");
 
+    // Served again once the server has let go of the held connections.
+    bool served = false;
+    while (!served && std::chrono::steady_clock::now() < deadline) served = row(owner).starts_with("1$707$");
+    ASSERT_TRUE(served);
     // Guessing transfer codes: held back, and then told to wait, not that the right code is wrong.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(
