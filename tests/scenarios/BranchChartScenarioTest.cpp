@@ -21,7 +21,7 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
-#include "tests/scenarios/ChartFixture.h"
+#include "tests/support/ChartFixture.h"
 #include "tests/support/OutsideStandIn.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/DroppingRelay.h"
-#include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/DroppingRelay.h"
+#include "tests/support/ServerLinkFixture.h"
 
 namespace {
 

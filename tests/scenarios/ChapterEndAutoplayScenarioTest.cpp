@@ -21,8 +21,8 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/TitleFixture.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

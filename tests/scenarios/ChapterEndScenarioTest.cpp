@@ -39,9 +39,9 @@
 #include "progression/Season2_ShopPanel.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/ServerLinkFixture.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "progression/PostChapterOneAd_Panel.h"
-#include "tests/scenarios/OwnPrologue.h"
-#include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/OwnPrologue.h"
+#include "tests/support/ServerLinkFixture.h"
 #include "title/PlayerReview_Panel.h"
 
 namespace {

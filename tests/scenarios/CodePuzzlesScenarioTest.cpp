@@ -30,7 +30,7 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "tests/scenarios/PuzzleFixture.h"
+#include "tests/support/PuzzleFixture.h"
 
 namespace {
 

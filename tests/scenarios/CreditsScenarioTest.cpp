@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "tests/scenarios/CommandOutput.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/OwnPrologue.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/OwnPrologue.h"
 
 // A puzzle that notes each opening in the log, for the order of the restore.
 class ShowNotingPuzzle : public OrganPanel {

@@ -26,7 +26,7 @@
 #include "panels/puzzles/S1C6MirrorClean_OrganPanel.h"
 #include "panels/puzzles/ThrowItem_OrganPanel.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
-#include "tests/scenarios/PuzzleFixture.h"
+#include "tests/support/PuzzleFixture.h"
 
 namespace {
 

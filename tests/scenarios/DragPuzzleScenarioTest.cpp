@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "tests/scenarios/DragPuzzlesFixture.h"
+#include "tests/support/DragPuzzlesFixture.h"
 
 namespace {
 

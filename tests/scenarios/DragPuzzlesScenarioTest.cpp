@@ -12,7 +12,7 @@
 #include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
-#include "tests/scenarios/DragPuzzlesFixture.h"
+#include "tests/support/DragPuzzlesFixture.h"
 
 namespace {
 

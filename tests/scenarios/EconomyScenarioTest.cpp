@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/scenarios/DroppingRelay.h"
-#include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/DroppingRelay.h"
+#include "tests/support/ServerLinkFixture.h"
 
 namespace scenario {
 namespace {

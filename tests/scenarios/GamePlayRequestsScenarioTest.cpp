@@ -28,8 +28,8 @@
 #include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/DroppingRelay.h"
-#include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/DroppingRelay.h"
+#include "tests/support/ServerLinkFixture.h"
 #include "title/AndroidLocalNotification.h"
 
 namespace scenario {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "server/GameServer.h"
-#include "tests/scenarios/CommandOutput.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/InProcessServer.h"
 #include "tests/support/OutsideStandIn.h"
 #include "tests/support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "tests/scenarios/DragPuzzlesFixture.h"
+#include "tests/support/DragPuzzlesFixture.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"
-#include "tests/scenarios/DroppingRelay.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/DroppingRelay.h"
+#include "tests/support/TitleFixture.h"
 #include "title/ActiveSceneManager.h"
 
 // Opens its panel as the current one of the manager in charge, returning to what was current.

@@ -16,7 +16,7 @@
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/LibraOrganPanel.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
-#include "tests/scenarios/PuzzleFixture.h"
+#include "tests/support/PuzzleFixture.h"
 
 namespace {
 

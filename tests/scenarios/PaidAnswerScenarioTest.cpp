@@ -19,8 +19,8 @@
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"
 #include "story/Chat_Choose_UI.h"
-#include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/ServerLinkFixture.h"
 
 namespace {
 

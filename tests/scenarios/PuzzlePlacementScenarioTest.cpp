@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenarios/CommandOutput.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "foundation/Game.h"
 #include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
-#include "tests/scenarios/CommandOutput.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;

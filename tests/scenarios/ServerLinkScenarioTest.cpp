@@ -7,7 +7,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "net/protocol/records/dbConfigGame.h"
-#include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/ServerLinkFixture.h"
 
 namespace scenario {
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/PlayerData.h"
 #include "progression/SevenDays_Panel.h"
 #include "server/LedgerCheck.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

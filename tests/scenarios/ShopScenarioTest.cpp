@@ -21,10 +21,10 @@
 #include "server/Admin.h"
 #include "server/LedgerCheck.h"
 #include "server/Purchases.h"
-#include "tests/scenarios/DroppingRelay.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/DroppingRelay.h"
 #include "tests/support/OutsideStandIn.h"
 #include "tests/support/SharedState.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

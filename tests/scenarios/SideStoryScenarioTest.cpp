@@ -22,7 +22,7 @@
 #include "progression/SideStoryPanel_SideStoryItem.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "story/ChatPosition.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/ServerLinkFixture.h"
+#include "tests/support/ServerLinkFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/scenarios/CommandOutput.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

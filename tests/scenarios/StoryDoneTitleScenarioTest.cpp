@@ -8,7 +8,7 @@
 
 #include "autoplay/PhoneLaunch.h"
 #include "foundation/Common_Valuable.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

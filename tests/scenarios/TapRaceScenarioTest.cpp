@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "tests/scenarios/DragPuzzlesFixture.h"
+#include "tests/support/DragPuzzlesFixture.h"
 
 namespace {
 

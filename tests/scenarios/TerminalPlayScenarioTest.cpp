@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/scenarios/GameProgramFixture.h"
-#include "tests/scenarios/OwnPrologue.h"
-#include "tests/scenarios/TerminalSession.h"
+#include "tests/support/OwnPrologue.h"
+#include "tests/support/TerminalSession.h"
 
 namespace {
 

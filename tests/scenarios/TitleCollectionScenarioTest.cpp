@@ -6,7 +6,7 @@
 #include "foundation/Common_Resources.h"
 #include "progression/ChangeSkin_Panel.h"
 #include "progression/GalleryPanel.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

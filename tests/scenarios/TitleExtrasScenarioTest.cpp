@@ -10,7 +10,7 @@
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
 #include "server/RecordTexts.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 #include "title/CS_UI.h"
 #include "title/Extra_UI.h"
 #include "title/Notice_Panel.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/PlayerData.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 #include "title/TitleFreeKeyUI.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "tests/scenarios/CommandOutput.h"
-#include "tests/scenarios/TitleAccountFixture.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/TitleAccountFixture.h"
 #include "title/OutsideLoginPanels.h"
 #include "title/TransferAccountPanels.h"
 

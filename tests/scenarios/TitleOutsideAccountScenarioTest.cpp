@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/Time.h"
-#include "tests/scenarios/TitleAccountFixture.h"
+#include "tests/support/TitleAccountFixture.h"
 #include "title/Customize_FacebookManager.h"
 #include "title/OutsideLoginPanels.h"
 #include "title/Setting_UI.h"

@@ -8,7 +8,7 @@
 #include "progression/StoryChoose_UI.h"
 #include "progression/UnlockChapterChoosePanel.h"
 #include "progression/choose_story.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/PlayerData.h"
 #include "progression/BranchesPanel.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 #include "title/SplashPlay.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/ui/Slider.h"
 #include "foundation/TextLocalization.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 #include "title/ChangeLanguagePanel.h"
 #include "title/Setting_UI.h"
 

@@ -1,7 +1,7 @@
 // An account moved from one device to another by its transfer code, through the title's panels.
 #include <gtest/gtest.h>
 
-#include "tests/scenarios/TitleAccountFixture.h"
+#include "tests/support/TitleAccountFixture.h"
 #include "title/TransferAccountPanels.h"
 
 namespace {

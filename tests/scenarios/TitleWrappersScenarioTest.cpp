@@ -7,7 +7,7 @@
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ProgressionPanelOps.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace {
 

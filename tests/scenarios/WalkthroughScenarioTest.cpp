@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/scenarios/GameProgramFixture.h"
-#include "tests/scenarios/TerminalSession.h"
+#include "tests/support/TerminalSession.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/Common_Valuable.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
-#include "tests/scenarios/TitleFixture.h"
+#include "tests/support/TitleFixture.h"
 
 namespace scenario {
 

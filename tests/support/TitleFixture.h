@@ -20,8 +20,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "progression/ChapterChoose_UI.h"
-#include "tests/scenarios/ServerLinkFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/ServerLinkFixture.h"
 #include "title/Title_Manager.h"
 #include "title/VideoPlayer_Texture.h"
 

@@ -14,8 +14,8 @@
 #include "engine/services/SocialLogin.h"
 #include "engine/ui/InputField.h"
 #include "foundation/PlayerData.h"
-#include "tests/scenarios/TitleFixture.h"
 #include "tests/support/OutsideStandIn.h"
+#include "tests/support/TitleFixture.h"
 
 namespace scenario {
 

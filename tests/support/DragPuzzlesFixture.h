@@ -14,9 +14,9 @@
 #include "panels/puzzles/DualButtonPanel.h"
 #include "panels/puzzles/JipsawPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
-#include "tests/scenarios/OwnPrologue.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/OwnPrologue.h"
 
 // The drag puzzles' own chapter (tests/scenarios/data/DragPuzzlesChapter) entered as the prologue
 // through the real host, its opening line read: a drawer hotspot opening the drag puzzle (organ
