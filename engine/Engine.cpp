@@ -40,7 +40,11 @@ static std::uint64_t firstTreeVersion() {
     return ++engines << 40;
 }
 
-Engine::Engine() : routines_(clock_), scenes_(std::make_unique<Scenes>()), treeVersion_(firstTreeVersion()) {
+Engine::Engine()
+    : routines_(clock_),
+      scenes_(std::make_unique<Scenes>()),
+      treeVersion_(firstTreeVersion()),
+      rectVersion_(treeVersion_) {
     previous_ = g_current;
     previousClock_ = detail::runningClock;
     g_current = this;

@@ -74,7 +74,14 @@ public:
     // whenever a component is added or removed: what was found by walking the tree holds while this
     // reads the same.
     std::uint64_t treeVersion() const { return treeVersion_; }
-    void treeChanged() { ++treeVersion_; }
+    void treeChanged() {
+        ++treeVersion_;
+        ++rectVersion_;
+    }
+    // Bumped with the tree version and whenever a rect transform's anchors, size or pivot change: a
+    // rectangle worked out from its parents holds while this reads the same.
+    std::uint64_t rectVersion() const { return rectVersion_; }
+    void rectChanged() { ++rectVersion_; }
 
     // ---- object tree
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -168,6 +175,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
     bool tearingDown_ = false;
     std::uint64_t treeVersion_;
+    std::uint64_t rectVersion_;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ComponentCast.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Reflect.h"
 
@@ -104,9 +105,28 @@ void RectTransform::setLocalPosition(Vector3 p) {
 }
 
 Rect RectTransform::rect() const {
+    // Kept while no rectangle above can have changed: hit tests and layouts ask every point's
+    // chain of parents.
+    const Engine* world = Engine::tryCurrent();
+    if (world && rectAt_ == world->rectVersion()) return rect_;
     const Rect pr = parentRect();
     const Vector2 size = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Rect worked{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (world) {
+        rect_ = worked;
+        rectAt_ = world->rectVersion();
+    }
+    return worked;
+}
+
+void RectTransform::assign(Vector2& field, Vector2 value) {
+    if (field == value) return;
+    field = value;
+    rectsChanged();
+}
+
+void RectTransform::rectsChanged() {
+    if (Engine* world = Engine::tryCurrent()) world->rectChanged();
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
@@ -132,19 +152,25 @@ Rect RectTransform::worldRect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect pr = parentRect();
+    Vector2 delta = sizeDelta_;
     if (axis == 0)
-        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        delta.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     else
-        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        delta.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    assign(sizeDelta_, delta);  // fitters set the same size every frame
 }
 
 void RectTransform::reflect(Reflector& r) {
     Vector3 scale = localScale(), euler = localEulerAngles();
+    const Vector2 shape[] = {anchorMin_, anchorMax_, sizeDelta_, pivot_};
     r("anchorMin", anchorMin_);
     r("anchorMax", anchorMax_);
     r("anchoredPosition", anchoredPosition_);
     r("sizeDelta", sizeDelta_);
     r("pivot", pivot_);
+    // Reading the fields leaves the rectangles below as they were; writing them may not.
+    if (shape[0] != anchorMin_ || shape[1] != anchorMax_ || shape[2] != sizeDelta_ || shape[3] != pivot_)
+        rectsChanged();
     r("localScale", scale);
     r("localEulerAngles", euler);
     setLocalScale(scale);

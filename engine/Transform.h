@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -64,15 +65,15 @@ public:
     void setLocalPosition(Vector3 p) override;
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void setAnchorMin(Vector2 v) { assign(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void setAnchorMax(Vector2 v) { assign(anchorMax_, v); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
     void setAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void setSizeDelta(Vector2 v) { assign(sizeDelta_, v); }
     Vector2 pivot() const { return pivot_; }
-    void setPivot(Vector2 v) { pivot_ = v; }
+    void setPivot(Vector2 v) { assign(pivot_, v); }
 
     // The rectangle in this transform's own local space (the pivot at the origin).
     Rect rect() const;
@@ -88,12 +89,18 @@ public:
 private:
     Rect parentRect() const;
     Vector2 anchorReference() const;
+    // Sets a field the rectangles below depend on, telling the engine when it changes.
+    void assign(Vector2& field, Vector2 value);
+    static void rectsChanged();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100, 100};
     Vector2 pivot_{0.5f, 0.5f};
+    // The rectangle worked out at a rect version (versions start above 0).
+    mutable Rect rect_;
+    mutable std::uint64_t rectAt_ = 0;
 };
 
 }  // namespace engine

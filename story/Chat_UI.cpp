@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -84,8 +85,9 @@ void Chat_UI::Init() {
 
 ChatSkipPress* ChatSkipPress::On(engine::GameObject* button) {
     if (!button) return nullptr;
+    // Asked every frame while a line plays: a kind lookup, not a dynamic_cast.
     for (const auto& component : button->components())
-        if (auto* press = dynamic_cast<ChatSkipPress*>(component.get())) return press;
+        if (auto* press = engine::component_cast<ChatSkipPress>(component.get())) return press;
     return nullptr;
 }
 

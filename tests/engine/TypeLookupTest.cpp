@@ -74,6 +74,95 @@ TEST_F(TypeLookup, ARectTransformTakingATransformsPlaceIsFound) {
     EXPECT_EQ(FindObjectOfType<RectTransform>(), rect);
 }
 
+// A rectangle is kept between asks: each change above it must show in the child stretched over it.
+TEST_F(TypeLookup, AStretchedChildsRectFollowsEveryChangeAbove) {
+    struct Case {
+        const char* how;
+        std::function<void(RectTransform& grand, RectTransform& parent)> change;
+        Rect expected;  // the child's rect after
+    };
+    const std::vector<Case> cases = {
+        {"as built", [](RectTransform&, RectTransform&) {}, {-100, -50, 200, 100}},
+        {"the parent's size",
+         [](RectTransform&, RectTransform& p) {
+             p.setSizeDelta({40, 20});
+         },
+         {-20, -10, 40, 20}},
+        {"the parent's size on one axis",
+         [](RectTransform&, RectTransform& p) { p.SetSizeWithCurrentAnchors(0, 60); },
+         {-30, -50, 60, 100}},
+        {"the parent stretched in the grandparent",
+         [](RectTransform&, RectTransform& p) {
+             p.setAnchorMin({0, 0});
+             p.setAnchorMax({1, 1});
+             p.setSizeDelta({0, 0});
+         },
+         {-200, -150, 400, 300}},
+        {"the grandparent's size two levels up",
+         [](RectTransform& g, RectTransform& p) {
+             p.setAnchorMin({0, 0});
+             p.setAnchorMax({1, 1});
+             p.setSizeDelta({0, 0});
+             g.setSizeDelta({10, 10});
+         },
+         {-5, -5, 10, 10}},
+        {"the parent's pivot does not move the child's own origin",
+         [](RectTransform&, RectTransform& p) {
+             p.setPivot({0, 0});
+         },
+         {-100, -50, 200, 100}},
+        {"the stretched parent moved out of the grandparent",
+         [](RectTransform&, RectTransform& p) {
+             p.setAnchorMin({0, 0});
+             p.setAnchorMax({1, 1});
+             p.setSizeDelta({0, 0});
+             ASSERT_EQ(p.rect().width, 400);
+             p.SetParent(nullptr);
+         },
+         {0, 0, 0, 0}},
+        {"the stretched parent moved under another",
+         [](RectTransform&, RectTransform& p) {
+             p.setAnchorMin({0, 0});
+             p.setAnchorMax({1, 1});
+             p.setSizeDelta({0, 0});
+             ASSERT_EQ(p.rect().width, 400);
+             auto* other = GameObject::Create("Other")->UseRectTransform();
+             other->setSizeDelta({60, 80});
+             p.SetParent(other);
+         },
+         {-30, -40, 60, 80}},
+        {"the parent's size read from a template's fields",
+         [](RectTransform&, RectTransform& p) {
+             Reflector::Context context;
+             const Json fields = {{"sizeDelta", {40, 20}}};
+             Reflector reader = Reflector::reader(fields, context);
+             p.reflect(reader);
+         },
+         {-20, -10, 40, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* grand = GameObject::Create("Grand")->UseRectTransform();
+        grand->setSizeDelta({400, 300});
+        auto* parent = GameObject::Create("Parent", grand->gameObject())->UseRectTransform();
+        parent->setSizeDelta({200, 100});
+        auto* child = GameObject::Create("Child", parent->gameObject())->UseRectTransform();
+        child->setAnchorMin({0, 0});
+        child->setAnchorMax({1, 1});
+        child->setSizeDelta({0, 0});
+        ASSERT_EQ(child->rect().width, 200);  // kept from here on
+        c.change(*grand, *parent);
+        const Rect r = child->rect();
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+        Destroy(grand->gameObject());
+        if (GameObject* other = GameObject::Find("Other")) Destroy(other);
+        stepFrames(1);
+    }
+}
+
 TEST_F(TypeLookup, MainCameraFollowsEnablingTagsAndTreeOrder) {
     struct Case {
         const char* how;
