@@ -392,9 +392,6 @@ private:
     engine::Object& RequestHost() override { return *this; }
     UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
     UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
-    // An action or completion that calls this host while it lives.
-    std::function<void()> Again(std::function<void(GamePlay_Manager&)> call);
-    std::function<void(bool)> Completion(void (GamePlay_Manager::*method)(bool));
     // The HUD's diamond and key counters from the account.
     void ShowKeyAndDiamondCounters();
     // The skip is offered only where the skip panel has a row for the branch.

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "engine/ui/Image.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -119,7 +120,7 @@ void GamePlay_Manager::StoryStateChecked() {
     const PlayerData* account = PlayerData::Share();
     if (account && account->MainStoryEnded() && Common_Valuable::unlimitReplayChapterList.empty()) {
         Connection_GetPlayerUnlimitReplayChapterRecord(
-            Completion(&GamePlay_Manager::PostCheckPlayerStoryState_CallBack));
+            engine::WhileLives(*this, &GamePlay_Manager::PostCheckPlayerStoryState_CallBack));
         return;
     }
     AfterStoryStateCheck();
@@ -166,8 +167,8 @@ void GamePlay_Manager::ShowNextBranchQuestion(bool offerReview) {
         return;
     }
     box->Show(MessageBoxType::OKCancel, Text("BranchNextMessageBox_Text"),
-              Again([](GamePlay_Manager& m) { m.LoadNextBranch(); }),
-              Again([](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
+              engine::WhileLives(*this, [](GamePlay_Manager& m) { m.LoadNextBranch(); }),
+              engine::WhileLives(*this, [](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
     box->SetOkCancelButtonText(Text("MessageBox_OK_Text"), Text("BranchChooseAfterEnd_Text"));
     Player& profile = Common_Valuable::player();
     if (!offerReview || Common_Valuable::choose_branch_id != kReviewBranch || profile.reviewed) return;
@@ -194,7 +195,7 @@ void GamePlay_Manager::LoadNextBranch() {
     auto toBranchChart = [this] {
         if (MessageBox* box = MessageBox::Share())
             box->Show(MessageBoxType::OK, Text("chapterend_notnextchaptermessage"),
-                      Again([](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
+                      engine::WhileLives(*this, [](GamePlay_Manager& m) { m.LoadTitleScene(true); }));
         else
             LoadTitleScene(true);
     };
@@ -216,8 +217,9 @@ void GamePlay_Manager::LoadNextBranch() {
 }
 
 NextBranchOffer GamePlay_Manager::Offer() {
-    return NextBranchOfferOf(*this, kVoiceChosenUpTo, BranchEndTransitionPanel(),
-                             Again([](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); }));
+    return NextBranchOfferOf(
+        *this, kVoiceChosenUpTo, BranchEndTransitionPanel(),
+        engine::WhileLives(*this, [](GamePlay_Manager& m) { m.ReturnPreviousMessageBox(); }));
 }
 
 void GamePlay_Manager::UnlockBranch(bool loadVoice) { Offer().ShowPriceBox(true, loadVoice); }
@@ -279,7 +281,7 @@ void GamePlay_Manager::SendBranchChange() {
         Connection_UnlockNewChapterBranchEnd(1, branch, state.voiceMode, state.paidBranchChangeToken);
     else
         Connection_ReplayChapter(1, branch, state.voiceMode,
-                                 Completion(&GamePlay_Manager::ReplayWithKey_Callback),
+                                 engine::WhileLives(*this, &GamePlay_Manager::ReplayWithKey_Callback),
                                  state.paidBranchChangeToken);
 }
 

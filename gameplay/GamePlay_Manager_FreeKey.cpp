@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
@@ -70,7 +71,8 @@ void GamePlay_Manager::Connection_PlayerGetFreeChapterKey(int storyid, int chapt
     const int keys = keytype == 1 ? 2 : 1;
     const std::string token = PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetChapterFreeKey),
                                                    {storyid, chapterid, keyid, keys});
-    PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
+    PendingRewards::Send(token,
+                         engine::WhileLives(*this, &GamePlay_Manager::PlayerGetFreeChapterKey_CallBack));
 }
 
 void GamePlay_Manager::GrantFreeKey(int keytype) {
@@ -105,8 +107,9 @@ void GamePlay_Manager::PlayFreeKeyVideo(std::function<void()> watched, std::func
 void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     if (!success) return;  // the check stays kept and is asked again
     const std::function<void()> followUp =
-        Again([](GamePlay_Manager& m) { m.FireTriggerList(m.freeafterkeytriggerid); });
-    const std::function<void()> givenUp = Again([](GamePlay_Manager& m) { m.SettleFreeKeyCheck(); });
+        engine::WhileLives(*this, [](GamePlay_Manager& m) { m.FireTriggerList(m.freeafterkeytriggerid); });
+    const std::function<void()> givenUp =
+        engine::WhileLives(*this, [](GamePlay_Manager& m) { m.SettleFreeKeyCheck(); });
     MessageBox* box = MessageBox::Share();
     if (Common_Valuable::freekeygot) {
         SettleFreeKeyCheck();
@@ -119,9 +122,10 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
     }
     switch (freekeytype) {
         case 0: {
-            auto offer = Again([givenUp](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }),
-                                   givenUp);
+            auto offer = engine::WhileLives(*this, [givenUp](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(
+                    engine::WhileLives(m, [](GamePlay_Manager& g) { g.GrantFreeKey(g.freekeytype); }),
+                    givenUp);
             });
             if (box) {
                 box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("GetKeyByWatchrewardVideo"),
@@ -133,14 +137,14 @@ void GamePlay_Manager::GetPlayerFreeChapterKeyRecord_CallBack(bool success) {
             break;
         }
         case 1: {
-            auto watch = Again([followUp, givenUp](GamePlay_Manager& m) {
-                m.PlayFreeKeyVideo(m.Again([](GamePlay_Manager& g) { g.GrantFreeKey(1); }),
+            auto watch = engine::WhileLives(*this, [followUp, givenUp](GamePlay_Manager& m) {
+                m.PlayFreeKeyVideo(engine::WhileLives(m, [](GamePlay_Manager& g) { g.GrantFreeKey(1); }),
                                    [followUp, givenUp] {
                                        givenUp();
                                        followUp();
                                    });
             });
-            auto decline = Again([](GamePlay_Manager& m) {
+            auto decline = engine::WhileLives(*this, [](GamePlay_Manager& m) {
                 m.freekeytype = 2;
                 m.GrantFreeKey(2);
             });
@@ -170,7 +174,7 @@ void GamePlay_Manager::PlayerGetFreeChapterKey_CallBack(bool success) {
                       : (freekeytype == 0 || freekeytype == 2) ? "GetKey_Message"
                                                                : nullptr;
     if (!key) return;
-    ShowKeyPictureBox(key, Again([](GamePlay_Manager& m) {
+    ShowKeyPictureBox(key, engine::WhileLives(*this, [](GamePlay_Manager& m) {
                           m.Connect_Get_PlayerInformation();
                           m.FireTriggerList(m.freeafterkeytriggerid);
                       }));

@@ -1,10 +1,11 @@
-// The gameplay scene's server requests: each method builds its batch of runner steps, registers
-// the retry action its row asks for and hands the batch to the runner with its completion (those
-// the title has too are HostRequests', and only their replies are here). The shop and card-draw
+// The gameplay scene's server requests: each method names its batch of runner steps and its
+// completion, and the batch resends itself on a retry unless it is sent once (those the title has
+// too are HostRequests', and only their replies are here). The shop and card-draw
 // buttons live here too, since the shop opens through its list request.
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
@@ -38,20 +39,6 @@ void GetSideStoryState_CallBack(bool) {}
 
 }  // namespace
 
-std::function<void()> GamePlay_Manager::Again(std::function<void(GamePlay_Manager&)> call) {
-    engine::Ref<GamePlay_Manager> self(this);
-    return [self, call = std::move(call)] {
-        if (self) call(*self);
-    };
-}
-
-Done GamePlay_Manager::Completion(void (GamePlay_Manager::*method)(bool)) {
-    engine::Ref<GamePlay_Manager> self(this);
-    return [self, method](bool success) {
-        if (self) ((*self).*method)(success);
-    };
-}
-
 // ---- branch end and story state
 
 void GamePlay_Manager::Connect_CleanChapter_V2(int story_id, int branch_id) {
@@ -63,8 +50,7 @@ void GamePlay_Manager::Connect_CleanChapter_V2(int story_id, int branch_id) {
                 cm._ConnectServer_UpdateFavoravilityRecord(story_id, UpdateServerFavorability_data()),
                 cm._ConnectServer_UpdateWalletData(UpdateServerWallet_data())};
         },
-        Again([story_id, branch_id](GamePlay_Manager& m) { m.Connect_CleanChapter_V2(story_id, branch_id); }),
-        Completion(&GamePlay_Manager::CleanChapter_CallBack));
+        engine::WhileLives(*this, &GamePlay_Manager::CleanChapter_CallBack));
 }
 
 void GamePlay_Manager::Connect_CleanChapter(int story_id, int chapter_id) {
@@ -72,8 +58,7 @@ void GamePlay_Manager::Connect_CleanChapter(int story_id, int chapter_id) {
         [story_id, chapter_id](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_PlayerFinishChapter(story_id, chapter_id)};
         },
-        Again([story_id, chapter_id](GamePlay_Manager& m) { m.Connect_CleanChapter(story_id, chapter_id); }),
-        Completion(&GamePlay_Manager::CleanChapter_CallBack));
+        engine::WhileLives(*this, &GamePlay_Manager::CleanChapter_CallBack));
 }
 
 void GamePlay_Manager::Connection_CheckPlayerStoryState(int story_id) {
@@ -83,8 +68,7 @@ void GamePlay_Manager::Connection_CheckPlayerStoryState(int story_id) {
                             cm._ConnectServer_GetStoryChapterState(story_id),
                             cm._ConnectServer_Get_PlayerInformation(-1)};
         },
-        Again([story_id](GamePlay_Manager& m) { m.Connection_CheckPlayerStoryState(story_id); }),
-        Completion(&GamePlay_Manager::CheckPlayerStoryState_CallBack));
+        engine::WhileLives(*this, &GamePlay_Manager::CheckPlayerStoryState_CallBack));
 }
 
 void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
@@ -93,7 +77,7 @@ void GamePlay_Manager::Connect_UpdateServerDivergenceKey() {
             return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(
                 1, Common_Valuable::UpdateServerDivergenceDataFromBranchEnd())};
         },
-        Again([](GamePlay_Manager& m) { m.Connect_UpdateServerDivergenceKey(); }), Empty_CallBack);
+        Empty_CallBack);
 }
 
 // The unlocks and the replay read back the free key the server may have spent, as the title's do: a
@@ -105,10 +89,7 @@ void GamePlay_Manager::Connection_UnlockNewChapterBranchEnd(int story_id, int br
             return StepList{Tokened(cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice), token),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_UnlockNewChapterBranchEnd(story_id, branch_id, voice, token);
-        }),
-        Completion(&GamePlay_Manager::ReplayWithKey_Callback));
+        engine::WhileLives(*this, &GamePlay_Manager::ReplayWithKey_Callback));
 }
 
 void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice) {
@@ -117,9 +98,7 @@ void GamePlay_Manager::Connection_UnlockNewChapterFromPanel(int story_id, int br
             return StepList{cm._ConnectServer_UnlocknewChapter(story_id, branch_id, voice),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again(
-            [=](GamePlay_Manager& m) { m.Connection_UnlockNewChapterFromPanel(story_id, branch_id, voice); }),
-        Completion(&GamePlay_Manager::UnlockKey_Callback));
+        engine::WhileLives(*this, &GamePlay_Manager::UnlockKey_Callback));
 }
 
 void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bool voice, Done callback,
@@ -129,9 +108,6 @@ void GamePlay_Manager::Connection_ReplayChapter(int story_id, int chapter_id, bo
             return StepList{Tokened(cm._ConnectServer_ReplayChapter(story_id, chapter_id, voice), token),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_ReplayChapter(story_id, chapter_id, voice, callback, token);
-        }),
         callback);
 }
 
@@ -140,8 +116,7 @@ void GamePlay_Manager::Connection_GetPlayerState_InServer(int story_id, int chap
         [=](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id)};
         },
-        Again([=](GamePlay_Manager& m) { m.Connection_GetPlayerState_InServer(story_id, chapter_id); }),
-        Completion(&GamePlay_Manager::GetPlayerState_InServer));
+        engine::WhileLives(*this, &GamePlay_Manager::GetPlayerState_InServer));
 }
 
 // A revival restarts the chapter the same way as a branch change.
@@ -150,10 +125,7 @@ void GamePlay_Manager::Connection_GetPlayerState_CheckPointContinue(int story_id
         [=](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_GetPlayerState_CheckPointContinue(story_id, chapter_id);
-        }),
-        Completion(&GamePlay_Manager::GetPlayerState_InServer));
+        engine::WhileLives(*this, &GamePlay_Manager::GetPlayerState_InServer));
 }
 
 void GamePlay_Manager::Connect_RevivedByDiamond(Done callback, std::string token) {
@@ -161,7 +133,6 @@ void GamePlay_Manager::Connect_RevivedByDiamond(Done callback, std::string token
         [token](ConnectionManager& cm) {
             return StepList{Tokened(cm._ConnectServer_DiamondRevival(), token)};
         },
-        Again([callback, token](GamePlay_Manager& m) { m.Connect_RevivedByDiamond(callback, token); }),
         callback);
 }
 
@@ -174,9 +145,6 @@ void GamePlay_Manager::Connection_EndingProcess(int story_id, int chapter_id, st
             return StepList{
                 cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, choice_selection)};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_EndingProcess(story_id, chapter_id, choice_selection, Callback);
-        }),
         Callback);
 }
 
@@ -187,9 +155,6 @@ void GamePlay_Manager::Connection_UpdatePlayerQuestionAnsRecord(int story_id, in
             return StepList{
                 cm._ConnectServer_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content)};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_UpdatePlayerQuestionAnsRecord(story_id, chapter_id, question_content);
-        }),
         Empty_CallBack);
 }
 
@@ -201,9 +166,6 @@ void GamePlay_Manager::Connection_UpdatePlayerPayQuestionDiamondRecord(int chapt
             return StepList{
                 cm._ConnectServer_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content)};
         },
-        Again([=](GamePlay_Manager& m) {
-            m.Connection_UpdatePlayerPayQuestionDiamondRecord(chapter_id, question_content, Callback);
-        }),
         Callback);
 }
 
@@ -212,7 +174,6 @@ void GamePlay_Manager::Connect_UpdateWalletData(std::string walletString) {
         [walletString](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UpdateWalletData(walletString)};
         },
-        Again([walletString](GamePlay_Manager& m) { m.Connect_UpdateWalletData(walletString); }),
         [](bool success) {
             if (success) AltDebug::Debug::Log("UPDATE WALLET DATA SUCCESS!");
         });
@@ -221,7 +182,6 @@ void GamePlay_Manager::Connect_UpdateWalletData(std::string walletString) {
 void GamePlay_Manager::Connect_GetWalletData() {
     SendBatch(
         [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetWalletData()}; },
-        Again([](GamePlay_Manager& m) { m.Connect_GetWalletData(); }),
         [](bool success) {
             if (success)
                 AltDebug::Debug::Log("GET WALLET DATA SUCCESS! : " + Common_Valuable::FullWalletRecord());
@@ -233,7 +193,7 @@ void GamePlay_Manager::Connection_PlayerGetAchievement(int storyid, int achievem
     // off would never be sent again.
     const std::string token = PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetAchievement),
                                                    {storyid, achievementtype, achievementid});
-    PendingRewards::Send(token, Completion(&GamePlay_Manager::PlayerGetAchievement_CallBack));
+    PendingRewards::Send(token, engine::WhileLives(*this, &GamePlay_Manager::PlayerGetAchievement_CallBack));
 }
 
 void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
@@ -248,8 +208,7 @@ void GamePlay_Manager::PlayerGetAchievement_CallBack(bool success) {
 
 void GamePlay_Manager::Connect_Get_PlayerInformation() {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; },
-              Again([](GamePlay_Manager& m) { m.Connect_Get_PlayerInformation(); }),
-              Completion(&GamePlay_Manager::GetPlayerInformation_CallBack));
+              engine::WhileLives(*this, &GamePlay_Manager::GetPlayerInformation_CallBack));
 }
 
 void GamePlay_Manager::ShowKeyAndDiamondCounters() {
@@ -269,8 +228,8 @@ void GamePlay_Manager::GetPlayerInformation_CallBack(bool success) {
 
 // The voice button's refresh: no retry action of its own, the earlier one stays.
 void GamePlay_Manager::Connection_GetPlayerInformationWithAction(Done done) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; }, {},
-              std::move(done));
+    SendOnce([](ConnectionManager& cm) { return StepList{cm._ConnectServer_Get_PlayerInformation(-1)}; },
+             std::move(done));
 }
 
 void GamePlay_Manager::Connection_EnableVoiceModeInGame() {
@@ -284,11 +243,10 @@ void GamePlay_Manager::SendVoicePurchase() {
     const std::string token = Common_Valuable::ply_cur_GPState().voicePurchaseToken;
     auto answered = std::make_shared<bool>(false);
     engine::Ref<GamePlay_Manager> self(this);
-    SendBatch(
+    SendOnce(
         [token](ConnectionManager& cm) {
             return StepList{Tokened(cm._ConnectServer_EnablingVoiceInGame(), token)};
         },
-        {},
         [self, answered](bool success) {
             *answered = true;
             if (self) self->EnableVoiceModeInGameCallback(success);
@@ -325,8 +283,8 @@ void GamePlay_Manager::EnableVoiceModeInGameCallback(bool success) {
 }
 
 void GamePlay_Manager::Connection_EnableVoiceInGameScene() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_EnablingVoiceInGame()}; }, {},
-              Empty_CallBack);
+    SendOnce([](ConnectionManager& cm) { return StepList{cm._ConnectServer_EnablingVoiceInGame()}; },
+             Empty_CallBack);
 }
 
 void GamePlay_Manager::Connect_UseSkipTicket(Done callback, std::string token) {
@@ -334,7 +292,6 @@ void GamePlay_Manager::Connect_UseSkipTicket(Done callback, std::string token) {
         [token](ConnectionManager& cm) {
             return StepList{Tokened(cm._ConnectServer_PlayerUseChapterSkipTicket(), token)};
         },
-        Again([callback, token](GamePlay_Manager& m) { m.Connect_UseSkipTicket(callback, token); }),
         callback);
 }
 
@@ -349,9 +306,6 @@ void GamePlay_Manager::Connect_UseDiamond(int diamondAmount) {
 void GamePlay_Manager::Connect_UseDiamond(int diamondAmount, Done callback) {
     SendBatch([diamondAmount](
                   ConnectionManager& cm) { return StepList{cm._ConnectServer_UseDiamond(diamondAmount)}; },
-              Again([diamondAmount, callback](GamePlay_Manager& m) {
-                  m.Connect_UseDiamond(diamondAmount, callback);
-              }),
               callback);
 }
 
@@ -373,7 +327,6 @@ void GamePlay_Manager::PlayerUnlockSideStoryCallback(bool success) {
 
 void GamePlay_Manager::Connection_GetSideStoryState() {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetSideStoryState(1)}; },
-              Again([](GamePlay_Manager& m) { m.Connection_GetSideStoryState(); }),
               GetSideStoryState_CallBack);
 }
 

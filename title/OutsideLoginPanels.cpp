@@ -6,6 +6,7 @@
 #include "base/TextFields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
@@ -20,10 +21,7 @@ constexpr int kOutsideLoginType = 1;
 
 template <class Panel>
 Customize_FacebookManager::LoginCallback LoginCompletion(Panel* panel) {
-    engine::Ref<Panel> self(panel);
-    return [self](const engine::SocialLoginResult& result) {
-        if (self) self->AuthCallback(result);
-    };
+    return engine::WhileLives(*panel, &Panel::AuthCallback);
 }
 
 void ShowBox(MessageBoxType type, std::string_view key, MessageBox::Action onOk = {}) {

@@ -1,5 +1,6 @@
 // The settings panel's binding of the outside account to the player of this device.
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "title/Customize_FacebookManager.h"
@@ -14,13 +15,6 @@ constexpr int kOutsideLoginType = 1;
 void ShowOk(std::string_view key) {
     if (MessageBox* box = MessageBox::Share())
         box->Show(MessageBoxType::OK, Common_Valuable::GetTextByKey(key));
-}
-
-Title_Manager::CallBack Completion(Setting_UI* panel, void (Setting_UI::*method)(bool)) {
-    engine::Ref<Setting_UI> self(panel);
-    return [self, method](bool success) {
-        if (self) ((*self).*method)(success);
-    };
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ void Setting_UI::AuthCallback(const engine::SocialLoginResult& result) {
     if (!user || !title) return;
     fbid = *user;
     title->Connection_GetPlayerThirdPartyLoginRecord(
-        kOutsideLoginType, fbid, Completion(this, &Setting_UI::FBLoginGetRecord_CallBack));
+        kOutsideLoginType, fbid, engine::WhileLives(*this, &Setting_UI::FBLoginGetRecord_CallBack));
 }
 
 void Setting_UI::FBLoginGetRecord_CallBack(bool success) {
@@ -54,7 +48,7 @@ void Setting_UI::FBLoginGetRecord_CallBack(bool success) {
     const std::string& record = Common_Valuable::temp_id;
     if (record == "-1") {
         title->Connection_InsertPlayerThirdPartyLoginRecord(
-            kOutsideLoginType, fbid, Completion(this, &Setting_UI::FBLoginInsertRecord_CallBack));
+            kOutsideLoginType, fbid, engine::WhileLives(*this, &Setting_UI::FBLoginInsertRecord_CallBack));
         return;
     }
     if (BoundPlayerOf(record) == Common_Valuable::player().player_id) {

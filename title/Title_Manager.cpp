@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WhileLives.h"
 #include "engine/input/Input.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/ParticleSystem.h"
@@ -209,7 +210,7 @@ void Title_Manager::Start() {
         instructionObject[0]->SetActive(true);
     if (Common_Valuable::logined) {
         if (splashPlayBackground) splashPlayBackground->InstantTransition();
-        Connect_GetPlayerInformation(Completion(&Title_Manager::InGameReloadToMain), -1);
+        Connect_GetPlayerInformation(engine::WhileLives(*this, &Title_Manager::InGameReloadToMain), -1);
     }
 }
 
@@ -238,7 +239,7 @@ void Title_Manager::WireControls() {
     Wire(SevenDaysButton.get(), [self] {
         if (self)
             self->ServerGetPlayerDailyAdRewardRecord(
-                self->Completion(&Title_Manager::ServerGetDailyAdRewardRecordCallback));
+                engine::WhileLives(*self, &Title_Manager::ServerGetDailyAdRewardRecordCallback));
     });
     Wire(ChangeSkinButton.get(), call(&Title_Manager::ChangeSkinButton_OnClick));
     Wire(fbButton.get(), call(&Title_Manager::FacebookButton_Onclick));
@@ -272,7 +273,7 @@ engine::Routine Title_Manager::StartLoginAnimation() {
     if (SplashPlay* splash = splashPlayBackground.get()) co_await splash->StartCoroutine(splash->StartPlay());
     SetCurrentUI(MainTitle_Panel.get());
     if (Common_Valuable::logined)
-        Connect_GetPlayerInformation(Completion(&Title_Manager::Login_Callback), -1);
+        Connect_GetPlayerInformation(engine::WhileLives(*this, &Title_Manager::Login_Callback), -1);
     else
         Connect_Login();
 }
@@ -328,7 +329,7 @@ void Title_Manager::TransitionToMainMenu() {
                 local->TextLocalizationChangeWithKey("NewGame");
     if (Common_Valuable::loadCurrentBranchChart) StartGameButton_OnClick();
     Connection_CheckDailyDrawFirstAd(
-        Completion(&Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
+        engine::WhileLives(*this, &Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
     UnshownDraws::SendKept();
     PendingRewards::SendKept(false);  // a watched video's reward a stop cut off
 }
@@ -389,7 +390,8 @@ void Title_Manager::StartGameButton_OnClick() {
         instructionObject[0]->SetActive(false);
         if (instructionObject[1]) instructionObject[1]->SetActive(true);
     }
-    Connection_CheckPlayerStoryState(1, Completion(&Title_Manager::CheckPlayerStoryState_CallBack));
+    Connection_CheckPlayerStoryState(
+        1, engine::WhileLives(*this, &Title_Manager::CheckPlayerStoryState_CallBack));
 }
 
 void Title_Manager::ContinueButton_OnClick() {
@@ -448,7 +450,8 @@ void Title_Manager::SideStoryButtonOnClick() {
 
 void Title_Manager::GalleryButtonOnClick() {
     CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::GalleryPanelButtonOnClick, false);
-    Connection_GetPlayerAchievementRecord(1, Completion(&Title_Manager::GetPlayerAchievementRecord_CallBack));
+    Connection_GetPlayerAchievementRecord(
+        1, engine::WhileLives(*this, &Title_Manager::GetPlayerAchievementRecord_CallBack));
 }
 
 void Title_Manager::FacebookButton_Onclick() { engine::Application::OpenURL(TitleLinks::Current().fbLink); }

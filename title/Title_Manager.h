@@ -255,8 +255,6 @@ private:
     engine::Object& RequestHost() override { return *this; }
     UGUI_Panel_UI_Control* HostShopPanel() const override { return S2_ShopPanel.get(); }
     UGUI_Panel_UI_Control* HostDrawPanel() const override { return Reward_Panel.get(); }
-    std::function<void()> Again(std::function<void(Title_Manager&)> call);
-    CallBack Completion(void (Title_Manager::*method)(bool));
 
     bool linked_ = false;
     bool startedUp_ = false;

@@ -92,7 +92,7 @@ void Title_Manager::Connect_Login(CallBack CallBack) {
         [](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_Login_NewVersion(GetPlayerDeviceModel())};
         },
-        Again([CallBack](Title_Manager& t) { t.Connect_Login(CallBack); }), CallBack);
+        CallBack);
 }
 
 void Title_Manager::Connect_GetBoundPlayerInformation(CallBack action, int player_id) {
@@ -101,15 +101,11 @@ void Title_Manager::Connect_GetBoundPlayerInformation(CallBack action, int playe
             return StepList{cm._ConnectServer_ClaimOutsideAccount(player_id),
                             cm._ConnectServer_Get_PlayerInformation(player_id)};
         },
-        Again([action, player_id](Title_Manager& t) {
-            t.Connect_GetBoundPlayerInformation(action, player_id);
-        }),
         action);
 }
 
 void Title_Manager::Connection_GenTransfercode(CallBack Callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GenTransferCode()}; },
-              Again([Callback](Title_Manager& t) { t.Connection_GenTransfercode(Callback); }), Callback);
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GenTransferCode()}; }, Callback);
 }
 
 void Title_Manager::Connection_TransferAccount(int inputip, std::string inputcode, CallBack Callback) {
@@ -117,9 +113,6 @@ void Title_Manager::Connection_TransferAccount(int inputip, std::string inputcod
         [inputip, inputcode](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_TransferAccount(inputip, inputcode)};
         },
-        Again([inputip, inputcode, Callback](Title_Manager& t) {
-            t.Connection_TransferAccount(inputip, inputcode, Callback);
-        }),
         Callback);
 }
 
@@ -129,9 +122,6 @@ void Title_Manager::Connection_GetPlayerThirdPartyLoginRecord(int logintype, std
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerThirdPartyRecord(logintype, loginid)};
         },
-        Again([logintype, loginid, CallBack](Title_Manager& t) {
-            t.Connection_GetPlayerThirdPartyLoginRecord(logintype, loginid, CallBack);
-        }),
         CallBack);
 }
 
@@ -141,9 +131,6 @@ void Title_Manager::Connection_InsertPlayerThirdPartyLoginRecord(int logintype, 
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_InsertPlayerThirdPartyRecord(logintype, loginid)};
         },
-        Again([logintype, loginid, CallBack](Title_Manager& t) {
-            t.Connection_InsertPlayerThirdPartyLoginRecord(logintype, loginid, CallBack);
-        }),
         CallBack);
 }
 
@@ -153,8 +140,5 @@ void Title_Manager::Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, 
         [logintype, loginid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UpdatePlayerThirdPartyRecord(logintype, loginid)};
         },
-        Again([logintype, loginid, CallBack](Title_Manager& t) {
-            t.Connection_UpdatePlayerThirdPartyLoginRecord(logintype, loginid, CallBack);
-        }),
         CallBack);
 }

@@ -23,6 +23,6 @@ void Title_Manager::ExtraMenuButton_OnClick() {
 }
 
 void Title_Manager::Connection_GetNotice(int lang, CallBack callback) {
-    SendBatch([lang](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetNotice(lang)}; }, {},
-              std::move(callback), true);
+    SendOnce([lang](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetNotice(lang)}; },
+             std::move(callback), true);
 }

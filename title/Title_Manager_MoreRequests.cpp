@@ -1,4 +1,5 @@
 // The title's wrappers no screen of the game calls, on the same pattern as the others.
+#include "engine/WhileLives.h"
 #include "foundation/Common_Valuable.h"
 #include "net/runner/ConnectionManager.h"
 #include "title/Title_Manager.h"
@@ -10,16 +11,12 @@ void Title_Manager::Connection_GetContinueGameState_FastStartVersion_InServer(in
                             cm._ConnectServer_CheckPlayerStoryState(story_id),
                             cm._ConnectServer_GetStoryChapterState(story_id)};
         },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_GetContinueGameState_FastStartVersion_InServer(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
+        engine::WhileLives(*this, &Title_Manager::GetPlayState_FastStartVersion_InServer));
 }
 
 void Title_Manager::Connect_UseKey(int key_Amount) {
     SendBatch([key_Amount](ConnectionManager& cm) { return StepList{cm._ConnectServer_UseKey(key_Amount)}; },
-              Again([key_Amount](Title_Manager& t) { t.Connect_UseKey(key_Amount); }),
-              Completion(&Title_Manager::UseKey_Callback));
+              engine::WhileLives(*this, &Title_Manager::UseKey_Callback));
 }
 
 void Title_Manager::Connection_ReplayChapterWithUseKey(CallBack callback) {
@@ -27,7 +24,7 @@ void Title_Manager::Connection_ReplayChapterWithUseKey(CallBack callback) {
         [](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UseKey(1), cm._ConnectServer_Get_PlayerInformation(-1)};
         },
-        Again([callback](Title_Manager& t) { t.Connection_ReplayChapterWithUseKey(callback); }), callback);
+        callback);
 }
 
 void Title_Manager::Connection_GetPlayerPayQuestionDiamondRecord(int story_id, int chapter_id) {
@@ -35,21 +32,16 @@ void Title_Manager::Connection_GetPlayerPayQuestionDiamondRecord(int story_id, i
         [story_id, chapter_id](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id)};
         },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_GetPlayerPayQuestionDiamondRecord(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::Empty_CallBack));
+        engine::WhileLives(*this, &Title_Manager::Empty_CallBack));
 }
 
 void Title_Manager::Connection_UpdateAdsCount(int ads_id) {
     SendBatch([ads_id](ConnectionManager& cm) { return StepList{cm._ConnectServer_UpdateAdsCount(ads_id)}; },
-              Again([ads_id](Title_Manager& t) { t.Connection_UpdateAdsCount(ads_id); }),
-              Completion(&Title_Manager::Empty_CallBack));
+              engine::WhileLives(*this, &Title_Manager::Empty_CallBack));
 }
 
 void Title_Manager::Connection_GetServerFavorability(CallBack callback) {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetFavoravilityRecord()}; },
-              Again([callback](Title_Manager& t) { t.Connection_GetServerFavorability(callback); }),
               callback);
 }
 

@@ -2,6 +2,7 @@
 // HostRequests', and only their replies are here).
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
@@ -18,20 +19,6 @@
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 
-std::function<void()> Title_Manager::Again(std::function<void(Title_Manager&)> call) {
-    engine::Ref<Title_Manager> self(this);
-    return [self, call = std::move(call)] {
-        if (self) call(*self);
-    };
-}
-
-Title_Manager::CallBack Title_Manager::Completion(void (Title_Manager::*method)(bool)) {
-    engine::Ref<Title_Manager> self(this);
-    return [self, method](bool success) {
-        if (self) ((*self).*method)(success);
-    };
-}
-
 // ---- wrappers
 
 void Title_Manager::Connect_Login() {
@@ -40,7 +27,7 @@ void Title_Manager::Connect_Login() {
             return StepList{cm._ConnectServer_Login_NewVersion(GetPlayerDeviceModel()),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([](Title_Manager& t) { t.Connect_Login(); }), Completion(&Title_Manager::Login_Callback));
+        engine::WhileLives(*this, &Title_Manager::Login_Callback));
 }
 
 void Title_Manager::Connect_GetPlayerInformation(CallBack action, int player_id) {
@@ -48,7 +35,6 @@ void Title_Manager::Connect_GetPlayerInformation(CallBack action, int player_id)
         [player_id](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_Get_PlayerInformation(player_id)};
         },
-        Again([action, player_id](Title_Manager& t) { t.Connect_GetPlayerInformation(action, player_id); }),
         action);
 }
 
@@ -59,9 +45,6 @@ void Title_Manager::Connection_CheckPlayerStoryState(int story_id, CallBack call
                             cm._ConnectServer_GetStoryChapterState(story_id),
                             cm._ConnectServer_GetBranchDivergenceKey()};
         },
-        Again([story_id, callback](Title_Manager& t) {
-            t.Connection_CheckPlayerStoryState(story_id, callback);
-        }),
         callback);
 }
 
@@ -69,21 +52,19 @@ void Title_Manager::Connection_GetContinueGameState_InServer(int story_id, int c
     // A paid branch stopped before it started has nothing of its run saved yet: it starts from the
     // favourability and wallet the server recorded at the branches before it, which only the
     // player-state reply carries.
-    const auto& state = Common_Valuable::ply_cur_GPState();
-    const bool startAhead = state.isplaying &&
-                            state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart &&
-                            state.current_branch_no == Common_Valuable::choose_branch_id;
+    // Read at each send, a retry's too.
     SendBatch(
-        [story_id, chapter_id, startAhead](ConnectionManager& cm) {
+        [story_id, chapter_id](ConnectionManager& cm) {
+            const auto& state = Common_Valuable::ply_cur_GPState();
+            const bool startAhead =
+                state.isplaying && state.paidBranchChange == Player_Current_GameplayState::kPaidBranchStart &&
+                state.current_branch_no == Common_Valuable::choose_branch_id;
             StepList steps{cm._ConnectServer_GetPlayerStateContinue(story_id, chapter_id)};
             if (startAhead) steps.push_back(cm._ConnectServer_GetPlayerState(story_id, chapter_id));
             steps.push_back(cm._ConnectServer_GetBranchDivergenceKey());
             return steps;
         },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_GetContinueGameState_InServer(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::GetContinueGameState_InServer));
+        engine::WhileLives(*this, &Title_Manager::GetContinueGameState_InServer));
 }
 
 void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter_id) {
@@ -94,10 +75,7 @@ void Title_Manager::Connection_GetPlayerState_InServer(int story_id, int chapter
             return StepList{cm._ConnectServer_GetPlayerState(story_id, chapter_id),
                             cm._ConnectServer_GetBranchDivergenceKey()};
         },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_GetPlayerState_InServer(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::GetPlayerState_InServer));
+        engine::WhileLives(*this, &Title_Manager::GetPlayerState_InServer));
 }
 
 void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id) {
@@ -107,10 +85,7 @@ void Title_Manager::Connection_GetPlayerState_FastStartVersion_InServer(int stor
                             cm._ConnectServer_CheckPlayerStoryState(story_id),
                             cm._ConnectServer_GetStoryChapterState(story_id)};
         },
-        Again([story_id, chapter_id](Title_Manager& t) {
-            t.Connection_GetPlayerState_FastStartVersion_InServer(story_id, chapter_id);
-        }),
-        Completion(&Title_Manager::GetPlayState_FastStartVersion_InServer));
+        engine::WhileLives(*this, &Title_Manager::GetPlayState_FastStartVersion_InServer));
 }
 
 // The free key the server may have spent is read back with the player information.
@@ -122,9 +97,6 @@ void Title_Manager::Connection_UnlockNewChapter(int story_id, int branch_id, boo
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([=](Title_Manager& t) {
-            t.Connection_UnlockNewChapter(story_id, branch_id, isVoice, callback, token);
-        }),
         callback);
 }
 
@@ -136,15 +108,11 @@ void Title_Manager::Connection_ReplayWithKey(int story_id, int chapter_id, bool 
                             cm._ConnectServer_Get_PlayerInformation(-1),
                             cm._ConnectServer_GetGoldFreeKeyUsageRecord()};
         },
-        Again([=](Title_Manager& t) {
-            t.Connection_ReplayWithKey(story_id, chapter_id, isVoice, callback, token);
-        }),
         callback);
 }
 
 void Title_Manager::Connection_CheckMainEnded(CallBack act) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckMainEnded()}; },
-              Again([act](Title_Manager& t) { t.Connection_CheckMainEnded(act); }), act);
+    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckMainEnded()}; }, act);
 }
 
 void Title_Manager::Connection_UpdateServerUnlimitReplayChapter(int ch_id) {
@@ -153,8 +121,7 @@ void Title_Manager::Connection_UpdateServerUnlimitReplayChapter(int ch_id) {
             return StepList{cm._ConnectServer_UpdateServerUnlimitReplayChapter(ch_id),
                             cm._ConnectServer_Get_PlayerInformation(-1)};
         },
-        Again([ch_id](Title_Manager& t) { t.Connection_UpdateServerUnlimitReplayChapter(ch_id); }),
-        Completion(&Title_Manager::UpdateServerunlimitReplayChapterCallback));
+        engine::WhileLives(*this, &Title_Manager::UpdateServerunlimitReplayChapterCallback));
 }
 
 void Title_Manager::Connection_GetPlayerAchievementRecord(int storyid, CallBack callback) {
@@ -162,9 +129,6 @@ void Title_Manager::Connection_GetPlayerAchievementRecord(int storyid, CallBack 
         [storyid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerAchievementRecord(storyid)};
         },
-        Again([storyid, callback](Title_Manager& t) {
-            t.Connection_GetPlayerAchievementRecord(storyid, callback);
-        }),
         callback);
 }
 
@@ -173,9 +137,6 @@ void Title_Manager::Connection_GetPlayerSideStoryFragmentRecord(int storyid, Cal
         [storyid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerSideStoryState(storyid)};
         },
-        Again([storyid, callback](Title_Manager& t) {
-            t.Connection_GetPlayerSideStoryFragmentRecord(storyid, callback);
-        }),
         callback);
 }
 
@@ -223,7 +184,7 @@ void Title_Manager::CheckPlayerStoryState_CallBack(bool success) {
         return;
     }
     Connection_GetPlayerUnlimitReplayChapterRecord(
-        Completion(&Title_Manager::OpenChapterChoosePanelAfterAllCallback));
+        engine::WhileLives(*this, &Title_Manager::OpenChapterChoosePanelAfterAllCallback));
 }
 
 void Title_Manager::OpenChapterChoosePanelAfterAllCallback(bool success) {

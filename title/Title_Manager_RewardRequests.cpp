@@ -1,6 +1,7 @@
 // The title's request wrappers of the seven-day reward and the free key, and its reply to the video
 // rewards.
 #include "engine/Log.h"
+#include "engine/WhileLives.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
@@ -15,9 +16,12 @@ void Title_Manager::ServerGetPlayerDailyAdRewardRecord(CallBack callback) {
         ServerGetDailyAdRewardRecordCallback(true);
         return;
     }
-    SendBatch(
+    // Its retry asks the panel again: a record loaded meanwhile opens it at once.
+    SendWithRetry(
         [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyAdRewardRecord()}; },
-        Again([callback](Title_Manager& t) { t.ServerGetPlayerDailyAdRewardRecord(callback); }), callback);
+        engine::WhileLives(*this,
+                           [callback](Title_Manager& t) { t.ServerGetPlayerDailyAdRewardRecord(callback); }),
+        callback);
 }
 
 void Title_Manager::ServerPlayerGetDailyAdReward() {
@@ -26,13 +30,13 @@ void Title_Manager::ServerPlayerGetDailyAdReward() {
             return StepList{cm._ConnectServer_PlayerGetDailyAdReward(),
                             cm._ConnectServer_Get_PlayerInformation(-1)};
         },
-        Again([](Title_Manager& t) { t.ServerPlayerGetDailyAdReward(); }),
-        Completion(&Title_Manager::ServerPlayerGetDailyAdRewardCallback));
+        engine::WhileLives(*this, &Title_Manager::ServerPlayerGetDailyAdRewardCallback));
 }
 
 void Title_Manager::Connection_GetFreeKeyUsageRecord(CallBack callback) {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetGoldFreeKeyUsageRecord()}; },
-              Again([](Title_Manager& t) { t.Connect_Login(); }), std::move(callback), true);
+    SendWithRetry(
+        [](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetGoldFreeKeyUsageRecord()}; },
+        engine::WhileLives(*this, [](Title_Manager& t) { t.Connect_Login(); }), std::move(callback), true);
 }
 
 // ---- completions

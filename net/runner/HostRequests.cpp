@@ -1,6 +1,7 @@
 #include "net/runner/HostRequests.h"
 
 #include "engine/Object.h"
+#include "engine/WhileLives.h"
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
@@ -11,23 +12,18 @@
 #include "progression/ProgressionPanelOps.h"
 #include "progression/StorePurchaseSteps.h"
 
-void HostRequests::SendBatch(const std::function<StepList(ConnectionManager&)>& steps,
-                             std::function<void()> retry, Done done, bool quiet) const {
+void HostRequests::SendBatch(std::function<StepList(ConnectionManager&)> steps, Done done, bool quiet) {
+    SendResendingBatch(who_, RequestHost(), std::move(steps), std::move(done), quiet);
+}
+
+void HostRequests::SendOnce(const std::function<StepList(ConnectionManager&)>& steps, Done done,
+                            bool quiet) const {
+    SendRunnerBatch(who_, steps, {}, std::move(done), quiet);
+}
+
+void HostRequests::SendWithRetry(const std::function<StepList(ConnectionManager&)>& steps,
+                                 std::function<void()> retry, Done done, bool quiet) const {
     SendRunnerBatch(who_, steps, std::move(retry), std::move(done), quiet);
-}
-
-std::function<void()> HostRequests::Resend(std::function<void(HostRequests&)> call) {
-    engine::Ref<engine::Object> life(&RequestHost());
-    return [life, this, call = std::move(call)] {
-        if (life) call(*this);
-    };
-}
-
-HostRequests::Done HostRequests::Reply(void (HostRequests::*method)(bool)) {
-    engine::Ref<engine::Object> life(&RequestHost());
-    return [life, this, method](bool success) {
-        if (life) (this->*method)(success);
-    };
 }
 
 std::shared_ptr<RunnerStep> HostRequests::Tokened(std::shared_ptr<RunnerStep> step,
@@ -55,10 +51,8 @@ void HostRequests::UpdateRewardCountToRewardPanel(bool success) {
     if (auto* draw = dynamic_cast<RewardPanelOps*>(HostDrawPanel())) draw->ResetCount();
 }
 
-void HostRequests::SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(),
-                            void (HostRequests::*again)(), Done done) {
-    SendBatch([step](ConnectionManager& cm) { return StepList{(cm.*step)()}; },
-              Resend([again](HostRequests& h) { (h.*again)(); }), std::move(done));
+void HostRequests::SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(), Done done) {
+    SendBatch([step](ConnectionManager& cm) { return StepList{(cm.*step)()}; }, std::move(done));
 }
 
 namespace {
@@ -77,12 +71,11 @@ void HostRequests::Connection_GetPlayerUnlimitReplayChapterRecord(Done act) {
             return StepList{cm._ConnectServer_GetPlayerUnlimitReplayChapterRecord(),
                             cm._ConnectServer_GetUnlimitReplayPackageKeyRequirement()};
         },
-        Resend([act](HostRequests& h) { h.Connection_GetPlayerUnlimitReplayChapterRecord(act); }), act);
+        act);
 }
 
 void HostRequests::Connection_CheckDailyDrawFirstAd(Done callback) {
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckDailyDrawFirstAd()}; },
-              Resend([callback](HostRequests& h) { h.Connection_CheckDailyDrawFirstAd(callback); }),
               callback);
 }
 
@@ -91,7 +84,7 @@ void HostRequests::Connect_UpdateServerDivergenceKey(std::string key) {
         [key](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UpdateBranchDivergenceKey(1, key)};
         },
-        Resend([key](HostRequests& h) { h.Connect_UpdateServerDivergenceKey(key); }), NoReply);
+        NoReply);
 }
 
 void HostRequests::Connection_Unlocknewchapter_WithAds(int story_id, int chapter_id) {
@@ -99,40 +92,38 @@ void HostRequests::Connection_Unlocknewchapter_WithAds(int story_id, int chapter
         [=](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_UnlocknewChapter_WithAds(story_id, chapter_id)};
         },
-        Resend([=](HostRequests& h) { h.Connection_Unlocknewchapter_WithAds(story_id, chapter_id); }),
-        Reply(&HostRequests::UnlockKey_Callback));
+        engine::WhileLives(RequestHost(), *this, &HostRequests::UnlockKey_Callback));
 }
 
 void HostRequests::Connection_GetPlayerSkinRecord() {
     SendStep(&ConnectionManager::_ConnectServer_GetPlayerSkinRecord,
-             &HostRequests::Connection_GetPlayerSkinRecord,
-             Reply(&HostRequests::GetPlayerSkinRecordCallback));
+             engine::WhileLives(RequestHost(), *this, &HostRequests::GetPlayerSkinRecordCallback));
 }
 
 // ---- side stories
 
 void HostRequests::Connection_GetPlayerSideStoryRecord() {
-    SendBatch(
+    SendOnce(
         [](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_GetPlayerSideStoryRecord(1),
                             cm._ConnectServer_GetPlayerFragmentInfo(1),
                             cm._ConnectServer_CheckPlayerStoryState(1)};
         },
-        {}, Reply(&HostRequests::GetPlayerSideStoryRecordCallback));
+        engine::WhileLives(RequestHost(), *this, &HostRequests::GetPlayerSideStoryRecordCallback));
 }
 
 void HostRequests::Connection_CheckPlayerSideStoryUnlockPermission(int ssid) {
-    SendBatch(
+    SendOnce(
         [ssid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_CheckSideStoryUnlockPermission(ssid)};
         },
-        {}, NoReply);
+        NoReply);
 }
 
 void HostRequests::Connection_PlayerUnlockSideStory(int ssid) {
-    SendBatch(
-        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; }, {},
-        Reply(&HostRequests::PlayerUnlockSideStoryCallback));
+    SendOnce(
+        [ssid](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerUnlockSideStory(ssid)}; },
+        engine::WhileLives(RequestHost(), *this, &HostRequests::PlayerUnlockSideStoryCallback));
 }
 
 void HostRequests::Connection_SetSideStoryEmtryRecord(int storyid) {
@@ -140,20 +131,19 @@ void HostRequests::Connection_SetSideStoryEmtryRecord(int storyid) {
         [storyid](ConnectionManager& cm) {
             return StepList{cm._ConnectServer_SetPlayerSideStoryEmptyRecord(storyid)};
         },
-        Resend([storyid](HostRequests& h) { h.Connection_SetSideStoryEmtryRecord(storyid); }),
         SideStoryEmtryRecord);
 }
 
 void HostRequests::UnlockStoryByPay(int storyid, int chapterid) {
     SendBatch(
         [=](ConnectionManager& cm) { return StepList{cm._ConnectServer_AddUCRecord(storyid, chapterid)}; },
-        Resend([=](HostRequests& h) { h.UnlockStoryByPay(storyid, chapterid); }), NoReply);
+        NoReply);
 }
 
 void HostRequests::CheckEvtitemvalid(int EvtID) {
     SendBatch(
         [EvtID](ConnectionManager& cm) { return StepList{cm._ConnectServer_CheckEventItemValid(EvtID)}; },
-        Resend([EvtID](HostRequests& h) { h.CheckEvtitemvalid(EvtID); }), NoReply);
+        NoReply);
 }
 
 // ---- shop, card draws and video rewards
@@ -164,13 +154,12 @@ void HostRequests::Connection_GetShopitemlist(int story_id) {
             return StepList{cm._ConnectServer_GetAllShopItemList(
                 story_id, static_cast<int>(Common_Valuable::choose_Lan))};
         },
-        Resend([story_id](HostRequests& h) { h.Connection_GetShopitemlist(story_id); }),
-        Reply(&HostRequests::GetShopitemlist_Callback));
+        engine::WhileLives(RequestHost(), *this, &HostRequests::GetShopitemlist_Callback));
 }
 
 void HostRequests::Connection_PlayerGetDailyDrawReward() {
-    SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
-              {}, Reply(&HostRequests::PlayerGetDailyDrawRewardCallback));
+    SendOnce([](ConnectionManager& cm) { return StepList{cm._ConnectServer_PlayerGetDailyDrawReward()}; },
+             engine::WhileLives(RequestHost(), *this, &HostRequests::PlayerGetDailyDrawRewardCallback));
 }
 
 void HostRequests::Connection_GetPlayerDailyRewardRecords() {
@@ -178,9 +167,8 @@ void HostRequests::Connection_GetPlayerDailyRewardRecords() {
 }
 
 void HostRequests::Connection_GetPlayerDailyRewardRecords(Done then) {
-    Done counted = Reply(&HostRequests::UpdateRewardCountToRewardPanel);
+    Done counted = engine::WhileLives(RequestHost(), *this, &HostRequests::UpdateRewardCountToRewardPanel);
     SendBatch([](ConnectionManager& cm) { return StepList{cm._ConnectServer_GetPlayerDailyRewardRemains()}; },
-              Resend([then](HostRequests& h) { h.Connection_GetPlayerDailyRewardRecords(then); }),
               [counted, then](bool success) {
                   counted(success);
                   if (then) then(success);
@@ -188,31 +176,24 @@ void HostRequests::Connection_GetPlayerDailyRewardRecords(Done then) {
 }
 
 void HostRequests::Connection_GetAdsKeyDailyRemainsRecord() {
-    SendStep(&ConnectionManager::_ConnectServer_GetAdsKeyDailyRemainsRecord,
-             &HostRequests::Connection_GetAdsKeyDailyRemainsRecord, NoReply);
+    SendStep(&ConnectionManager::_ConnectServer_GetAdsKeyDailyRemainsRecord, NoReply);
 }
 
 void HostRequests::Connection_CheckPlayerPayDraw() {
-    SendStep(&ConnectionManager::_ConnectServer_CheckPlayerPayDraw,
-             &HostRequests::Connection_CheckPlayerPayDraw, NoReply);
+    SendStep(&ConnectionManager::_ConnectServer_CheckPlayerPayDraw, NoReply);
 }
 
 void HostRequests::Connection_GetFiveDrawsByPayment() {
-    SendStep(&ConnectionManager::_ConnectServer_GetFiveDrawsByPayment,
-             &HostRequests::Connection_GetFiveDrawsByPayment, NoReply);
+    SendStep(&ConnectionManager::_ConnectServer_GetFiveDrawsByPayment, NoReply);
 }
 
 void HostRequests::Connection_GetTenDrawsByPayment() {
-    SendStep(&ConnectionManager::_ConnectServer_GetTenDrawsByPayment,
-             &HostRequests::Connection_GetTenDrawsByPayment, NoReply);
+    SendStep(&ConnectionManager::_ConnectServer_GetTenDrawsByPayment, NoReply);
 }
 
 void HostRequests::Connection_PlayerStorePurchase(engine::StoreOrder order, int shopitemid, Done done) {
     SendBatch(
         [order, shopitemid](ConnectionManager& cm) { return StorePurchaseSteps(cm, order, shopitemid); },
-        Resend([order, shopitemid, done](HostRequests& h) {
-            h.Connection_PlayerStorePurchase(order, shopitemid, done);
-        }),
         std::move(done));
 }
 
@@ -222,10 +203,10 @@ void HostRequests::Connection_PlayerGetAdsDiamondReward(int rewardID_num) {
     PendingRewards::Send(
         PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetTurntableRewardRecord_V2),
                              {rewardID_num}),
-        Reply(&HostRequests::UpdateRewardsFromServer));
+        engine::WhileLives(RequestHost(), *this, &HostRequests::UpdateRewardsFromServer));
 }
 
 void HostRequests::Connection_PlayerGetAdsKeyReward() {
     PendingRewards::Send(PendingRewards::Keep(static_cast<int>(APIRequestFunc::PlayerGetAdsKeyRecord), {}),
-                         Reply(&HostRequests::UpdateRewardsFromServer));
+                         engine::WhileLives(RequestHost(), *this, &HostRequests::UpdateRewardsFromServer));
 }

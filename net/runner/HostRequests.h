@@ -15,9 +15,9 @@ struct StoreOrder;
 }  // namespace engine
 
 // The request wrappers both scene hosts (the title's and the gameplay scene's) have, written once:
-// each builds its batch, registers the retry that sends it again while the host lives (most do),
-// and hands the batch to the runner with its completion. A host keeps only what differs: the replies
-// below, and its wrappers of its own.
+// each names its batch's steps and its reply; the batch's retry sends it again while the host lives
+// (a few register none). A host keeps only what differs: the replies below, and its wrappers of its
+// own.
 class HostRequests {
 public:
     using Done = std::function<void(bool)>;
@@ -60,10 +60,15 @@ protected:
     HostRequests(const HostRequests&) = delete;
     HostRequests& operator=(const HostRequests&) = delete;
 
-    // The common course of a wrapper: three lists from `steps`, the retry action unless empty, then
-    // the runner (the quiet one when `quiet`) with `done`.
-    void SendBatch(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
-                   Done done, bool quiet = false) const;
+    // The common course of a wrapper: its steps and its reply, handed to the runner (the quiet one
+    // when `quiet`); the runner's retry sends the same batch again while the host lives.
+    void SendBatch(std::function<StepList(ConnectionManager&)> steps, Done done, bool quiet = false);
+    // The same without a retry of its own: the one registered before stays.
+    void SendOnce(const std::function<StepList(ConnectionManager&)>& steps, Done done,
+                  bool quiet = false) const;
+    // The same with a retry that does something other than send the batch again.
+    void SendWithRetry(const std::function<StepList(ConnectionManager&)>& steps, std::function<void()> retry,
+                       Done done, bool quiet = false) const;
 
     // `step` with the caller's token, when it gave one; the runner gives the others theirs.
     static std::shared_ptr<RunnerStep> Tokened(std::shared_ptr<RunnerStep> step, const std::string& token);
@@ -81,18 +86,15 @@ protected:
     virtual UGUI_Panel_UI_Control* HostDrawPanel() const = 0;
 
 private:
-    // The host's engine object: while it lives its retries and replies run.
+    // The host's engine object: while it lives its retries and replies run (the runner may answer
+    // after the scene left).
     virtual engine::Object& RequestHost() = 0;
-    // `call` on this host, while it lives (the runner may answer after the scene left).
-    std::function<void()> Resend(std::function<void(HostRequests&)> call);
-    Done Reply(void (HostRequests::*method)(bool));
     // The replies both hosts give alike, on their panels.
     void GetShopitemlist_Callback(bool success);
     void PlayerGetDailyDrawRewardCallback(bool success);
     void UpdateRewardCountToRewardPanel(bool success);
-    // A batch of the one step `step` makes, sent again by the wrapper `again`.
-    void SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(), void (HostRequests::*again)(),
-                  Done done);
+    // A batch of the one step `step` makes.
+    void SendStep(std::shared_ptr<RunnerStep> (ConnectionManager::*step)(), Done done);
 
     std::string who_;
 };

@@ -341,6 +341,19 @@ TEST_F(GamePlayRequests, AWrapperTheTitleSharesLeavesAHostThatIsGoneAlone) {
     EXPECT_EQ(sentFrom(before), (std::vector<int>{3004}));
 }
 
+// A retry sends the batch as it was first sent, its reply included, and stays registered for the
+// next one.
+TEST_F(GamePlayRequests, ARetriedBatchSendsItsStepsAgainToItsReplyAndCanBeRetriedAgain) {
+    RecordingPanel& shop = panel(host->S2_ShopPanel);
+    settle([this] { harness.stepFrames(1); });
+    const std::size_t before = sentCount();
+    settle([this] { host->Connection_GetShopitemlist(1); });
+    settle([this] { runner->retryAction()(); });
+    settle([this] { runner->retryAction()(); });
+    EXPECT_EQ(sentFrom(before), (std::vector<int>{3004, 3004, 3004}));
+    EXPECT_EQ(std::count(shop.calls.begin(), shop.calls.end(), "Show"), 3);
+}
+
 TEST_F(GamePlayRequests, ABranchEndWhoseWalletRecordFailsRetriesFromItWithTheTextsBuiltFirst) {
     Common_Valuable::choose_branch_id = 11;
     Common_Valuable::ply_cur_GPState().current_branch_no = 11;
