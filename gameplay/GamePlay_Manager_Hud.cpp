@@ -322,3 +322,9 @@ const std::vector<int>* GamePlay_Manager::ChosenAnswers(int question) const {
 
 void GamePlay_Manager::OpenShopPanel() { ShopPanelButton_OnClick(nullptr); }
 void GamePlay_Manager::OpenRewardPanel() { RewardButton_OnClick(nullptr); }
+
+void GamePlay_Manager::SetPreviousUI(UGUI_Panel_UI_Control* panel) { previousUI_Panel = panel; }
+
+void GamePlay_Manager::ShowSkipTicketButton() {
+    if (skipTicketButton) skipTicketButton->gameObject()->SetActive(true);
+}
