@@ -7,8 +7,8 @@
 #include "foundation/Save_Load.h"
 #include "story/StoryHost.h"
 #include "story/host/ChapterHost.h"
-#include "title/ActiveSceneManager.h"
 #include "tests/support/HostFixture.h"
+#include "title/ActiveSceneManager.h"
 
 namespace {
 
