@@ -9,6 +9,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
@@ -20,7 +21,6 @@
 #include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -14,11 +14,12 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/StringExtension.h"
 #include "foundation/TextLocalization.h"
 #include "gameplay/NextBranchOffer.h"
-#include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/host/ChapterHost.h"
@@ -26,7 +27,6 @@
 #include "story/host/ChapterPanels.h"
 #include "story/host/ChapterPlay.h"
 #include "story/host/ChapterRequests.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/TimerHandler.h"
@@ -22,7 +23,6 @@
 #include "story/host/ChapterPanels.h"
 #include "story/host/ChapterPlay.h"
 #include "story/host/ChapterRequests.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayEvents.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/TimerHandler.h"
-#include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

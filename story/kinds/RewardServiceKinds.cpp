@@ -11,17 +11,17 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/RecordStrings.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
