@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/Game.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
@@ -13,7 +14,6 @@
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The gameplay host's panels as the request routines find them while "Main" runs.
+#include "foundation/DrawPanelReplies.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "net/catalogue/DrawPanelReplies.h"
 #include "net/catalogue/ScenePanels.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace {
 

@@ -136,7 +136,7 @@ public:
 
     // ---- life cycle
     void StartNewChapter();
-    void StartSideStory();
+    void StartSideStory() override;
     void LoadSavedData();
     void CleanCurrentGamePlayState() override;
     void LoadTitleScene(bool isLoadBranchChart) override;
@@ -165,7 +165,7 @@ public:
     // ---- bag
     // Add_Item_To_Player_Bag with its result: the record added, or a blank one (id -1) not in the bag.
     std::shared_ptr<Item> Add_Item_To_Player_Bag_Record(int itemid);
-    void Remove_Item_To_Player_Bag(int itemid);
+    void Remove_Item_To_Player_Bag(int itemid) override;
     void Force_Remove_Item_From_Bag(int itemid) override;
     bool Check_Bag_Item_Exist(int itemid) const override;
     void SetGeted_Item(std::shared_ptr<Item> select_item) override;
@@ -185,13 +185,13 @@ public:
     void SkipTicketOnClick();
     void MapButton_OnClick();
     // MapButton_OnClick without the attention animation: the achievement pop-up's way in.
-    void MapButton_OnClick2();
+    void MapButton_OnClick2() override;
     void NoteBookButton_OnClick();
-    void FavButton_OnClick();
-    void SideStoryButton_OnClick();
+    void FavButton_OnClick() override;
+    void SideStoryButton_OnClick() override;
     void LogButton_OnClick();
     void ButtonsEnableForInvestigation();
-    void UpdateAssetUI();
+    void UpdateAssetUI() override;
     engine::Routine ShowInvestigationHeadUp(std::string afterTrigger) override;
     void NotebookDirectButtonFlashStart(float duration) override;
     void NotebookDirectButtonFlashStop();
@@ -204,13 +204,13 @@ public:
     // The skip-ticket panel, when the scene has one.
     SkipConfirm_Panel* SkipPanel() const;
     // The branch-end transition panel: the one named, else the one a slot placed.
-    UGUI_Panel_UI_Control* BranchEndTransitionPanel();
+    UGUI_Panel_UI_Control* BranchEndTransitionPanel() override;
 
     // ---- sound, music, voice and video (every number is accepted; one without a clip is silent)
     void Play_Sound(int soundtype, bool looping) override;
     void Play_Sound_Extent(engine::AudioSource* selectedAS, int soundtype, bool looping);
     void Stop_Sound(bool isKillLoopOnly) override;
-    void SetSoundEffectTracksVolume();
+    void SetSoundEffectTracksVolume() override;
     void LoadSoundEffectLoop();
     void Play_Music(int musicname) override;
     void Stop_Music() override;
@@ -249,6 +249,23 @@ public:
     void Connection_EnableVoiceModeInGame() override;
     void OpenShopPanel() override;
     void OpenRewardPanel() override;
+    engine::AudioSource* VoiceSource() override { return Voice_AudioSource.get(); }
+    engine::AudioSource* SoundSource() override;
+    engine::VideoPlayer* VideoSource() override;
+    UGUI_Panel_UI_Control* CurrentUI() override { return currentUI.get(); }
+    void SetPreviousUI(UGUI_Panel_UI_Control* panel) override;
+    void ShowSkipTicketButton() override;
+    UGUI_Panel_UI_Control* FavouritePanel() override { return Fav_Panel.get(); }
+    UGUI_Panel_UI_Control* CharacterIntroductionPanel() override { return CharacterIntroduction_Panel.get(); }
+    UGUI_Panel_UI_Control* ShopPanel() override { return S2_ShopPanel.get(); }
+    UGUI_Panel_UI_Control* DrawPanel() override { return Reward_Panel.get(); }
+    UGUI_Panel_UI_Control* SettingPanel() override { return Setting_Panel.get(); }
+    UGUI_Panel_UI_Control* UnlockChapterPanel() override { return Unlockchapterchoosepanel.get(); }
+    UGUI_Panel_UI_Control* ChapterEndControl() override { return chapterendPanel.get(); }
+    HostRequests* SceneRequests() override { return this; }
+    void Connection_PlayerGetSideStoryFragment(int sidestory, int fragment) override;
+    void PlayRewardedVideo(std::string placement, std::function<void()> watched,
+                           std::function<void()> failed) override;
 
     // ---- server requests: each builds its batch, registers its retry action (most do) and hands
     // the batch to the runner with its completion
@@ -265,7 +282,7 @@ public:
     void Connection_UnlockNewChapterFromPanel(int story_id, int branch_id, bool voice);
     void Connection_ReplayChapter(int story_id, int chapter_id, bool voice,
                                   std::function<void(bool)> callback, std::string token = {});
-    void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
+    void Connection_GetPlayerState_InServer(int story_id, int chapter_id) override;
     void Connection_GetPlayerState_CheckPointContinue(int story_id, int chapter_id);
     // `token`: the kept token of a revival resent after a stop ("" a new one).
     void Connect_RevivedByDiamond(std::function<void(bool)> callback, std::string token = {});
@@ -278,7 +295,7 @@ public:
     void Connect_Get_PlayerInformation() override;
     void Connection_EnableVoiceInGameScene();
     // `token`: the kept token of a spend resent after a stop ("" a new one).
-    void Connect_UseSkipTicket(std::function<void(bool)> callback, std::string token = {});
+    void Connect_UseSkipTicket(std::function<void(bool)> callback, std::string token = {}) override;
     void Connect_UseDiamond(int diamondAmount);
     void Connect_UseDiamond(int diamondAmount, std::function<void(bool)> callback);
     void Connect_UpdateWalletData(std::string walletString);
@@ -316,8 +333,8 @@ public:
     void SetNotification();
 
     // The shop and the card-draw panel, from the HUD and the panels' key and diamond boxes.
-    void ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
-    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void ShopPanelButton_OnClick(UGUI_Panel_UI_Control* lastPanel) override;
+    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) override;
 
     // ---- branch end and next branch
     // Set by LoadNextBranch, read by the price boxes and the unlock or replay.
@@ -325,7 +342,7 @@ public:
     bool nextHasVoice = false;
     bool unlimitReplayLocked = true;
     void BranchEndTransition() override;
-    void LoadNextBranch();
+    void LoadNextBranch() override;
     void UnlockBranch(bool loadVoice);
     void ReplayBranch(bool loadVoice);
     void UnlockNewChapterBranchEnd(bool isLoadVoice);
@@ -335,7 +352,7 @@ public:
     // branch selected, an unlock's fork raised, the change kept in the play state with its token and
     // sent; the restore of a game stopped before the reply sends it again. `atChapterEnd`: its
     // success goes on as the chapter-end panel's.
-    void PayForBranch(int branch, bool unlock, bool voice, bool atChapterEnd);
+    void PayForBranch(int branch, bool unlock, bool voice, bool atChapterEnd) override;
     // The scene's chapter-end panel, or none.
     ChapterEndPanel* ChapterEnd() const;
     // The request completions of the flow. A set entry of branchEndCompletions stands in for the

@@ -9,6 +9,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
@@ -16,7 +17,6 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/AndroidLocalNotification.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/IOSLocalNotification.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
@@ -20,7 +21,6 @@
 #include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -322,3 +322,9 @@ const std::vector<int>* GamePlay_Manager::ChosenAnswers(int question) const {
 
 void GamePlay_Manager::OpenShopPanel() { ShopPanelButton_OnClick(nullptr); }
 void GamePlay_Manager::OpenRewardPanel() { RewardButton_OnClick(nullptr); }
+
+void GamePlay_Manager::SetPreviousUI(UGUI_Panel_UI_Control* panel) { previousUI_Panel = panel; }
+
+void GamePlay_Manager::ShowSkipTicketButton() {
+    if (skipTicketButton) skipTicketButton->gameObject()->SetActive(true);
+}

@@ -180,3 +180,9 @@ void GamePlay_Manager::PlayEnding_Video(int video_id, std::function<void()> post
     VideotexturePanel->SetEndingAction(std::move(postProcess));
     StartVideo(video_id);
 }
+
+engine::AudioSource* GamePlay_Manager::SoundSource() {
+    return Sound_AudioSources.empty() ? nullptr : Sound_AudioSources[0].get();
+}
+
+engine::VideoPlayer* GamePlay_Manager::VideoSource() { return videoPlayer.get(); }

@@ -9,16 +9,16 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/ProgressionPanelOps.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

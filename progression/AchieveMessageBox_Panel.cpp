@@ -11,8 +11,10 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/NoteBookPanel.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
 
 namespace {
 
@@ -79,14 +81,15 @@ void AchieveMessageBox_Panel::MessageBox_Show() {
 }
 
 void AchieveMessageBox_Panel::MessageButton_OnClick() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return;
+    ChapterHud* host = ChapterHost::Hud();
+    ChapterPanels* panels = ChapterHost::Panels();
+    if (!host || !panels) return;
     switch (onclicktype) {
         case 1: host->FavButton_OnClick(); break;
         case 6: host->MapButton_OnClick2(); break;
         case kNewClues:
         case kNewVictim:
-            if (NoteBookPanel* notebook = host->Notebook()) notebook->OpenNotebook();
+            if (NoteBookPanel* notebook = panels->Notebook()) notebook->OpenNotebook();
             break;
         default: break;
     }

@@ -5,8 +5,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace engine {
 class Animator;
@@ -21,8 +21,6 @@ class Text;
 // what the type is about.
 class AchieveMessageBox_Panel : public UGUI_Panel_UI_Control, public AchieveMessageBox {
 public:
-    static constexpr int kNewClues = 11, kNewVictim = 12;
-
     engine::Ref<engine::Button> MessageButton;
     engine::Ref<engine::Text> MessageText;
     engine::Ref<engine::Image> MessageIcon;

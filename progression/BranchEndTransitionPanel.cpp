@@ -12,8 +12,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterPlay.h"
+#include "story/host/ChapterRequests.h"
 
 void BranchEndTransitionPanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
@@ -57,7 +59,7 @@ void BranchEndTransitionPanel::PostAnimationProcess() {
         Connect_Login();
         return;
     }
-    if (GamePlay_Manager* host = GamePlay_Manager::Share())
+    if (ChapterRequests* host = ChapterHost::Requests())
         host->Connect_CleanChapter_V2(1, Common_Valuable::ply_cur_GPState().current_branch_no);
 }
 
@@ -68,10 +70,10 @@ void BranchEndTransitionPanel::Show() {
     box->Show(
         MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("BranchNextMessageBox_Text"),
         [] {
-            if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadNextBranch();
+            if (ChapterPlay* host = ChapterHost::Play()) host->LoadNextBranch();
         },
         [] {
-            if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadTitleScene(true);
+            if (ChapterPlay* host = ChapterHost::Play()) host->LoadTitleScene(true);
         });
 }
 
@@ -104,5 +106,5 @@ void BranchEndTransitionPanel::Connect_Login() {
 
 void BranchEndTransitionPanel::Login_Callback(bool success) {
     if (!success) return;
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadTitleScene(false);
+    if (ChapterPlay* host = ChapterHost::Play()) host->LoadTitleScene(false);
 }

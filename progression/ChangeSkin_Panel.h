@@ -7,8 +7,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace engine {
 class Button;

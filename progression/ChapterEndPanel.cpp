@@ -14,15 +14,19 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/StringExtension.h"
 #include "foundation/TextLocalization.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "gameplay/NextBranchOffer.h"
-#include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
-#include "title/CustomFlurryAnalyticsManager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
+#include "story/host/ChapterPlay.h"
+#include "story/host/ChapterRequests.h"
 
 namespace {
 
@@ -62,8 +66,8 @@ void ChapterEndPanel::Init() {
 }
 
 void ChapterEndPanel::Show() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (host) host->SetCurrentUI(this);
+    if (ChapterHud* hud = ChapterHost::Hud()) hud->SetCurrentUI(this);
+    ChapterPanels* host = ChapterHost::Panels();
     if (anim) anim->setEnabled(true);
 
     nextBranchID = Common_Valuable::GetNextBranchID(-1);
@@ -124,15 +128,14 @@ NextBranchOffer ChapterEndPanel::Offer() {
 void ChapterEndPanel::NextChapterButton_OnClick() {
     if (anim && anim->enabled()) anim->setEnabled(false);
     if (nextChapterBlock && nextChapterBlock->activeSelf()) nextChapterBlock->SetActive(false);
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    ChapterPanels* host = ChapterHost::Panels();
     if (auto* story = GamePlay_StorySceneHandler::Share(); story && story->isLastBranchOfStory) {
         // The story is over: on to the side stories; leaving their chooser returns to the title.
         story->isLastBranchOfStory = false;
-        if (auto* sideStories =
-                host ? dynamic_cast<SideStoryPanelOps*>(host->SideStory_Panel.get()) : nullptr)
+        if (auto* sideStories = host ? dynamic_cast<SideStoryPanelOps*>(host->SideStoryPanel()) : nullptr)
             sideStories->closeType = 1;
         gameObject()->SetActive(false);
-        if (host) host->SideStoryButton_OnClick();
+        if (ChapterHud* hud = ChapterHost::Hud()) hud->SideStoryButton_OnClick();
         return;
     }
     if (clicked) return;
@@ -179,14 +182,14 @@ void ChapterEndPanel::UnlockBranch(bool loadVoice) { Offer().ShowPriceBox(true, 
 void ChapterEndPanel::ReplayBranch(bool loadVoice) { Offer().ShowPriceBox(false, loadVoice); }
 
 void ChapterEndPanel::UnlockNewChapterBranchEnd(bool isLoadVoice) {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share())
-        host->PayForBranch(nextBranchID, true, isLoadVoice, true);
+    if (ChapterPlay* host = ChapterHost::Play()) host->PayForBranch(nextBranchID, true, isLoadVoice, true);
 }
 
 void ChapterEndPanel::ReplayNextBranchFromBranchEnd(bool isLoadVoice) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return;
-    host->SetCurrentUI(nullptr);
+    ChapterPlay* host = ChapterHost::Play();
+    ChapterHud* hud = ChapterHost::Hud();
+    if (!host || !hud) return;
+    hud->SetCurrentUI(nullptr);
     host->PayForBranch(nextBranchID, false, isLoadVoice, true);
 }
 
@@ -196,7 +199,7 @@ void ChapterEndPanel::ReplayChapterWithUseKey_CallBack01(bool success) {
     if (auto* switcher = GamePlay_SceneChange_Manager::Share()) switcher->setLoadingScene_ToBlack();
     // After a resumed change the branch is selected already and the panel never showed.
     if (nextBranchID != -1) Common_Valuable::UpdateBranchVariables(nextBranchID);
-    if (GamePlay_Manager* host = GamePlay_Manager::Share())
+    if (ChapterRequests* host = ChapterHost::Requests())
         host->Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
 
@@ -209,7 +212,7 @@ void ChapterEndPanel::ReturnTitleButton_OnClick() {
     if (ReturnTitle_Button) ReturnTitle_Button->interactable = false;
     PlayChapterNew();
     Common_Valuable::currentChapterHighlight = 0;
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadTitleScene(false);
+    if (ChapterPlay* host = ChapterHost::Play()) host->LoadTitleScene(false);
 }
 
 void ChapterEndPanel::CloseChapterEndBlock() {

@@ -7,7 +7,12 @@
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "net/runner/HostRequests.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterMedia.h"
+#include "story/host/ChapterPanels.h"
+#include "story/host/ChapterRequests.h"
 #include "title/Title_Manager.h"
 
 namespace EconomyScene {
@@ -17,7 +22,11 @@ namespace {
 constexpr int kDrawSound = 253;
 
 Title_Manager* Title() { return Common_Valuable::inTitleScene ? Title_Manager::Share() : nullptr; }
-GamePlay_Manager* Host() { return Common_Valuable::inTitleScene ? nullptr : GamePlay_Manager::Share(); }
+// The chapter host's role, or none in the title scene.
+template <class Role>
+Role* Host(Role* (*role)()) {
+    return Common_Valuable::inTitleScene ? nullptr : role();
+}
 
 void Dropped(std::string_view what) {
     engine::Log::warning(std::string(what) + ": no scene manager in the running scene; nothing sent");
@@ -28,7 +37,7 @@ template <class Call>
 void OnManager(std::string_view what, Call call) {
     if (auto* t = Title())
         call(*t);
-    else if (auto* h = Host())
+    else if (HostRequests* h = Host(&ChapterHost::SceneRequests))
         call(*h);
     else
         Dropped(what);
@@ -69,7 +78,7 @@ void RefreshPlayerInformation() {
                 if (self) self->GetPlayerInformation_CallBack(ok);
             },
             -1);
-    } else if (auto* h = Host()) {
+    } else if (auto* h = Host(&ChapterHost::Requests)) {
         h->Connect_Get_PlayerInformation();
     }
 }
@@ -77,7 +86,7 @@ void RefreshPlayerInformation() {
 void PlayDrawSound() {
     if (auto* t = Title())
         t->Play_Sound(kDrawSound);
-    else if (auto* h = Host())
+    else if (auto* h = Host(&ChapterHost::Media))
         h->Play_Sound(kDrawSound, false);
 }
 
@@ -89,7 +98,7 @@ void HideFreeDrawBadge() {
 void UpdateAssetUI() {
     if (auto* t = Title())
         t->UpdateAssetUI();
-    else if (auto* h = Host())
+    else if (auto* h = Host(&ChapterHost::Hud))
         h->UpdateAssetUI();
 }
 
@@ -98,9 +107,9 @@ void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout) {
     if (auto* t = Title()) {
         t->SetCurrentUI(nullptr);
         next = t->currentUI.get();
-    } else if (auto* h = Host()) {
+    } else if (auto* h = Host(&ChapterHost::Hud)) {
         h->SetCurrentUI(nullptr);
-        next = h->currentUI.get();
+        next = h->CurrentUI();
     }
     if (next && next != &panel) {
         panel.SwitchUI(next);
@@ -111,25 +120,35 @@ void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout) {
 
 UGUI_Panel_UI_Control* ShopPanel() {
     if (auto* t = Title()) return t->S2_ShopPanel.get();
-    if (auto* h = Host()) return h->S2_ShopPanel.get();
+    if (auto* h = Host(&ChapterHost::Panels)) return h->ShopPanel();
     return nullptr;
 }
 
 UGUI_Panel_UI_Control* DrawPanel() {
     if (auto* t = Title()) return t->Reward_Panel.get();
-    if (auto* h = Host()) return h->Reward_Panel.get();
+    if (auto* h = Host(&ChapterHost::Panels)) return h->DrawPanel();
     return nullptr;
 }
 
 void OpenDrawPanel() {
-    OnManager("draw panel", [](auto& m) {
-        UGUI_Panel_UI_Control* panel = m.Reward_Panel.get();
+    if (auto* t = Title()) {
+        UGUI_Panel_UI_Control* panel = t->Reward_Panel.get();
         if (!panel) return;
-        UGUI_Panel_UI_Control* last = m.currentUI.get() == panel ? nullptr : m.currentUI.get();
-        m.SetCurrentUI(panel);
-        m.previousUI_Panel = last;
+        UGUI_Panel_UI_Control* last = t->currentUI.get() == panel ? nullptr : t->currentUI.get();
+        t->SetCurrentUI(panel);
+        t->previousUI_Panel = last;
         panel->Open();
-    });
+        return;
+    }
+    ChapterPanels* panels = Host(&ChapterHost::Panels);
+    ChapterHud* hud = Host(&ChapterHost::Hud);
+    if (!panels || !hud) return Dropped("draw panel");
+    UGUI_Panel_UI_Control* panel = panels->DrawPanel();
+    if (!panel) return;
+    UGUI_Panel_UI_Control* last = hud->CurrentUI() == panel ? nullptr : hud->CurrentUI();
+    hud->SetCurrentUI(panel);
+    hud->SetPreviousUI(last);
+    panel->Open();
 }
 
 }  // namespace EconomyScene

@@ -15,7 +15,8 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterPanels.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
@@ -27,16 +28,16 @@ UGUI_Panel_UI_Control* SceneFavPanel() {
         Title_Manager* title = Title_Manager::Share();
         return title ? title->Fav_Panel.get() : nullptr;
     }
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    return host ? host->Fav_Panel.get() : nullptr;
+    ChapterPanels* host = ChapterHost::Panels();
+    return host ? host->FavouritePanel() : nullptr;
 }
 
 FavCharacterIntroduction_Panel* ScenePage() {
     UGUI_Panel_UI_Control* page = nullptr;
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share()) page = title->CharacterIntroduction_Panel.get();
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        page = host->CharacterIntroduction_Panel.get();
+    } else if (ChapterPanels* host = ChapterHost::Panels()) {
+        page = host->CharacterIntroductionPanel();
     }
     return dynamic_cast<FavCharacterIntroduction_Panel*>(page);
 }

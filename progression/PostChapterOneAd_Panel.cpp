@@ -7,7 +7,9 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
 
 namespace {
 
@@ -47,11 +49,13 @@ void PostChapterOneAd_Panel::PackageA_OnClick() { ShowOk("S2ShopPanel_AdvancePac
 void PostChapterOneAd_Panel::PackageB_OnClick() { ShowOk("S2ShopPanel_BeginnerPackB_AlreadyPurchased"); }
 
 void PostChapterOneAd_Panel::ShopButtonOnClick() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host || !host->S2_ShopPanel) {
+    ChapterPanels* host = ChapterHost::Panels();
+    UGUI_Panel_UI_Control* shop = host ? host->ShopPanel() : nullptr;
+    ChapterHud* hud = ChapterHost::Hud();
+    if (!shop || !hud) {
         engine::Log::warning("chapter-one offer: the scene has no shop; the offer stays open");
         return;
     }
-    host->SetCurrentUI(host->S2_ShopPanel.get());
-    SwitchUI(host->S2_ShopPanel.get());
+    hud->SetCurrentUI(shop);
+    SwitchUI(shop);
 }

@@ -9,10 +9,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "title/ActiveSceneManager.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "foundation/DrawPanelReplies.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "net/catalogue/DrawPanelReplies.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace engine {
 class Animator;

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "title/ActiveSceneManager.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 
 namespace engine {
@@ -87,7 +88,7 @@ private:
 
 // The gameplay scene's hint memo: rebuilt at each chapter or branch start for the selected branch,
 // one collapsed group per table entry of that branch, every row open.
-class Season2TipsPanel : public UGUI_Panel_UI_Control {
+class Season2TipsPanel : public UGUI_Panel_UI_Control, public TipsMemoOps {
 public:
     engine::Ref<engine::GameObject> TipsGroup, TipsItem;
     std::vector<tipsnumber> tips;
@@ -100,7 +101,7 @@ public:
     bool reviveMode = false;
 
     // The story's ending sets it: the restart a revival causes keeps the memo as it was.
-    void SetReviveMode(bool revive) { reviveMode = revive; }
+    void SetReviveMode(bool revive) override { reviveMode = revive; }
     void TipPanelInitiation();
     void Instantiate_Object(int entry);
     void Show() override;

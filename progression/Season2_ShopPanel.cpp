@@ -15,10 +15,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "progression/EconomyScene.h"
 #include "progression/RewardPanel_V2.h"
 #include "progression/ShopItem.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 using AltDebug::Debug;
 

@@ -10,8 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/services/StoreProducts.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace engine {
 class Button;

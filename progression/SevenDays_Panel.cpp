@@ -10,10 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/data_Numbers.h"
 #include "progression/Customer_Ads_Manager.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/Title_Manager.h"
 
 namespace {

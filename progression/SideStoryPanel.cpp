@@ -11,9 +11,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "net/runner/HostRequests.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
 #include "story/Chat.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
+#include "story/host/ChapterPlay.h"
 #include "title/Title_Manager.h"
 
 namespace {
@@ -117,7 +121,7 @@ void SideStoryPanel::SendUnlock() {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share())
             title->Connection_PlayerUnlockSideStory(selectedSideID);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (HostRequests* host = ChapterHost::SceneRequests()) {
         host->Connection_PlayerUnlockSideStory(selectedSideID);
     }
 }
@@ -129,11 +133,12 @@ void SideStoryPanel::StartSideStory() {
         if (Title_Manager* title = Title_Manager::Share()) StartCoroutine(title->LoadingScene());
         return;
     }
-    GamePlay_Manager* host = GamePlay_Manager::Share();
-    if (!host) return;
+    ChapterPlay* host = ChapterHost::Play();
+    ChapterHud* hud = ChapterHost::Hud();
+    if (!host || !hud) return;
     if (Chat* chat = Chat::Share()) chat->Reset_ChatData(0, {});
     host->StartSideStory();
-    host->SetCurrentUI(nullptr);
+    hud->SetCurrentUI(nullptr);
     Close();
 }
 
@@ -141,7 +146,7 @@ void SideStoryPanel::GoRoulette() {
     CloseGetFragmentBoxObject();
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share()) title->RewardButton_OnClick(this);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->RewardButton_OnClick(this);
     }
     Close();
@@ -151,7 +156,7 @@ void SideStoryPanel::GoShop() {
     CloseGetFragmentBoxObject();
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share()) title->ShopButton_OnClick(this);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->ShopPanelButton_OnClick(this);
     }
     Close();
@@ -166,7 +171,7 @@ void SideStoryPanel::FinishButton_OnClick() {
         Common_Valuable::choose_sidestoryid = -1;
         closeType = 0;
         if (ExitButton) ExitButton->interactable = false;
-        if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->LoadTitleScene(false);
+        if (ChapterPlay* host = ChapterHost::Play()) host->LoadTitleScene(false);
         return;
     }
     if (Common_Valuable::inTitleScene) {
@@ -177,7 +182,7 @@ void SideStoryPanel::FinishButton_OnClick() {
         SwitchUI(title->currentUI.get());
         return;
     }
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SetCurrentUI(nullptr);
+    if (ChapterHud* host = ChapterHost::Hud()) host->SetCurrentUI(nullptr);
     Close();
 }
 

@@ -9,16 +9,20 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "gameplay/TimerHandler.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
-#include "title/CustomFlurryAnalyticsManager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
+#include "story/host/ChapterPlay.h"
+#include "story/host/ChapterRequests.h"
 
 namespace {
 
@@ -101,7 +105,7 @@ void SkipConfirm_Panel::RightButtonOnClick() {
     if (!clickable) return;
     clickable = false;
     Unfreeze();
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    ChapterPanels* host = ChapterHost::Panels();
     if (!host) return;
     if (Tickets() < 1) {
         host->ShopPanelButton_OnClick(this);
@@ -113,7 +117,7 @@ void SkipConfirm_Panel::RightButtonOnClick() {
 }
 
 void SkipConfirm_Panel::SendSpend() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    ChapterRequests* host = ChapterHost::Requests();
     if (!host) return;
     spending_ = true;
     engine::Ref<SkipConfirm_Panel> self(this);
@@ -154,7 +158,7 @@ void SkipConfirm_Panel::Unfreeze() {
 }
 
 void SkipConfirm_Panel::FinishButton_OnClick() {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share(); host && IsOpen()) host->SetCurrentUI(nullptr);
+    if (ChapterHud* host = ChapterHost::Hud(); host && IsOpen()) host->SetCurrentUI(nullptr);
     Close();
     Unfreeze();
 }
@@ -185,7 +189,7 @@ void SkipConfirm_Panel::InvestigationSkipConfirm(bool success) {
 
 void SkipConfirm_Panel::ApplySkip(std::size_t row) {
     auto& state = Common_Valuable::ply_cur_GPState();
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    ChapterPlay* host = ChapterHost::Play();
     if (sos[row] != "-1") state.current_chapterstate = sos[row];
     if (ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr)
         chapter->LoadPlayerScene_State();

@@ -7,8 +7,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/FontCollection_Manager.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "progression/ChapterChoose_UI.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterPanels.h"
 #include "title/Title_Manager.h"
 
 void UnlockChapterChoosePanel::reflect(engine::Reflector& r) {
@@ -40,7 +42,7 @@ void UnlockChapterChoosePanel::Init() {
 void UnlockChapterChoosePanel::Show() {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share()) title->SetCurrentUI(this);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (ChapterHud* host = ChapterHost::Hud()) {
         host->SetCurrentUI(this);
     }
 }
@@ -49,8 +51,8 @@ void UnlockChapterChoosePanel::ShopPanelButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share())
             title->ShopButton_OnClick(title->choose_chapter_panel.get());
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        host->ShopPanelButton_OnClick(host->chapterendPanel.get());
+    } else if (ChapterPanels* host = ChapterHost::Panels()) {
+        host->ShopPanelButton_OnClick(host->ChapterEndControl());
     }
     Close();
 }
@@ -59,8 +61,8 @@ void UnlockChapterChoosePanel::RoulettePanelButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share())
             title->RewardButton_OnClick(title->choose_chapter_panel.get());
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        host->RewardButton_OnClick(host->chapterendPanel.get());
+    } else if (ChapterPanels* host = ChapterHost::Panels()) {
+        host->RewardButton_OnClick(host->ChapterEndControl());
     }
     Close();
 }
@@ -69,8 +71,8 @@ void UnlockChapterChoosePanel::FinishButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* title = Title_Manager::Share())
             title->SetCurrentUI(title->choose_chapter_panel.get());
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-        host->SetCurrentUI(host->chapterendPanel.get());
+    } else if (ChapterHud* host = ChapterHost::Hud(); host && ChapterHost::Panels()) {
+        host->SetCurrentUI(ChapterHost::Panels()->ChapterEndControl());
     }
     Close();
 }

@@ -9,13 +9,13 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "gameplay/ChapterSceneState.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -10,13 +10,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/StoryHost.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/TimerHandler.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"
 #include "story/StoryHost.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -4,19 +4,22 @@
 #include "engine/media/VideoPlayer.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterMedia.h"
+#include "story/host/ChapterPanels.h"
 #include "title/Title_Manager.h"
 
 namespace {
 
-// Calls `title` or `gameplay` on the manager in charge; `none` without one.
-template <class R, class T, class G>
-R InCharge(T title, G gameplay, R none) {
+// Calls `title` on the title's manager, or `gameplay` on the chapter host's `role`; `none` without one.
+template <class R, class Role, class T, class G>
+R InCharge(T title, Role* (*role)(), G gameplay, R none) {
     if (Common_Valuable::inTitleScene) {
         Title_Manager* manager = Title_Manager::Share();
         return manager ? title(*manager) : none;
     }
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    Role* host = role();
     return host ? gameplay(*host) : none;
 }
 
@@ -24,53 +27,51 @@ R InCharge(T title, G gameplay, R none) {
 
 engine::VideoPlayer* ActiveSceneManager::videoPlayer() {
     return InCharge<engine::VideoPlayer*>([](Title_Manager& t) { return t.videoPlayer.get(); },
-                                          [](GamePlay_Manager& g) { return g.videoPlayer.get(); }, nullptr);
+                                          &ChapterHost::Media,
+                                          [](ChapterMedia& g) { return g.VideoSource(); }, nullptr);
 }
 
 engine::AudioSource* ActiveSceneManager::soundSource() {
-    return InCharge<engine::AudioSource*>(
-        [](Title_Manager& t) { return t.Sound_AudioSource.get(); },
-        [](GamePlay_Manager& g) {
-            return g.Sound_AudioSources.empty() ? nullptr : g.Sound_AudioSources[0].get();
-        },
-        nullptr);
+    return InCharge<engine::AudioSource*>([](Title_Manager& t) { return t.Sound_AudioSource.get(); },
+                                          &ChapterHost::Media,
+                                          [](ChapterMedia& g) { return g.SoundSource(); }, nullptr);
 }
 
 engine::AudioSource* ActiveSceneManager::musicSource() {
     return InCharge<engine::AudioSource*>([](Title_Manager& t) { return t.Music_AudioSource.get(); },
-                                          [](GamePlay_Manager& g) { return g.Music_AudioSource.get(); },
-                                          nullptr);
+                                          &ChapterHost::Media,
+                                          [](ChapterMedia& g) { return g.MusicSource(); }, nullptr);
 }
 
 engine::AudioSource* ActiveSceneManager::voiceSource() {
     return InCharge<engine::AudioSource*>([](Title_Manager& t) { return t.Voice_AudioSource.get(); },
-                                          [](GamePlay_Manager& g) { return g.Voice_AudioSource.get(); },
-                                          nullptr);
+                                          &ChapterHost::Media,
+                                          [](ChapterMedia& g) { return g.VoiceSource(); }, nullptr);
 }
 
 UGUI_Panel_UI_Control* ActiveSceneManager::currentUI() {
     return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager& t) { return t.currentUI.get(); },
-                                            [](GamePlay_Manager& g) { return g.currentUI.get(); }, nullptr);
+                                            &ChapterHost::Hud, [](ChapterHud& g) { return g.CurrentUI(); },
+                                            nullptr);
 }
 
 void ActiveSceneManager::SetCurrentUI(UGUI_Panel_UI_Control* control) {
-    InCharge<int>([control](Title_Manager& t) { return t.SetCurrentUI(control), 0; },
-                  [control](GamePlay_Manager& g) { return g.SetCurrentUI(control), 0; }, 0);
+    InCharge<int>([control](Title_Manager& t) { return t.SetCurrentUI(control), 0; }, &ChapterHost::Hud,
+                  [control](ChapterHud& g) { return g.SetCurrentUI(control), 0; }, 0);
 }
 
 void ActiveSceneManager::SetPreviousUI(UGUI_Panel_UI_Control* control) {
-    InCharge<int>([control](Title_Manager& t) { return t.previousUI_Panel = control, 0; },
-                  [control](GamePlay_Manager& g) { return g.previousUI_Panel = control, 0; }, 0);
+    InCharge<int>([control](Title_Manager& t) { return t.previousUI_Panel = control, 0; }, &ChapterHost::Hud,
+                  [control](ChapterHud& g) { return g.SetPreviousUI(control), 0; }, 0);
 }
 
 UGUI_Panel_UI_Control* ActiveSceneManager::unlockChapterPanel() {
-    return InCharge<UGUI_Panel_UI_Control*>(
-        [](Title_Manager&) { return nullptr; },
-        [](GamePlay_Manager& g) { return g.Unlockchapterchoosepanel.get(); }, nullptr);
+    return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager&) { return nullptr; }, &ChapterHost::Panels,
+                                            [](ChapterPanels& g) { return g.UnlockChapterPanel(); }, nullptr);
 }
 
 UGUI_Panel_UI_Control* ActiveSceneManager::settingPanel() {
     return InCharge<UGUI_Panel_UI_Control*>([](Title_Manager& t) { return t.Setting_Panel.get(); },
-                                            [](GamePlay_Manager& g) { return g.Setting_Panel.get(); },
-                                            nullptr);
+                                            &ChapterHost::Panels,
+                                            [](ChapterPanels& g) { return g.SettingPanel(); }, nullptr);
 }

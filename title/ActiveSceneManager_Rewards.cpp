@@ -1,17 +1,20 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "net/runner/HostRequests.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterRequests.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
 namespace {
 
-// Runs `title` or `gameplay` on the manager in charge; logs when there is none.
+// Runs `title` on the title's manager or `gameplay` on the chapter host's requests; logs when there is
+// none.
 template <class T, class G>
 void OnManagerInCharge(std::string_view what, T title, G gameplay) {
     if (Common_Valuable::inTitleScene) {
         if (Title_Manager* manager = Title_Manager::Share()) return title(*manager);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (ChapterRequests* host = ChapterHost::Requests()) {
         return gameplay(*host);
     }
     engine::Log::warning("rewards: no scene manager to send " + std::string(what));
@@ -21,7 +24,7 @@ void OnManagerInCharge(std::string_view what, T title, G gameplay) {
 HostRequests* RequestsInCharge(std::string_view what) {
     HostRequests* host = nullptr;
     OnManagerInCharge(
-        what, [&](Title_Manager& t) { host = &t; }, [&](GamePlay_Manager& g) { host = &g; });
+        what, [&](Title_Manager& t) { host = &t; }, [&](ChapterRequests& g) { host = g.SceneRequests(); });
     return host;
 }
 
@@ -57,5 +60,5 @@ void ActiveSceneManager::RefreshCurrencies() {
                 },
                 -1);
         },
-        [](GamePlay_Manager& g) { g.Connect_Get_PlayerInformation(); });
+        [](ChapterRequests& g) { g.Connect_Get_PlayerInformation(); });
 }

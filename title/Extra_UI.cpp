@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/PlayerData.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/Title_Manager.h"
 
 namespace {

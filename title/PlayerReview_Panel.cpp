@@ -7,8 +7,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "net/catalogue/ServerLinkSettings.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void PlayerReview_Panel::SetTexts(const char* no, const char* yes, const char* b
 }
 
 void PlayerReview_Panel::Show() {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->Play_Vocal(kVoice);
+    if (ChapterMedia* host = ChapterHost::Media()) host->Play_Vocal(kVoice);
 }
 
 void PlayerReview_Panel::LeftButtonOnClick() {

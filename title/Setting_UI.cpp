@@ -9,7 +9,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterHud.h"
+#include "story/host/ChapterMedia.h"
+#include "story/host/ChapterPlay.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
@@ -87,7 +90,7 @@ void Setting_UI::Show() {
 void Setting_UI::ApplyVolumes() {
     if (Common_Valuable::inTitleScene) {
         SetVolume(ActiveSceneManager::soundSource(), Common_Valuable::SE_Volume);
-    } else if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
+    } else if (ChapterMedia* host = ChapterHost::Media()) {
         host->SetSoundEffectTracksVolume();
     }
     SetVolume(ActiveSceneManager::musicSource(), Common_Valuable::BGM_Volume);
@@ -183,8 +186,10 @@ void Setting_UI::ReturnTitleButton_OnClick() {
     box->Show(MessageBoxType::OKCancel, Common_Valuable::GetTextByKey("ReturnToTitleScene"), [self] {
         if (Common_Valuable::ISsidestory) Common_Valuable::ISsidestory = false;
         if (self) self->Close();
-        if (GamePlay_Manager* host = GamePlay_Manager::Share()) {
-            host->EnableSystemUIShow(false);
+        ChapterHud* hud = ChapterHost::Hud();
+        ChapterPlay* host = ChapterHost::Play();
+        if (hud && host) {
+            hud->EnableSystemUIShow(false);
             host->LoadTitleScene(false);
         }
     });

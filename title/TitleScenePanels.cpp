@@ -1,8 +1,8 @@
 // The title host's panels as the request routines find them while "Title" runs.
+#include "foundation/DrawPanelReplies.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "net/catalogue/DrawPanelReplies.h"
 #include "net/catalogue/ScenePanels.h"
-#include "progression/ProgressionPanelOps.h"
 #include "title/Title_Manager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The title's ways into the collection: the skin chooser and the panels the extras lead to.
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/Title_Manager.h"
 
 UGUI_Panel_UI_Control* Title_Manager::ReturnPanelOfExtras() const {

@@ -6,7 +6,9 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/PlayerData.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StaleSavedGame.h"
 #include "net/runner/ConnectionManager.h"
@@ -14,8 +16,6 @@
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
 #include "progression/PendingBranchStart.h"
-#include "progression/ProgressionPanelOps.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 

@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "engine/WhileLives.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/ProgressionPanelOps.h"
 #include "title/Title_Manager.h"
 
 // ---- wrappers

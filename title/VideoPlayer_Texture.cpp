@@ -10,10 +10,11 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "progression/ChapterChoose_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
 #include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
@@ -81,10 +82,10 @@ void VideoPlayer_Texture::Update() {
 
 void VideoPlayer_Texture::EndVideo(engine::VideoPlayer* player) {
     if (player) player->Stop();
-    GamePlay_Manager* host = Common_Valuable::inTitleScene ? nullptr : GamePlay_Manager::Share();
+    ChapterMedia* host = Common_Valuable::inTitleScene ? nullptr : ChapterHost::Media();
     if (host) {
         host->Stop_Sound(false);
-        if (host->Music_AudioSource) host->Music_AudioSource->UnPause();
+        if (engine::AudioSource* music = host->MusicSource()) music->UnPause();
     }
     if (texture) texture->setEnabled(false);
     Close();

@@ -8,7 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
-#include "net/catalogue/DrawPanelReplies.h"
+#include "foundation/DrawPanelReplies.h"
 #include "net/protocol/APIError.h"
 #include "net/protocol/APIRequestFunc.h"
 

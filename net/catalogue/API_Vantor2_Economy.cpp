@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/Save_Load.h"
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
@@ -13,7 +14,6 @@
 #include "net/runner/ConnectionManager.h"
 #include "progression/ShopItem.h"
 #include "progression/UnshownDraws.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "base/TextFields.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
 #include "net/catalogue/ScenePanels.h"
-#include "progression/ProgressionPanelOps.h"
 
 namespace {
 

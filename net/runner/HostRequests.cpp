@@ -4,12 +4,12 @@
 #include "engine/WhileLives.h"
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
-#include "progression/ProgressionPanelOps.h"
 #include "progression/StorePurchaseSteps.h"
 
 void HostRequests::SendBatch(std::function<StepList(ConnectionManager&)> steps, Done done, bool quiet) {

@@ -5,7 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ engine::Routine ChapterStartAnimationPanel::PlayFull() {
             PlayNextPart();
             break;
         case 2:
-            if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->Play_Sound(kTitleSound, false);
+            if (ChapterMedia* host = ChapterHost::Media()) host->Play_Sound(kTitleSound, false);
             ShowTexts();
             SetTextColor(engine::Color::white());
             animationPart = 3;

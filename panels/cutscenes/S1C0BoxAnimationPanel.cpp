@@ -7,10 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/effects/BlinkEffect.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ engine::Routine S1C0BoxAnimationPanel::Kick() {
     engine::Log::info("KICK");
     a_playing = true;
     if (!Common_Valuable::inTitleScene)
-        if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->Play_Sound(kKickSound, false);
+        if (ChapterMedia* host = ChapterHost::Media()) host->Play_Sound(kKickSound, false);
     const float k = kick_power;
     const engine::Vector3 moves[] = {{k, k, 0}, {-k, -k, 0}, {-k, k, 0}, {k, -k, 0}};
     for (int cycle = 0; cycle < kShakeCycles; ++cycle)

@@ -7,10 +7,10 @@
 #include "engine/Transform.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/cutscenes/AuthoringChecks.h"
 #include "panels/cutscenes/CutsceneSound.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/host/ChapterCamera.h"
 
 // ---- S1C3cockroachAnimationPanel
 
@@ -116,7 +116,7 @@ engine::Routine LiftAnimation::PlayFull() {
     } else if (animationPart == 2) {
         animationPart = 1;
         move = false;
-        if (auto* host = CutsceneSound::Host("shake the scene"))
+        if (auto* host = CutsceneSound::Camera("shake the scene"))
             StartCoroutine(host->ShakeScene(0.5f, 5, nullptr));
         if (LiftBG) LiftBG->uvRect.y = kArrival;
     }

@@ -8,16 +8,17 @@
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
+#include "story/host/ChapterBag.h"
+#include "story/host/ChapterHost.h"
 
 namespace {
 
 constexpr int kHeld = 0, kPlaced = 1;  // indexes of the panel's colours
 
 bool HandHoldsAnything() {
-    const GamePlay_Manager* host = GamePlay_Manager::Share();
+    const ChapterBag* host = ChapterHost::Bag();
     return host && host->Get_HandItem();
 }
 

@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/cutscenes/CutsceneSound.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
+#include "story/host/ChapterHud.h"
 
 // ---- HorizontalRunGameBackground
 
@@ -236,8 +236,8 @@ void HorizontalRunGame::GameStart() {
         if (tile) tile->StartSliding(true);
     if (runner) runner->SetAlive(true);
     if (killer) killer->setEnabled(true);
-    if (GamePlay_Manager* host = CutsceneSound::Host("show the skip-ticket button")) {
-        if (host->skipTicketButton) host->skipTicketButton->gameObject()->SetActive(true);
+    if (ChapterHud* host = CutsceneSound::Hud("show the skip-ticket button")) {
+        host->ShowSkipTicketButton();
         host->UpdateAssetUI();
     }
 }

@@ -4,7 +4,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Item.h"
-#include "gameplay/GamePlay_Manager.h"
+#include "story/host/ChapterBag.h"
+#include "story/host/ChapterHost.h"
 
 void OrganPanel_Object::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);
@@ -26,7 +27,7 @@ void OrganPanel_Object::Awake() {
 }
 
 bool OrganPanel_Object::UseHandItem() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    ChapterBag* host = ChapterHost::Bag();
     const Item* held = host ? host->Get_HandItem() : nullptr;
     if (!held || useitem_id == -1 || held->id != useitem_id) return false;
     host->Remove_Item_To_Player_Bag(useitem_id);

@@ -10,16 +10,19 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/PendingTriggerLists.h"
+#include "story/host/ChapterCamera.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
+#include "story/host/ChapterPlay.h"
 
 namespace {
 
-GamePlay_Manager* Host(const std::string& panel) {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+ChapterMedia* Host(const std::string& panel) {
+    ChapterMedia* host = ChapterHost::Media();
     if (!host) engine::Log::warning("call '" + panel + "': no gameplay host for its sound; skipped");
     return host;
 }
@@ -28,9 +31,10 @@ void Shown(const engine::Ref<engine::Button>& button, bool shown) {
     if (button) button->gameObject()->SetActive(shown);
 }
 
-bool TheStoryOpenedIt(GamePlay_Manager& host, const OrganPanel* panel) {
+bool TheStoryOpenedIt(const OrganPanel* panel) {
     const int open = Common_Valuable::CurrentOrganPanelNumber();
-    const ChapterSceneGroup* chapter = host.current_chapter();
+    ChapterPlay* play = ChapterHost::Play();
+    const ChapterSceneGroup* chapter = play ? play->current_chapter() : nullptr;
     if (!chapter || open < 1 || static_cast<std::size_t>(open) > chapter->organPanels.size()) return false;
     return chapter->organPanels[static_cast<std::size_t>(open - 1)].get() == panel;
 }
@@ -74,8 +78,9 @@ void PhoneCallingOrganPanel::Show() {
     Shown(AndroidDeclineButton, true);
     if (CallerNameAndroid) CallerNameAndroid->gameObject()->SetActive(true);
     if (Common_Valuable::inTitleScene) return;
-    if (GamePlay_Manager* host = Host(gameObject()->name)) {
-        host->Camera_ImageEffect_Effect(kVibrationEffect, "", {});
+    if (ChapterMedia* host = Host(gameObject()->name)) {
+        if (ChapterCamera* camera = ChapterHost::Camera())
+            camera->Camera_ImageEffect_Effect(kVibrationEffect, "", {});
         host->Play_Sound(kRingSound, true);
     }
 }
@@ -85,19 +90,19 @@ void PhoneCallingOrganPanel::AnswerButton_OnClick() {
     for (const auto& button : {AndroidAnswerButton, AndroidDeclineButton})
         if (button) button->interactable = false;
     if (Common_Valuable::inTitleScene) return;
-    GamePlay_Manager* host = Host(gameObject()->name);
+    ChapterMedia* host = Host(gameObject()->name);
     if (!host) return;
     host->Stop_Sound(false);
     if (VoiceNumber == -1) return;  // the story ends this call
     // Answered: the saved game holds the call as over and what follows it as still to run, so a
     // game stopped during the voice does not ring again and goes on as after the call.
     if (!Common_Valuable::ISsidestory) {
-        if (TheStoryOpenedIt(*host, this)) Common_Valuable::CurrentOrganPanelNumber() = -1;
+        if (TheStoryOpenedIt(this)) Common_Valuable::CurrentOrganPanelNumber() = -1;
         if (AfterTrigger_String != "-1") PendingTriggerLists::Add(AfterTrigger_String);
         Save_Load::Save();
     }
     host->Play_Vocal(VoiceNumber);
-    const engine::AudioSource* voice = host->Voice_AudioSource.get();
+    const engine::AudioSource* voice = host->VoiceSource();
     const float length = voice && voice->clip ? voice->clip->length : 0.0f;
     Invoke("ActionAfterAnswered", length + kHangUpAfterVoice);
 }
@@ -106,7 +111,7 @@ void PhoneCallingOrganPanel::ActionAfterAnswered() {
     Close();
     if (Common_Valuable::inTitleScene) return;
     engine::Log::info("SHOWING AFTER ANSWERED STRING 1 : " + AfterTrigger_String);
-    if (GamePlay_Manager* host = Host(gameObject()->name)) host->Stop_Sound(true);
+    if (ChapterMedia* host = Host(gameObject()->name)) host->Stop_Sound(true);
     if (AfterTrigger_String.empty()) return;
     engine::Log::info("SHOWING AFTER ANSWERED STRING 2 : " + AfterTrigger_String);
     PendingTriggerLists::Remove(AfterTrigger_String);  // kept since the answer; it runs now
@@ -116,6 +121,6 @@ void PhoneCallingOrganPanel::ActionAfterAnswered() {
 void PhoneCallingOrganPanel::DeclineButton_OnClick() {
     Close();
     if (Common_Valuable::inTitleScene) return;
-    if (GamePlay_Manager* host = Host(gameObject()->name)) host->Stop_Sound(true);
+    if (ChapterMedia* host = Host(gameObject()->name)) host->Stop_Sound(true);
     PuzzleReports::Fire(DeclineTrigger_String);
 }

@@ -8,10 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/host/ChapterHost.h"
+#include "story/host/ChapterMedia.h"
 
 void S1C4TVOrganPanel::reflect(engine::Reflector& r) {
     OrganPanel::reflect(r);
@@ -49,7 +50,7 @@ void S1C4TVOrganPanel::TV_Button_OnClick() {
     if (TVButton) TVButton->transform()->Rotate({0, 0, stage == 0 ? 135.0f : -45.0f});
     if (Common_Valuable::inTitleScene) return;
     if (stage == 0) {
-        if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->Stop_Music();
+        if (ChapterMedia* host = ChapterHost::Media()) host->Stop_Music();
         return;
     }
     // Each channel speaks again on every visit, even over a running dialogue.

@@ -8,18 +8,18 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayEvents.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/TimerHandler.h"
-#include "progression/Season2TipsPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ bool EndKinds::Ending(GamePlay_StorySceneHandler& story, std::string_view conten
     const EndingLook look = LookOf(endingKind);
     StoryHost* host = Host("Ending");
     // A revival restarts the chapter: the memo stays as it was.
-    if (auto* memo = host ? dynamic_cast<Season2TipsPanel*>(host->TipsMemoPanel()) : nullptr)
+    if (auto* memo = host ? dynamic_cast<TipsMemoOps*>(host->TipsMemoPanel()) : nullptr)
         memo->SetReviveMode(true);
     if (host) {
         host->Play_Music(look.music);

@@ -10,12 +10,12 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/LocalPlayerData.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/NewMap_Location.h"
 #include "gameplay/notebook/NewMap_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "progression/AchieveMessageBox_Panel.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
@@ -56,14 +56,14 @@ void RecordVictim(NoteBookPanel& notebook, int victim, int victimClue) {
     }
     if (notebook.im) notebook.im->RecordNewVictim(victimClue);
     notebook.StartInvestigationTagButton();
-    ShowPopUp(AchieveMessageBox_Panel::kNewVictim);
+    ShowPopUp(AchieveMessageBox::kNewVictim);
 }
 
 // The book's tab comes with the first page a clue opens, as it does for a victim, so the player can
 // always get back to the book.
 void CluesFound(NoteBookPanel& notebook) {
     notebook.StartInvestigationTagButton();
-    ShowPopUp(AchieveMessageBox_Panel::kNewClues);
+    ShowPopUp(AchieveMessageBox::kNewClues);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "story/kinds/RewardServiceKinds.h"
 
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,22 +11,17 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/RecordStrings.h"
-#include "gameplay/PendingRewards.h"
 #include "net/catalogue/ServerLinkSettings.h"
-#include "net/protocol/APIRequestFunc.h"
-#include "net/runner/ConnectionManager.h"
-#include "net/runner/SendBatch.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "progression/ProgressionPanelOps.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 
@@ -60,13 +56,12 @@ std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(ke
 // given) once it was not watched or could not be shown.
 void PlayRewardedVideo(std::string_view kindName, std::string placement, std::function<void()> watched,
                        std::function<void()> failed = {}) {
-    Customer_Ads_Manager* ads = Customer_Ads_Manager::Share();
-    if (!ads) {
-        engine::Log::warning(std::string(kindName) + ": no rewarded-video wrapper in the scene; no video");
+    StoryHost* host = Host(kindName);
+    if (!host) {
         if (failed) failed();
         return;
     }
-    ads->Play_IronSource_RewardedVideo(0, std::move(watched), std::move(placement), std::move(failed));
+    host->PlayRewardedVideo(std::move(placement), std::move(watched), std::move(failed));
 }
 
 void LeaveSideStoryForTitle() {
@@ -204,8 +199,8 @@ bool RewardServiceKinds::GetSideStoryFragment(std::string_view content) {
         PlayRewardedVideo("GetSideStoryFragment", "ss_fragment", [grant, story, index] {
             grant();
             if (Common_Valuable::player().player_id == -1) return;
-            PendingRewards::Send(PendingRewards::Keep(
-                static_cast<int>(APIRequestFunc::PlayerGetSideStoryFragment), {story, index + 1}));
+            if (StoryHost* host = Host("GetSideStoryFragment"))
+                host->Connection_PlayerGetSideStoryFragment(story, index + 1);
         });
     });
     return true;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/Common_Valuable.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "net/catalogue/API_Vantor2.h"
-#include "progression/ProgressionPanelOps.h"
 #include "tests/net/FramePeer.h"
 #include "tests/support/RunnerFixture.h"
 

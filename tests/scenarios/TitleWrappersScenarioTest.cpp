@@ -4,9 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "foundation/PlayerData.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "progression/BranchesPanel.h"
-#include "progression/ProgressionPanelOps.h"
 #include "tests/support/TitleFixture.h"
 
 namespace {

@@ -16,8 +16,15 @@ public:
     void SaveChoicesSelectionRecord(int, int) override {}
     void BranchEndTransition() override {}
     void LoadTitleScene(bool) override {}
+    void StartSideStory() override {}
+    void LoadNextBranch() override {}
+    void PayForBranch(int, bool, bool, bool) override {}
 
     engine::AudioSource* MusicSource() override { return nullptr; }
+    engine::AudioSource* VoiceSource() override { return nullptr; }
+    engine::AudioSource* SoundSource() override { return nullptr; }
+    engine::VideoPlayer* VideoSource() override { return nullptr; }
+    void SetSoundEffectTracksVolume() override {}
     void Play_Sound(int, bool) override {}
     void Stop_Sound(bool) override {}
     void Play_Music(int) override {}
@@ -36,6 +43,7 @@ public:
     bool AdvanceEffectRunning() const override { return false; }
 
     void Add_Item_To_Player_Bag(std::int32_t) override {}
+    void Remove_Item_To_Player_Bag(int) override {}
     void Force_Remove_Item_From_Bag(int) override {}
     bool Check_Bag_Item_Exist(int) const override { return false; }
     const Item* Get_HandItem() const override { return nullptr; }
@@ -54,7 +62,14 @@ public:
     void HideInvestigationButtons(bool) override {}
     engine::Routine ShowInvestigationHeadUp(std::string) override { co_return; }
     void NotebookDirectButtonFlashStart(float) override {}
+    void ShowSkipTicketButton() override {}
+    void UpdateAssetUI() override {}
+    void FavButton_OnClick() override {}
+    void SideStoryButton_OnClick() override {}
+    void MapButton_OnClick2() override {}
+    UGUI_Panel_UI_Control* CurrentUI() override { return nullptr; }
     void SetCurrentUI(UGUI_Panel_UI_Control*) override {}
+    void SetPreviousUI(UGUI_Panel_UI_Control*) override {}
 
     NoteBookPanel* Notebook() override { return nullptr; }
     AchieveMessageBox* AchieveMessage() override { return nullptr; }
@@ -62,9 +77,20 @@ public:
     GameOverEndMessagePanel* GameOverPanel() override { return nullptr; }
     UGUI_Panel_UI_Control* TipsMemoPanel() override { return nullptr; }
     UGUI_Panel_UI_Control* SideStoryPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* FavouritePanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* CharacterIntroductionPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* ShopPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* DrawPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* SettingPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* UnlockChapterPanel() override { return nullptr; }
+    UGUI_Panel_UI_Control* ChapterEndControl() override { return nullptr; }
+    UGUI_Panel_UI_Control* BranchEndTransitionPanel() override { return nullptr; }
     void OpenShopPanel() override {}
     void OpenRewardPanel() override {}
+    void ShopPanelButton_OnClick(UGUI_Panel_UI_Control*) override {}
+    void RewardButton_OnClick(UGUI_Panel_UI_Control*) override {}
 
+    HostRequests* SceneRequests() override { return nullptr; }
     void Connection_UpdatePlayerQuestionAnsRecord(int, int, std::string) override {}
     void Connect_CleanChapter_V2(int, int) override {}
     void Connection_EndingProcess(int, int, std::string, std::function<void(bool)>) override {}
@@ -73,12 +99,19 @@ public:
     void Connection_PlayerGetAchievement(int, int, int) override {}
     void Connection_GetPlayerFreeChapterKeyRecord(int, int, int, int, std::string) override {}
     void Connection_GetPlayerSideStoryRecord() override {}
+    void Connection_PlayerGetSideStoryFragment(int, int) override {}
+    void Connection_GetPlayerState_InServer(int, int) override {}
+    void Connect_UseSkipTicket(std::function<void(bool)>, std::string) override {}
     void Connection_UpdatePlayerPayQuestionDiamondRecord(int, std::string,
                                                          std::function<void(bool)>) override {}
     void Connect_Get_PlayerInformation() override {}
     void SetNotification(double, std::string_view, int) override {}
     void Connection_GetPlayerInformationWithAction(std::function<void(bool)>) override {}
     void Connection_EnableVoiceModeInGame() override {}
+    // No video to show: it was not watched.
+    void PlayRewardedVideo(std::string, std::function<void()>, std::function<void()> failed) override {
+        if (failed) failed();
+    }
 };
 
 }  // namespace support

@@ -14,8 +14,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "foundation/AltDebug.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 #include "tests/support/EngineFixture.h"
-#include "title/CustomFlurryAnalyticsManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
-#include "title/FlurryLogEvent.h"
+#include "foundation/FlurryLogEvent.h"
 
 // The game's one road to the analytics service. The operations are static and work without an
 // instance; the first instance found serves the whole run and a later copy destroys itself. The app

@@ -20,9 +20,19 @@ public:
 class AchieveMessageBox {
 public:
     virtual ~AchieveMessageBox() = default;
+    // The pop-up types the notebook shows beside the achievements'.
+    static constexpr int kNewClues = 11, kNewVictim = 12;
     virtual void Setup(int type) = 0;
     virtual void SetupIcon(int achievementId) = 0;
     virtual void MessageBox_Show() = 0;
+};
+
+// The tips memo (the host's TipsMemo_Panel).
+class TipsMemoOps {
+public:
+    virtual ~TipsMemoOps() = default;
+    // An ending's revival restarts the chapter with the memo as it was.
+    virtual void SetReviveMode(bool revive) = 0;
 };
 
 // The shop (the host's S2_ShopPanel): the store's price list.

@@ -1,4 +1,4 @@
-#include "title/CustomFlurryAnalyticsManager.h"
+#include "foundation/CustomFlurryAnalyticsManager.h"
 
 #include <algorithm>
 #include <fstream>

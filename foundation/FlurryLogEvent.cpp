@@ -1,4 +1,4 @@
-#include "title/FlurryLogEvent.h"
+#include "foundation/FlurryLogEvent.h"
 
 #include <array>
 
