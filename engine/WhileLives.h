@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -15,11 +16,26 @@ namespace engine {
 // `life` itself, or a part of it). It watches the life token the object owns, so nothing needs to
 // unregister; callbacks run on the main thread, where objects are destroyed.
 template <class Host, class Call>
+class HostBound {
+public:
+    HostBound(const Object& life, Host& host, Call call)
+        : token_(life.lifeToken()), host_(&host), call_(std::move(call)) {}
+
+    template <class... Args>
+    requires std::invocable<const Call&, Host&, Args...>
+    void operator()(Args&&... args) const {
+        if (!token_.expired()) std::invoke(call_, *host_, std::forward<Args>(args)...);
+    }
+
+private:
+    std::weak_ptr<const void> token_;
+    Host* host_;
+    Call call_;
+};
+
+template <class Host, class Call>
 auto WhileLives(const Object& life, Host& host, Call call) {
-    return [token = life.lifeToken(), host = &host, call = std::move(call)]<class... Args>(Args&&... args)
-               -> void requires std::invocable<const Call&, Host&, Args...> {
-        if (!token.expired()) std::invoke(call, *host, std::forward<Args>(args)...);
-    };
+    return HostBound<Host, Call>(life, host, std::move(call));
 }
 
 // The usual case: the host is the object whose life counts.
