@@ -15,7 +15,8 @@ constexpr std::string_view kNumberMark = "XXXX";
 // "SkipTicketButton" share one).
 std::optional<std::string> Entry(std::string_view prefix, std::string_view name) {
     std::string key = std::string(prefix) + std::string(name);
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') key[prefix.size()] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        key[prefix.size()] = static_cast<char>(name[0] - 'a' + 'A');
     return Common_Valuable::FindTextByKey(key);
 }
 

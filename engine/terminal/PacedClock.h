@@ -5,9 +5,9 @@
 namespace engine::terminal {
 
 // When a paced game takes the next typed line. After a line the clock runs on until the screen has
-// held still `stillFrames` (as last printed, timed bars and figures aside) or `longestFrames` have passed; a line
-// that said how long to wait ("w 0.5", "3 w 0.3") runs exactly that long instead, whatever the
-// screen does, so a person can race a clock the screen does not show (a chase, a quick-time event).
+// held still `stillFrames` (as last printed, timed bars and figures aside) or `longestFrames` have passed; a
+// line that said how long to wait ("w 0.5", "3 w 0.3") runs exactly that long instead, whatever the screen
+// does, so a person can race a clock the screen does not show (a chase, a quick-time event).
 class PacedClock {
 public:
     struct Settings {
