@@ -220,6 +220,36 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     EXPECT_EQ(reading.lines.back().text, "Return to the title?");
 }
 
+TEST_F(TerminalScreen, TheGamesNamesLabelNumberedControlsAndHeadPanels) {
+    int clicks = 0;
+    GameObject* chart = box("BranchesPanel", canvas, {0, 0}, {1920, 1080});
+    chart->GetComponent<Image>()->raycastTarget = false;
+    text("Title", chart, "Chapter 1")->rectTransform()->setAnchoredPosition({0, 400});
+    Button* node = button("Branch11", chart, {-400, 0}, clicks);
+    text("Number", node->gameObject(), "11");
+    text("Clear", node->gameObject(), "CLEAR");
+    Button* tickets = button("SkipTicketButton", chart, {400, 0}, clicks);
+    text("Amount", tickets->gameObject(), "1");
+    button("Exit", chart, {0, -400}, clicks);
+    stepFrames(1);
+
+    const ScreenNames names = [](const GameObject& o) {
+        return o.name == "Branch11"           ? std::string("Branch 11")
+               : o.name == "SkipTicketButton" ? std::string("Skip tickets")
+                                              : std::string();
+    };
+    const ScreenNames panels = [](const GameObject& o) {
+        return o.name == "BranchesPanel" ? std::string("branch chart") : std::string();
+    };
+    const ScreenReading reading = ReadScreen(names, panels);
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Branch 11 · CLEAR", "Skip tickets · 1", "exit"}))
+        << "a number the name says is not said again; a count is kept after the name";
+    ASSERT_FALSE(reading.lines.empty());
+    EXPECT_EQ(reading.lines[0].panel, "branch chart");
+    EXPECT_EQ(Labels(ReadScreen()), (std::vector<std::string>{"11 · CLEAR", "1", "exit"}))
+        << "without the names";
+}
+
 TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughTheInputQueue) {
     int clicks = 0;
     GameObject* panel = box("Question", canvas, {0, 0}, {1000, 600});
