@@ -366,6 +366,17 @@ bool Autoplay::SomethingToRead() const {
            SideStoriesWait();
 }
 
+namespace {
+
+// A tap area of the dialogue box that a press reaches now.
+const engine::Button* ChatTapArea(const Chat_UI& box) {
+    for (const auto& area : box.Chat_UI_Onclick_Button)
+        if (area && area->gameObject()->activeInHierarchy() && area->IsInteractable()) return area.get();
+    return nullptr;
+}
+
+}  // namespace
+
 bool Autoplay::AdvanceChat() {
     Chat* chat = Chat::Share();
     if (!chat || !chat->Click_Chat) return false;
@@ -379,8 +390,21 @@ bool Autoplay::AdvanceChat() {
                  << (box->Chat_Text ? box->Chat_Text->text : std::string()) << "\n";
         }
     }
-    chat->Chat_Message_onClick();
-    return true;
+    // The dialogue goes on as a person's tap on it does: on a tap area that shows.
+    const engine::Button* area = nullptr;
+    WaitUntil(
+        [&] {
+            area = box ? ChatTapArea(*box) : nullptr;
+            return area != nullptr;
+        },
+        patienceFrames);
+    if (!area) {
+        out_ << "  [tap] the dialogue shows nowhere to tap\n";
+        return false;
+    }
+    if (SolverTaps::Click(finger_, *area->gameObject())) return true;
+    out_ << "  [tap] the press missed the dialogue\n";
+    return false;
 }
 
 Chat_Choose_UI* Autoplay::OpenQuestion() {

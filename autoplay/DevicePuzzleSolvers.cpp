@@ -4,6 +4,7 @@
 #include "autoplay/SolverTaps.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/terminal/Hands.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kWaitFrames = 30;
+// Circles of the finger tried on the mirror before the driver gives it up.
+constexpr int kMaxWipes = 100;
 
 // Answers a call that has a voice: it runs the voice and hangs up by itself. A call without one would
 // stay on with dead buttons, so when declining leads somewhere it is declined.
@@ -60,32 +63,26 @@ bool SolveTelevision(OrganPanel& panel, engine::PointerGesture& finger) {
     return SolverTaps::Tap(tv.ExitButton, finger);
 }
 
-// Wipes inside the mirror with a slow circle until the wipe is complete, then watches the rest.
+// Wipes inside the mirror with circles of the finger until the wipe is complete, then watches the
+// rest.
 bool SolveMirror(OrganPanel& panel, engine::PointerGesture& finger) {
     const MaskCamera* mask = nullptr;
     for (const MaskCamera* candidate : engine::FindObjectsOfType<MaskCamera>())
         if (candidate->mirrorPanel.get() == &panel) mask = candidate;
     if (!mask || mask->allclear) return false;  // the story takes it from here
-    const engine::Vector2 centre = engine::PointerGesture::CentreOf(*panel.gameObject());
-    finger.Press(centre);
-    for (int move = 0; move < 2000 && mask->count < MaskCamera::kWipeSeconds; ++move)
-        finger.Move(centre + engine::math::rotate({200, 0}, static_cast<float>(move) * 10));
-    finger.Release();
+    engine::terminal::Hands hands = SolverTaps::HandsOf(finger);
+    for (int circle = 0; circle < kMaxWipes && mask->count < MaskCamera::kWipeSeconds; ++circle)
+        if (!hands.Turn(*panel.gameObject(), 360)) return false;
     for (int frame = 0; frame < 2000 && !mask->allclear; ++frame) finger.Hold(1);
     return mask->allclear;
 }
 
+// Beside the keyboard: the area round it, pressed where the keyboard leaves it showing.
 bool SolveKeyboard(OrganPanel& panel, engine::PointerGesture& finger) {
     auto& keyboard = static_cast<KeyboardPanel&>(panel);
     if (!SolverTaps::Tap(keyboard.Keyboard, finger)) return false;
     if (keyboard.act && !SolverTaps::Tap(keyboard.Keyboard, finger)) return false;
-    // Beside the keyboard: the area's corner, since the keyboard lies over its centre.
-    if (!keyboard.Outofarea || !finger.Press({10, 10}, keyboard.Outofarea->gameObject())) {
-        finger.Release();
-        return false;
-    }
-    finger.Release();
-    return !keyboard.IsOpen();
+    return SolverTaps::Tap(keyboard.Outofarea, finger) && !keyboard.IsOpen();
 }
 
 // A phone screen that only shows what is set on it goes away by its exit.

@@ -2,6 +2,7 @@
 // through the real hit test, the race tapped until it ends.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverTaps.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr int kMoveFrames = 6;
-constexpr int kSettleFrames = 3;  // held at the drop, so the contacts there are seen
+constexpr int kSettleFrames = 3;  // after the drop, so what it docked into is seen
 constexpr int kWaitFrames = 900;
 
 engine::Vector2 ScreenOf(engine::Vector3 world) {
@@ -24,15 +24,14 @@ engine::Vector2 ScreenOf(engine::Vector3 world) {
     return camera ? camera->WorldToScreenPoint(world).xy() : world.xy();
 }
 
-// Presses on the object, moves through `path` (world points) and lets go at its end.
+// Drags the object through `path` (world points) and lets go at its end, as a typed drag of ways
+// and lengths.
 bool DragAlong(const engine::GameObject& object, std::initializer_list<engine::Vector3> path,
                engine::PointerGesture& finger) {
-    const bool landed = finger.Press(ScreenOf(object.transform()->position()), &object);
-    if (landed)
-        for (const engine::Vector3& point : path) finger.MoveTo(ScreenOf(point), kMoveFrames);
+    std::vector<engine::Vector2> through;
+    for (const engine::Vector3& point : path) through.push_back(ScreenOf(point));
+    const bool landed = SolverTaps::HandsOf(finger).DragThrough(object, through);
     finger.Hold(kSettleFrames);
-    finger.Release();
-    finger.Hold(2);
     return landed;
 }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/game/ScreenLabels.h"
 #include "apps/game/StartupChecks.h"
 #include "autoplay/AccountLogin.h"
 #include "autoplay/Autoplay.h"
@@ -131,7 +132,8 @@ int PlayInTerminal(engine::Engine& engine, int fps, bool paced) {
     play.waitingOutside = [] { return AccountLogin::WaitingForServer(); };
     play.fps = fps;
     play.stopRequested = [] { return stopRequested.load(); };
-    play.nameOf = PictureName;
+    play.nameOf = ControlScreenName;
+    play.panelNameOf = PanelScreenName;
     play.news = BagNews();
     const std::string why = play.Run();
     PutAway(engine);
@@ -371,16 +373,19 @@ int main(int argc, char** argv) {
     app.add_flag("--voice-in-play", voiceInPlay,
                  "Turn voice on for a key in a voiced branch played without it (with --voice off)");
     bool play = false;
-    app.add_flag("--play", play,
-                 "A person plays in this terminal instead of the driver, launched as a phone does (with "
-                 "--direct --branch N: that branch straight away, without an account): the screen is "
-                 "printed as text; type a number to tap, two to drag one onto the other, d to drag a way, r "
-                 "to turn, t to type into a field, h to hold, b for the back key, q to put the game away");
+    app.add_flag(
+        "--play", play,
+        "A person plays in this terminal instead of the driver, launched as a phone does (with "
+        "--direct --branch N: that branch straight away, without an account): the screen is "
+        "printed as text; type a number to tap, two to drag one onto the other, d to drag a way, r "
+        "to turn, t to type into a field, h to hold, w to wait, b for the back key, q to put the game away");
     bool paced = false;
-    app.add_flag("--paced", paced,
-                 "With --play: the game's clock waits for your lines instead of running in real time; once "
-                 "its screen has held still a few seconds it waits for the next line (an empty one lets it "
-                 "run on), so the same lines play the same way every time");
+    app.add_flag(
+        "--paced", paced,
+        "With --play: the game's clock waits for your lines instead of running in real time; once "
+        "its screen has held still a few seconds it waits for the next line (an empty one lets it "
+        "run on, and \"w\" with seconds after a line waits exactly that long), so the same lines play the "
+        "same way every time");
     CLI11_PARSE(app, argc, argv);
     // The transcript goes out line by line into a file or a pipe too: a killed run keeps what it played.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Screen.h"
 #include "engine/terminal/ScreenReading.h"
@@ -42,7 +43,13 @@ std::string Gesture(const TypedCommand& command, const GameObject* first, const 
             if (!OnTheScreen(VisiblePoint(*second))) return "where it goes is off the screen";
             touch.Drag(at, VisiblePoint(*second));
             break;
-        case Kind::DragBy: touch.Drag(at, OntoTheScreen(at + Way(command.angle, command.distance))); break;
+        case Kind::DragBy: {
+            std::vector<Vector2> through{OntoTheScreen(at + Way(command.angle, command.distance))};
+            for (const TypedCommand::Leg& leg : command.then)
+                through.push_back(OntoTheScreen(through.back() + Way(leg.angle, leg.distance)));
+            touch.Drag(at, through);
+            break;
+        }
         case Kind::Turn: {
             // Round the control's centre, well inside it, so the press lands on it.
             const Rect r = SpotRect(*first);

@@ -1,5 +1,7 @@
 #include "engine/terminal/Hands.h"
 
+#include <cmath>
+
 #include "engine/terminal/Gesture.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/ui/PointerGesture.h"
@@ -37,6 +39,24 @@ bool Hands::DragBy(const GameObject& from, float degrees, float distance) {
     TypedCommand command{TypedCommand::Kind::DragBy};
     command.angle = degrees;
     command.distance = distance;
+    return Do(command, from);
+}
+
+bool Hands::DragThrough(const GameObject& from, const std::vector<Vector2>& through) {
+    if (through.empty()) return Tap(from);
+    std::vector<TypedCommand::Leg> legs;
+    Vector2 at = VisiblePoint(from);
+    for (const Vector2 next : through) {
+        const Vector2 way = next - at;
+        if (way.magnitude() > 0.5f)
+            legs.push_back({std::atan2(way.x, way.y) / math::kDegToRad, way.magnitude()});
+        at = next;
+    }
+    if (legs.empty()) return Hold(from, 1);
+    TypedCommand command{TypedCommand::Kind::DragBy};
+    command.angle = legs.front().angle;
+    command.distance = legs.front().distance;
+    command.then.assign(legs.begin() + 1, legs.end());
     return Do(command, from);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/terminal/TouchSource.h"
@@ -25,6 +26,9 @@ public:
     bool Drag(const GameObject& from, const GameObject& onto);
     // A drag `distance` pixels from the control's centre, `degrees` clockwise from up.
     bool DragBy(const GameObject& from, float degrees, float distance);
+    // A drag from the control through each screen point in turn, typed as the ways and lengths from
+    // one to the next.
+    bool DragThrough(const GameObject& from, const std::vector<Vector2>& through);
     // A finger round the control's centre by `degrees`, clockwise when positive.
     bool Turn(const GameObject& target, float degrees);
     // Taps the field, types `text` and confirms it.

@@ -1,6 +1,7 @@
 #include "engine/terminal/ScreenReading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -28,6 +29,8 @@ namespace {
 // area): its texts are read as the screen's, not as its label.
 constexpr float kSurfaceShare = 0.15f;
 constexpr float kRowPixels = 24;
+// Between the texts of one label.
+constexpr std::string_view kLabelJoin = " · ";
 
 std::string Readable(std::string_view name);
 std::string ReadableName(const GameObject& object);
@@ -66,13 +69,14 @@ bool Inside(const GameObject* object, const GameObject* ancestor) {
     return false;
 }
 
-// The panel a control is on: the object just below its root canvas.
-std::string PanelOf(const GameObject& object) {
+// The panel a control is on: the object just below its root canvas, by the game's name for it.
+std::string PanelOf(const GameObject& object, const ScreenNames& panelNameOf) {
     const Canvas* canvas = object.GetComponentInParent<Canvas>();
     const Canvas* root = canvas ? const_cast<Canvas*>(canvas)->rootCanvas() : nullptr;
     const GameObject* top = root ? root->gameObject() : nullptr;
     const GameObject* panel = &object;
     while (panel->parent() && panel->parent() != top) panel = panel->parent();
+    if (std::string named = panelNameOf ? panelNameOf(*panel) : std::string(); !named.empty()) return named;
     return ReadableName(*panel);
 }
 
@@ -148,6 +152,20 @@ std::string Bar(float fill) {
            std::string(static_cast<std::size_t>(10 - cells), '-') + "]";
 }
 
+// The game's name for a control, then the texts of its label the name does not already say (a
+// count beside it: "Skip tickets · 1"; its number in it: "Branch 11", not "Branch 11 · 11").
+std::string NamedLabel(std::string named, std::string_view label) {
+    std::string rest;
+    for (std::size_t at = 0; at < label.size();) {
+        const auto end = std::min(label.find(kLabelJoin, at), label.size());
+        const std::string_view part = label.substr(at, end - at);
+        at = end + kLabelJoin.size();
+        if (part.empty() || (NeedsName(part) && named.find(part) != std::string::npos)) continue;
+        rest += std::string(kLabelJoin) + std::string(part);
+    }
+    return named + rest;
+}
+
 }  // namespace
 
 Vector2 PressPoint(const GameObject& spot) { return SpotRect(spot).center(); }
@@ -172,7 +190,7 @@ Rect SpotRect(const GameObject& spot) {
     return {at.x, at.y, 0, 0};
 }
 
-ScreenReading ReadScreen(const ScreenNames& nameOf) {
+ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelNameOf) {
     ScreenReading reading;
     reading.scene = SceneManager::GetActiveSceneName();
     UiSystem& ui = UiSystem::ensure();
@@ -191,11 +209,24 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
     // What the hit test hands a press at each raycast target's centre.
     EventSystem* events = EventSystem::current();
     std::map<const GameObject*, std::size_t> found;
+    // What a press on this object could reach: the objects at or above it with a handler.
+    auto handlersOf = [](GameObject* object) {
+        return std::array<GameObject*, 5>{
+            FindHandlerObject<PointerDownHandler>(object), FindHandlerObject<PointerClickHandler>(object),
+            FindHandlerObject<DragHandler>(object), FindHandlerObject<BeginDragHandler>(object),
+            FindHandlerObject<DropHandler>(object)};
+    };
     for (const Drawn& d : drawn) {
         Graphic& g = *d.graphic;
         GameObject* object = g.gameObject();
         Rect r;
-        if (!g.raycastTarget || !ui::groupsBlockRaycasts(*object) || !ScreenRect(*object, r)) continue;
+        if (!g.raycastTarget || !ui::groupsBlockRaycasts(*object)) continue;
+        // The hit test is the costly part: only asked where a press could reach something not yet found.
+        const auto handlers = handlersOf(object);
+        if (std::all_of(handlers.begin(), handlers.end(),
+                        [&](GameObject* h) { return !h || found.contains(h); }))
+            continue;
+        if (!ScreenRect(*object, r)) continue;
         const Vector2 at = r.center();
         if (!PointOnScreen(at)) continue;
         GameObject* top = events->RaycastTop(at);
@@ -231,7 +262,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
         Rect r;
         if (!Visible(g) || !ScreenRect(*g.gameObject(), r) || !OnScreen(r)) continue;
         std::string shown;
-        std::string panel = PanelOf(*g.gameObject());
+        std::string panel = PanelOf(*g.gameObject(), panelNameOf);
         if (auto* text = dynamic_cast<Text*>(&g)) {
             shown = Trimmed(text->supportRichText ? StripRichText(text->text) : text->text);
         } else if (auto* image = dynamic_cast<Image*>(&g); image && image->type == Image::Type::Filled) {
@@ -242,7 +273,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
             continue;
         }
         if (Reachable* owner = labelOwner(g.gameObject())) {
-            owner->label += (owner->label.empty() ? "" : " · ") + shown;
+            owner->label += (owner->label.empty() ? "" : std::string(kLabelJoin)) + shown;
             continue;
         }
         if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
@@ -259,16 +290,30 @@ ScreenReading ReadScreen(const ScreenNames& nameOf) {
         std::string named;
         for (const GameObject* o = r.target.get(); o && named.empty() && nameOf; o = o->parent())
             named = nameOf(*o);
-        if (!named.empty()) r.label = std::move(named);
+        if (!named.empty()) r.label = NamedLabel(std::move(named), r.label);
         if (r.label.empty()) r.label = ReadableName(*r.target);
     }
-    // Screen order: rows from the top, each from the left (a few pixels apart is one row).
-    auto row = [](const Reachable& r) { return std::lround(PressPoint(*r.spot).y / kRowPixels); };
-    std::stable_sort(reading.reachable.begin(), reading.reachable.end(),
-                     [&](const Reachable& a, const Reachable& b) {
-                         const long ra = row(a), rb = row(b);
-                         return ra != rb ? ra > rb : PressPoint(*a.spot).x < PressPoint(*b.spot).x;
-                     });
+    // Screen order: rows from the top, each from the left (a few pixels apart is one row); each
+    // place found once, the layout done.
+    struct Placed {
+        long row;
+        float x;
+        std::size_t index;
+    };
+    std::vector<Placed> places;
+    for (std::size_t i = 0; i < reading.reachable.size(); ++i) {
+        Rect r;
+        const Reachable& reach = reading.reachable[i];
+        const Vector2 at = ScreenRect(*reach.spot, r) ? r.center() : reach.spot->transform()->position().xy();
+        places.push_back({std::lround(at.y / kRowPixels), at.x, i});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Placed& a, const Placed& b) {
+        return a.row != b.row ? a.row > b.row : a.x < b.x;
+    });
+    std::vector<Reachable> ordered;
+    ordered.reserve(places.size());
+    for (const Placed& place : places) ordered.push_back(std::move(reading.reachable[place.index]));
+    reading.reachable = std::move(ordered);
     return reading;
 }
 

@@ -37,10 +37,12 @@ struct ScreenReading {
 // label; a large one (a dialogue box, a whole-screen tap area) leaves them on the screen and is
 // labelled by its name.
 //
-// `nameOf` is the game's name for what it shows only as a picture (a bag slot's item): asked for
-// each offered object, and for each object above it, a name it gives is that object's label.
+// `nameOf` is the game's name for what it shows only as a picture (a bag slot's item) or by a bare
+// number (a count, a node's number): asked for each offered object, and for each object above it,
+// a name it gives is that object's label, with the label's other texts after it. `panelNameOf` is
+// the game's name for a panel, read as its heading in place of the object's name.
 using ScreenNames = std::function<std::string(const GameObject& object)>;
-ScreenReading ReadScreen(const ScreenNames& nameOf = {});
+ScreenReading ReadScreen(const ScreenNames& nameOf = {}, const ScreenNames& panelNameOf = {});
 
 // The screen point at the centre of `spot` (its rectangle on its canvas).
 Vector2 PressPoint(const GameObject& spot);

@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/terminal/Gesture.h"
 #include "engine/terminal/LineInput.h"
+#include "engine/terminal/PacedClock.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TextDisplay.h"
 #include "engine/terminal/TouchSource.h"
@@ -32,6 +33,10 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
             // A paced game's clock runs on for an empty line; in real time it runs anyway.
             if (!paced) display.Say("nothing typed; " + std::string(kTypingHelp));
             return true;
+        case Kind::Wait:
+            // Paced, the clock runs the wait; in real time the game runs on anyway.
+            if (!paced) display.Say("the game runs on by itself");
+            return true;
         case Kind::Unknown: display.Say(std::string(kTypingHelp)); return true;
         default: break;
     }
@@ -44,14 +49,16 @@ bool Obey(const TypedCommand& command, TextDisplay& display, TouchSource& touch,
     return true;
 }
 
-// The screen without its fill bars: a timed bar filling up does not keep a paced game running.
-std::string WithoutBars(const ScreenReading& reading) {
+// The screen without its fill bars and figures: a timed bar filling up or a countdown ticking does
+// not keep a paced game running.
+std::string WithoutBarsOrFigures(const ScreenReading& reading) {
     std::string text = TextDisplay::Render(reading);
     for (auto at = text.find(" ["); at != std::string::npos; at = text.find(" [", at + 1)) {
         const auto end = text.find(']', at);
         if (end != std::string::npos && end - at == 12 && text.find_first_not_of("#-", at + 2) == end)
             text.erase(at, end - at + 1);
     }
+    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
     return text;
 }
 
@@ -83,23 +90,23 @@ std::string TerminalPlay::Run() {
     const auto framesOf = [this](float seconds) {
         return std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(fps))));
     };
-    const int stillFrames = framesOf(stillSeconds);
-    const int longestFrames = framesOf(longestSeconds);
-    // Paced: frames the screen has held still, and frames since the last line was taken.
-    int still = 0, ran = 0, lastPrints = display.prints();
-    std::string lastStill, printedStill;
+    PacedClock clock({framesOf(stillSeconds), framesOf(longestSeconds)});
+    int lastPrints = display.prints();
     auto obey = [&](const std::string& line) {
-        if (!Obey(ParseTyped(line), display, touch, holdFrames, paced)) return false;
+        const TypedCommand command = ParseTyped(line);
+        clock.Taken(command.seconds > 0 ? framesOf(command.seconds) : 0);
+        if (!Obey(command, display, touch, holdFrames, paced)) return false;
         if (touch.busy()) watch = {true, 0, display.prints()};
-        still = ran = 0;
         return true;
     };
     for (;;) {
         if (!paced) {
             while (auto line = input.Next())
                 if (!obey(*line)) return "q typed";
-        } else if (!touch.busy() && !watch.on && (still >= stillFrames || ran >= longestFrames) &&
+        } else if (!touch.busy() && clock.Ready() && (!watch.on || clock.Timed()) &&
                    !(waitingOutside && waitingOutside())) {
+            // A line's own wait is over: what its gesture did or not is for the person to see.
+            watch.on = false;
             while (!input.Wait(100))
                 if (stopRequested && stopRequested()) return "asked to stop";
             if (auto line = input.Next(); line && !obey(*line)) return "q typed";
@@ -112,8 +119,8 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        ScreenReading reading = ReadScreen(nameOf);
-        std::string stillPart = paced ? WithoutBars(reading) : std::string();
+        ScreenReading reading = ReadScreen(nameOf, panelNameOf);
+        std::string stillPart = paced ? WithoutBarsOrFigures(reading) : std::string();
         display.Frame(std::move(reading));
         if (news)
             for (const std::string& line : news()) display.Say(line);
@@ -122,12 +129,8 @@ std::string TerminalPlay::Run() {
             if (display.prints() == watch.prints && !display.changing()) display.Say("that changed nothing");
             watch.on = false;
         }
-        // Still: the same as the last frame and as the screen last printed, bars left aside.
-        if (display.prints() != lastPrints) printedStill = stillPart;
+        if (paced) clock.Frame(stillPart, display.prints() != lastPrints);
         lastPrints = display.prints();
-        still = stillPart != lastStill || stillPart != printedStill ? 0 : still + 1;
-        lastStill = std::move(stillPart);
-        ++ran;
         if (paced) continue;
         // Real time: a frame late goes on at once, but no more than one frame's lag is made up.
         next += frame;

@@ -23,14 +23,16 @@ struct TerminalPlay {
     std::ostream* out = nullptr;
     // Seconds a typed hold keeps the finger down.
     float holdSeconds = 2.0f;
-    // The game's names for what it shows as pictures.
+    // The game's names for what it shows as pictures or bare numbers, and for its panels.
     ScreenNames nameOf;
+    ScreenNames panelNameOf;
     // Asked each frame: what the game tells in a line of its own (an item taken or used up).
     std::function<std::vector<std::string>()> news;
     // The clock waits for the player instead of running in real time: frames run as fast as they
     // can until the screen has held still `stillSeconds` of game time with nothing under way (or
-    // `longestSeconds` passed since the last line), then the game waits for one typed line. The
-    // same lines then play the same way every time. An empty line lets the game run on.
+    // `longestSeconds` passed since the last line), or for the wait the line typed ("3 w 0.3"), then
+    // the game waits for one typed line. The same lines then play the same way every time. An empty
+    // line lets the game run on.
     bool paced = false;
     float stillSeconds = 3.0f;
     float longestSeconds = 30.0f;

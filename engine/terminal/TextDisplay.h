@@ -32,6 +32,8 @@ public:
     void Say(std::string_view message);
     // The reachable object numbered `number` on the last printed screen; null when none.
     const Reachable* Numbered(int number) const;
+    // What the last printed screen offers, by number from 1.
+    const std::vector<Reachable>& numbered() const { return numbered_; }
     // Screens and messages printed so far, and whether the screen differs from the last one printed.
     int prints() const { return prints_; }
     bool changing() const { return !pending_.empty(); }

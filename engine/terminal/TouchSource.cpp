@@ -17,11 +17,17 @@ void TouchSource::Tap(Vector2 at) {
     Pointer(Kind::PointerUp, at);
 }
 
-void TouchSource::Drag(Vector2 from, Vector2 to) {
+void TouchSource::Drag(Vector2 from, Vector2 to) { Drag(from, std::vector<Vector2>{to}); }
+
+void TouchSource::Drag(Vector2 from, const std::vector<Vector2>& through) {
     Pointer(Kind::PointerDown, from);
-    for (int i = 1; i <= kDragMoves; ++i)
-        Pointer(Kind::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves));
-    Pointer(Kind::PointerUp, to);
+    Vector2 at = from;
+    for (const Vector2 next : through) {
+        for (int i = 1; i <= kDragMoves; ++i)
+            Pointer(Kind::PointerMove, Vector2::Lerp(at, next, static_cast<float>(i) / kDragMoves));
+        at = next;
+    }
+    Pointer(Kind::PointerUp, at);
 }
 
 void TouchSource::Hold(Vector2 at, int frames) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,8 @@ public:
 
     void Tap(Vector2 at);
     void Drag(Vector2 from, Vector2 to);
+    // Down at `from`, through each of `through` in turn, up at the last.
+    void Drag(Vector2 from, const std::vector<Vector2>& through);
     void Hold(Vector2 at, int frames);
     // Round `centre` at `radius`, starting to its right, by `degrees` (clockwise when positive).
     void Turn(Vector2 centre, float radius, float degrees);

@@ -63,15 +63,23 @@ std::optional<float> Direction(std::string_view word) {
 TypedCommand Drag(const std::vector<std::string_view>& words) {
     using Kind = TypedCommand::Kind;
     const int from = words.size() >= 3 ? Number(words[1]) : 0;
-    if (from == 0 || words.size() > 4) return {Kind::Unknown};
-    // One number after the control is another control; a word or two numbers are a way and a length.
+    if (from == 0) return {Kind::Unknown};
+    // One number after the control is another control; a word alone is a way the usual length; else
+    // ways and lengths in pairs.
     if (words.size() == 3 && Number(words[2]) > 0) return {Kind::Drag, from, Number(words[2])};
-    const auto way = Direction(words[2]);
-    const auto length = words.size() == 4 ? Decimal(words[3]) : std::optional<float>(kDragDistance);
-    if (!way || !length || *length <= 0) return {Kind::Unknown};
+    if (words.size() > 3 && words.size() % 2 != 0) return {Kind::Unknown};
+    std::vector<TypedCommand::Leg> legs;
+    for (std::size_t at = 2; at < words.size(); at += 2) {
+        const auto way = Direction(words[at]);
+        const auto length =
+            at + 1 < words.size() ? Decimal(words[at + 1]) : std::optional<float>(kDragDistance);
+        if (!way || !length || *length <= 0) return {Kind::Unknown};
+        legs.push_back({*way, *length});
+    }
     TypedCommand command{Kind::DragBy, from};
-    command.angle = *way;
-    command.distance = *length;
+    command.angle = legs.front().angle;
+    command.distance = legs.front().distance;
+    command.then.assign(legs.begin() + 1, legs.end());
     return command;
 }
 
@@ -110,9 +118,27 @@ TypedCommand ParseTyped(std::string_view line) {
         Number(words[0].substr(1)) > 0)
         return {Kind::Hold, Number(words[0].substr(1)), 0};
     if (words.empty()) return {Kind::Empty};
+    // "3 w 0.3": the line, then its wait.
+    if (words.size() > 2 && Is(words[words.size() - 2], "w")) {
+        const auto seconds = Decimal(words.back());
+        const auto end = static_cast<std::size_t>(words[words.size() - 2].data() - line.data());
+        TypedCommand command = ParseTyped(line.substr(0, end));
+        if (!seconds || *seconds <= 0 || command.kind == Kind::Unknown || command.kind == Kind::Empty ||
+            command.kind == Kind::Quit || command.kind == Kind::Wait)
+            return {Kind::Unknown};
+        command.seconds = *seconds;
+        return command;
+    }
     if (Is(words[0], "d")) return Drag(words);
     if (Is(words[0], "r")) return Turn(words);
     if (Is(words[0], "t")) return Type(line, words);
+    if (words.size() == 2 && Is(words[0], "w")) {
+        const auto seconds = Decimal(words[1]);
+        if (!seconds || *seconds <= 0) return {Kind::Unknown};
+        TypedCommand command{Kind::Wait};
+        command.seconds = *seconds;
+        return command;
+    }
     if (words.size() == 1 && Is(words[0], "b")) return {Kind::Back};
     if (words.size() == 1 && Is(words[0], "q")) return {Kind::Quit};
     if (words.size() == 2 && Is(words[0], "h") && Number(words[1]) > 0)

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/terminal/Hands.h"
 #include "engine/terminal/LineInput.h"
+#include "engine/terminal/PacedClock.h"
 #include "engine/terminal/ScreenReading.h"
 #include "engine/terminal/TerminalPlay.h"
 #include "engine/terminal/TextDisplay.h"
@@ -96,6 +98,8 @@ TEST(TerminalText, TypedLinesReadAsDragsToAPlaceTurnsAndText) {
                                            {"d 3 sideways", Kind::Unknown, 0, 0, 0, 0, ""},
                                            {"d 3 up -5", Kind::Unknown, 0, 0, 0, 0, ""},
                                            {"d up", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d 3 down 100 right", Kind::Unknown, 0, 0, 0, 0, ""},
+                                           {"d 3 down 100 right 0", Kind::Unknown, 0, 0, 0, 0, ""},
                                            {"r 4", Kind::Turn, 4, 0, kTurnDegrees, 0, ""},
                                            {"r 4 ccw", Kind::Turn, 4, 0, -kTurnDegrees, 0, ""},
                                            {"r 4 -90", Kind::Turn, 4, 0, -90, 0, ""},
@@ -114,6 +118,37 @@ TEST(TerminalText, TypedLinesReadAsDragsToAPlaceTurnsAndText) {
         EXPECT_FLOAT_EQ(command.distance, c.distance) << "'" << c.line << "'";
         EXPECT_EQ(command.text, c.text) << "'" << c.line << "'";
     }
+    // A wait, alone or after another line.
+    struct Waits {
+        const char* line;
+        Kind kind;
+        int first;
+        float seconds;
+    };
+    for (const Waits& c : std::vector<Waits>{{"w 0.5", Kind::Wait, 0, 0.5f},
+                                             {"3 w 0.3", Kind::Tap, 3, 0.3f},
+                                             {"d 2 up 100 W 1", Kind::DragBy, 2, 1},
+                                             {"3", Kind::Tap, 3, 0},
+                                             {"w", Kind::Unknown, 0, 0},
+                                             {"w -1", Kind::Unknown, 0, 0},
+                                             {"3 w soon", Kind::Unknown, 0, 0},
+                                             {"q w 1", Kind::Unknown, 0, 0},
+                                             {"x w 1", Kind::Unknown, 0, 0}}) {
+        const TypedCommand command = ParseTyped(c.line);
+        EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
+        EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.seconds, c.seconds) << "'" << c.line << "'";
+    }
+    // A drag goes on in further ways without letting go.
+    const TypedCommand path = ParseTyped("d 3 down 100 right 300 45 20");
+    ASSERT_EQ(path.kind, Kind::DragBy);
+    EXPECT_FLOAT_EQ(path.angle, 180);
+    EXPECT_FLOAT_EQ(path.distance, 100);
+    ASSERT_EQ(path.then.size(), 2u);
+    EXPECT_FLOAT_EQ(path.then[0].angle, 90);
+    EXPECT_FLOAT_EQ(path.then[0].distance, 300);
+    EXPECT_FLOAT_EQ(path.then[1].angle, 45);
+    EXPECT_FLOAT_EQ(path.then[1].distance, 20);
 }
 
 TEST(TerminalText, LinesArriveAsTheyAreWrittenAndTheEndOfInputIsToldAfterTheLastOne) {
@@ -183,6 +218,36 @@ TEST_F(TerminalScreen, TheHitTestDecidesWhatIsOfferedAndSmallControlsAreLabelled
     EXPECT_EQ(Labels(reading), std::vector<std::string>{"cancel"});
     ASSERT_FALSE(reading.lines.empty());
     EXPECT_EQ(reading.lines.back().text, "Return to the title?");
+}
+
+TEST_F(TerminalScreen, TheGamesNamesLabelNumberedControlsAndHeadPanels) {
+    int clicks = 0;
+    GameObject* chart = box("BranchesPanel", canvas, {0, 0}, {1920, 1080});
+    chart->GetComponent<Image>()->raycastTarget = false;
+    text("Title", chart, "Chapter 1")->rectTransform()->setAnchoredPosition({0, 400});
+    Button* node = button("Branch11", chart, {-400, 0}, clicks);
+    text("Number", node->gameObject(), "11");
+    text("Clear", node->gameObject(), "CLEAR");
+    Button* tickets = button("SkipTicketButton", chart, {400, 0}, clicks);
+    text("Amount", tickets->gameObject(), "1");
+    button("Exit", chart, {0, -400}, clicks);
+    stepFrames(1);
+
+    const ScreenNames names = [](const GameObject& o) {
+        return o.name == "Branch11"           ? std::string("Branch 11")
+               : o.name == "SkipTicketButton" ? std::string("Skip tickets")
+                                              : std::string();
+    };
+    const ScreenNames panels = [](const GameObject& o) {
+        return o.name == "BranchesPanel" ? std::string("branch chart") : std::string();
+    };
+    const ScreenReading reading = ReadScreen(names, panels);
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"Branch 11 · CLEAR", "Skip tickets · 1", "exit"}))
+        << "a number the name says is not said again; a count is kept after the name";
+    ASSERT_FALSE(reading.lines.empty());
+    EXPECT_EQ(reading.lines[0].panel, "branch chart");
+    EXPECT_EQ(Labels(ReadScreen()), (std::vector<std::string>{"11 · CLEAR", "1", "exit"}))
+        << "without the names";
 }
 
 TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughTheInputQueue) {
@@ -280,6 +345,16 @@ TEST_F(TerminalScreen, ADragGoesInItsDirectionAndATurnGoesRoundTheControlsCentre
     path.clear();
     ASSERT_TRUE(hands.DragBy(*knob, 0, 5000));
     EXPECT_NEAR(path.back().y, 1080, 0.5f);
+    // Through points, the finger stays down round the corner and lets go at the last.
+    path.clear();
+    const Vector2 corner = centre + Vector2{0, -200}, end = centre + Vector2{300, -200};
+    ASSERT_TRUE(hands.DragThrough(*knob, {corner, end}));
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::any_of(path.begin(), path.end(),
+                            [&](Vector2 at) { return Vector2::Distance(at, corner) < 0.5f; }));
+    EXPECT_NEAR(path.back().x, end.x, 0.5f);
+    EXPECT_NEAR(path.back().y, end.y, 0.5f);
+    for (const Vector2& at : path) EXPECT_LT(at.y, centre.y + 0.5f) << "it never goes above the start";
 
     path.clear();
     ASSERT_TRUE(hands.Turn(*knob, 90));
@@ -436,6 +511,24 @@ TEST_F(TerminalScreen, APacedGameTakesEachTypedLineOnlyOnceItsScreenHoldsStillBa
     // waited for the longest run the clock makes without a line.
     EXPECT_GT(frames, 60 + 2 * 30) << printed;
     EXPECT_LT(frames, 30 * 30) << printed;
+}
+
+TEST(TerminalText, APacedClockWaitsForAStillPrintedScreenOrExactlyTheWaitALineAsked) {
+    PacedClock clock({5, 50});
+    clock.Taken(0);
+    // Changing every frame, it is not ready until the longest run.
+    int frames = 0;
+    for (; frames < 60 && !clock.Ready(); ++frames) clock.Frame(std::to_string(frames % 2), true);
+    EXPECT_EQ(frames, 50);
+    // Still but not as printed: not still yet.
+    clock.Taken(0);
+    for (frames = 0; frames < 20 && !clock.Ready(); ++frames) clock.Frame("b", frames == 3);
+    EXPECT_EQ(frames, 8) << "the printed frame and the four after it still";
+    // A line's own wait ends on its frame whatever the screen does, and not before.
+    clock.Taken(12);
+    for (frames = 0; frames < 20 && !clock.Ready(); ++frames) clock.Frame(std::to_string(frames), true);
+    EXPECT_EQ(frames, 12);
+    EXPECT_TRUE(clock.Timed());
 }
 
 }  // namespace

@@ -38,20 +38,26 @@ protected:
     }
 };
 
-TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueToChapterOnesBranchChart) {
-    const std::vector<std::string> lines = TypedLines(walkthroughs() / "launch-prologue-chart.txt");
+TEST_F(WalkthroughScenarioTest,
+       TypedLinesAloneTakeTheLaunchThroughThePrologueAndBranchElevenIntoBranchTwelve) {
+    const std::vector<std::string> lines = TypedLines(walkthroughs() / "launch-to-branch-twelve.txt");
     ASSERT_FALSE(lines.empty());
     auto term = Launch();
     ASSERT_TRUE(term->started());
     // The game takes each line only once its screen holds still, so they may all be typed at once.
     for (const std::string& line : lines) term->Type(line);
-    const auto at = [&](const std::string& text) { return term->output().find(text); };
+    const auto at = [&](const std::string& text, std::size_t from = 0) {
+        return term->output().find(text, from);
+    };
+    // The last line leaves the door's countdown running in branch 12's dark room, waiting for a line.
     EXPECT_TRUE(term->WaitFor(
         [](const std::string& printed) {
-            return printed.find("Chapter 1 : Room 2B") != std::string::npos &&
-                   printed.rfind("\n> ") > printed.find("Chapter 1 : Room 2B");
+            const auto door = printed.find("You step up to the door.");
+            const auto countdown = printed.find("-- countdown --", door == std::string::npos ? 0 : door);
+            return door != std::string::npos && countdown != std::string::npos &&
+                   printed.rfind("\n> ") > countdown;
         },
-        0, 120))
+        0, 240))
         << term->output().substr(term->output().size() > 4000 ? term->output().size() - 4000 : 0);
     // The prologue read through and its box kicked open.
     EXPECT_NE(at("It has rained all night."), std::string::npos);
@@ -64,6 +70,21 @@ TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueTo
          {"Settings", "Start game", "Choose side story", "Extras", "Transfer account", "Switch player ID",
           "cs", "shop", "roulette", "seven days", "change skin", "notice", "title banner", "Available"})
         EXPECT_NE(mainMenu.find(") " + button + "\n"), std::string::npos) << button << " in\n" << mainMenu;
+    // The chart's nodes read as branches; branch 11 played to its end, in order.
+    const auto chart = at(") Branch 11\n");
+    ASSERT_NE(chart, std::string::npos);
+    EXPECT_NE(at(") Branch 12\n", chart), std::string::npos);
+    std::size_t from = chart;
+    for (const std::string mark :
+         {"(into the bag: Yellowed note)", "(into the bag: Brass key)",
+          "(into the bag: Left half of a photo)", "(into the bag: Right half of a photo)",
+          "(into the bag: Mended photo)", "Combined!", "Someone is outside. What do you do?",
+          "You hold the door with all your weight.", "Go on to the next part of the story?",
+          "You wake in the dark."}) {
+        const auto found = at(mark, from);
+        ASSERT_NE(found, std::string::npos) << mark << " after\n" << term->output().substr(from, 3000);
+        from = found;
+    }
     // Every line typed was taken as it was meant: none fell on a control that was not there.
     EXPECT_EQ(at("is not on the screen"), std::string::npos);
     term->Type("q");
