@@ -152,6 +152,14 @@ std::string Bar(float fill) {
            std::string(static_cast<std::size_t>(10 - cells), '-') + "]";
 }
 
+// Where the object stands in the layout as it is: its rectangle on the screen, or its position.
+Rect LaidOutRect(const GameObject& spot) {
+    Rect r;
+    if (ScreenRect(spot, r)) return r;
+    const Vector2 at = spot.transform()->position().xy();
+    return {at.x, at.y, 0, 0};
+}
+
 // The game's name for a control, then the texts of its label the name does not already say (a
 // count beside it: "Skip tickets · 1"; its number in it: "Branch 11", not "Branch 11 · 11").
 std::string NamedLabel(std::string named, std::string_view label) {
@@ -184,10 +192,7 @@ Vector2 VisiblePoint(const GameObject& spot) {
 Rect SpotRect(const GameObject& spot) {
     // Where the object stands now, after any layout its last changes call for.
     UiSystem::ensure().layout();
-    Rect r;
-    if (ScreenRect(spot, r)) return r;
-    const Vector2 at = spot.transform()->position().xy();
-    return {at.x, at.y, 0, 0};
+    return LaidOutRect(spot);
 }
 
 ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelNameOf) {
@@ -302,9 +307,7 @@ ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelName
     };
     std::vector<Placed> places;
     for (std::size_t i = 0; i < reading.reachable.size(); ++i) {
-        Rect r;
-        const Reachable& reach = reading.reachable[i];
-        const Vector2 at = ScreenRect(*reach.spot, r) ? r.center() : reach.spot->transform()->position().xy();
+        const Vector2 at = LaidOutRect(*reading.reachable[i].spot).center();
         places.push_back({std::lround(at.y / kRowPixels), at.x, i});
     }
     std::stable_sort(places.begin(), places.end(), [](const Placed& a, const Placed& b) {
