@@ -17,8 +17,6 @@
 #include "foundation/PlayerData.h"
 #include "foundation/StringExtension.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
 #include "panels/cutscenes/AnimationPanel.h"
@@ -33,6 +31,8 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "autoplay/Autoplay.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 bool Autoplay::SweepFlashlight() {
     GamePlay_Manager* host = GamePlay_Manager::Share();

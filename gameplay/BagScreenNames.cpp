@@ -6,8 +6,8 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Item.h"
 #include "gameplay/Bag_Panel_ItemObject.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 std::string BagSlotName(const engine::GameObject& object) {
     const auto* slot = object.GetComponent<Bag_Panel_ItemObject>();

@@ -19,7 +19,6 @@
 #include "foundation/StringExtension.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/NextBranchOffer.h"
 #include "net/runner/ConnectionManager.h"
@@ -29,6 +28,7 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/GamePlayScene.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlayScene.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
-#include "gameplay/ChapterSceneState.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
+#include "story/scene/ChapterSceneState.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -13,12 +13,12 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
-#include "gameplay/GamePlayScene.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/PendingTriggerLists.h"
 #include "story/StoryHost.h"
+#include "story/scene/GamePlayScene.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
-#include "gameplay/GamePlayScene.h"
+#include "story/scene/GamePlayScene.h"
 
 namespace engine {
 class Button;

@@ -11,12 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 engine::Light* Flashlight::FlashLightComponent() {
     if (!flashLight) flashLight = GetComponent<engine::Light>();

@@ -5,9 +5,9 @@
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "panels/puzzles/PuzzleReports.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 
 void AllPassCodeOrganPanel::reflect(engine::Reflector& r) {
     OrganPanel::reflect(r);

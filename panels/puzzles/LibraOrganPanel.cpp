@@ -9,9 +9,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 
 namespace {
 constexpr float kSameAngle = 0.001f;

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/PlayEvents.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 
 void OrganPanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);

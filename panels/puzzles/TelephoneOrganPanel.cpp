@@ -6,11 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "panels/puzzles/OrganPanel_Object.h"
 #include "panels/puzzles/PuzzleBinding.h"
 #include "panels/puzzles/PuzzleReports.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 
 void IntercomOrgan_NumObject::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -9,14 +9,14 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 
 namespace {
 

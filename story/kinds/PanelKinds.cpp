@@ -10,8 +10,6 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
@@ -19,6 +17,8 @@
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/StandardEffects.h"
 #include "engine/ui/Canvas.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "panels/effects/BlinkEffect.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "panels/effects/RippleEffect.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

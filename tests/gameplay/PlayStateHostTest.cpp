@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlayScene.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

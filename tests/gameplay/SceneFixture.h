@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/EngineFixture.h"
 
 // A location view built in code: a view object with its content rectangle, and scene objects of any

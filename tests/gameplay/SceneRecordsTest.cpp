@@ -7,12 +7,12 @@
 #include "engine/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-#include "gameplay/ChapterSceneState.h"
-#include "gameplay/GamePlaySceneObjects_Animator.h"
-#include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "gameplay/GamePlaySceneObjects_SingleClick.h"
+#include "story/scene/ChapterSceneState.h"
+#include "story/scene/GamePlaySceneObjects_Animator.h"
+#include "story/scene/GamePlaySceneObjects_ItemOnClick.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_SingleClick.h"
 #include "tests/gameplay/SceneFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "panels/effects/Flashlight.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "panels/puzzles/OrganPanel_Object.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include "engine/SceneManager.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "panels/puzzles/PasswordKeyOragnPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
@@ -13,6 +11,8 @@
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -16,8 +16,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "panels/puzzles/AllPassCodeOrganPanel.h"
 #include "panels/puzzles/ClipMillion_OrganPanel.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
@@ -30,6 +28,8 @@
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/PuzzleFixture.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/GeneralMessengingPanel.h"
@@ -26,6 +25,7 @@
 #include "panels/puzzles/S1C6MirrorClean_OrganPanel.h"
 #include "panels/puzzles/ThrowItem_OrganPanel.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 #include "tests/support/PuzzleFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/DragPuzzlesFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "autoplay/Autoplay.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/DragPuzzlesFixture.h"
 
 namespace {

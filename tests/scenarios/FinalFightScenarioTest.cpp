@@ -9,10 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "gameplay/LastFightPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

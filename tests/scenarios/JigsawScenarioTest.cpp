@@ -2,7 +2,7 @@
 // through the input road.
 #include <gtest/gtest.h>
 
-#include "gameplay/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/DragPuzzlesFixture.h"
 
 namespace {

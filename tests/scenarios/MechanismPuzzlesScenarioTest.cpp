@@ -11,11 +11,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/Item.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
 #include "panels/puzzles/LibraOrganPanel.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 #include "tests/support/PuzzleFixture.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
 #include "gameplay/LastFightPanel.h"
 #include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/OrganPanel.h"
@@ -31,6 +30,7 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/GamePlayScene.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/SharedState.h"
 

@@ -9,8 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "gameplay/TimerHandler.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
 #include "panels/puzzles/EmailOrganPanel.h"
@@ -21,6 +19,8 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 

@@ -16,12 +16,12 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
 #include "panels/puzzles/DragPuzzlePanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/Game.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GamePlayScene.h"
 #include "gameplay/notebook/ClueItem.h"
 #include "gameplay/notebook/InvestigationManager.h"
 #include "gameplay/notebook/InvestigationPage.h"
@@ -20,6 +19,7 @@
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/GamePlayScene.h"
 #include "tests/support/HostFixture.h"
 
 // A small notebook beside a bare host:

@@ -10,9 +10,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 

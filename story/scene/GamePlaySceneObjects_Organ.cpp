@@ -1,11 +1,11 @@
-#include "gameplay/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
-#include "gameplay/ChapterSceneState.h"
 #include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/scene/ChapterSceneState.h"
 
 void GamePlaySceneOrgan::Init() {
     itemType = std::string(ChapterSceneState::kOrganCode);

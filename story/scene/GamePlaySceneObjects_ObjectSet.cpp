@@ -1,19 +1,16 @@
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Image.h"
 #include "foundation/Item.h"
-#include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/Bag_Panel.h"
-#include "gameplay/ChapterSceneState.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/StoryHost.h"
+#include "story/scene/ChapterSceneState.h"
+#include "story/scene/GamePlayScene.h"
 
 void GameObjectState::reflect(engine::Reflector& r) {
     r("objectTitle", objectTitle);
@@ -124,22 +121,22 @@ void GamePlayScene_ObjectSet::reflect(engine::Reflector& r) {
 }
 
 bool GamePlayScene_ObjectSet::use_hand_item() const {
-    auto* host = GamePlay_Manager::Share();
+    auto* host = StoryHost::Get();
     const Item* held = host ? host->Get_HandItem() : nullptr;
     return held && held->id != -1 && held->id == currentStateItemID;
 }
 
 void GamePlayScene_ObjectSet::BagItemUsed() {
-    auto* host = GamePlay_Manager::Share();
+    auto* host = StoryHost::Get();
     if (!host) return;
     host->Remove_Item_To_Player_Bag(currentStateItemID);
-    if (host->bagPanel && host->bagPanel->IsOpen()) host->BagButton_OnClick();
+    if (host->BagPanelOpen()) host->BagButton_OnClick();
     host->Init_ItemObject_ToClearColor();
 }
 
 void GamePlayScene_ObjectSet::WrongItemHandler(const std::function<void(int, bool)>& action, int nextChatNo,
                                                bool isSave) {
-    auto* host = GamePlay_Manager::Share();
+    auto* host = StoryHost::Get();
     const Item* held = host ? host->Get_HandItem() : nullptr;
     if (held && !wrongItemID.empty()) {
         for (std::size_t i = 0; i < wrongItemID.size(); ++i) {

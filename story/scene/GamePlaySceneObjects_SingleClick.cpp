@@ -1,9 +1,9 @@
-#include "gameplay/GamePlaySceneObjects_SingleClick.h"
+#include "story/scene/GamePlaySceneObjects_SingleClick.h"
 
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/ChapterSceneState.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/scene/ChapterSceneState.h"
 
 void GamePlayScene_SingleClickObject::Init() { itemType = std::string(ChapterSceneState::kSingleClickCode); }
 

@@ -1,4 +1,4 @@
-#include "gameplay/ChapterSceneState.h"
+#include "story/scene/ChapterSceneState.h"
 
 #include "base/TextFields.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/GamePlayScene.h"
+#include "story/scene/GamePlayScene.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,16 +10,16 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/ChapterSceneState.h"
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/ChapterSceneState.h"
+#include "story/scene/GamePlaySceneObjects.h"
 // Every kind a view can hold, so that a program with views can build them all from templates.
 #include "base/TextFields.h"
-#include "gameplay/GamePlaySceneObjects_Animator.h"
-#include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
-#include "gameplay/GamePlaySceneObjects_ObjectSet.h"
-#include "gameplay/GamePlaySceneObjects_Organ.h"
-#include "gameplay/GamePlaySceneObjects_SingleClick.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/scene/GamePlaySceneObjects_Animator.h"
+#include "story/scene/GamePlaySceneObjects_ItemOnClick.h"
+#include "story/scene/GamePlaySceneObjects_ObjectSet.h"
+#include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/GamePlaySceneObjects_SingleClick.h"
 
 void GamePlayScene::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

@@ -1,8 +1,8 @@
-#include "gameplay/GamePlaySceneObjects_ItemOnClick.h"
+#include "story/scene/GamePlaySceneObjects_ItemOnClick.h"
 
 #include "engine/GameObject.h"
-#include "gameplay/ChapterSceneState.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/scene/ChapterSceneState.h"
 
 void Scene_Item_OnClick::Init() {
     itemType = std::string(ChapterSceneState::kItemOnClickCode);

@@ -1,8 +1,8 @@
-#include "gameplay/GamePlaySceneObjects_Animator.h"
+#include "story/scene/GamePlaySceneObjects_Animator.h"
 
 #include "engine/GameObject.h"
 #include "engine/media/Animator.h"
-#include "gameplay/ChapterSceneState.h"
+#include "story/scene/ChapterSceneState.h"
 
 void GamePlayScene_Animator::Init() { itemType = std::string(ChapterSceneState::kObjectSetCode); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 class OrganPanel;
 

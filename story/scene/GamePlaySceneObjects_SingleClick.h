@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 // An object that disappears when clicked.
 class GamePlayScene_SingleClickObject : public GamePlaySceneObjects {

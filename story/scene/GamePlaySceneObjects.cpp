@@ -1,13 +1,13 @@
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/ChapterSceneState.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/ChapterSceneState.h"
 
 void GamePlaySceneObjects::Awake() {
     if (!onClickButton) return;

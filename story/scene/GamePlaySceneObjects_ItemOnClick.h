@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 // A pick-up object that is replaced by another one once clicked.
 class Scene_Item_OnClick : public GamePlaySceneObjects {

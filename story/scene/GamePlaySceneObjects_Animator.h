@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 namespace engine {
 class Animator;

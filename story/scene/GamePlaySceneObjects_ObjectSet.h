@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Reflect.h"
-#include "gameplay/GamePlaySceneObjects.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 namespace engine {
 class Sprite;
