@@ -19,8 +19,6 @@
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "story/ChapterPlayLinks.h"
@@ -31,8 +29,10 @@
 #include "story/Chat_UI.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/AnimationPanel.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects.h"
+#include "story/scene/OrganPanel.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

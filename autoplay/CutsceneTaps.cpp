@@ -1,7 +1,7 @@
 #include "autoplay/CutsceneTaps.h"
 
 #include "autoplay/PanelTypeTable.h"
-#include "panels/cutscenes/AnimationPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 using Entries = PanelTypeTable<AnimationPanel, CutsceneTaps::Entry>;
 

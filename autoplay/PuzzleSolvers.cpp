@@ -6,7 +6,7 @@
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 using Solvers = PanelTypeTable<OrganPanel, PuzzleSolvers::Solver>;
 using PlainPanels = PanelTypeTable<UGUI_Panel_UI_Control, PlainPanelSolvers::CloseButton>;

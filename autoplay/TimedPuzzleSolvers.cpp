@@ -11,9 +11,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
-#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 namespace {
 

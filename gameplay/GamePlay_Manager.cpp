@@ -29,10 +29,8 @@
 #include "gameplay/PendingRewards.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "net/runner/SendBatch.h"
-#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/effects/EffectPosition.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/PendingBranchStart.h"
 #include "progression/Season2TipsPanel.h"
@@ -50,6 +48,8 @@
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/EndKinds.h"
+#include "story/scene/AnimationPanel.h"
+#include "story/scene/OrganPanel.h"
 #include "title/VideoPlayer_Texture.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "gameplay/notebook/MapPanel.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/AnimationPanel.h"
 #include "story/scene/ChapterSceneState.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects.h"
+#include "story/scene/OrganPanel.h"
 
 void ChapterSceneGroup::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

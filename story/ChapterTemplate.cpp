@@ -14,14 +14,14 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Customer_XML_Process.h"
 #include "foundation/GameEnums.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/AnimationPanel.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects.h"
 #include "story/scene/GamePlaySceneObjects_ObjectSet.h"
 #include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/OrganPanel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
-#include "panels/cutscenes/AnimationPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 namespace engine {
 class Text;

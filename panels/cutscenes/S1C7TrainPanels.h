@@ -7,7 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "panels/cutscenes/AnimationPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
-#include "panels/cutscenes/AnimationPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 // A panel that slides between two local positions: each play slides it in when it is out and out
 // when it is in, ending when the slide has arrived. It has no parts.

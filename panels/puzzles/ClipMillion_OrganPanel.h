@@ -5,8 +5,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "panels/puzzles/OrganPanel_Object.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/EventHandlers.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

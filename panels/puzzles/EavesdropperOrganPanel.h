@@ -8,8 +8,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "panels/puzzles/OrganPanel_Object.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

@@ -7,7 +7,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

@@ -5,7 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 namespace engine {
 class Button;

@@ -10,15 +10,15 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/AnimationPanel.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/OrganPanel.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/scene/ChapterSceneState.h"
+#include "story/scene/OrganPanel.h"
 
 void GamePlaySceneOrgan::Init() {
     itemType = std::string(ChapterSceneState::kOrganCode);

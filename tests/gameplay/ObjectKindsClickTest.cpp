@@ -6,12 +6,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/scene/GamePlaySceneObjects_ItemOnClick.h"
 #include "story/scene/GamePlaySceneObjects_Organ.h"
 #include "story/scene/GamePlaySceneObjects_SingleClick.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/gameplay/SceneFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Selectable.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "panels/puzzles/OrganPanel_Object.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The kind-less puzzle switch by hotspot id on the demo chapter's room view.
 #include <gtest/gtest.h>
 
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/AnimationPanel.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/StoryFixture.h"
 
 namespace panels_test {

@@ -12,12 +12,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

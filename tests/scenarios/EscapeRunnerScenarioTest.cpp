@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "panels/puzzles/HorizontalRunGame.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 

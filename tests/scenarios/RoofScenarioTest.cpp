@@ -9,10 +9,10 @@
 #include "autoplay/Autoplay.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Text.h"
-#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/AnimationPanel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "panels/puzzles/OrganPanel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/scene/OrganPanel.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SharedState.h"
 

@@ -1,4 +1,4 @@
-#include "panels/puzzles/OrganPanel.h"
+#include "story/scene/OrganPanel.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "panels/cutscenes/AnimationPanel.h"
+#include "story/scene/AnimationPanel.h"
 
 #include <algorithm>
 
