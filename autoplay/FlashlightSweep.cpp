@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/Flashlight.h"
 #include "story/scene/GamePlaySceneObjects.h"
 
 bool Autoplay::SweepFlashlight() {

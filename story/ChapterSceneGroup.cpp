@@ -1,6 +1,6 @@
 #include "story/ChapterSceneGroup.h"
 
-#include "panels/effects/Flashlight.h"
+#include "story/scene/Flashlight.h"
 
 #include <algorithm>
 #include <utility>

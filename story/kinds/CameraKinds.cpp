@@ -8,11 +8,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
-#include "panels/effects/Flashlight.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/Flashlight.h"
 
 namespace {
 

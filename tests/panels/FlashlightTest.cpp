@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "foundation/Common_Valuable.h"
-#include "panels/effects/Flashlight.h"
+#include "story/scene/Flashlight.h"
 #include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "panels/effects/Flashlight.h"
+#include "story/scene/Flashlight.h"
 
 #include <cmath>
 
