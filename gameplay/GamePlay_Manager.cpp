@@ -25,7 +25,6 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/PendingRewards.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "net/runner/SendBatch.h"
@@ -49,6 +48,7 @@
 #include "story/StoryTriggerType.h"
 #include "story/kinds/EndKinds.h"
 #include "story/scene/AnimationPanel.h"
+#include "story/scene/GamePlayTimer_Panel.h"
 #include "story/scene/OrganPanel.h"
 #include "title/VideoPlayer_Texture.h"
 

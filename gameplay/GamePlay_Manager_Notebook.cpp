@@ -6,7 +6,6 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
@@ -14,6 +13,7 @@
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/GamePlayTimer_Panel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/LoadingMessageBox.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RunInstance.h"
-#include "gameplay/TimerHandler.h"
+#include "story/scene/TimerHandler.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/TimerHandler.h"
 #include "net/runner/ConnectionManager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChatPosition.h"
@@ -23,6 +22,7 @@
 #include "story/host/ChapterPanels.h"
 #include "story/host/ChapterPlay.h"
 #include "story/host/ChapterRequests.h"
+#include "story/scene/TimerHandler.h"
 
 namespace {
 

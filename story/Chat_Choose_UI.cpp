@@ -13,10 +13,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/TimerHandler.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_Object.h"
 #include "story/StoryHost.h"
+#include "story/scene/TimerHandler.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/TimerHandler.h"
 #include "panels/puzzles/PuzzleBinding.h"
+#include "story/scene/TimerHandler.h"
 
 void PasswordKeybound_KeyObject::reflect(engine::Reflector& r) {
     engine::Behaviour::reflect(r);

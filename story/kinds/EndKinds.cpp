@@ -15,11 +15,11 @@
 #include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/TimerHandler.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "story/scene/TimerHandler.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlayTimer_Panel.h"
-#include "gameplay/TimerHandler.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayTimer_Panel.h"
+#include "story/scene/TimerHandler.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GamePlayTimer_Panel.h"
-#include "gameplay/TimerHandler.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/GamePlayTimer_Panel.h"
+#include "story/scene/TimerHandler.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

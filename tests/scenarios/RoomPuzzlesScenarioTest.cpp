@@ -9,7 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/TimerHandler.h"
 #include "panels/puzzles/ComputerPasswordOrgan_Panel.h"
 #include "panels/puzzles/EmailOrganPanel.h"
 #include "panels/puzzles/PasswordKeyOragnPanel.h"
@@ -21,6 +20,7 @@
 #include "story/StoryTriggerType.h"
 #include "story/scene/GamePlayScene.h"
 #include "story/scene/GamePlaySceneObjects_Organ.h"
+#include "story/scene/TimerHandler.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 

@@ -25,13 +25,13 @@
 #include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/TimerHandler.h"
 #include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/ChatPosition.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
+#include "story/scene/TimerHandler.h"
 #include "tests/support/ServerLinkFixture.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "gameplay/TimerHandler.h"
 #include "progression/Customer_Ads_Manager.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/scene/TimerHandler.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/InputDriver.h"
 

@@ -1,20 +1,20 @@
-#include "gameplay/TimerHandler.h"
+#include "story/scene/TimerHandler.h"
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlayTimer_Panel.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
+#include "story/scene/GamePlayTimer_Panel.h"
 
 namespace {
 
 engine::Ref<TimerHandler> stored;
 
 GamePlayTimer_Panel* TimerPanel() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     return host ? host->TimerPanel() : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "gameplay/GamePlayTimer_Panel.h"
+#include "story/scene/GamePlayTimer_Panel.h"
 
 #include <string>
 
