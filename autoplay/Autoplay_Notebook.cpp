@@ -5,10 +5,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/notebook/NewMap_Location.h"
-#include "gameplay/notebook/NewMap_Panel.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/ChapterPlayLinks.h"
+#include "story/notebook/NewMap_Location.h"
+#include "story/notebook/NewMap_Panel.h"
+#include "story/notebook/NoteBookPanel.h"
 
 bool Autoplay::ChooseMapPlace(int index) try {
     GamePlay_Manager* host = GamePlay_Manager::Share();

@@ -26,7 +26,6 @@
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/PendingRewards.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/effects/EffectPosition.h"
@@ -47,6 +46,7 @@
 #include "story/PendingTriggerLists.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/EndKinds.h"
+#include "story/notebook/NoteBookPanel.h"
 #include "story/scene/AnimationPanel.h"
 #include "story/scene/GamePlayTimer_Panel.h"
 #include "story/scene/OrganPanel.h"
@@ -143,8 +143,7 @@ ChapterSceneGroup* GamePlay_Manager::current_chapter() { return current_chapter_
 
 GamePlayScene* GamePlay_Manager::GetScenes(int scene_no) const {
     ChapterSceneGroup* chapter = current_chapter_.get();
-    if (!chapter || scene_no < 0 || scene_no >= static_cast<int>(chapter->Scenes.size())) return nullptr;
-    return chapter->Scenes[static_cast<std::size_t>(scene_no)].get();
+    return chapter ? chapter->Scene(scene_no) : nullptr;
 }
 
 bool GamePlay_Manager::BuildChapter(bool sideStory) {

@@ -17,10 +17,10 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
+#include "story/notebook/NoteBookPanel.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/notebook/MapPanel.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
 #include "progression/AchieveMessageBox_Panel.h"
 #include "progression/BranchEndTransitionPanel.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/notebook/MapPanel.h"
+#include "story/notebook/NoteBookPanel.h"
 #include "story/scene/GamePlayTimer_Panel.h"
 
 namespace {

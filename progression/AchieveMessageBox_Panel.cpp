@@ -11,10 +11,10 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterHud.h"
 #include "story/host/ChapterPanels.h"
+#include "story/notebook/NoteBookPanel.h"
 
 namespace {
 

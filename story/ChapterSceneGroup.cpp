@@ -10,7 +10,7 @@
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
-#include "gameplay/notebook/MapPanel.h"
+#include "story/notebook/MapPanel.h"
 #include "story/scene/AnimationPanel.h"
 #include "story/scene/ChapterSceneState.h"
 #include "story/scene/GamePlayScene.h"
@@ -28,6 +28,11 @@ void ChapterSceneGroup::reflect(engine::Reflector& r) {
     r("initial_trigger_string", initial_trigger_string);
     r("flashLight", flashLight);
     r("map", map);
+}
+
+GamePlayScene* ChapterSceneGroup::Scene(int scene_no) const {
+    if (scene_no < 0 || scene_no >= static_cast<int>(Scenes.size())) return nullptr;
+    return Scenes[static_cast<std::size_t>(scene_no)].get();
 }
 
 void ChapterSceneGroup::Init() {

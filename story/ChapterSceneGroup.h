@@ -34,6 +34,8 @@ public:
     // The chapter's older map, or none.
     engine::Ref<MapPanel> map;
 
+    // View `scene_no`, or none when the chapter has no such view.
+    GamePlayScene* Scene(int scene_no) const;
     // GamePlayScene.Init on every view, in order.
     void Init();
     // Rebuilds the ChapterSceneState from the views into the play state (not in a side story).

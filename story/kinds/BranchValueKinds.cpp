@@ -10,13 +10,13 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "story/notebook/NoteBookPanel.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "foundation/LocalPlayerData.h"
 #include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/notebook/InvestigationManager.h"
-#include "gameplay/notebook/NewMap_Location.h"
-#include "gameplay/notebook/NewMap_Panel.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 #include "story/kinds/KindContent.h"
+#include "story/notebook/InvestigationManager.h"
+#include "story/notebook/NewMap_Location.h"
+#include "story/notebook/NewMap_Panel.h"
+#include "story/notebook/NoteBookPanel.h"
 
 namespace {
 

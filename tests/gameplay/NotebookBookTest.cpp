@@ -6,7 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/notebook/InvestigationManager.h"
+#include "story/notebook/InvestigationManager.h"
 #include "tests/support/NotebookFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/notebook/MapPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
+#include "story/notebook/MapPanel.h"
 #include "tests/support/NotebookFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/NoteBookPanel.h"
+#include "story/notebook/NoteBookPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -10,11 +10,11 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
-#include "gameplay/notebook/InvestigationManager.h"
-#include "gameplay/notebook/NewMap_Panel.h"
 #include "story/Chat.h"
 #include "story/Chat_UI.h"
+#include "story/StoryHost.h"
+#include "story/notebook/InvestigationManager.h"
+#include "story/notebook/NewMap_Panel.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void NoteBookPanel::NotebookInitiation() {
 }
 
 void NoteBookPanel::OpenNotebook() {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->EnableSystemUIShow(false);
+    if (StoryHost* host = StoryHost::Get()) host->EnableSystemUIShow(false);
     if (background) background->SetActive(true);
     ShowActivePanel();
     Open();
@@ -70,7 +70,7 @@ void NoteBookPanel::OpenNotebook() {
 
 void NoteBookPanel::Show() {
     UpdateWalletCashAmount();
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SetCurrentUI(this);
+    if (StoryHost* host = StoryHost::Get()) host->SetCurrentUI(this);
 }
 
 void NoteBookPanel::FinishButton_OnClick() {
@@ -79,7 +79,7 @@ void NoteBookPanel::FinishButton_OnClick() {
     Hide(background);
     CloseMessageBlocker();
     Close();
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (!host) return;
     host->SetCurrentUI(nullptr);
     if (!DialogueShowing()) host->EnableSystemUIShow(true);

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/NewMap_Panel.h"
+#include "story/notebook/NewMap_Panel.h"
 
 #include <optional>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/notebook/NewMap_Location.h"
+#include "story/notebook/NewMap_Location.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/MapPanel.h"
+#include "story/notebook/MapPanel.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@
 #include "foundation/AltDebug.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_SceneChange_Manager.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
 
 void MapPanel::Init() {
@@ -27,7 +27,7 @@ void MapPanel::Show() {
 }
 
 void MapPanel::FinishButton_OnClick() {
-    if (GamePlay_Manager* host = GamePlay_Manager::Share()) host->SetCurrentUI(nullptr);
+    if (StoryHost* host = StoryHost::Get()) host->SetCurrentUI(nullptr);
     Close();
 }
 
@@ -58,7 +58,7 @@ void MapPanel_UIObject::Button_OnClick() {
                                       ? StoryTriggerType::SwitchToOtherSceneWithChat
                                       : StoryTriggerType::SwitchToOtherScene;
     story->HandlerSwitcher(static_cast<std::int32_t>(kind), triggercontent, -1);
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     if (ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr; chapter && chapter->map)
         chapter->map->FinishButton_OnClick();
     if (switcher) switcher->fromMap = false;

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/ClueItem.h"
+#include "story/notebook/ClueItem.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/InvestigationManager.h"
+#include "story/notebook/InvestigationManager.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/notebook/InvestigationPage.h"
+#include "story/notebook/InvestigationPage.h"
 
 void InvestigationManager::Awake() {
     BindClick(btnPreviousPage, this, &InvestigationManager::PreviousButtonOnClick);

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/InvestigationPage.h"
+#include "story/notebook/InvestigationPage.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/notebook/ClueItem.h"
+#include "story/notebook/ClueItem.h"
 
 void InvestigationPage::Initiate() {
     unlocked = false;

@@ -1,4 +1,4 @@
-#include "gameplay/notebook/NewMap_Location.h"
+#include "story/notebook/NewMap_Location.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -6,11 +6,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
-#include "gameplay/GamePlay_Manager.h"
-#include "gameplay/notebook/NoteBookPanel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
+#include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/notebook/NoteBookPanel.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void NewMap_Location::MatchingScene() {
     }
     gameObject()->SetActive(true);
     if (auto* label = gameObject()->GetComponentInChildren<engine::Text>(true)) label->setEnabled(true);
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
     if (!chapter) return;
     for (std::size_t i = 0; i < chapter->Scenes.size(); ++i) {
@@ -72,7 +72,7 @@ void NewMap_Location::Permission(bool value) {
 }
 
 void NewMap_Location::ButtonOnClick() {
-    GamePlay_Manager* host = GamePlay_Manager::Share();
+    StoryHost* host = StoryHost::Get();
     NoteBookPanel* notebook = host ? host->Notebook() : nullptr;
     if (!permission) {
         if (notebook)
@@ -80,7 +80,8 @@ void NewMap_Location::ButtonOnClick() {
         return;
     }
     auto& state = Common_Valuable::ply_cur_GPState();
-    if (const GamePlayScene* here = host ? host->GetScenes(state.location_scene_no) : nullptr;
+    const ChapterSceneGroup* chapter = host ? host->current_chapter() : nullptr;
+    if (const GamePlayScene* here = chapter ? chapter->Scene(state.location_scene_no) : nullptr;
         here && here->location == mapLocation) {
         if (notebook) notebook->OpenMessageBlocker(Common_Valuable::GetTextByKey("MapSameLocation_Text"));
         return;
