@@ -200,7 +200,8 @@ public:
     NoteBookPanel* Notebook() override;
     AchieveMessageBox* AchieveMessage() override;
     GamePlayTimer_Panel* TimerPanel() override;
-    GameOverEndMessagePanel* GameOverPanel() override;
+    GameOverEndMessagePanel* GameOverPanel();
+    bool OpenGameOverPanel(std::string_view message) override;
     // The skip-ticket panel, when the scene has one.
     SkipConfirm_Panel* SkipPanel() const;
     // The branch-end transition panel: the one named, else the one a slot placed.

@@ -36,6 +36,14 @@ GameOverEndMessagePanel* GamePlay_Manager::GameOverPanel() {
     return FoundOnce(gameoverendPanel, "game-over panel");
 }
 
+bool GamePlay_Manager::OpenGameOverPanel(std::string_view message) {
+    GameOverEndMessagePanel* panel = GameOverPanel();
+    if (!panel) return false;
+    panel->SetGameOverMessage(message);
+    panel->Open();
+    return true;
+}
+
 UGUI_Panel_UI_Control* GamePlay_Manager::BranchEndTransitionPanel() {
     if (!branchEndTransition_Panel)
         branchEndTransition_Panel.reset(engine::FindObjectOfType<::BranchEndTransitionPanel>(true));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <string_view>
+
 class AchieveMessageBox;
-class GameOverEndMessagePanel;
 class GamePlayTimer_Panel;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
@@ -15,7 +16,8 @@ public:
     virtual NoteBookPanel* Notebook() = 0;
     virtual AchieveMessageBox* AchieveMessage() = 0;
     virtual GamePlayTimer_Panel* TimerPanel() = 0;
-    virtual GameOverEndMessagePanel* GameOverPanel() = 0;
+    // Opens the game-over panel (a revival's offer) showing `message`; false when the scene has none.
+    virtual bool OpenGameOverPanel(std::string_view message) = 0;
     virtual UGUI_Panel_UI_Control* TipsMemoPanel() = 0;
     virtual UGUI_Panel_UI_Control* SideStoryPanel() = 0;
     virtual UGUI_Panel_UI_Control* FavouritePanel() = 0;

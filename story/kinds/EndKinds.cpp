@@ -14,7 +14,6 @@
 #include "foundation/PlayEvents.h"
 #include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
-#include "gameplay/GameOverEndMessagePanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
@@ -199,11 +198,7 @@ void EndKinds::Ending_CallBackSecondPart() {
     if (haveFile && !Save_Load::savedCheckpoint.empty()) {
         Debug::Log("CHECKPOINT NOT null");
         Debug::Log("CHECKPOINT COUNT > 0");
-        if (GameOverEndMessagePanel* panel = host->GameOverPanel()) {
-            panel->SetGameOverMessage(message);
-            panel->Open();
-            return;
-        }
+        if (host->OpenGameOverPanel(message)) return;
         engine::Log::warning("Ending: the scene has no game-over panel; the ending leads to the title");
     } else if (haveFile) {
         Debug::Log("CHECK POINT COUNT : " + std::to_string(Save_Load::savedCheckpoint.size()));

@@ -74,7 +74,7 @@ public:
     NoteBookPanel* Notebook() override { return nullptr; }
     AchieveMessageBox* AchieveMessage() override { return nullptr; }
     GamePlayTimer_Panel* TimerPanel() override { return nullptr; }
-    GameOverEndMessagePanel* GameOverPanel() override { return nullptr; }
+    bool OpenGameOverPanel(std::string_view) override { return false; }
     UGUI_Panel_UI_Control* TipsMemoPanel() override { return nullptr; }
     UGUI_Panel_UI_Control* SideStoryPanel() override { return nullptr; }
     UGUI_Panel_UI_Control* FavouritePanel() override { return nullptr; }
