@@ -81,9 +81,6 @@ public:
     engine::Routine SceneBackgroundTransition(std::string content);
     engine::Routine BloodyStage(std::string content);
     engine::Routine AdvancedTwirl(std::string content);
-    // Whether `content` is whole for advanced effect `effectID` (1 to 4; other numbers pass); a
-    // missing field or a bad integer is logged.
-    static bool AdvancedContentIsValid(int effectID, std::string_view content);
 
     void reflect(engine::Reflector& r) override;
 

@@ -7,11 +7,11 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/StringExtension.h"
-#include "panels/effects/Camera_ImageEffect_Manager.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryHost.h"
 #include "story/StoryTriggerType.h"
+#include "story/kinds/AdvancedEffectContent.h"
 #include "story/scene/Flashlight.h"
 
 namespace {
@@ -55,7 +55,7 @@ bool AdvanceEffect(std::string_view content, std::int32_t trigger_id) {
     }
     const std::string_view text = content.substr(colon + 1);
     // Read whole first: a broken content starts nothing and leaves no flag or record behind.
-    if (!Camera_ImageEffect_Manager::AdvancedContentIsValid(*number, text)) {
+    if (!AdvancedEffectContent::IsValid(*number, text)) {
         Malformed(36, content, "is not whole");
         return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "foundation/Common_Valuable.h"
 #include "panels/effects/Camera_ImageEffect_Manager.h"
+#include "story/kinds/AdvancedEffectContent.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -346,7 +347,7 @@ TEST_F(CameraEffectManager, AdvancedContentsAreReadWholeFirst) {
                                            {4, "90_0.3", false},
                                            {4, "ninety", false},
                                            {9, "", true}}) {
-        EXPECT_EQ(Camera_ImageEffect_Manager::AdvancedContentIsValid(c.effect, c.content), c.valid)
+        EXPECT_EQ(AdvancedEffectContent::IsValid(c.effect, c.content), c.valid)
             << c.effect << " " << c.content;
     }
     Start(manager->Day_Night_Transition("0_0.8", false));
