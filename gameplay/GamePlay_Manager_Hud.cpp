@@ -17,8 +17,8 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "gameplay/SkipConfirm_Panel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
-#include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 

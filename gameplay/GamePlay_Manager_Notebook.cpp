@@ -5,14 +5,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
+#include "gameplay/BranchEndTransitionPanel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
 #include "gameplay/GamePlayTimer_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "gameplay/notebook/MapPanel.h"
 #include "gameplay/notebook/NoteBookPanel.h"
 #include "panels/helpers/PlayloopAnimation.h"
-#include "progression/AchieveMessageBox_Panel.h"
-#include "progression/BranchEndTransitionPanel.h"
 #include "story/ChapterSceneGroup.h"
 
 namespace {
