@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/ChapterEndPanel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "progression/ChapterEndPanel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/PlayerData.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "progression/SkipConfirm_Panel.h"
+#include "gameplay/SkipConfirm_Panel.h"
 
 bool Autoplay::SpendSkipTicket() {
     if (!skipInvestigation || skipSpent_) return false;

@@ -3,8 +3,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/Customer_Ads_Manager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"
 

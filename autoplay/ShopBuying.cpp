@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
+#include "net/catalogue/ShopItem.h"
 #include "progression/Season2_ShopPanel.h"
-#include "progression/ShopItem.h"
 
 namespace ShopBuying {
 

@@ -33,6 +33,8 @@ public:
     virtual ~TipsMemoOps() = default;
     // An ending's revival restarts the chapter with the memo as it was.
     virtual void SetReviveMode(bool revive) = 0;
+    // Rebuilt for the chapter that starts.
+    virtual void TipPanelInitiation() = 0;
 };
 
 // The shop (the host's S2_ShopPanel): the store's price list.

@@ -11,9 +11,9 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/Customer_Ads_Manager.h"
 
 namespace {
 

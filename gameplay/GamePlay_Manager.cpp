@@ -1,6 +1,7 @@
 // The host's life cycle: entering a chapter or side story, restore or fresh start, focus-loss saves,
 // cleaning the in-chapter state and leaving for the title.
 #include "gameplay/GamePlay_Manager.h"
+#include "foundation/ProgressionPanelOps.h"
 #include "net/runner/ConnectionManager.h"
 
 #include "base/TextFields.h"
@@ -22,17 +23,16 @@
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GameOverEndMessagePanel.h"
-#include "gameplay/PendingRewards.h"
+#include "gameplay/PendingBranchStart.h"
+#include "gameplay/SkipConfirm_Panel.h"
+#include "net/runner/PendingRewards.h"
 #include "net/runner/SendBatch.h"
 #include "panels/cutscenes/ChapterStartAnimationPanel.h"
 #include "panels/effects/EffectPosition.h"
-#include "progression/AchieveMessageBox_Panel.h"
-#include "progression/PendingBranchStart.h"
-#include "progression/Season2TipsPanel.h"
-#include "progression/SkipConfirm_Panel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/ChapterTemplate.h"
@@ -50,7 +50,6 @@
 #include "story/scene/AnimationPanel.h"
 #include "story/scene/GamePlayTimer_Panel.h"
 #include "story/scene/OrganPanel.h"
-#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
@@ -182,7 +181,7 @@ void GamePlay_Manager::StartNewChapter() {
             picture->setEnabled(Common_Valuable::choose_branch_id != 0);
     // Rewards an earlier run could not have confirmed go again, before the restored story asks the
     // server about them (a hidden key's record then says it was taken).
-    PendingRewards::SendKept();
+    SendKeptRewards();
     LoadSavedData();
     // A fragment offer needs its side story's fragment count, which the server keeps. Asked quietly:
     // without it an offer is only skipped, and the next chapter start asks again.
@@ -196,7 +195,7 @@ void GamePlay_Manager::StartNewChapter() {
     LoadSceneBackgroundChanges();
     LoadChoicesSelectionRecord();
     if (NoteBookPanel* notebook = Notebook()) notebook->NotebookInitiation();
-    if (auto* memo = dynamic_cast<Season2TipsPanel*>(TipsMemo_Panel.get()))
+    if (auto* memo = dynamic_cast<TipsMemoOps*>(TipsMemo_Panel.get()))
         memo->TipPanelInitiation();
     else
         engine::Log::warning("gameplay: the scene has no hint memo; not rebuilt");

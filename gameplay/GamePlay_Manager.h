@@ -41,7 +41,6 @@ class SkipConfirm_Panel;
 class Menu_UI;
 class NoteBookPanel;
 class UGUI_Panel_UI_Control;
-class VideoPlayer_Texture;
 class ConnectionManager;
 namespace PendingRewards {
 class Reward;
@@ -95,7 +94,7 @@ public:
     std::vector<engine::Ref<engine::AudioSource>> Sound_AudioSources;
     engine::Ref<engine::AudioSource> Music_AudioSource, Voice_AudioSource;
     engine::Ref<engine::VideoPlayer> videoPlayer;
-    engine::Ref<VideoPlayer_Texture> VideotexturePanel;
+    engine::Ref<UGUI_Panel_UI_Control> VideotexturePanel;  // a VideoPanelOps
     // The dialogue box's skip button; its press state silences sounds and voices while held. The
     // dialogue box's own skip button when the scene names none.
     engine::Ref<engine::GameObject> chatSkipButton;
@@ -320,6 +319,8 @@ public:
     std::string freekeycheck;
     // A kept check's reply, asked again after a stop: the key flow goes on from it.
     void FreeKeyCheckAnswered(const PendingRewards::Reward& check);
+    // Sends again the rewards the server has not confirmed; a hidden key's check comes back here.
+    void SendKeptRewards();
     void Connection_GetPlayerFreeChapterKeyRecord(int storyid, int chapterid, int keyid, int keytype,
                                                   std::string afterkeytriggerid) override;
     void GetPlayerFreeChapterKeyRecord_CallBack(bool success);

@@ -11,13 +11,13 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
+#include "gameplay/AndroidLocalNotification.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/PendingRewards.h"
+#include "gameplay/IOSLocalNotification.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "title/AndroidLocalNotification.h"
-#include "title/IOSLocalNotification.h"
+#include "net/runner/PendingRewards.h"
 
 namespace {
 
@@ -60,6 +60,12 @@ void GamePlay_Manager::FreeKeyCheckAnswered(const PendingRewards::Reward& check)
     freekeychapterid = a[1];
     freekeycheck = check.token;
     GetPlayerFreeChapterKeyRecord_CallBack(true);
+}
+
+void GamePlay_Manager::SendKeptRewards() {
+    const PendingRewards::KeyCheckShower keyChecks{
+        freekeycheck, engine::WhileLives(*this, &GamePlay_Manager::FreeKeyCheckAnswered)};
+    PendingRewards::SendKept(true, &keyChecks);
 }
 
 void GamePlay_Manager::SettleFreeKeyCheck() { PendingRewards::Settle(std::exchange(freekeycheck, {})); }

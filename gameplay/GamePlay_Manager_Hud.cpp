@@ -17,7 +17,7 @@
 #include "gameplay/Bag_ItemInformation_Panel.h"
 #include "gameplay/Bag_Panel.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "progression/SkipConfirm_Panel.h"
+#include "gameplay/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/notebook/NoteBookPanel.h"

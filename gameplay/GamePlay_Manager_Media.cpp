@@ -11,15 +11,18 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
+#include "foundation/UGUI_Panel_UI_Control.h"
+#include "foundation/VideoPanelOps.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "story/Chat.h"
 #include "story/ChatInterfaces.h"
 #include "story/Chat_UI.h"
-#include "title/VideoPlayer_Texture.h"
 
 namespace {
 
 constexpr float kStartDelay = 0.01f;
+
+VideoPanelOps* VideoPanel(UGUI_Panel_UI_Control* panel) { return dynamic_cast<VideoPanelOps*>(panel); }
 
 }  // namespace
 
@@ -136,7 +139,7 @@ void GamePlay_Manager::StopVoice() {
 
 bool GamePlay_Manager::PrepareVideo(int video_id) {
     engine::VideoPlayer* player = videoPlayer.get();
-    if (!player || !VideotexturePanel) {
+    if (!player || !VideoPanel(VideotexturePanel.get())) {
         engine::Log::error("gameplay: the scene has no video player or video panel; video " +
                            std::to_string(video_id) + " skipped");
         return false;
@@ -158,7 +161,7 @@ void GamePlay_Manager::StartVideo(int video_id) {
     // A number without a clip would never report its end: it ends at the panel's next frame instead.
     if (!videoPlayer->clip) {
         engine::Log::warning("gameplay: video " + std::to_string(video_id) + " has no clip; it ends at once");
-        VideotexturePanel->VideoPlayMarkFinished(*videoPlayer);
+        VideoPanel(VideotexturePanel.get())->VideoPlayMarkFinished(*videoPlayer);
     }
 }
 
@@ -167,8 +170,9 @@ void GamePlay_Manager::Play_Video(int video_id, std::string_view trigger_content
         FireTriggerList(trigger_content);  // the story goes on without the picture
         return;
     }
-    VideotexturePanel->SetSkip();
-    if (!trigger_content.empty()) VideotexturePanel->SetTrigger_content(trigger_content);
+    VideoPanelOps* panel = VideoPanel(VideotexturePanel.get());
+    panel->SetSkip();
+    if (!trigger_content.empty()) panel->SetTrigger_content(trigger_content);
     StartVideo(video_id);
 }
 
@@ -177,7 +181,7 @@ void GamePlay_Manager::PlayEnding_Video(int video_id, std::function<void()> post
         if (postProcess) postProcess();
         return;
     }
-    VideotexturePanel->SetEndingAction(std::move(postProcess));
+    VideoPanel(VideotexturePanel.get())->SetEndingAction(std::move(postProcess));
     StartVideo(video_id);
 }
 

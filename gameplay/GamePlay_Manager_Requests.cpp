@@ -16,9 +16,9 @@
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
+#include "net/runner/PendingRewards.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ void GamePlay_Manager::ShowKeyAndDiamondCounters() {
 
 void GamePlay_Manager::GetPlayerInformation_CallBack(bool success) {
     if (!success) return;
-    PendingRewards::SendKept();  // the server answers again: what it has not confirmed goes now
+    SendKeptRewards();  // the server answers again: what it has not confirmed goes now
     ShowKeyAndDiamondCounters();
     // An open shop redraws with the new account.
     if (S2_ShopPanel && S2_ShopPanel->IsOpen()) S2_ShopPanel->Show();

@@ -2,10 +2,10 @@
 // effects: the switch state; and the outside services the story starts.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
-#include "progression/Customer_Ads_Manager.h"
+#include "net/runner/PendingRewards.h"
 #include "story/ChapterPlayLinks.h"
 
 bool GamePlay_Manager::SceneChangeRunning() const { return ChapterPlayLinks::SceneChanging(); }

@@ -9,9 +9,9 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/BranchPriceText.h"
 #include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
-#include "progression/BranchPriceText.h"
 
 namespace {
 

@@ -11,14 +11,15 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
+#include "gameplay/BranchPriceText.h"
+#include "gameplay/PendingBranchStart.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/BranchPriceText.h"
+#include "net/runner/HostRequests.h"
 #include "progression/BranchStart.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"
-#include "progression/PendingBranchStart.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -107,11 +108,10 @@ void BranchObject::ShowTip(std::string_view key) {
 }
 
 void BranchObject::BranchButtonOnClick() {
-    Title_Manager* title = Title_Manager::Share();
-    if (branchID == kGuidedBranch && title && kGuideOnTheBranch < title->instructionObject.size() &&
-        title->instructionObject[kGuideOnTheBranch] &&
-        title->instructionObject[kGuideOnTheBranch]->activeSelf()) {
-        title->instructionObject[kGuideOnTheBranch]->SetActive(false);
+    TitleHost* title = TitleHost::Get();
+    engine::GameObject* hint = title ? title->GuideHint(kGuideOnTheBranch) : nullptr;
+    if (branchID == kGuidedBranch && hint && hint->activeSelf()) {
+        hint->SetActive(false);
         Common_Valuable::player().titleInstructionPlayed = true;
         Save_Load::SavePrefs();
     }
@@ -149,7 +149,7 @@ void BranchObject::BranchButtonOnClick() {
         },
         [] {
             Common_Valuable::UpdateBranchVariables(-1);
-            if (Title_Manager* t = Title_Manager::Share())
+            if (TitleHost* t = TitleHost::Get())
                 t->Connection_GetContinueGameState_InServer(1, Common_Valuable::choose_chapter_id);
         },
         [] {});
@@ -256,15 +256,15 @@ std::string BranchObject::KeepPending(int request, const std::string& divergence
 }
 
 void BranchObject::ConfirmUnlock(bool isForkBranch) {
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return;
     std::string divergence;
     if (isForkBranch) divergence = Common_Valuable::UpdateServerDivergenceDataFromBranchMap(branchID, forkID);
     const std::string token = KeepPending(static_cast<int>(APIRequestFunc::PlayerUnlockNewStory), divergence);
     // Two batches in one frame: the runner sends the divergence update before the unlock.
-    if (isForkBranch) title->Connect_UpdateServerDivergenceKey(divergence);
+    if (isForkBranch) title->SceneRequests().Connect_UpdateServerDivergenceKey(divergence);
     title->Connection_UnlockNewChapter(1, branchID, isVoicePlay, StartOnSuccess(), token);
-    title->StartCoroutine(PendingBranchStart::DropIfRefused(started_));
+    title->RunRoutine(PendingBranchStart::DropIfRefused(started_));
 }
 
 void BranchObject::ConfirmReplay() {
@@ -272,11 +272,11 @@ void BranchObject::ConfirmReplay() {
         ReplayBranch_Callback(true);
         return;
     }
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return;
     const std::string token = KeepPending(static_cast<int>(APIRequestFunc::PlayerReplayKey), {});
     title->Connection_ReplayWithKey(1, branchID, isVoicePlay, StartOnSuccess(), token);
-    title->StartCoroutine(PendingBranchStart::DropIfRefused(started_));
+    title->RunRoutine(PendingBranchStart::DropIfRefused(started_));
 }
 
 std::function<void(bool)> BranchObject::StartOnSuccess() {

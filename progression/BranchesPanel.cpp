@@ -11,11 +11,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
+#include "gameplay/BranchPriceText.h"
 #include "progression/BranchObject.h"
-#include "progression/BranchPriceText.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/ChapterChoose_UI.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void BranchesPanel::SetSelectedBranchInterface(int chapter_id) {
 }
 
 void BranchesPanel::Show() {
-    if (Title_Manager* title = Title_Manager::Share()) {
+    if (TitleHost* title = TitleHost::Get()) {
         engine::Ref<BranchesPanel> self(this);
         title->Connect_GetPlayerInformation(
             [self](bool success) {
@@ -94,7 +94,7 @@ void BranchesPanel::Show() {
 
 void BranchesPanel::UpdateChapterPanelUI(bool success) {
     if (!success) return;
-    if (Title_Manager* title = Title_Manager::Share()) title->UpdateAssetUI();
+    if (TitleHost* title = TitleHost::Get()) title->UpdateAssetUI();
 }
 
 void BranchesPanel::TipBoxOff() {
@@ -106,7 +106,7 @@ void BranchesPanel::FinishButton_OnClick() {
     if (hereIcon) hereIcon->SetActive(false);
     if (currentGroup) currentGroup->SetActive(false);
     currentGroup = nullptr;
-    if (Title_Manager* title = Title_Manager::Share()) title->SetCurrentUI(title->choose_chapter_panel.get());
+    if (TitleHost* title = TitleHost::Get()) title->SetCurrentUI(title->ChapterListPanel());
     Close();
     gameObject()->SetActive(false);
 }
@@ -136,7 +136,7 @@ void BranchesPanel::UnlockButtonOnClick() {
     if (MainStoryEnded()) {
         engine::Log::info("#2");
         engine::Ref<BranchesPanel> self(this);
-        if (Title_Manager* title = Title_Manager::Share())
+        if (TitleHost* title = TitleHost::Get())
             title->Connection_CheckMainEnded([self](bool success) {
                 if (self) self->CheckMainEnded_Callback(success);
             });
@@ -166,7 +166,7 @@ void BranchesPanel::CheckMainEnded_Callback(bool success) {
         MessageBoxType::OKCancel,
         BranchPriceText::WithNumber("UnlockChapterUnlimitConfirm_Text", unlimitReplayKeyReq),
         [] {
-            if (Title_Manager* title = Title_Manager::Share())
+            if (TitleHost* title = TitleHost::Get())
                 title->Connection_UpdateServerUnlimitReplayChapter(Common_Valuable::currentChapterHighlight);
         },
         [] {});
@@ -176,16 +176,16 @@ void BranchesPanel::ShowNotEnoughKeys(const std::string& message) {
     MessageBox* box = MessageBox::Share();
     if (!box) return;
     engine::Ref<BranchesPanel> self(this);
-    auto open = [self](void (Title_Manager::*opener)(UGUI_Panel_UI_Control*)) {
+    auto open = [self](void (TitleHost::*opener)(UGUI_Panel_UI_Control*)) {
         return [self, opener] {
-            Title_Manager* title = Title_Manager::Share();
+            TitleHost* title = TitleHost::Get();
             if (!title) return;
-            title->messageBox_onShow = false;
+            title->SetMessageBoxShown(false);
             (title->*opener)(self.get());
         };
     };
     box->Show(MessageBoxType::ThreeButton, Text("NotEnoughKey") + "\n" + message,
-              open(&Title_Manager::ShopButton_OnClick), open(&Title_Manager::RewardButton_OnClick), [] {});
+              open(&TitleHost::ShopButton_OnClick), open(&TitleHost::RewardButton_OnClick), [] {});
     box->SetUpButtonText(Text("Shop"), Text("MessageBox_Cancel_Text"), Text("Roulette_Name_Text"));
 }
 
@@ -195,7 +195,7 @@ void BranchesPanel::ConfirmUnlockFromServer() {
     if (!box) return;
     engine::Ref<BranchesPanel> self(this);
     box->Show(MessageBoxType::OK, Text("ChapterUnlimitAlreadyUnlock_Text"), [self] {
-        if (Title_Manager* title = Title_Manager::Share()) title->UpdateAssetUI();
+        if (TitleHost* title = TitleHost::Get()) title->UpdateAssetUI();
         if (self) self->CheckReplayUnlocked();
     });
 }

@@ -14,7 +14,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
 #include "foundation/Save_Load.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 void SkinPanelContainer::reflect(engine::Reflector& r) { r("cardID", cardID); }
 
@@ -70,9 +70,9 @@ void ChangeSkin_Panel::Init() {
                 if (self) self->SkinSelected(static_cast<int>(j));
             });
     }
-    if (Title_Manager* title = Title_Manager::Share())
+    if (TitleHost* title = TitleHost::Get())
         title->Connection_CheckPlayerStoryState(1, [](bool success) {
-            if (Title_Manager* t = Title_Manager::Share())
+            if (TitleHost* t = TitleHost::Get())
                 t->CheckPlayerStoryStateFromChangeSkinPanel_Callback(success);
         });
     else
@@ -175,7 +175,7 @@ void ChangeSkin_Panel::CancelExit() {
 
 void ChangeSkin_Panel::LeavePanel() {
     selectedSkinID = -1;
-    if (Title_Manager* title = Title_Manager::Share()) title->SetCurrentUI(nullptr);
+    if (TitleHost* title = TitleHost::Get()) title->SetCurrentUI(nullptr);
     Close();
     if (avatar) avatar->gameObject()->SetActive(true);
 }

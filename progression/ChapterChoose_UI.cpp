@@ -18,7 +18,7 @@
 #include "foundation/Save_Load.h"
 #include "foundation/StringExtension.h"
 #include "progression/BranchesPanel.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -27,16 +27,15 @@ constexpr engine::Color kLockedTint{0.5f, 0.5f, 0.5f, 1};
 std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(key); }
 
 // Shows or hides the hint `index` of the title's first-time guide; true when it was shown.
-bool GuideShown(const Title_Manager* title, std::size_t index) {
-    return title && index < title->instructionObject.size() && title->instructionObject[index] &&
-           title->instructionObject[index]->activeSelf();
+bool GuideShown(TitleHost* title, std::size_t index) {
+    engine::GameObject* hint = title ? title->GuideHint(index) : nullptr;
+    return hint && hint->activeSelf();
 }
 
-void MoveGuide(Title_Manager* title, std::size_t from, std::size_t to) {
+void MoveGuide(TitleHost* title, std::size_t from, std::size_t to) {
     if (!GuideShown(title, from)) return;
-    title->instructionObject[from]->SetActive(false);
-    if (to < title->instructionObject.size() && title->instructionObject[to])
-        title->instructionObject[to]->SetActive(true);
+    title->GuideHint(from)->SetActive(false);
+    if (engine::GameObject* next = title->GuideHint(to)) next->SetActive(true);
 }
 
 }  // namespace
@@ -184,14 +183,14 @@ void ChapterChoose_UI::LateUpdate() {
 }
 
 void ChapterChoose_UI::ChapterButtonOnClick(int chapterID) {
-    MoveGuide(Title_Manager::Share(), 1, 2);
+    MoveGuide(TitleHost::Get(), 1, 2);
     const bool open = chapterID == Common_Valuable::currentChapterHighlight;
     SetChapterTitles(chapterID);
     if (open) BranchPanelButtonOnClick();
 }
 
 void ChapterChoose_UI::BranchPanelButtonOnClick() {
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     MoveGuide(title, 2, 3);
     const int chapter = Common_Valuable::currentChapterHighlight;
     if (chapter != 0) {
@@ -217,7 +216,7 @@ void ChapterChoose_UI::BranchPanelButtonOnClick() {
             MessageBoxType::ThreeButton, Text("ReplayGame"), afresh,
             [] {
                 Common_Valuable::UpdateBranchVariables(-1);
-                if (Title_Manager* t = Title_Manager::Share())
+                if (TitleHost* t = TitleHost::Get())
                     t->Connection_GetContinueGameState_InServer(1, Common_Valuable::choose_chapter_id);
             },
             [] {});
@@ -230,21 +229,21 @@ void ChapterChoose_UI::BranchPanelButtonOnClick() {
 
 void ChapterChoose_UI::StartPrologueAfresh() {
     UpdateChapterZeroBranchState();
-    if (Title_Manager* title = Title_Manager::Share())
+    if (TitleHost* title = TitleHost::Get())
         title->Connection_GetPlayerState_InServer(1, Common_Valuable::choose_chapter_id);
 }
 
 void ChapterChoose_UI::FinishButton_OnClick() {
     if (bar) bar->setValue(0);
     onUpdate = false;
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return;
-    title->SetCurrentUI(title->MainTitle_Panel.get());
-    SwitchUI(title->MainTitle_Panel.get());
+    title->SetCurrentUI(title->MainMenuPanel());
+    SwitchUI(title->MainMenuPanel());
 }
 
 void ChapterChoose_UI::OpenShopPanel() {
-    if (Title_Manager* title = Title_Manager::Share()) title->ShopButton_OnClick(title->currentUI.get());
+    if (TitleHost* title = TitleHost::Get()) title->ShopButton_OnClick(title->CurrentUI());
 }
 
 void ChapterChoose_UI::UpdateChapterZeroBranchState() {

@@ -7,13 +7,15 @@
 #include "engine/services/StoreProducts.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "net/catalogue/UnshownDraws.h"
 #include "net/runner/HostRequests.h"
+#include "progression/RewardPanel_V2.h"
+#include "progression/host/TitleHost.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterHud.h"
 #include "story/host/ChapterMedia.h"
 #include "story/host/ChapterPanels.h"
 #include "story/host/ChapterRequests.h"
-#include "title/Title_Manager.h"
 
 namespace EconomyScene {
 
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kDrawSound = 253;
 
-Title_Manager* Title() { return Common_Valuable::inTitleScene ? Title_Manager::Share() : nullptr; }
+TitleHost* Title() { return Common_Valuable::inTitleScene ? TitleHost::Get() : nullptr; }
 // The chapter host's role, or none in the title scene.
 template <class Role>
 Role* Host(Role* (*role)()) {
@@ -36,7 +38,7 @@ void Dropped(std::string_view what) {
 template <class Call>
 void OnManager(std::string_view what, Call call) {
     if (auto* t = Title())
-        call(*t);
+        call(t->SceneRequests());
     else if (HostRequests* h = Host(&ChapterHost::SceneRequests))
         call(*h);
     else
@@ -72,12 +74,7 @@ void StorePurchase(const engine::StoreOrder& order, int shopitemid, std::functio
 
 void RefreshPlayerInformation() {
     if (auto* t = Title()) {
-        engine::Ref<Title_Manager> self(t);
-        t->Connect_GetPlayerInformation(
-            [self](bool ok) {
-                if (self) self->GetPlayerInformation_CallBack(ok);
-            },
-            -1);
+        t->RefreshPlayerInformation();
     } else if (auto* h = Host(&ChapterHost::Requests)) {
         h->Connect_Get_PlayerInformation();
     }
@@ -91,8 +88,7 @@ void PlayDrawSound() {
 }
 
 void HideFreeDrawBadge() {
-    if (auto* t = Title(); t && t->freeDrawNotification && t->freeDrawNotification->activeSelf())
-        t->freeDrawNotification->SetActive(false);
+    if (auto* t = Title()) t->HideFreeDrawBadge();
 }
 
 void UpdateAssetUI() {
@@ -102,11 +98,19 @@ void UpdateAssetUI() {
         h->UpdateAssetUI();
 }
 
+void SendUnshownDraws() {
+    UnshownDraws::SendKept([](bool cardToShow) {
+        UpdateAssetUI();
+        if (!cardToShow) return;
+        if (auto* panel = dynamic_cast<RewardPanel_V2*>(DrawPanel())) panel->RevealGrantedCard();
+    });
+}
+
 void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout) {
     UGUI_Panel_UI_Control* next = nullptr;
     if (auto* t = Title()) {
         t->SetCurrentUI(nullptr);
-        next = t->currentUI.get();
+        next = t->CurrentUI();
     } else if (auto* h = Host(&ChapterHost::Hud)) {
         h->SetCurrentUI(nullptr);
         next = h->CurrentUI();
@@ -119,24 +123,24 @@ void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout) {
 }
 
 UGUI_Panel_UI_Control* ShopPanel() {
-    if (auto* t = Title()) return t->S2_ShopPanel.get();
+    if (auto* t = Title()) return t->ShopPanel();
     if (auto* h = Host(&ChapterHost::Panels)) return h->ShopPanel();
     return nullptr;
 }
 
 UGUI_Panel_UI_Control* DrawPanel() {
-    if (auto* t = Title()) return t->Reward_Panel.get();
+    if (auto* t = Title()) return t->DrawPanel();
     if (auto* h = Host(&ChapterHost::Panels)) return h->DrawPanel();
     return nullptr;
 }
 
 void OpenDrawPanel() {
     if (auto* t = Title()) {
-        UGUI_Panel_UI_Control* panel = t->Reward_Panel.get();
+        UGUI_Panel_UI_Control* panel = t->DrawPanel();
         if (!panel) return;
-        UGUI_Panel_UI_Control* last = t->currentUI.get() == panel ? nullptr : t->currentUI.get();
+        UGUI_Panel_UI_Control* last = t->CurrentUI() == panel ? nullptr : t->CurrentUI();
         t->SetCurrentUI(panel);
-        t->previousUI_Panel = last;
+        t->SetPreviousUI(last);
         panel->Open();
         return;
     }

@@ -23,6 +23,8 @@ void RefreshPlayerInformation();
 void PlayDrawSound();
 void HideFreeDrawBadge();
 void UpdateAssetUI();
+// Asks again for the day's draws whose card was never shown; the draw panel shows each card answered.
+void SendUnshownDraws();
 // Returns from `panel` to the manager's recorded previous panel; `closeWithout`: close `panel`
 // when none was recorded.
 void ReturnToPrevious(UGUI_Panel_UI_Control& panel, bool closeWithout);

@@ -4,7 +4,7 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ std::string Text(std::string_view key) { return Common_Valuable::GetTextByKey(ke
 void StartTheChapter() {
     const int chapter = Common_Valuable::choose_chapter_id;
     if (chapter == 0) Common_Valuable::CurrentChapFav() = {{"1", 0}};
-    if (Title_Manager* title = Title_Manager::Share())
+    if (TitleHost* title = TitleHost::Get())
         title->Connection_GetPlayerState_FastStartVersion_InServer(1, chapter);
 }
 
@@ -59,7 +59,7 @@ void FastStartPanel::StartChapter() {
             StartTheChapter();
         },
         [] {
-            if (Title_Manager* title = Title_Manager::Share())
+            if (TitleHost* title = TitleHost::Get())
                 title->Connection_GetContinueGameState_InServer(1, Common_Valuable::choose_chapter_id);
         },
         [] {});

@@ -15,18 +15,18 @@
 #include "foundation/Common_Resources.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/PlayerData.h"
+#include "progression/ActiveSceneManager.h"
+#include "progression/host/TitleHost.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterPanels.h"
-#include "title/ActiveSceneManager.h"
-#include "title/Title_Manager.h"
 
 namespace {
 
 // The scene's favourability panel and character page.
 UGUI_Panel_UI_Control* SceneFavPanel() {
     if (Common_Valuable::inTitleScene) {
-        Title_Manager* title = Title_Manager::Share();
-        return title ? title->Fav_Panel.get() : nullptr;
+        TitleHost* title = TitleHost::Get();
+        return title ? title->FavouritePanel() : nullptr;
     }
     ChapterPanels* host = ChapterHost::Panels();
     return host ? host->FavouritePanel() : nullptr;
@@ -35,7 +35,7 @@ UGUI_Panel_UI_Control* SceneFavPanel() {
 FavCharacterIntroduction_Panel* ScenePage() {
     UGUI_Panel_UI_Control* page = nullptr;
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) page = title->CharacterIntroduction_Panel.get();
+        if (TitleHost* title = TitleHost::Get()) page = title->CharacterIntroductionPanel();
     } else if (ChapterPanels* host = ChapterHost::Panels()) {
         page = host->CharacterIntroductionPanel();
     }
@@ -170,7 +170,7 @@ void FavPanel::ToggleFavIndex() {
 
 void FavPanel::FinishButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        Title_Manager* title = Title_Manager::Share();
+        TitleHost* title = TitleHost::Get();
         UGUI_Panel_UI_Control* back = title ? title->ReturnPanelOfExtras() : nullptr;
         if (title) title->SetCurrentUI(back);
         SwitchUI(back);

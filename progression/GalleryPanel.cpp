@@ -15,7 +15,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ int GalleryPanel::PickIdolVoice() { return engine::Random::Range(1, 100); }
 
 void GalleryPanel::IdolButtonOnClick() {
     const int voice = PickIdolVoice();
-    if (Title_Manager* title = Title_Manager::Share())
+    if (TitleHost* title = TitleHost::Get())
         title->Play_Idol_Voice(voice);
     else
         engine::Log::warning("gallery: no title to play idol voice " + std::to_string(voice));
@@ -223,7 +223,7 @@ void GalleryPanel::FinishButton_OnClick() {
     activeGI = nullptr;
     SetShown(phonePanel, false);
     if (BackButton && !BackButton->gameObject()->activeSelf()) BackButton->gameObject()->SetActive(true);
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) {
         Close();
         return;

@@ -11,8 +11,8 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "title/ActiveSceneManager.h"
+#include "gameplay/Customer_Ads_Manager.h"
+#include "progression/ActiveSceneManager.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/DateTimeWithZoneHK.h"
 #include "foundation/MessageBox.h"
-#include "progression/Customer_Ads_Manager.h"
+#include "gameplay/Customer_Ads_Manager.h"
+#include "net/catalogue/UnshownDraws.h"
 #include "progression/EconomyScene.h"
 #include "progression/Season2_ShopPanel.h"
-#include "progression/UnshownDraws.h"
 
 using AltDebug::Debug;
 

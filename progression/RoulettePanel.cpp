@@ -15,8 +15,8 @@
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/data_Numbers.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "title/ActiveSceneManager.h"
+#include "gameplay/Customer_Ads_Manager.h"
+#include "progression/ActiveSceneManager.h"
 
 namespace {
 

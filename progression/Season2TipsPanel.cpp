@@ -15,7 +15,7 @@
 #include "foundation/ButtonBinding.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
-#include "title/ActiveSceneManager.h"
+#include "progression/ActiveSceneManager.h"
 
 namespace {
 

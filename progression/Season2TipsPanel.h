@@ -102,7 +102,7 @@ public:
 
     // The story's ending sets it: the restart a revival causes keeps the memo as it was.
     void SetReviveMode(bool revive) override { reviveMode = revive; }
-    void TipPanelInitiation();
+    void TipPanelInitiation() override;
     void Instantiate_Object(int entry);
     void Show() override;
     void UIUpdate();

@@ -16,9 +16,9 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/CustomFlurryAnalyticsManager.h"
+#include "net/catalogue/ShopItem.h"
 #include "progression/EconomyScene.h"
 #include "progression/RewardPanel_V2.h"
-#include "progression/ShopItem.h"
 
 using AltDebug::Debug;
 

@@ -13,8 +13,8 @@
 #include "foundation/CustomFlurryAnalyticsManager.h"
 #include "foundation/MessageBox.h"
 #include "foundation/data_Numbers.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "title/Title_Manager.h"
+#include "gameplay/Customer_Ads_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ void SevenDays_Panel::PlayVideo() {
     ads->Play_IronSource_RewardedVideo(
         0,
         [] {
-            if (Title_Manager* title = Title_Manager::Share()) title->ServerPlayerGetDailyAdReward();
+            if (TitleHost* title = TitleHost::Get()) title->ServerPlayerGetDailyAdReward();
         },
         "", failed);
 }
@@ -175,7 +175,7 @@ void SevenDays_Panel::WatchedAdCallback(bool success) {
         claiming_ = false;
         SetBlocker(false);
     }
-    if (Title_Manager* title = Title_Manager::Share()) title->GetPlayerInformation_CallBack(true);
+    if (TitleHost* title = TitleHost::Get()) title->GetPlayerInformation_CallBack(true);
 }
 
 void SevenDays_Panel::Update() {
@@ -202,8 +202,8 @@ void SevenDays_Panel::FinishDisplayReward() {
 }
 
 void SevenDays_Panel::FinishButton_OnClick() {
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return Close();
-    title->SetCurrentUI(title->MainTitle_Panel.get());
-    SwitchUI(title->MainTitle_Panel.get());
+    title->SetCurrentUI(title->MainMenuPanel());
+    SwitchUI(title->MainMenuPanel());
 }

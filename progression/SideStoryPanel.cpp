@@ -13,12 +13,12 @@
 #include "foundation/MessageBox.h"
 #include "net/runner/HostRequests.h"
 #include "progression/SideStoryPanel_SideStoryItem.h"
+#include "progression/host/TitleHost.h"
 #include "story/Chat.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterHud.h"
 #include "story/host/ChapterPanels.h"
 #include "story/host/ChapterPlay.h"
-#include "title/Title_Manager.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ void SideStoryPanel::Show() {
 
 void SideStoryPanel::SendUnlock() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share())
-            title->Connection_PlayerUnlockSideStory(selectedSideID);
+        if (TitleHost* title = TitleHost::Get())
+            title->SceneRequests().Connection_PlayerUnlockSideStory(selectedSideID);
     } else if (HostRequests* host = ChapterHost::SceneRequests()) {
         host->Connection_PlayerUnlockSideStory(selectedSideID);
     }
@@ -130,7 +130,7 @@ void SideStoryPanel::StartSideStory() {
     Common_Valuable::choose_sidestoryid = selectedSideID;
     Common_Valuable::ISsidestory = true;
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) StartCoroutine(title->LoadingScene());
+        if (TitleHost* title = TitleHost::Get()) StartCoroutine(title->LoadingScene());
         return;
     }
     ChapterPlay* host = ChapterHost::Play();
@@ -145,7 +145,7 @@ void SideStoryPanel::StartSideStory() {
 void SideStoryPanel::GoRoulette() {
     CloseGetFragmentBoxObject();
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->RewardButton_OnClick(this);
+        if (TitleHost* title = TitleHost::Get()) title->RewardButton_OnClick(this);
     } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->RewardButton_OnClick(this);
     }
@@ -155,7 +155,7 @@ void SideStoryPanel::GoRoulette() {
 void SideStoryPanel::GoShop() {
     CloseGetFragmentBoxObject();
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->ShopButton_OnClick(this);
+        if (TitleHost* title = TitleHost::Get()) title->ShopButton_OnClick(this);
     } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->ShopPanelButton_OnClick(this);
     }
@@ -175,11 +175,11 @@ void SideStoryPanel::FinishButton_OnClick() {
         return;
     }
     if (Common_Valuable::inTitleScene) {
-        Title_Manager* title = Title_Manager::Share();
+        TitleHost* title = TitleHost::Get();
         if (!title) return;
-        if (!title->previousUI_Panel) title->previousUI_Panel = title->MainTitle_Panel;
+        if (!title->PreviousUI()) title->SetPreviousUI(title->MainMenuPanel());
         title->SetCurrentUI(nullptr);
-        SwitchUI(title->currentUI.get());
+        SwitchUI(title->CurrentUI());
         return;
     }
     if (ChapterHud* host = ChapterHost::Hud()) host->SetCurrentUI(nullptr);
@@ -224,7 +224,7 @@ void SideStoryPanel::SetUP_Bychoosestory_V2(int storyid) {
 
 void SideStoryPanel::GetPlayerSideStoryFragmentRecord(int storyid, std::function<void(bool)>) {
     if (!Common_Valuable::inTitleScene) return;
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return;
     engine::Ref<SideStoryPanel> self(this);
     title->Connection_GetPlayerSideStoryFragmentRecord(storyid, [self](bool success) {

@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "foundation/MessageBox.h"
-#include "title/Title_Manager.h"
+#include "progression/host/TitleHost.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ void StoryChoose_UI::Decrement() {
 
 void StoryChoose_UI::FinishButton_OnClick() {
     if (fog) fog->Play();
-    Title_Manager* title = Title_Manager::Share();
+    TitleHost* title = TitleHost::Get();
     if (!title) return;
-    title->SetCurrentUI(title->MainTitle_Panel.get());
-    SwitchUI(title->MainTitle_Panel.get());
+    title->SetCurrentUI(title->MainMenuPanel());
+    SwitchUI(title->MainMenuPanel());
 }

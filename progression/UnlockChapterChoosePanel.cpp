@@ -8,10 +8,10 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/FontCollection_Manager.h"
 #include "progression/ChapterChoose_UI.h"
+#include "progression/host/TitleHost.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterHud.h"
 #include "story/host/ChapterPanels.h"
-#include "title/Title_Manager.h"
 
 void UnlockChapterChoosePanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);
@@ -41,7 +41,7 @@ void UnlockChapterChoosePanel::Init() {
 
 void UnlockChapterChoosePanel::Show() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share()) title->SetCurrentUI(this);
+        if (TitleHost* title = TitleHost::Get()) title->SetCurrentUI(this);
     } else if (ChapterHud* host = ChapterHost::Hud()) {
         host->SetCurrentUI(this);
     }
@@ -49,8 +49,7 @@ void UnlockChapterChoosePanel::Show() {
 
 void UnlockChapterChoosePanel::ShopPanelButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share())
-            title->ShopButton_OnClick(title->choose_chapter_panel.get());
+        if (TitleHost* title = TitleHost::Get()) title->ShopButton_OnClick(title->ChapterListPanel());
     } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->ShopPanelButton_OnClick(host->ChapterEndControl());
     }
@@ -59,8 +58,7 @@ void UnlockChapterChoosePanel::ShopPanelButton_OnClick() {
 
 void UnlockChapterChoosePanel::RoulettePanelButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share())
-            title->RewardButton_OnClick(title->choose_chapter_panel.get());
+        if (TitleHost* title = TitleHost::Get()) title->RewardButton_OnClick(title->ChapterListPanel());
     } else if (ChapterPanels* host = ChapterHost::Panels()) {
         host->RewardButton_OnClick(host->ChapterEndControl());
     }
@@ -69,8 +67,7 @@ void UnlockChapterChoosePanel::RoulettePanelButton_OnClick() {
 
 void UnlockChapterChoosePanel::FinishButton_OnClick() {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* title = Title_Manager::Share())
-            title->SetCurrentUI(title->choose_chapter_panel.get());
+        if (TitleHost* title = TitleHost::Get()) title->SetCurrentUI(title->ChapterListPanel());
     } else if (ChapterHud* host = ChapterHost::Hud(); host && ChapterHost::Panels()) {
         host->SetCurrentUI(ChapterHost::Panels()->ChapterEndControl());
     }

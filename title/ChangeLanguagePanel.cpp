@@ -7,7 +7,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
 #include "foundation/TextLocalization.h"
-#include "title/ActiveSceneManager.h"
+#include "progression/ActiveSceneManager.h"
 
 void ChangeLanguagePanel::reflect(engine::Reflector& r) {
     UGUI_Panel_UI_Control::reflect(r);

@@ -9,11 +9,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Save_Load.h"
+#include "progression/ActiveSceneManager.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterHud.h"
 #include "story/host/ChapterMedia.h"
 #include "story/host/ChapterPlay.h"
-#include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
 namespace {

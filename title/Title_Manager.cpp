@@ -27,14 +27,14 @@
 #include "foundation/Save_Load.h"
 #include "foundation/TextLocalization.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/PendingRewards.h"
+#include "gameplay/AndroidLocalNotification.h"
+#include "gameplay/Customer_Ads_Manager.h"
+#include "gameplay/IOSLocalNotification.h"
 #include "net/runner/ConnectionManager.h"
+#include "net/runner/PendingRewards.h"
 #include "panels/helpers/BackGround_Scale_Tool.h"
 #include "progression/ChapterChoose_UI.h"
-#include "progression/Customer_Ads_Manager.h"
-#include "progression/UnshownDraws.h"
-#include "title/AndroidLocalNotification.h"
-#include "title/IOSLocalNotification.h"
+#include "progression/EconomyScene.h"
 #include "title/SplashPlay.h"
 #include "title/TitleLinks.h"
 #include "title/VideoPlayer_Texture.h"
@@ -330,8 +330,8 @@ void Title_Manager::TransitionToMainMenu() {
     if (Common_Valuable::loadCurrentBranchChart) StartGameButton_OnClick();
     Connection_CheckDailyDrawFirstAd(
         engine::WhileLives(*this, &Title_Manager::SetNotificationOfFreeDailyRewardNoAdFromCallback));
-    UnshownDraws::SendKept();
-    PendingRewards::SendKept(false);  // a watched video's reward a stop cut off
+    EconomyScene::SendUnshownDraws();
+    PendingRewards::SendKept(false, nullptr);  // a watched video's reward a stop cut off
 }
 
 void Title_Manager::SetContinueButton() {

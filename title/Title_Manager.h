@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/Routine.h"
 #include "net/runner/ConnectionBatch.h"
 #include "net/runner/HostRequests.h"
+#include "progression/host/TitleHost.h"
 
 namespace engine {
 struct StoreOrder;
@@ -35,7 +37,7 @@ class VideoPlayer_Texture;
 // one-level panel slot, answers the back key, and loads "Main" or, after a connection failure,
 // "Splash_Screen" behind its loading panel. Every server conversation goes through its wrappers
 // (those the gameplay scene has too are HostRequests').
-class Title_Manager : public engine::Behaviour, public HostRequests {
+class Title_Manager : public engine::Behaviour, public HostRequests, public TitleHost {
 public:
     using CallBack = std::function<void(bool)>;
 
@@ -88,16 +90,38 @@ public:
     bool test = false;
     bool messageBox_onShow = false;
 
+    // ---- the title's roles as the progression's panels reach them (Title_Manager_Host.cpp)
+    UGUI_Panel_UI_Control* CurrentUI() override;
+    UGUI_Panel_UI_Control* PreviousUI() override;
+    void SetPreviousUI(UGUI_Panel_UI_Control* control) override;
+    UGUI_Panel_UI_Control* MainMenuPanel() override;
+    UGUI_Panel_UI_Control* ChapterListPanel() override;
+    UGUI_Panel_UI_Control* FavouritePanel() override;
+    UGUI_Panel_UI_Control* CharacterIntroductionPanel() override;
+    UGUI_Panel_UI_Control* SettingPanel() override;
+    UGUI_Panel_UI_Control* ShopPanel() override;
+    UGUI_Panel_UI_Control* DrawPanel() override;
+    void SetMessageBoxShown(bool shown) override;
+    engine::GameObject* GuideHint(std::size_t index) override;
+    void HideFreeDrawBadge() override;
+    engine::VideoPlayer* VideoSource() override;
+    engine::AudioSource* SoundSource() override;
+    engine::AudioSource* MusicSource() override;
+    engine::AudioSource* VoiceSource() override;
+    void RefreshPlayerInformation() override;
+    HostRequests& SceneRequests() override { return *this; }
+    void RunRoutine(engine::Routine routine) override;
+
     bool Get_IsLoading() const { return Loading_tonewscene; }
     // The start-up has run.
     bool startedUp() const { return startedUp_; }
 
     void BeforeLogin();
-    void SetCurrentUI(UGUI_Panel_UI_Control* control);
+    void SetCurrentUI(UGUI_Panel_UI_Control* control) override;
     // Where the gallery and the favourability panel return: the extras panel, or the main menu in a
     // title without one.
-    UGUI_Panel_UI_Control* ReturnPanelOfExtras() const;
-    void UpdateAssetUI();
+    UGUI_Panel_UI_Control* ReturnPanelOfExtras() const override;
+    void UpdateAssetUI() override;
     void TransitionToMainMenu();
     void InGameReloadToMain(bool success);
     void ContinueChapterZeroWithoutPlayerID();
@@ -112,15 +136,15 @@ public:
     static constexpr float kLoadingPanelSeconds = 5;
     // Each only makes the routine; the caller starts it on an object of its choice. A load asked for
     // while one of this title runs is logged and ignored.
-    engine::Routine LoadingScene();
+    engine::Routine LoadingScene() override;
     engine::Routine LoadingToSplashScene();
 
     // ---- handlers
     void LoginButton_OnClick();
     void StartGameButton_OnClick();
     void ContinueButton_OnClick();
-    void ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
-    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel);
+    void ShopButton_OnClick(UGUI_Panel_UI_Control* lastPanel) override;
+    void RewardButton_OnClick(UGUI_Panel_UI_Control* lastPanel) override;
     void SettingButton_OnClick();
     void FacebookButton_Onclick();
     void LineButton_OnClick();
@@ -153,14 +177,14 @@ public:
     // ---- media
     void Play_Video(int video_id, std::string_view trigger_content);
     void Play_Music(int musicname, bool loop);
-    void Play_Sound(int soundtype);
-    void Play_Idol_Voice(int ivID);
+    void Play_Sound(int soundtype) override;
+    void Play_Idol_Voice(int ivID) override;
 
     // ---- request wrappers
     void Connect_Login();
     // The login request alone.
     void Connect_Login(CallBack CallBack);
-    void Connect_GetPlayerInformation(CallBack action, int player_id);
+    void Connect_GetPlayerInformation(CallBack action, int player_id) override;
     // Another player's row through the claim its outside-account record came with (the row is never
     // read by naming the id alone): the claim's transfer, then the row.
     void Connect_GetBoundPlayerInformation(CallBack action, int player_id);
@@ -170,22 +194,22 @@ public:
     void Connection_GetPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
     void Connection_InsertPlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
     void Connection_UpdatePlayerThirdPartyLoginRecord(int logintype, std::string loginid, CallBack CallBack);
-    void Connection_CheckPlayerStoryState(int story_id, CallBack callback);
-    void Connection_GetContinueGameState_InServer(int story_id, int chapter_id);
-    void Connection_GetPlayerState_InServer(int story_id, int chapter_id);
-    void Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id);
+    void Connection_CheckPlayerStoryState(int story_id, CallBack callback) override;
+    void Connection_GetContinueGameState_InServer(int story_id, int chapter_id) override;
+    void Connection_GetPlayerState_InServer(int story_id, int chapter_id) override;
+    void Connection_GetPlayerState_FastStartVersion_InServer(int story_id, int chapter_id) override;
     // `token` (when given) marks the unlock or replay itself, so a resend after a stop is charged once.
     void Connection_UnlockNewChapter(int story_id, int branch_id, bool isVoice, CallBack callback,
-                                     std::string token = {});
+                                     std::string token = {}) override;
     void Connection_ReplayWithKey(int story_id, int chapter_id, bool isVoice, CallBack callback,
-                                  std::string token = {});
-    void Connection_CheckMainEnded(CallBack act);
-    void Connection_UpdateServerUnlimitReplayChapter(int ch_id);
+                                  std::string token = {}) override;
+    void Connection_CheckMainEnded(CallBack act) override;
+    void Connection_UpdateServerUnlimitReplayChapter(int ch_id) override;
     void Connection_GetPlayerAchievementRecord(int storyid, CallBack callback);
-    void Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback);
+    void Connection_GetPlayerSideStoryFragmentRecord(int storyid, CallBack callback) override;
     // With the seven-day record loaded the panel opens at once and `callback` is not called.
     void ServerGetPlayerDailyAdRewardRecord(CallBack callback);
-    void ServerPlayerGetDailyAdReward();
+    void ServerPlayerGetDailyAdReward() override;
     // Quiet: no box on failure; the completion gets the real outcome.
     void Connection_GetFreeKeyUsageRecord(CallBack callback);
     // Quiet, and registers no retry: the completion gets the real outcome.
@@ -201,7 +225,7 @@ public:
 
     // ---- completion handlers
     void Login_Callback(bool success);
-    void GetPlayerInformation_CallBack(bool success);
+    void GetPlayerInformation_CallBack(bool success) override;
     void CheckPlayerStoryState_CallBack(bool success);
     void OpenChapterChoosePanelAfterAllCallback(bool success);
     void GetPlayerState_InServer(bool success);
@@ -210,7 +234,7 @@ public:
     void GetContinueGameState_InServer(bool success);
     void SetNotificationOfFreeDailyRewardNoAdFromCallback(bool success);
     void GetPlayState_FastStartVersion_InServer(bool success);
-    void CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success);
+    void CheckPlayerStoryStateFromChangeSkinPanel_Callback(bool success) override;
     void GetPlayerSkinRecordCallback(bool success) override;
     void GetPlayerAchievementRecord_CallBack(bool success);
     void GetPlayerSideStoryRecordCallback(bool success) override;

@@ -13,9 +13,9 @@
 #include "foundation/StaleSavedGame.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/RunnerStep.h"
+#include "progression/BranchStart.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
-#include "progression/PendingBranchStart.h"
 #include "title/SplashPlay.h"
 #include "title/Title_Manager.h"
 
@@ -155,7 +155,7 @@ engine::Routine Title_Manager::LoginCallbackTransition() {
     CustomFlurryAnalyticsManager::logEvent(FlurryLogEvent::Login, false);
     TransitionToMainMenu();
     // An unlock or replay confirmed before the game was stopped is settled first.
-    PendingBranchStart::Resume(*this);
+    BranchStart::ResumePending(*this);
 }
 
 void Title_Manager::GetPlayerInformation_CallBack(bool success) {

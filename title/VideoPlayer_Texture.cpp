@@ -10,12 +10,12 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/Save_Load.h"
+#include "progression/ActiveSceneManager.h"
 #include "progression/ChapterChoose_UI.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/PendingTriggerLists.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterMedia.h"
-#include "title/ActiveSceneManager.h"
 #include "title/Title_Manager.h"
 
 engine::VideoPlayer* VideoPlayer_Texture::ScenePlayer() { return ActiveSceneManager::videoPlayer(); }

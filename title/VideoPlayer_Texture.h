@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/services/Signal.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "foundation/VideoPanelOps.h"
 
 namespace engine {
 class Button;
@@ -17,7 +18,7 @@ class VideoPlayer;
 // The full-screen video panel: shows the scene's video player in its picture, offers a skip button,
 // and once the clip has ended or was skipped closes itself and runs what comes next: an ending
 // video's action, or in the gameplay scene the story trigger list the host gave it.
-class VideoPlayer_Texture : public UGUI_Panel_UI_Control {
+class VideoPlayer_Texture : public UGUI_Panel_UI_Control, public VideoPanelOps {
 public:
     engine::Ref<engine::RawImage> texture;
     engine::Ref<engine::Button> SkipButton;
@@ -28,11 +29,11 @@ public:
     std::function<void()> newProcess;
     std::string trigger_content;
 
-    void VideoPlayMarkFinished(engine::VideoPlayer& vps);
+    void VideoPlayMarkFinished(engine::VideoPlayer& vps) override;
     void SkipButton_OnClick();
-    void SetSkip();
-    void SetTrigger_content(std::string_view content);
-    void SetEndingAction(std::function<void()> actionProcess);
+    void SetSkip() override;
+    void SetTrigger_content(std::string_view content) override;
+    void SetEndingAction(std::function<void()> actionProcess) override;
 
     void reflect(engine::Reflector& r) override;
     void Start() override;

@@ -11,9 +11,9 @@
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
+#include "net/catalogue/ShopItem.h"
+#include "net/catalogue/UnshownDraws.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/ShopItem.h"
-#include "progression/UnshownDraws.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "foundation/ServerRecord_Reading.h"
 #include "net/catalogue/API_Vantor2.h"
 #include "net/catalogue/RequestParams.h"
+#include "net/catalogue/ShopItem.h"
 #include "net/protocol/records/dbPlayerStoryRecord.h"
-#include "progression/ShopItem.h"
 
 namespace {
 

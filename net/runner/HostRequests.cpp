@@ -6,11 +6,11 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/ProgressionPanelOps.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
-#include "gameplay/PendingRewards.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
+#include "net/runner/PendingRewards.h"
 #include "net/runner/SendBatch.h"
-#include "progression/StorePurchaseSteps.h"
+#include "net/runner/StorePurchaseSteps.h"
 
 void HostRequests::SendBatch(std::function<StepList(ConnectionManager&)> steps, Done done, bool quiet) {
     SendResendingBatch(who_, RequestHost(), std::move(steps), std::move(done), quiet);

@@ -5,10 +5,10 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "foundation/Save_Load.h"
+#include "progression/ActiveSceneManager.h"
 #include "story/StoryHost.h"
 #include "story/host/ChapterHost.h"
 #include "tests/support/HostFixture.h"
-#include "title/ActiveSceneManager.h"
 
 namespace {
 

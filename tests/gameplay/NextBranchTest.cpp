@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
-#include "progression/BranchEndTransitionPanel.h"
-#include "progression/BranchPriceText.h"
+#include "gameplay/BranchEndTransitionPanel.h"
+#include "gameplay/BranchPriceText.h"
 #include "tests/support/HostFixture.h"
 #include "title/VideoPlayer_Texture.h"
 
@@ -224,7 +224,7 @@ TEST_F(NextBranchTest, TheShortOfKeysBoxSendsToTheShopAndTheTransitionPanelAsksA
 // of branch 13 offers the review over the next-branch question, once.
 TEST_F(NextBranchTest, ChapterOnesVideoAndTheReviewPromptComeOnce) {
     Stand({});
-    VideoPlayer_Texture* video = host->VideotexturePanel.get();
+    auto* video = dynamic_cast<VideoPlayer_Texture*>(host->VideotexturePanel.get());
     ASSERT_NE(video, nullptr);
     Common_Valuable::player().trailerPlayed = 1;
     for (const bool first : {true, false}) {

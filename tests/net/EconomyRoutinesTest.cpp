@@ -12,7 +12,7 @@
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Valuable.h"
 #include "net/catalogue/API_Vantor2.h"
-#include "progression/ShopItem.h"
+#include "net/catalogue/ShopItem.h"
 #include "tests/net/FramePeer.h"
 #include "tests/support/RunnerFixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/Common_Valuable.h"
-#include "progression/ShopItem.h"
+#include "net/catalogue/ShopItem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/AltDebug.h"
 #include "foundation/Common_Resources.h"
-#include "progression/AchieveMessageBox_Panel.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

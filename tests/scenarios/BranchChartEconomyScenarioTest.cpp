@@ -5,12 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "foundation/PlayerData.h"
+#include "gameplay/BranchPriceText.h"
+#include "gameplay/PendingBranchStart.h"
 #include "progression/BranchObject.h"
-#include "progression/BranchPriceText.h"
 #include "progression/BranchUnlockTipBox.h"
 #include "progression/BranchesPanel.h"
 #include "progression/ChapterChoose_UI.h"
-#include "progression/PendingBranchStart.h"
 #include "tests/support/ChartFixture.h"
 
 namespace {

@@ -23,14 +23,14 @@
 #include "foundation/ProgressionPanelOps.h"
 #include "foundation/Save_Load.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/AndroidLocalNotification.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/PendingRewards.h"
-#include "progression/Customer_Ads_Manager.h"
+#include "net/runner/PendingRewards.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/StoryTriggerType.h"
 #include "tests/support/DroppingRelay.h"
 #include "tests/support/ServerLinkFixture.h"
-#include "title/AndroidLocalNotification.h"
 
 namespace scenario {
 namespace {
@@ -731,7 +731,7 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         // The next start: a new process knows nothing on its way.
         PendingRewards::Reset();
         const std::size_t from = sentCount();
-        PendingRewards::SendKept();
+        host->SendKeptRewards();
         settleAll();
         const std::vector<int> resent = sentFrom(from);
         EXPECT_EQ(std::count(resent.begin(), resent.end(), c.request), 1);
@@ -740,7 +740,7 @@ TEST_F(ChapterServices, ARewardWhoseRepliesAreLostIsKeptAndGrantedOnceAtTheNextS
         const bool key = c.request == 1004 || c.request == 1005;
         EXPECT_EQ(server(c.held), key ? before + c.heldAfter : c.heldAfter) << "granted once";
         const std::size_t again = sentCount();
-        PendingRewards::SendKept();
+        host->SendKeptRewards();
         settleAll();
         EXPECT_EQ(sentCount(), again) << "nothing left to send";
     }
@@ -774,7 +774,7 @@ TEST_F(ChapterServices, ARewardTheFileCannotTakeIsStillSentAndRetriedFromMemory)
         }
         EXPECT_EQ(PendingRewards::Kept().size(), lost.empty() ? 0u : 1u)
             << "kept in memory while not granted";
-        PendingRewards::SendKept();
+        host->SendKeptRewards();
         settleAll();
         EXPECT_EQ(held(achievement), 1) << "granted once";
         EXPECT_TRUE(PendingRewards::Kept().empty());
@@ -798,7 +798,7 @@ TEST_F(ChapterServices, AHiddenKeyOfferedWhenTheGameStopsIsOfferedOnceAgainAtThe
     host->freekeycheck.clear();
     engine::Log::clear();
     const std::size_t from = sentCount();
-    PendingRewards::SendKept();
+    host->SendKeptRewards();
     kind(Kind::GetFreeChapterKey, "2:0:9901");  // the restored story at the key again
     settleAll();
     kind(Kind::GetFreeChapterKey, "2:0:9901");  // and while its offer is shown

@@ -16,14 +16,14 @@
 #include "engine/services/RewardedVideoAds.h"
 #include "engine/services/Services.h"
 #include "foundation/PlayerData.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "gameplay/PendingRewards.h"
-#include "progression/Customer_Ads_Manager.h"
+#include "net/runner/PendingRewards.h"
+#include "progression/ActiveSceneManager.h"
 #include "progression/RewardPanel.h"
 #include "progression/RoulettePanel.h"
 #include "tests/support/DroppingRelay.h"
 #include "tests/support/TitleFixture.h"
-#include "title/ActiveSceneManager.h"
 
 // Opens its panel as the current one of the manager in charge, returning to what was current.
 class LegacyPanelOpener : public engine::Behaviour {
@@ -194,7 +194,7 @@ TEST_P(LegacyRewards, AWatchedVideosRewardCutOffIsKeptAndGrantedOnceAtTheNextSta
 
     PendingRewards::Reset();  // a new process
     const std::size_t from = sentCount();
-    PendingRewards::SendKept(false);
+    PendingRewards::SendKept(false, nullptr);
     WAIT_FOR(PendingRewards::Kept().empty() && !runner->busy());
     const std::vector<int> resent = sentFrom(from);
     EXPECT_EQ(std::count(resent.begin(), resent.end(), 1606), 1);
@@ -203,7 +203,7 @@ TEST_P(LegacyRewards, AWatchedVideosRewardCutOffIsKeptAndGrantedOnceAtTheNextSta
     EXPECT_GT(held("diamond"), diamonds);
     const std::int64_t won = held("diamond");
     PendingRewards::Reset();
-    PendingRewards::SendKept(false);
+    PendingRewards::SendKept(false, nullptr);
     harness.stepFrames(3);
     EXPECT_EQ(held("diamond"), won);
     EXPECT_EQ(sentCount(), from + resent.size()) << "nothing left to send";

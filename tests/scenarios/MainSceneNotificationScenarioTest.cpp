@@ -4,9 +4,9 @@
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/Services.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/AndroidLocalNotification.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/HostFixture.h"
-#include "title/AndroidLocalNotification.h"
 
 namespace {
 

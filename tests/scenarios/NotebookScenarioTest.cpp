@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/LocalPlayerData.h"
 #include "foundation/Save_Load.h"
-#include "progression/AchieveMessageBox_Panel.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
 #include "story/ChapterPlayLinks.h"
 #include "story/notebook/ClueItem.h"
 #include "story/notebook/InvestigationManager.h"

@@ -25,7 +25,7 @@
 #include "foundation/SaveArchive.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "progression/SkipConfirm_Panel.h"
+#include "gameplay/SkipConfirm_Panel.h"
 #include "story/ChapterSceneGroup.h"
 #include "story/Chat.h"
 #include "story/ChatPosition.h"

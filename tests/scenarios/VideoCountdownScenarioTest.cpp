@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/MessageBox.h"
-#include "progression/Customer_Ads_Manager.h"
+#include "gameplay/Customer_Ads_Manager.h"
 #include "story/Chat.h"
 #include "story/Chat_Choose_UI.h"
 #include "story/Chat_UI.h"

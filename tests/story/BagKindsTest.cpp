@@ -9,7 +9,7 @@
 #include "foundation/Item.h"
 #include "foundation/Save_Load.h"
 #include "gameplay/Bag_Panel.h"
-#include "progression/SkipConfirm_Panel.h"
+#include "gameplay/SkipConfirm_Panel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "story/kinds/BagKinds.h"
 #include "tests/support/HostFixture.h"

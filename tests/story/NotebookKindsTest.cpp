@@ -6,7 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/LocalPlayerData.h"
-#include "progression/AchieveMessageBox_Panel.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
 #include "story/kinds/NotebookKinds.h"
 #include "tests/support/NotebookFixture.h"
 

@@ -11,9 +11,9 @@
 #include "foundation/Common_Valuable.h"
 #include "foundation/GameScreen.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
+#include "gameplay/IOSLocalNotification.h"
 #include "progression/NewSeasonPreviewButton.h"
 #include "tests/support/EngineFixture.h"
-#include "title/IOSLocalNotification.h"
 #include "title/TitleBannerPanel.h"
 #include "title/Title_Manager.h"
 

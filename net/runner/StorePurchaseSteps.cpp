@@ -1,9 +1,9 @@
-#include "progression/StorePurchaseSteps.h"
+#include "net/runner/StorePurchaseSteps.h"
 
 #include "base/Sha256.h"
 #include "engine/services/StoreProducts.h"
+#include "net/catalogue/ShopItem.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/ShopItem.h"
 
 std::string PackDrawToken(std::string_view orderId) {
     return base::sha256Hex("draw pack " + std::string(orderId));

@@ -18,7 +18,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PlayerData.h"
 #include "foundation/TextLocalization.h"
-#include "progression/ChapterEndPanel.h"
+#include "gameplay/ChapterEndPanel.h"
 #include "story/GamePlay_StorySceneHandler.h"
 #include "tests/support/HostFixture.h"
 

@@ -1,4 +1,4 @@
-#include "title/AndroidLocalNotification.h"
+#include "gameplay/AndroidLocalNotification.h"
 
 #include <string>
 

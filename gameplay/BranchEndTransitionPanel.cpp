@@ -1,4 +1,4 @@
-#include "progression/BranchEndTransitionPanel.h"
+#include "gameplay/BranchEndTransitionPanel.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "progression/Customer_Ads_Manager.h"
+#include "gameplay/Customer_Ads_Manager.h"
 
 #include <array>
 #include <exception>

@@ -1,10 +1,10 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "net/runner/HostRequests.h"
+#include "progression/ActiveSceneManager.h"
+#include "progression/host/TitleHost.h"
 #include "story/host/ChapterHost.h"
 #include "story/host/ChapterRequests.h"
-#include "title/ActiveSceneManager.h"
-#include "title/Title_Manager.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 template <class T, class G>
 void OnManagerInCharge(std::string_view what, T title, G gameplay) {
     if (Common_Valuable::inTitleScene) {
-        if (Title_Manager* manager = Title_Manager::Share()) return title(*manager);
+        if (TitleHost* manager = TitleHost::Get()) return title(*manager);
     } else if (ChapterRequests* host = ChapterHost::Requests()) {
         return gameplay(*host);
     }
@@ -24,7 +24,8 @@ void OnManagerInCharge(std::string_view what, T title, G gameplay) {
 HostRequests* RequestsInCharge(std::string_view what) {
     HostRequests* host = nullptr;
     OnManagerInCharge(
-        what, [&](Title_Manager& t) { host = &t; }, [&](ChapterRequests& g) { host = g.SceneRequests(); });
+        what, [&](TitleHost& t) { host = &t.SceneRequests(); },
+        [&](ChapterRequests& g) { host = g.SceneRequests(); });
     return host;
 }
 
@@ -51,14 +52,6 @@ void ActiveSceneManager::PlayerGetAdsDiamondReward(int rewardID) {
 
 void ActiveSceneManager::RefreshCurrencies() {
     OnManagerInCharge(
-        "the player information",
-        [](Title_Manager& t) {
-            engine::Ref<Title_Manager> self(&t);
-            t.Connect_GetPlayerInformation(
-                [self](bool ok) {
-                    if (self) self->GetPlayerInformation_CallBack(ok);
-                },
-                -1);
-        },
+        "the player information", [](TitleHost& t) { t.RefreshPlayerInformation(); },
         [](ChapterRequests& g) { g.Connect_Get_PlayerInformation(); });
 }

@@ -1,4 +1,4 @@
-#include "progression/ShopItem.h"
+#include "net/catalogue/ShopItem.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "progression/SkipConfirm_Panel.h"
+#include "gameplay/SkipConfirm_Panel.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "progression/ChapterEndPanel.h"
+#include "gameplay/ChapterEndPanel.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "progression/PendingBranchStart.h"
+#include "gameplay/PendingBranchStart.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +11,6 @@
 #include "net/protocol/APIError.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
-#include "progression/BranchStart.h"
-#include "title/Title_Manager.h"
 
 namespace {
 
@@ -74,44 +72,6 @@ std::optional<PendingBranchStart> PendingBranchStart::Load() {
 void PendingBranchStart::Clear() {
     std::error_code ec;
     std::filesystem::remove(PathOfRecord(), ec);
-}
-
-bool PendingBranchStart::Resume(Title_Manager& title) {
-    const auto pending = Load();
-    if (!pending) return false;
-    const std::string what = "pending branch start of branch " + std::to_string(pending->branch);
-    if (Common_Valuable::GetTimeStamp() - pending->savedAt > kKeepSeconds) {
-        engine::Log::warning(what + ": older than a day; dropped");
-        Clear();
-        return false;
-    }
-    if (const std::int32_t player = Common_Valuable::player().player_id; pending->player_id != player) {
-        engine::Log::warning(what + ": kept by player " + std::to_string(pending->player_id) +
-                             ", not by the logged-in player " + std::to_string(player) + "; dropped");
-        Clear();
-        return false;
-    }
-    const auto& state = Common_Valuable::ply_cur_GPState();
-    if (state.isplaying && state.current_branch_no == pending->branch) {
-        engine::Log::info(what + ": the saved game plays it already; dropped");
-        Clear();
-        return false;
-    }
-    engine::Log::info(what + ": sent again after the login");
-    const PendingBranchStart start = *pending;
-    auto begun = std::make_shared<bool>(false);
-    auto started = [start, begun](bool success) {
-        if (!success) return;
-        *begun = true;
-        BranchStart::Start(start.branch, start.fork, start.voice);
-    };
-    if (!start.divergence.empty()) title.Connect_UpdateServerDivergenceKey(start.divergence);
-    if (start.request == static_cast<int>(APIRequestFunc::PlayerUnlockNewStory))
-        title.Connection_UnlockNewChapter(1, start.branch, start.voice, started, start.token);
-    else
-        title.Connection_ReplayWithKey(1, start.branch, start.voice, started, start.token);
-    title.StartCoroutine(DropIfRefused(begun));
-    return true;
 }
 
 engine::Routine PendingBranchStart::DropIfRefused(std::shared_ptr<const bool> started) {

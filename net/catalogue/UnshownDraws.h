@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ void Keep(std::int32_t request, const std::string& token);
 void Answered(const std::string& token, bool granted);
 // The cards answered in this run are on screen, or their panel was closed: forgotten.
 void Shown();
-// Sends again every draw of the logged-in account that is kept and not on its way; the panel shows
-// each card the server answers.
-void SendKept();
+// Sends again every draw of the logged-in account that is kept and not on its way; `answered` gets
+// each reply, with whether it brought a card for the panel to show.
+void SendKept(std::function<void(bool cardToShow)> answered);
 // What is kept, as read from the data folder.
 std::vector<Draw> Kept();
 // Forgets what this run knows of draws on their way and answered (a new process knows none).

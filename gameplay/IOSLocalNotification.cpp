@@ -1,10 +1,10 @@
-#include "title/IOSLocalNotification.h"
+#include "gameplay/IOSLocalNotification.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "foundation/Common_Valuable.h"
-#include "title/AndroidLocalNotification.h"
+#include "gameplay/AndroidLocalNotification.h"
 
 namespace {
 

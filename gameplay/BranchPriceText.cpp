@@ -1,4 +1,4 @@
-#include "progression/BranchPriceText.h"
+#include "gameplay/BranchPriceText.h"
 
 #include "foundation/Common_Valuable.h"
 

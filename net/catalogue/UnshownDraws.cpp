@@ -1,4 +1,4 @@
-#include "progression/UnshownDraws.h"
+#include "net/catalogue/UnshownDraws.h"
 
 #include <algorithm>
 #include <set>
@@ -9,8 +9,6 @@
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
-#include "progression/EconomyScene.h"
-#include "progression/RewardPanel_V2.h"
 
 namespace UnshownDraws {
 namespace {
@@ -41,8 +39,6 @@ void Forget(const std::set<std::string>& tokens) {
     if (draws.size() != before) Write(draws);
 }
 
-RewardPanel_V2* Panel() { return dynamic_cast<RewardPanel_V2*>(EconomyScene::DrawPanel()); }
-
 }  // namespace
 
 std::vector<Draw> Kept() {
@@ -69,7 +65,7 @@ void Answered(const std::string& token, bool granted) {
 
 void Shown() { Forget(std::exchange(Answers(), {})); }
 
-void SendKept() {
+void SendKept(std::function<void(bool cardToShow)> answered) {
     const std::int32_t player = Common_Valuable::player().player_id;
     if (player == -1 || !Common_Valuable::logined) return;
     for (const Draw& draw : Kept()) {
@@ -86,11 +82,9 @@ void SendKept() {
                 return steps;
             },
             {},
-            [token = draw.token](bool success) {
+            [token = draw.token, answered](bool success) {
                 OnTheirWay().erase(token);
-                EconomyScene::UpdateAssetUI();
-                if (!success || !Answers().contains(token)) return;
-                if (RewardPanel_V2* panel = Panel()) panel->RevealGrantedCard();
+                if (answered) answered(success && Answers().contains(token));
             },
             /*quiet=*/true);
     }

@@ -1,4 +1,4 @@
-#include "progression/AchieveMessageBox_Panel.h"
+#include "gameplay/AchieveMessageBox_Panel.h"
 
 #include <string_view>
 

@@ -49,9 +49,16 @@ std::string Keep(std::int32_t request, std::vector<std::int32_t> args, std::stri
 // Sends the kept reward `token`; `done` gets the outcome (true once the server confirmed it, and the
 // reward is no longer kept). Quiet: the runner shows no dialog and offers no retry.
 void Send(const std::string& token, std::function<void(bool)> done = {}, bool quiet = false);
-// Sends every reward of the logged-in account that is kept and not on its way; without
-// `storyRewards`, only the videos' (the title's, which shows none of the story's panels).
-void SendKept(bool storyRewards = true);
+// The scene that shows a hidden key check's outcome (the gameplay scene's host): the check it is
+// showing now, which is not asked again, and where the answer of one asked again goes.
+struct KeyCheckShower {
+    std::string showing;
+    std::function<void(const Reward&)> answered;
+};
+// Sends every reward of the logged-in account that is kept and not on its way; a key check only to
+// `keyChecks`, and none without it. Without `storyRewards`, only the videos' (the title's, which
+// shows none of the story's panels).
+void SendKept(bool storyRewards, const KeyCheckShower* keyChecks);
 // A kept reward is on its way to the server.
 bool OnItsWay(const std::string& token);
 // The kept reward `token` needs nothing more (a key check whose outcome the player had).

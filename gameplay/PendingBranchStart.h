@@ -8,8 +8,6 @@
 
 #include "engine/Routine.h"
 
-class Title_Manager;
-
 // A confirmed unlock or replay, kept in the data folder from before its request is sent until its
 // branch has started in the gameplay scene. A game killed in between sends the same request again
 // after its next login, with the same token, so the server answers with its first reply (no second
@@ -38,10 +36,6 @@ struct PendingBranchStart {
     // None when there is no record or it cannot be read (then logged and removed).
     static std::optional<PendingBranchStart> Load();
     static void Clear();
-
-    // After a login: sends a kept record's requests again and starts its branch on success; drops
-    // one that is too old or whose branch the saved game already plays. True when it sent.
-    static bool Resume(Title_Manager& title);
 
     // Run once the record's batch was handed over: when the runner is idle again and the branch did
     // not start (`started` unset) because the server refused the request with an error of its own,

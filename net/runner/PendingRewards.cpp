@@ -1,4 +1,4 @@
-#include "gameplay/PendingRewards.h"
+#include "net/runner/PendingRewards.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "foundation/Common_Valuable.h"
 #include "foundation/KeptList.h"
-#include "gameplay/GamePlay_Manager.h"
 #include "net/protocol/APIRequestFunc.h"
 #include "net/runner/ConnectionManager.h"
 #include "net/runner/SendBatch.h"
@@ -181,22 +180,21 @@ void Send(const std::string& token, std::function<void(bool)> done, bool quiet) 
     SendOne(*reward, std::move(done), quiet, false);
 }
 
-void SendKept(bool storyRewards) {
+void SendKept(bool storyRewards, const KeyCheckShower* keyChecks) {
     const std::int32_t player = Common_Valuable::player().player_id;
     if (player == -1 || !Common_Valuable::logined) return;
-    GamePlay_Manager* host = GamePlay_Manager::Share();
     for (const Reward& reward : Kept()) {
         if (reward.player_id != player || OnTheirWay().contains(reward.token)) continue;
         if (!storyRewards && !IsVideoReward(reward.request)) continue;
         if (IsKeyCheck(reward.request)) {
             // Its outcome is the host's to show; one the host is showing already is not asked again.
-            if (!host || host->freekeycheck == reward.token) continue;
+            if (!keyChecks || keyChecks->showing == reward.token) continue;
             engine::Log::info("pending rewards: hidden key " + std::to_string(reward.args[2]) +
                               " was not settled; asking again");
             SendOne(
                 reward,
-                [self = engine::Ref<GamePlay_Manager>(host), reward](bool success) {
-                    if (success && self) self->FreeKeyCheckAnswered(reward);
+                [answered = keyChecks->answered, reward](bool success) {
+                    if (success && answered) answered(reward);
                 },
                 true, false);
             continue;
