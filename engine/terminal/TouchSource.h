@@ -17,8 +17,9 @@ public:
     // Frames a finger rests between press and release, and the moves of a drag.
     static constexpr int kTapFrames = 1;
     static constexpr int kDragMoves = 8;
-    // A turning finger goes round by at most this much a frame.
-    static constexpr float kTurnStep = 12;
+    // A turning finger goes round by at most this much a frame: a dial that turns a step each frame
+    // the finger moves round it follows the finger degree for degree.
+    static constexpr float kTurnStep = 1;
 
     void Tap(Vector2 at);
     void Drag(Vector2 from, Vector2 to, float rest = 0);
