@@ -3,6 +3,7 @@
 // off the panel.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverTaps.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Turns, each then read off the dial, before the solver gives a number up.
 constexpr int kDialTries = 8;
+// Degrees a turn may come out beyond what was turned as the finger goes down and lifts.
+constexpr int kMostSlip = 3;
 constexpr int kBalanceCheckFrames = 10;
 
 // The number the dial shows beside it; before it was first turned, the mark's place.
@@ -57,7 +60,10 @@ bool TurnDialTo(ClipOrganPanel& lock, int number, engine::PointerGesture& finger
         const int degrees = wanted == 0 ? 0 : wanted - slip[last];
         // On the number but not taken yet (it stood there before it was turned): a touch lets it go there.
         if (!(degrees == 0 ? hands.Tap(dial) : hands.Turn(dial, static_cast<float>(-degrees)))) return false;
-        slip[last] = DegreesTo(shown, ShownNumber(lock)) - degrees;
+        // A miss wider than a slip was a misread (a number left beside the dial from an earlier
+        // visit): it teaches nothing about the next turn.
+        const int missed = DegreesTo(shown, ShownNumber(lock)) - degrees;
+        slip[last] = std::abs(missed) <= kMostSlip ? missed : 0;
         if (degrees != 0) last = degrees > 0 ? 0 : 1;
     }
     return lock.whichkeycheck != before;

@@ -465,9 +465,16 @@ TEST_F(PuzzleSolversTest, TypedTurnsTakeTheDialRoundAndItsSolverLandsEachNumber)
     EXPECT_NEAR(lock->CORO->Reading(), 60, 1);
     lock->Close();
 
-    for (const char* combination : {"30;300;45", "350;0;180", "10;0;0", "180;181"}) {
+    // The number beside the dial may be one left from an earlier visit until the dial is turned.
+    struct Case {
+        const char* combination;
+        const char* leftShowing;
+    };
+    for (const auto [combination, leftShowing] : std::vector<Case>{
+             {"30;300;45", ""}, {"350;0;180", ""}, {"10;0;0", ""}, {"180;181", ""}, {"90;270", "200"}}) {
         lock = open<ClipOrganPanel>("ClipOrganPanel", combination);
         ASSERT_TRUE(lock);
+        lock->Clip_Value->text = leftShowing;
         solve(*lock, 1);
         EXPECT_EQ(static_cast<std::size_t>(lock->whichkeycheck), lock->Combination().size()) << combination;
         step(3.2);
