@@ -1,9 +1,13 @@
-// The autoplay driver's solvers for the dial and mechanism puzzles: drags as a player's finger makes
-// them (round the dial, each hand to its place), and taps for the rest; the answers read off the panel.
+// The autoplay driver's solvers for the dial and mechanism puzzles: turns and drags as a player's
+// finger makes them (round the dial, each hand to its place), and taps for the rest; the answers read
+// off the panel.
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "autoplay/PuzzleSolvers.h"
 #include "autoplay/SolverTaps.h"
+#include "base/TextFields.h"
 #include "engine/Angles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -11,6 +15,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerGesture.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/UGUI_Panel_UI_Control.h"
 #include "panels/puzzles/ClipOrganPanel.h"
 #include "panels/puzzles/EavesdropperOrganPanel.h"
@@ -19,30 +24,49 @@
 
 namespace {
 
-// The finger's circle about the dial: close to its centre, so each frame turns it by one degree when
-// the dial stands at the world's origin.
-constexpr float kDialRadius = 60;
-constexpr float kDegreesPerMove = 12;
-constexpr int kMaxMoves = 2 * 360 * 3;  // three full turns of the dial at one degree a frame
+// Turns, each then read off the dial, before the solver gives a number up.
+constexpr int kDialTries = 8;
+// Degrees a turn may come out beyond what was turned as the finger goes down and lifts.
+constexpr int kMostSlip = 3;
 constexpr int kBalanceCheckFrames = 10;
 
-// Turns the dial round, counter-clockwise or clockwise, until it reads `number`, then lets go there.
-bool TurnDialTo(ClipOrgan_RotateObject& dial, int number, engine::PointerGesture& finger) {
-    const engine::Vector2 centre = engine::PointerGesture::CentreOf(*dial.gameObject());
-    const int from = dial.Reading();
-    const int ahead = ((number - from) % 360 + 360) % 360;
-    const float sense = ahead <= 180 ? 1.0f : -1.0f;  // counter-clockwise for the shorter way
-    float at = 0;
-    if (!finger.Press(centre + engine::math::rotate({kDialRadius, 0}, at), dial.gameObject())) {
-        finger.Release();
-        return false;
+// The number the dial shows beside it; before it was first turned, the mark's place.
+int ShownNumber(const ClipOrganPanel& lock) {
+    if (lock.Clip_Value)
+        if (const auto shown = textfields::ReadInt(lock.Clip_Value->text)) return *shown;
+    return lock.CORO->Reading();
+}
+
+// The signed turn, counter-clockwise when positive, that takes the dial from `shown` to `number` the
+// shorter way round.
+int DegreesTo(int shown, int number) {
+    const int ahead = ((number - shown) % 360 + 360) % 360;
+    return ahead <= 180 ? ahead : ahead - 360;
+}
+
+// As a person turns a dial: reads its number, turns it by the difference, reads again. The dial may
+// slip a degree or so as the finger goes down, by how it was last let go, so each turn allows for
+// what the last turn after one the same way round slipped. True when the lock took the number.
+bool TurnDialTo(ClipOrganPanel& lock, int number, engine::PointerGesture& finger) {
+    engine::terminal::Hands hands = SolverTaps::HandsOf(finger);
+    const engine::GameObject& dial = *lock.CORO->gameObject();
+    const int before = lock.whichkeycheck;
+    // The slip seen after a counter-clockwise turn ([0]) and after a clockwise one ([1]).
+    std::array<int, 2> slip{0, 0};
+    std::size_t last = 0;
+    for (int attempt = 0; attempt < kDialTries && lock.whichkeycheck == before; ++attempt) {
+        const int shown = ShownNumber(lock);
+        const int wanted = DegreesTo(shown, number);
+        const int degrees = wanted == 0 ? 0 : wanted - slip[last];
+        // On the number but not taken yet (it stood there before it was turned): a touch lets it go there.
+        if (!(degrees == 0 ? hands.Tap(dial) : hands.Turn(dial, static_cast<float>(-degrees)))) return false;
+        // A miss wider than a slip was a misread (a number left beside the dial from an earlier
+        // visit): it teaches nothing about the next turn.
+        const int missed = DegreesTo(shown, ShownNumber(lock)) - degrees;
+        slip[last] = std::abs(missed) <= kMostSlip ? missed : 0;
+        if (degrees != 0) last = degrees > 0 ? 0 : 1;
     }
-    for (int move = 0; move < kMaxMoves && dial.Reading() % 360 != number % 360; ++move) {
-        at += sense * kDegreesPerMove;
-        finger.Move(centre + engine::math::rotate({kDialRadius, 0}, at));
-    }
-    finger.Release();
-    return dial.Get_RotateValue() == number || (number == 0 && dial.Get_RotateValue() == 360);
+    return lock.whichkeycheck != before;
 }
 
 bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
@@ -50,12 +74,8 @@ bool SolveDial(OrganPanel& panel, engine::PointerGesture& finger) {
     if (!lock.CORO) return false;
     const std::vector<int> numbers = lock.Combination();
     for (std::size_t next = static_cast<std::size_t>(std::max(lock.whichkeycheck, 0)); next < numbers.size();
-         ++next) {
-        const int before = lock.whichkeycheck;
-        if (numbers[next] < 0 || !TurnDialTo(*lock.CORO, numbers[next], finger) ||
-            lock.whichkeycheck == before)
-            return false;
-    }
+         ++next)
+        if (numbers[next] < 0 || !TurnDialTo(lock, numbers[next], finger)) return false;
     return true;  // the pass box shows; the driver reads it until it closes the lock
 }
 

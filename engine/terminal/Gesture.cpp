@@ -10,6 +10,9 @@
 namespace engine::terminal {
 namespace {
 
+// The farthest a turning finger keeps from the control's centre, in screen pixels.
+constexpr float kTurnRadius = 60;
+
 Vector2 OntoTheScreen(Vector2 at) {
     return {std::clamp(at.x, 0.0f, static_cast<float>(Screen::width())),
             std::clamp(at.y, 0.0f, static_cast<float>(Screen::height()))};
@@ -41,19 +44,20 @@ std::string Gesture(const TypedCommand& command, const GameObject* first, const 
         case Kind::Drag:
             if (!second) return "nothing to drag onto";
             if (!OnTheScreen(VisiblePoint(*second))) return "where it goes is off the screen";
-            touch.Drag(at, VisiblePoint(*second));
+            touch.Drag(at, VisiblePoint(*second), command.rest);
             break;
         case Kind::DragBy: {
             std::vector<Vector2> through{OntoTheScreen(at + Way(command.angle, command.distance))};
             for (const TypedCommand::Leg& leg : command.then)
                 through.push_back(OntoTheScreen(through.back() + Way(leg.angle, leg.distance)));
-            touch.Drag(at, through);
+            touch.Drag(at, through, command.rest);
             break;
         }
         case Kind::Turn: {
-            // Round the control's centre, well inside it, so the press lands on it.
+            // Round the control's centre, well inside it so the press lands on it, and close in, where a
+            // finger turns a dial finely.
             const Rect r = SpotRect(*first);
-            const float radius = std::max(4.0f, std::min(r.width, r.height) / 4);
+            const float radius = std::clamp(std::min(r.width, r.height) / 4, 4.0f, kTurnRadius);
             touch.Turn(PressPoint(*first), radius, command.angle);
             break;
         }

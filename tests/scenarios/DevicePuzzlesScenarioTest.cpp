@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/terminal/Hands.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -449,6 +450,36 @@ TEST_F(PuzzleSolversTest, EachFamilysSolverFinishesItsPuzzle) {
     solve(*phone);
     EXPECT_FALSE(phone->gameObject()->activeSelf()) << "the conversation";
     EXPECT_TRUE(logged("TRIGGER ID IS : 1291"));
+}
+
+// A typed turn takes the dial round with the finger, degree for degree, either way; the solver reads
+// the dial's number between its turns and lands each number of a combination, through 0 and back
+// down onto it too.
+TEST_F(PuzzleSolversTest, TypedTurnsTakeTheDialRoundAndItsSolverLandsEachNumber) {
+    auto* lock = open<ClipOrganPanel>("ClipOrganPanel", "500");
+    ASSERT_TRUE(lock);
+    engine::terminal::Hands hands([this] { stepFrames(1); });
+    ASSERT_TRUE(hands.Turn(*lock->CORO->gameObject(), -90));
+    EXPECT_NEAR(std::stoi(lock->Clip_Value->text), 90, 1) << "counter-clockwise reads up";
+    ASSERT_TRUE(hands.Turn(*lock->CORO->gameObject(), 30));
+    EXPECT_NEAR(lock->CORO->Reading(), 60, 1);
+    lock->Close();
+
+    // The number beside the dial may be one left from an earlier visit until the dial is turned.
+    struct Case {
+        const char* combination;
+        const char* leftShowing;
+    };
+    for (const auto [combination, leftShowing] : std::vector<Case>{
+             {"30;300;45", ""}, {"350;0;180", ""}, {"10;0;0", ""}, {"180;181", ""}, {"90;270", "200"}}) {
+        lock = open<ClipOrganPanel>("ClipOrganPanel", combination);
+        ASSERT_TRUE(lock);
+        lock->Clip_Value->text = leftShowing;
+        solve(*lock, 1);
+        EXPECT_EQ(static_cast<std::size_t>(lock->whichkeycheck), lock->Combination().size()) << combination;
+        step(3.2);
+        EXPECT_FALSE(lock->IsOpen()) << combination;
+    }
 }
 
 }  // namespace
