@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/BagScreenNames.h"
+#include "panels/puzzles/QTEWords.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::optional<std::string> Entry(std::string_view prefix, std::string_view name)
 
 std::string ControlScreenName(const engine::GameObject& object) {
     if (std::string picture = PictureName(object); !picture.empty()) return picture;
+    if (std::string target = QTETargetWords(object); !target.empty()) return target;
     constexpr std::string_view kPrefix = "ScreenName_";
     const std::string& name = object.name;
     if (std::optional<std::string> text = Entry(kPrefix, name)) return *text;

@@ -119,7 +119,7 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        ScreenReading reading = ReadScreen(nameOf, panelNameOf);
+        ScreenReading reading = ReadScreen(nameOf, panelNameOf, notesOf);
         std::string stillPart = paced ? WithoutBarsOrFigures(reading) : std::string();
         display.Frame(std::move(reading));
         if (news)
