@@ -41,13 +41,13 @@ std::string Gesture(const TypedCommand& command, const GameObject* first, const 
         case Kind::Drag:
             if (!second) return "nothing to drag onto";
             if (!OnTheScreen(VisiblePoint(*second))) return "where it goes is off the screen";
-            touch.Drag(at, VisiblePoint(*second));
+            touch.Drag(at, VisiblePoint(*second), command.rest);
             break;
         case Kind::DragBy: {
             std::vector<Vector2> through{OntoTheScreen(at + Way(command.angle, command.distance))};
             for (const TypedCommand::Leg& leg : command.then)
                 through.push_back(OntoTheScreen(through.back() + Way(leg.angle, leg.distance)));
-            touch.Drag(at, through);
+            touch.Drag(at, through, command.rest);
             break;
         }
         case Kind::Turn: {

@@ -31,18 +31,21 @@ bool Hands::Hold(const GameObject& target, int frames) {
     return Do({TypedCommand::Kind::Hold}, target, nullptr, frames);
 }
 
-bool Hands::Drag(const GameObject& from, const GameObject& onto) {
-    return Do({TypedCommand::Kind::Drag}, from, &onto);
+bool Hands::Drag(const GameObject& from, const GameObject& onto, float rest) {
+    TypedCommand command{TypedCommand::Kind::Drag};
+    command.rest = rest;
+    return Do(command, from, &onto);
 }
 
-bool Hands::DragBy(const GameObject& from, float degrees, float distance) {
+bool Hands::DragBy(const GameObject& from, float degrees, float distance, float rest) {
     TypedCommand command{TypedCommand::Kind::DragBy};
     command.angle = degrees;
     command.distance = distance;
+    command.rest = rest;
     return Do(command, from);
 }
 
-bool Hands::DragThrough(const GameObject& from, const std::vector<Vector2>& through) {
+bool Hands::DragThrough(const GameObject& from, const std::vector<Vector2>& through, float rest) {
     if (through.empty()) return Tap(from);
     std::vector<TypedCommand::Leg> legs;
     Vector2 at = VisiblePoint(from);
@@ -57,6 +60,7 @@ bool Hands::DragThrough(const GameObject& from, const std::vector<Vector2>& thro
     command.angle = legs.front().angle;
     command.distance = legs.front().distance;
     command.then.assign(legs.begin() + 1, legs.end());
+    command.rest = rest;
     return Do(command, from);
 }
 

@@ -23,12 +23,13 @@ public:
 
     bool Tap(const GameObject& target);
     bool Hold(const GameObject& target, int frames = kHoldFrames);
-    bool Drag(const GameObject& from, const GameObject& onto);
+    // Each drag may rest `rest` seconds of game time at its end before the finger lifts.
+    bool Drag(const GameObject& from, const GameObject& onto, float rest = 0);
     // A drag `distance` pixels from the control's centre, `degrees` clockwise from up.
-    bool DragBy(const GameObject& from, float degrees, float distance);
+    bool DragBy(const GameObject& from, float degrees, float distance, float rest = 0);
     // A drag from the control through each screen point in turn, typed as the ways and lengths from
     // one to the next.
-    bool DragThrough(const GameObject& from, const std::vector<Vector2>& through);
+    bool DragThrough(const GameObject& from, const std::vector<Vector2>& through, float rest = 0);
     // A finger round the control's centre by `degrees`, clockwise when positive.
     bool Turn(const GameObject& target, float degrees);
     // Taps the field, types `text` and confirms it.

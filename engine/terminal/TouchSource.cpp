@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Time.h"
+
 namespace engine::terminal {
 
 using Kind = InputEvent::Kind;
@@ -17,9 +19,9 @@ void TouchSource::Tap(Vector2 at) {
     Pointer(Kind::PointerUp, at);
 }
 
-void TouchSource::Drag(Vector2 from, Vector2 to) { Drag(from, std::vector<Vector2>{to}); }
+void TouchSource::Drag(Vector2 from, Vector2 to, float rest) { Drag(from, std::vector<Vector2>{to}, rest); }
 
-void TouchSource::Drag(Vector2 from, const std::vector<Vector2>& through) {
+void TouchSource::Drag(Vector2 from, const std::vector<Vector2>& through, float rest) {
     Pointer(Kind::PointerDown, from);
     Vector2 at = from;
     for (const Vector2 next : through) {
@@ -27,6 +29,7 @@ void TouchSource::Drag(Vector2 from, const std::vector<Vector2>& through) {
             Pointer(Kind::PointerMove, Vector2::Lerp(at, next, static_cast<float>(i) / kDragMoves));
         at = next;
     }
+    steps_.back().rest = std::max(rest, 0.0f);
     Pointer(Kind::PointerUp, at);
 }
 
@@ -58,10 +61,18 @@ void TouchSource::Frame() {
         --waiting_;
         return;
     }
+    // The frame just run counts towards a rest; a frame that ran no time still counts a little, so
+    // a rest always ends.
+    if (resting_ > 0) {
+        resting_ -= std::max(Time::unscaledDeltaTime(), 1e-3f);
+        if (resting_ > 1e-4f) return;
+        resting_ = 0;
+    }
     if (steps_.empty()) return;
     Step step = std::move(steps_.front());
     steps_.pop_front();
     waiting_ = step.wait;
+    resting_ = step.rest;
     Input::Queue(std::move(step.event));
 }
 

@@ -21,9 +21,10 @@ public:
     static constexpr float kTurnStep = 12;
 
     void Tap(Vector2 at);
-    void Drag(Vector2 from, Vector2 to);
-    // Down at `from`, through each of `through` in turn, up at the last.
-    void Drag(Vector2 from, const std::vector<Vector2>& through);
+    void Drag(Vector2 from, Vector2 to, float rest = 0);
+    // Down at `from`, through each of `through` in turn, up at the last after resting there `rest`
+    // seconds of game time.
+    void Drag(Vector2 from, const std::vector<Vector2>& through, float rest = 0);
     void Hold(Vector2 at, int frames);
     // Round `centre` at `radius`, starting to its right, by `degrees` (clockwise when positive).
     void Turn(Vector2 centre, float radius, float degrees);
@@ -33,17 +34,20 @@ public:
 
     // Queues this frame's event, if any; call once before each frame.
     void Frame();
-    bool busy() const { return !steps_.empty() || waiting_ > 0; }
+    bool busy() const { return !steps_.empty() || waiting_ > 0 || resting_ > 0; }
 
 private:
     struct Step {
         InputEvent event;
         // Frames to let pass after this event before the next.
         int wait = 0;
+        // Then game seconds to let pass, counted by the frames' own times.
+        float rest = 0;
     };
     void Pointer(InputEvent::Kind kind, Vector2 at, int wait = 0);
     std::deque<Step> steps_;
     int waiting_ = 0;
+    float resting_ = 0;
 };
 
 }  // namespace engine::terminal

@@ -60,13 +60,25 @@ std::optional<float> Direction(std::string_view word) {
     return Decimal(word);
 }
 
-TypedCommand Drag(const std::vector<std::string_view>& words) {
+TypedCommand Drag(std::vector<std::string_view> words) {
     using Kind = TypedCommand::Kind;
+    // "... rest 2" at the end: the finger stays still there that long before it lifts.
+    float rest = 0;
+    if (words.size() > 3 && Is(words[words.size() - 2], "rest")) {
+        const auto seconds = Decimal(words.back());
+        if (!seconds || *seconds <= 0) return {Kind::Unknown};
+        rest = *seconds;
+        words.resize(words.size() - 2);
+    }
     const int from = words.size() >= 3 ? Number(words[1]) : 0;
     if (from == 0) return {Kind::Unknown};
     // One number after the control is another control; a word alone is a way the usual length; else
     // ways and lengths in pairs.
-    if (words.size() == 3 && Number(words[2]) > 0) return {Kind::Drag, from, Number(words[2])};
+    if (words.size() == 3 && Number(words[2]) > 0) {
+        TypedCommand onto{Kind::Drag, from, Number(words[2])};
+        onto.rest = rest;
+        return onto;
+    }
     if (words.size() > 3 && words.size() % 2 != 0) return {Kind::Unknown};
     std::vector<TypedCommand::Leg> legs;
     for (std::size_t at = 2; at < words.size(); at += 2) {
@@ -80,6 +92,7 @@ TypedCommand Drag(const std::vector<std::string_view>& words) {
     command.angle = legs.front().angle;
     command.distance = legs.front().distance;
     command.then.assign(legs.begin() + 1, legs.end());
+    command.rest = rest;
     return command;
 }
 

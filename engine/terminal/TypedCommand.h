@@ -9,11 +9,12 @@ namespace engine::terminal {
 // One line the player typed: a number taps what it names; two numbers drag from the first onto the
 // second; "d" drags a control onto another, or in a direction ("up", "down-left", or degrees
 // clockwise from up) for a distance, and on in further directions for further distances without
-// letting go ("d 3 down 100 right 300"); "r" turns a control round by degrees (clockwise when positive, or
-// "cw", "ccw"); "t" taps a field, types the rest of the line and confirms it; "h" and a number holds it; "w"
-// and seconds lets the game run on that long before the next line, alone or after any other line ("3 w 0.3"
-// taps 3 and waits a third of a second; after text it ends the text); "b" is the back key, "q" puts the game
-// away.
+// letting go ("d 3 down 100 right 300"), and "rest" and seconds after it keeps the finger still there that
+// long before it lifts ("d 3 right 100 rest 2"); "r" turns a control round by degrees (clockwise when
+// positive, or "cw", "ccw"); "t" taps a field, types the rest of the line and confirms it; "h" and a number
+// holds it; "w" and seconds lets the game run on that long before the next line, alone or after any other
+// line ("3 w 0.3" taps 3 and waits a third of a second; after text it ends the text); "b" is the back key,
+// "q" puts the game away.
 struct TypedCommand {
     enum class Kind { Tap, Drag, DragBy, Turn, Type, Hold, Wait, Back, Quit, Empty, Unknown };
     TypedCommand() = default;
@@ -31,6 +32,8 @@ struct TypedCommand {
         float distance = 0;
     };
     std::vector<Leg> then;
+    // Drag, DragBy: seconds of game time the finger rests at the end before it lifts.
+    float rest = 0;
     // Seconds to wait before the next line (0: as the clock waits anyway).
     float seconds = 0;
     std::string text;
@@ -46,7 +49,8 @@ TypedCommand ParseTyped(std::string_view line);
 // What the player may type, said after a line that did not read.
 inline constexpr std::string_view kTypingHelp =
     "type a number to tap it, two numbers to drag one onto the other, d and a number with a direction "
-    "(up, down-left, degrees) and a distance to drag it (more directions and distances drag on), r and a number with degrees (or cw, ccw) to "
+    "(up, down-left, degrees) and a distance to drag it (more directions and distances drag on; rest and seconds after them keep the "
+    "finger still there that long), r and a number with degrees (or cw, ccw) to "
     "turn it, t and a number with text to type into it, h and a number to hold it, w and seconds (alone or after a line) to wait, b for back, q to put "
     "the game away";
 

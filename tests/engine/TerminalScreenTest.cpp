@@ -139,6 +139,30 @@ TEST(TerminalText, TypedLinesReadAsDragsToAPlaceTurnsAndText) {
         EXPECT_EQ(command.first, c.first) << "'" << c.line << "'";
         EXPECT_FLOAT_EQ(command.seconds, c.seconds) << "'" << c.line << "'";
     }
+    // A drag rests at its end before the finger lifts, after any legs and before any wait.
+    struct Rests {
+        const char* line;
+        Kind kind;
+        float rest, seconds;
+        std::size_t legs;
+    };
+    for (const Rests& c :
+         std::vector<Rests>{{"d 3 right 100 rest 2", Kind::DragBy, 2, 0, 0},
+                            {"d 3 up Rest 0.5", Kind::DragBy, 0.5f, 0, 0},
+                            {"d 2 5 rest 1", Kind::Drag, 1, 0, 0},
+                            {"d 3 down 100 right 300 rest 1.5 w 0.5", Kind::DragBy, 1.5f, 0.5f, 1},
+                            {"d 3 right 100", Kind::DragBy, 0, 0, 0},
+                            {"d 3 rest 2", Kind::Unknown, 0, 0, 0},
+                            {"d 3 right 100 rest", Kind::Unknown, 0, 0, 0},
+                            {"d 3 right 100 rest 0", Kind::Unknown, 0, 0, 0},
+                            {"d 3 right 100 rest soon", Kind::Unknown, 0, 0, 0},
+                            {"d 3 right rest 100 2", Kind::Unknown, 0, 0, 0}}) {
+        const TypedCommand command = ParseTyped(c.line);
+        EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.rest, c.rest) << "'" << c.line << "'";
+        EXPECT_FLOAT_EQ(command.seconds, c.seconds) << "'" << c.line << "'";
+        EXPECT_EQ(command.then.size(), c.legs) << "'" << c.line << "'";
+    }
     // A drag goes on in further ways without letting go.
     const TypedCommand path = ParseTyped("d 3 down 100 right 300 45 20");
     ASSERT_EQ(path.kind, Kind::DragBy);
@@ -355,6 +379,15 @@ TEST_F(TerminalScreen, ADragGoesInItsDirectionAndATurnGoesRoundTheControlsCentre
     EXPECT_NEAR(path.back().x, end.x, 0.5f);
     EXPECT_NEAR(path.back().y, end.y, 0.5f);
     for (const Vector2& at : path) EXPECT_LT(at.y, centre.y + 0.5f) << "it never goes above the start";
+
+    // A resting drag keeps the finger still at its end for that much game time, then lifts.
+    path.clear();
+    ASSERT_TRUE(hands.DragBy(*knob, 90, 300, 0.5f));
+    const auto still = std::count_if(path.begin(), path.end(), [&](Vector2 at) {
+        return Vector2::Distance(at, centre + Vector2{300, 0}) < 0.5f;
+    });
+    EXPECT_EQ(still, std::lround(0.5f / frameTime));
+    EXPECT_FALSE(Input::GetMouseButton(0));
 
     path.clear();
     ASSERT_TRUE(hands.Turn(*knob, 90));
