@@ -6,16 +6,17 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/GamePlay_Manager.h"
+#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/effects/Flashlight.h"
 #include "panels/effects/FlashlightWords.h"
-#include "panels/cutscenes/AnimationPanel.h"
 #include "panels/puzzles/ChaseWords.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "story/ChapterSceneGroup.h"
 
 namespace {
 
-void Say(engine::terminal::ScreenNotes& notes, std::string_view panelKey, const std::vector<std::string>& words) {
+void Say(engine::terminal::ScreenNotes& notes, std::string_view panelKey,
+         const std::vector<std::string>& words) {
     const std::string panel = Common_Valuable::GetTextByKey(panelKey);
     for (const std::string& text : words) notes.lines.push_back({panel, text});
 }
@@ -30,7 +31,8 @@ engine::terminal::ScreenNotes GameScreenNotes() {
     if (Flashlight* light = chapter->flashLight.get(); light && light->gameObject()->activeInHierarchy()) {
         Say(notes, "ScreenPanel_Flashlight", FlashlightWords(*light));
         // Any held finger moves the light: it is pressed where it stands on the chapter's canvas.
-        if (light->searchMode != 4) notes.reachable.push_back({light->gameObject(), light->gameObject(), {}, true});
+        if (light->searchMode != 4)
+            notes.reachable.push_back({light->gameObject(), light->gameObject(), {}, true});
     }
     for (const auto& panel : chapter->animationPanels) {
         if (!panel || !panel->gameObject()->activeInHierarchy()) continue;

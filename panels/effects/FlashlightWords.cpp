@@ -38,27 +38,31 @@ bool Lit(const Flashlight& light, const GamePlaySceneObjects& object) {
 std::vector<std::string> FlashlightWords(const Flashlight& light) {
     if (!light.gameObject()->activeInHierarchy()) return {};
     const GamePlaySceneObjects* target = light.targetSceneObject.get();
-    if (light.searchMode == 4)
-        return {target ? Marked("ScreenNote_LightPoints", ObjectName(*target)) : std::string()};
+    if (light.searchMode == 4) {
+        if (!target) return {};
+        return {Marked("ScreenNote_LightPoints", ObjectName(*target))};
+    }
     std::vector<std::string> words{Common_Valuable::GetTextByKey("ScreenNote_LightHow")};
     if (!light.shone) return words;
     words.push_back(Marked("ScreenNote_LightAt", std::to_string(std::lround(light.shoneAt.x)) + ", " +
                                                      std::to_string(std::lround(light.shoneAt.y))));
-    // What stands in the room where the light falls; the thing it searches for even while the dark
-    // still hides it.
-    std::string lit;
+    // What stands in the room where the light falls: the thing it searches for even while the dark
+    // still hides it, then what the room shows.
+    std::vector<const GamePlaySceneObjects*> lit;
+    if (target && Lit(light, *target)) lit.push_back(target);
     auto* switcher = GamePlay_SceneChange_Manager::Share();
-    const GamePlayScene* view = switcher ? switcher->current_GamePlayScene.get() : nullptr;
-    if (view)
+    if (const GamePlayScene* view = switcher ? switcher->current_GamePlayScene.get() : nullptr)
         for (const auto& object : view->sceneObjects)
-            if (object && (object.get() == target || object->gameObject()->activeInHierarchy()) &&
+            if (object && object.get() != target && object->gameObject()->activeInHierarchy() &&
                 Lit(light, *object))
-                lit += (lit.empty() ? "" : ", ") + ObjectName(*object);
+                lit.push_back(object.get());
+    std::string names;
+    for (const GamePlaySceneObjects* object : lit) names += (names.empty() ? "" : ", ") + ObjectName(*object);
     if (lit.empty())
         words.push_back(Common_Valuable::GetTextByKey("ScreenNote_LightOnNothing"));
-    else if (target && Lit(light, *target) && light.searchMode == 3 && !light.searchFinished)
-        words.push_back(Marked("ScreenNote_LightHold", lit));
+    else if (lit.front() == target && light.searchMode == 3 && !light.searchFinished)
+        words.push_back(Marked("ScreenNote_LightHold", names));
     else
-        words.push_back(Marked("ScreenNote_LightOn", lit));
+        words.push_back(Marked("ScreenNote_LightOn", names));
     return words;
 }

@@ -274,6 +274,27 @@ TEST_F(TerminalScreen, TheGamesNamesLabelNumberedControlsAndHeadPanels) {
         << "without the names";
 }
 
+TEST_F(TerminalScreen, TheGamesNotesJoinTheReadingInScreenOrderAndOfferWhatTheHitTestCannot) {
+    int clicks = 0;
+    Button* run = button("Run", canvas, {400, -300}, clicks);
+    // A light any held finger moves: no picture, nothing the hit test hands a press to.
+    GameObject* light = GameObject::Create("Light", canvas);
+    light->UseRectTransform()->setAnchoredPosition({0, 0});
+    stepFrames(1);
+    const ScreenNotesOf notes = [&] {
+        return ScreenNotes{
+            {{"the dark", "The light shines at 960, 540."}, {"the dark", ""}},
+            {{light, light, "flashlight", true}, {run->gameObject(), run->gameObject(), "again", false}}};
+    };
+    const ScreenReading reading = ReadScreen({}, {}, notes);
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"flashlight", "run"}))
+        << "the light above the button, as they stand; a control the hit test found is offered once";
+    EXPECT_TRUE(reading.reachable[0].drags);
+    ASSERT_EQ(reading.lines.size(), 1u) << "an empty note says nothing";
+    EXPECT_EQ(reading.lines[0].panel, "the dark");
+    EXPECT_EQ(reading.lines[0].text, "The light shines at 960, 540.");
+}
+
 TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughTheInputQueue) {
     int clicks = 0;
     GameObject* panel = box("Question", canvas, {0, 0}, {1000, 600});
