@@ -289,7 +289,15 @@ ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelName
             owner->label += (owner->label.empty() ? "" : std::string(kLabelJoin)) + shown;
             continue;
         }
-        if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
+        if (NeedsName(shown)) {
+            // A number on a control a box now covers reads by the control's name ("Branch 11"), as it
+            // did when it could be pressed.
+            std::string named;
+            for (const GameObject* o = g.gameObject(); o && named.empty() && nameOf; o = o->parent())
+                named = nameOf(*o);
+            shown = named.empty() ? ReadableName(*g.gameObject()) + ": " + shown
+                                  : NamedLabel(std::move(named), shown);
+        }
         lines.push_back({std::move(panel), std::move(shown)});
     }
     for (auto& line : notes.lines)

@@ -105,8 +105,10 @@ std::string TerminalPlay::Run() {
                 if (!obey(*line)) return "q typed";
         } else if (!touch.busy() && clock.Ready() && (!watch.on || clock.Timed()) &&
                    !(waitingOutside && waitingOutside())) {
-            // A line's own wait is over: what its gesture did or not is for the person to see.
+            // A line's own wait is over: what its gesture did or not is for the person to see, and
+            // the screen as it stands, which the next line's numbers mean.
             watch.on = false;
+            display.Flush();
             while (!input.Wait(100))
                 if (stopRequested && stopRequested()) return "asked to stop";
             if (auto line = input.Next(); line && !obey(*line)) return "q typed";

@@ -272,6 +272,17 @@ TEST_F(TerminalScreen, TheGamesNamesLabelNumberedControlsAndHeadPanels) {
     EXPECT_EQ(reading.lines[0].panel, "branch chart");
     EXPECT_EQ(Labels(ReadScreen()), (std::vector<std::string>{"11 · CLEAR", "1", "exit"}))
         << "without the names";
+
+    // A box over the chart: the node's number still reads as the node.
+    GameObject* box = this->box("Dialogs", canvas, {0, 0}, {1920, 1080});
+    button("Cancel", box, {0, -200}, clicks);
+    stepFrames(1);
+    const ScreenReading covered = ReadScreen(names, panels);
+    EXPECT_EQ(Labels(covered), std::vector<std::string>{"cancel"});
+    std::vector<std::string> shown;
+    for (const auto& line : covered.lines) shown.push_back(line.text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Branch 11"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "number: 11"), shown.end());
 }
 
 TEST_F(TerminalScreen, TheGamesNotesJoinTheReadingInScreenOrderAndOfferWhatTheHitTestCannot) {
@@ -454,6 +465,17 @@ TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItSh
     EXPECT_EQ(display.Numbered(2), nullptr);
     display.Numbered(1)->target->SetActive(false);
     EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+
+    // A screen still changing prints when asked (a paced game about to wait), once.
+    line->text = "A knock.";
+    display.Frame(ReadScreen());
+    const int printed = display.prints();
+    display.Flush();
+    EXPECT_EQ(display.prints(), printed + 1);
+    EXPECT_NE(out.str().find("A knock."), std::string::npos);
+    display.Flush();
+    display.Frame(ReadScreen());
+    EXPECT_EQ(display.prints(), printed + 1) << "printed as it stands: nothing pending";
 }
 
 TEST_F(TerminalScreen, ATapThatChangesNothingIsToldSoAndTheGamesNewsHasALineOfItsOwn) {
