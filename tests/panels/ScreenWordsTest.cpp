@@ -17,6 +17,8 @@
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "panels/puzzles/QTEWords.h"
+#include "panels/puzzles/WallClockOrganPanel.h"
+#include "panels/puzzles/WallClockWords.h"
 #include "tests/support/HostFixture.h"
 
 namespace {
@@ -44,7 +46,8 @@ TEST_F(ScreenWordsTest, TheFlashlightSaysHowToMoveItWhereItShinesAndWhatItLights
     stepFrames(1);
     light->SetNewSearchTarget(3, "-1", "", 0.5f);
     light->targetSceneObject = target;
-    const std::string how = "It is dark. Drag the flashlight to move its light: it shines where your finger is.";
+    const std::string how =
+        "It is dark. Drag the flashlight to move its light: it shines where your finger is.";
     EXPECT_EQ(FlashlightWords(*light), Words{how});
 
     Input::QueuePointerDown({20, 30});
@@ -83,8 +86,9 @@ TEST_F(ScreenWordsTest, AQuickTimeTargetSaysToWaitUntilItTurnsGreenThenToTap) {
         float forward;
         std::string words;
     };
-    for (const Case& c : {Case{0, "Target, its ring closing: wait"}, Case{2.25f, "Target, its ring closing: wait"},
-                          Case{2.35f, "Target, green: tap it now"}, Case{2.75f, "Target, green: tap it now"}}) {
+    for (const Case& c :
+         {Case{0, "Target, its ring closing: wait"}, Case{2.25f, "Target, its ring closing: wait"},
+          Case{2.35f, "Target, green: tap it now"}, Case{2.75f, "Target, green: tap it now"}}) {
         target->forwardTime = c.forward;
         EXPECT_EQ(QTETargetWords(*object), c.words) << c.forward << " s into its show";
     }
@@ -113,7 +117,8 @@ TEST_F(ScreenWordsTest, TheChaseSaysHowFarBehindTheKillerIsAndWhatToDo) {
     for (const Case& c :
          {Case{true, false, 0.8f, "You are running (stamina 80%): keep tapping run."},
           Case{false, false, 1, "You have stopped and fall back towards it (stamina 100%): tap run."},
-          Case{false, true, 0.05f, "You are out of breath and fall back (stamina 5%): wait until you can run again."}}) {
+          Case{false, true, 0.05f,
+               "You are out of breath and fall back (stamina 5%): wait until you can run again."}}) {
         runner->isRun = c.run;
         runner->exhaused = c.exhausted;
         runner->stamina = c.stamina;
@@ -121,6 +126,28 @@ TEST_F(ScreenWordsTest, TheChaseSaysHowFarBehindTheKillerIsAndWhatToDo) {
     }
     runner->alive = false;
     EXPECT_TRUE(ChaseWords(*game).empty()) << "caught or away: the strip speaks";
+}
+
+TEST_F(ScreenWordsTest, AClockHandSaysWhereItPoints) {
+    auto* clock = GameObject::Create("WallClock")->AddComponent<WallClockOrganPanel>();
+    GameObject* hour = GameObject::Create("HourHand", clock->gameObject());
+    GameObject* minute = GameObject::Create("MinuteHand", clock->gameObject());
+    clock->hPin = hour;
+    clock->mPin = minute;
+    // Readings turn anticlockwise from twelve: ten o'clock reads 60, five past reads 330.
+    struct Case {
+        float hourReading, minuteReading;
+        std::string hourWords, minuteWords;
+    };
+    for (const Case& c : {Case{0, 0, "Hour hand, at 12 o'clock", "Minute hand, at 0 minutes past"},
+                          Case{60, 330, "Hour hand, at 10 o'clock", "Minute hand, at 5 minutes past"},
+                          Case{272, 2, "Hour hand, at 3 o'clock", "Minute hand, at 0 minutes past"}}) {
+        hour->transform()->setLocalEulerAngles({0, 0, c.hourReading});
+        minute->transform()->setLocalEulerAngles({0, 0, c.minuteReading});
+        EXPECT_EQ(WallClockHandWords(*hour), c.hourWords);
+        EXPECT_EQ(WallClockHandWords(*minute), c.minuteWords);
+    }
+    EXPECT_EQ(WallClockHandWords(*clock->gameObject()), "") << "only the hands";
 }
 
 }  // namespace
