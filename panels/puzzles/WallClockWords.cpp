@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
 #include "engine/Angles.h"
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
@@ -20,5 +20,5 @@ std::string WallClockHandWords(const engine::GameObject& object) {
         return Common_Valuable::GetTextByKeyWithNumber("ScreenName_HourHandAt", at == 0 ? 12 : at);
     }
     return Common_Valuable::GetTextByKeyWithNumber("ScreenName_MinuteHandAt",
-                                                  static_cast<int>(std::lround(clockwise / 6)) % 60);
+                                                   static_cast<int>(std::lround(clockwise / 6)) % 60);
 }

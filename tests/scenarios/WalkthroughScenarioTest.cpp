@@ -38,7 +38,8 @@ protected:
     }
 };
 
-TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueAndBranchElevenUpBranchTwelve) {
+TEST_F(WalkthroughScenarioTest,
+       TypedLinesAloneTakeTheLaunchThroughThePrologueAndBranchesElevenAndTwelveToTheChaptersEnd) {
     const std::vector<std::string> lines = TypedLines(walkthroughs() / "launch-to-branch-twelve.txt");
     ASSERT_FALSE(lines.empty());
     auto term = Launch();
@@ -48,15 +49,13 @@ TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueAn
     const auto at = [&](const std::string& text, std::size_t from = 0) {
         return term->output().find(text, from);
     };
-    // The last line leaves the roof's quick-time event under way, its first target up, waiting for a line.
+    // The last line ends the chapter with branch 12, its end box waiting for a line.
     EXPECT_TRUE(term->WaitFor(
         [](const std::string& printed) {
-            const auto away = printed.find("You got away.");
-            const auto target =
-                printed.find(") Target, its ring closing: wait", away == std::string::npos ? 0 : away);
-            return away != std::string::npos && target != std::string::npos && printed.rfind("\n> ") > target;
+            const auto end = printed.find("The night is finally over.");
+            return end != std::string::npos && printed.rfind("\n> ") > end;
         },
-        0, 360))
+        0, 280))
         << term->output().substr(term->output().size() > 4000 ? term->output().size() - 4000 : 0);
     // The prologue read through and its box kicked open.
     EXPECT_NE(at("It has rained all night."), std::string::npos);
@@ -87,7 +86,10 @@ TEST_F(WalkthroughScenarioTest, TypedLinesAloneTakeTheLaunchThroughThePrologueAn
           "Old Ko, the caretaker", "Get out of there. Tonight.", "display: 0417", "The lock opens.",
           // the chase, told in words, run through to the end
           "-- The chase --", "The killer is 8 m behind you.", "You are running", "keep tapping run.",
-          "You got away."}) {
+          "You got away.",
+          // the quick-time event, each target told waiting, then green, and hit
+          ") Target, its ring closing: wait", ") Target, green: tap it now", "Are you all right?",
+          "Watch a video for a reward?", "-- chapter end --", "The night is finally over."}) {
         const auto found = at(mark, from);
         ASSERT_NE(found, std::string::npos) << mark << " after\n" << term->output().substr(from, 3000);
         from = found;
