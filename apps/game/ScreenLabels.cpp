@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/BagScreenNames.h"
+#include "panels/puzzles/QTEWords.h"
+#include "panels/puzzles/WallClockWords.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ std::optional<std::string> Entry(std::string_view prefix, std::string_view name)
 
 std::string ControlScreenName(const engine::GameObject& object) {
     if (std::string picture = PictureName(object); !picture.empty()) return picture;
+    if (std::string target = QTETargetWords(object); !target.empty()) return target;
+    if (std::string hand = WallClockHandWords(object); !hand.empty()) return hand;
     constexpr std::string_view kPrefix = "ScreenName_";
     const std::string& name = object.name;
     if (std::optional<std::string> text = Entry(kPrefix, name)) return *text;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "apps/game/ScreenLabels.h"
+#include "apps/game/ScreenNotes.h"
 #include "apps/game/StartupChecks.h"
 #include "autoplay/AccountLogin.h"
 #include "autoplay/Autoplay.h"
@@ -134,6 +135,7 @@ int PlayInTerminal(engine::Engine& engine, int fps, bool paced) {
     play.stopRequested = [] { return stopRequested.load(); };
     play.nameOf = ControlScreenName;
     play.panelNameOf = PanelScreenName;
+    play.notesOf = GameScreenNotes;
     play.news = BagNews();
     const std::string why = play.Run();
     PutAway(engine);

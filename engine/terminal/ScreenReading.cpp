@@ -195,7 +195,8 @@ Rect SpotRect(const GameObject& spot) {
     return LaidOutRect(spot);
 }
 
-ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelNameOf) {
+ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelNameOf,
+                         const ScreenNotesOf& notesOf) {
     ScreenReading reading;
     reading.scene = SceneManager::GetActiveSceneName();
     UiSystem& ui = UiSystem::ensure();
@@ -249,6 +250,13 @@ ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelName
         }
     }
 
+    ScreenNotes notes = notesOf ? notesOf() : ScreenNotes{};
+    for (Reachable& r : notes.reachable) {
+        if (!r.target || !r.spot || found.contains(r.target.get())) continue;
+        found[r.target.get()] = reading.reachable.size();
+        reading.reachable.push_back(std::move(r));
+    }
+
     // Texts and bars: a small reachable control's texts are its label.
     const float screenArea = static_cast<float>(Screen::width()) * static_cast<float>(Screen::height());
     auto labelOwner = [&](const GameObject* object) -> Reachable* {
@@ -281,9 +289,19 @@ ScreenReading ReadScreen(const ScreenNames& nameOf, const ScreenNames& panelName
             owner->label += (owner->label.empty() ? "" : std::string(kLabelJoin)) + shown;
             continue;
         }
-        if (NeedsName(shown)) shown = ReadableName(*g.gameObject()) + ": " + shown;
+        if (NeedsName(shown)) {
+            // A number on a control a box now covers reads by the control's name ("Branch 11"), as it
+            // did when it could be pressed.
+            std::string named;
+            for (const GameObject* o = g.gameObject(); o && named.empty() && nameOf; o = o->parent())
+                named = nameOf(*o);
+            shown = named.empty() ? ReadableName(*g.gameObject()) + ": " + shown
+                                  : NamedLabel(std::move(named), shown);
+        }
         lines.push_back({std::move(panel), std::move(shown)});
     }
+    for (auto& line : notes.lines)
+        if (!line.text.empty()) lines.push_back(std::move(line));
     // A screen of pictures alone (a logo) names its panels, once each; beside texts they say nothing.
     const bool anyText = std::any_of(lines.begin(), lines.end(),
                                      [](const ScreenReading::Line& line) { return !line.text.empty(); });

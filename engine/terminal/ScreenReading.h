@@ -42,7 +42,19 @@ struct ScreenReading {
 // a name it gives is that object's label, with the label's other texts after it. `panelNameOf` is
 // the game's name for a panel, read as its heading in place of the object's name.
 using ScreenNames = std::function<std::string(const GameObject& object)>;
-ScreenReading ReadScreen(const ScreenNames& nameOf = {}, const ScreenNames& panelNameOf = {});
+
+// What the game says of its screen beyond texts and controls: lines for what it shows only as
+// pictures or light (where a runner is, what a light falls on), and objects a finger works that the
+// hit test never hands a press to (a light that follows any held finger), labelled. They join the
+// reading in screen order like the rest.
+struct ScreenNotes {
+    std::vector<ScreenReading::Line> lines;
+    std::vector<Reachable> reachable;
+};
+using ScreenNotesOf = std::function<ScreenNotes()>;
+
+ScreenReading ReadScreen(const ScreenNames& nameOf = {}, const ScreenNames& panelNameOf = {},
+                         const ScreenNotesOf& notesOf = {});
 
 // The screen point at the centre of `spot` (its rectangle on its canvas).
 Vector2 PressPoint(const GameObject& spot);

@@ -105,8 +105,10 @@ std::string TerminalPlay::Run() {
                 if (!obey(*line)) return "q typed";
         } else if (!touch.busy() && clock.Ready() && (!watch.on || clock.Timed()) &&
                    !(waitingOutside && waitingOutside())) {
-            // A line's own wait is over: what its gesture did or not is for the person to see.
+            // A line's own wait is over: what its gesture did or not is for the person to see, and
+            // the screen as it stands, which the next line's numbers mean.
             watch.on = false;
+            display.Flush();
             while (!input.Wait(100))
                 if (stopRequested && stopRequested()) return "asked to stop";
             if (auto line = input.Next(); line && !obey(*line)) return "q typed";
@@ -119,7 +121,7 @@ std::string TerminalPlay::Run() {
         stepFrame();
         if (Application::quitRequested()) return "the game quit";
         if (stopRequested && stopRequested()) return "asked to stop";
-        ScreenReading reading = ReadScreen(nameOf, panelNameOf);
+        ScreenReading reading = ReadScreen(nameOf, panelNameOf, notesOf);
         std::string stillPart = paced ? WithoutBarsOrFigures(reading) : std::string();
         display.Frame(std::move(reading));
         if (news)

@@ -26,6 +26,8 @@ struct TerminalPlay {
     // The game's names for what it shows as pictures or bare numbers, and for its panels.
     ScreenNames nameOf;
     ScreenNames panelNameOf;
+    // What the game says of its screen beyond texts and controls (a light, a chase).
+    ScreenNotesOf notesOf;
     // Asked each frame: what the game tells in a line of its own (an item taken or used up).
     std::function<std::vector<std::string>()> news;
     // The clock waits for the player instead of running in real time: frames run as fast as they

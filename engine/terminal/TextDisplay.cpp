@@ -82,7 +82,14 @@ void TextDisplay::Frame(ScreenReading reading) {
     if (rendered != pending_ && !Grows(pending_, rendered)) ++changing_;
     steady_ = rendered == pending_ ? steady_ + 1 : 0;
     pending_ = std::move(rendered);
-    if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames) Print(reading);
+    if (steady_ + 1 >= options_.settleFrames || changing_ >= options_.longestFrames)
+        Print(reading);
+    else
+        pendingReading_ = std::move(reading);
+}
+
+void TextDisplay::Flush() {
+    if (!pending_.empty()) Print(pendingReading_);
 }
 
 void TextDisplay::Print(const ScreenReading& reading) {

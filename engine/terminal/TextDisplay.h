@@ -28,6 +28,9 @@ public:
     TextDisplay(std::ostream& out, Options options);
 
     void Frame(ScreenReading reading);
+    // Prints the screen as it stands now if it differs from the last one printed, settled or not (a
+    // paced game about to wait for a line after a timed wait).
+    void Flush();
     // A short message of its own, between screens.
     void Say(std::string_view message);
     // The reachable object numbered `number` on the last printed screen; null when none.
@@ -51,6 +54,7 @@ private:
     Options options_;
     std::string printed_;
     std::string pending_;
+    ScreenReading pendingReading_;
     int steady_ = 0;
     int changing_ = 0;
     int prints_ = 0;

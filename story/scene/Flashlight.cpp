@@ -46,6 +46,7 @@ void Flashlight::SetNewSearchTarget(int mode, std::string_view objectID, std::st
     if (auto* light = FlashLightComponent()) light->spotAngle = 25;
     isEngaged = false;
     searchFinished = false;
+    shone = false;
     gameObject()->SetActive(true);
 }
 
@@ -88,7 +89,12 @@ void Flashlight::PointerStep() {
     if (!camera) return;
     const engine::Vector3 p = camera->ScreenToWorldPoint(engine::Input::mousePosition());
     const engine::Vector3 flat{p.x, p.y, 0};
-    if (searchMode != 4) transform()->LookAt(flat);
+    if (searchMode != 4) {
+        transform()->LookAt(flat);
+        shone = true;
+        shoneAt = engine::Input::mousePosition().xy();
+        litPoint = flat;
+    }
     float distance = 999;
     if (targetSceneObject) {
         const engine::Vector3 t = targetSceneObject->transform()->position();

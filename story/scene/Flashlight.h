@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
     bool searchFinished = false;
     float engageTime = 0;
     std::string afterTriggerID;
+    // Where a finger last shone the light, on the screen and on the scene's plane; unset until a
+    // finger has moved it since the last command.
+    bool shone = false;
+    engine::Vector2 shoneAt;
+    engine::Vector3 litPoint;
 
     void SetNewSearchTarget(int mode, std::string_view objectID, std::string_view trigger, float duration);
     void SetLightPositionToTarget(int mode, std::string_view objectID, std::string_view trigger);

@@ -272,6 +272,38 @@ TEST_F(TerminalScreen, TheGamesNamesLabelNumberedControlsAndHeadPanels) {
     EXPECT_EQ(reading.lines[0].panel, "branch chart");
     EXPECT_EQ(Labels(ReadScreen()), (std::vector<std::string>{"11 · CLEAR", "1", "exit"}))
         << "without the names";
+
+    // A box over the chart: the node's number still reads as the node.
+    GameObject* box = this->box("Dialogs", canvas, {0, 0}, {1920, 1080});
+    button("Cancel", box, {0, -200}, clicks);
+    stepFrames(1);
+    const ScreenReading covered = ReadScreen(names, panels);
+    EXPECT_EQ(Labels(covered), std::vector<std::string>{"cancel"});
+    std::vector<std::string> shown;
+    for (const auto& line : covered.lines) shown.push_back(line.text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Branch 11"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "number: 11"), shown.end());
+}
+
+TEST_F(TerminalScreen, TheGamesNotesJoinTheReadingInScreenOrderAndOfferWhatTheHitTestCannot) {
+    int clicks = 0;
+    Button* run = button("Run", canvas, {400, -300}, clicks);
+    // A light any held finger moves: no picture, nothing the hit test hands a press to.
+    GameObject* light = GameObject::Create("Light", canvas);
+    light->UseRectTransform()->setAnchoredPosition({0, 0});
+    stepFrames(1);
+    const ScreenNotesOf notes = [&] {
+        return ScreenNotes{
+            {{"the dark", "The light shines at 960, 540."}, {"the dark", ""}},
+            {{light, light, "flashlight", true}, {run->gameObject(), run->gameObject(), "again", false}}};
+    };
+    const ScreenReading reading = ReadScreen({}, {}, notes);
+    EXPECT_EQ(Labels(reading), (std::vector<std::string>{"flashlight", "run"}))
+        << "the light above the button, as they stand; a control the hit test found is offered once";
+    EXPECT_TRUE(reading.reachable[0].drags);
+    ASSERT_EQ(reading.lines.size(), 1u) << "an empty note says nothing";
+    EXPECT_EQ(reading.lines[0].panel, "the dark");
+    EXPECT_EQ(reading.lines[0].text, "The light shines at 960, 540.");
 }
 
 TEST_F(TerminalScreen, ATimedBarShowsItsFillAndATapTypedReachesTheButtonThroughTheInputQueue) {
@@ -433,6 +465,17 @@ TEST_F(TerminalScreen, TheDisplayPrintsAScreenOnceItHoldsStillAndNumbersWhatItSh
     EXPECT_EQ(display.Numbered(2), nullptr);
     display.Numbered(1)->target->SetActive(false);
     EXPECT_EQ(display.Numbered(1), nullptr) << "gone since it was printed";
+
+    // A screen still changing prints when asked (a paced game about to wait), once.
+    line->text = "A knock.";
+    display.Frame(ReadScreen());
+    const int printed = display.prints();
+    display.Flush();
+    EXPECT_EQ(display.prints(), printed + 1);
+    EXPECT_NE(out.str().find("A knock."), std::string::npos);
+    display.Flush();
+    display.Frame(ReadScreen());
+    EXPECT_EQ(display.prints(), printed + 1) << "printed as it stands: nothing pending";
 }
 
 TEST_F(TerminalScreen, ATapThatChangesNothingIsToldSoAndTheGamesNewsHasALineOfItsOwn) {

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(WalkthroughScenarioTest,
-       TypedLinesAloneTakeTheLaunchThroughThePrologueAndBranchElevenIntoBranchTwelve) {
+       TypedLinesAloneTakeTheLaunchThroughThePrologueAndBranchesElevenAndTwelveToTheChaptersEnd) {
     const std::vector<std::string> lines = TypedLines(walkthroughs() / "launch-to-branch-twelve.txt");
     ASSERT_FALSE(lines.empty());
     auto term = Launch();
@@ -49,15 +49,13 @@ TEST_F(WalkthroughScenarioTest,
     const auto at = [&](const std::string& text, std::size_t from = 0) {
         return term->output().find(text, from);
     };
-    // The last line leaves the door's countdown running in branch 12's dark room, waiting for a line.
+    // The last line ends the chapter with branch 12, its end box waiting for a line.
     EXPECT_TRUE(term->WaitFor(
         [](const std::string& printed) {
-            const auto door = printed.find("You step up to the door.");
-            const auto countdown = printed.find("-- countdown --", door == std::string::npos ? 0 : door);
-            return door != std::string::npos && countdown != std::string::npos &&
-                   printed.rfind("\n> ") > countdown;
+            const auto end = printed.find("The night is finally over.");
+            return end != std::string::npos && printed.rfind("\n> ") > end;
         },
-        0, 240))
+        0, 280))
         << term->output().substr(term->output().size() > 4000 ? term->output().size() - 4000 : 0);
     // The prologue read through and its box kicked open.
     EXPECT_NE(at("It has rained all night."), std::string::npos);
@@ -80,7 +78,18 @@ TEST_F(WalkthroughScenarioTest,
           "(into the bag: Left half of a photo)", "(into the bag: Right half of a photo)",
           "(into the bag: Mended photo)", "Combined!", "Someone is outside. What do you do?",
           "You hold the door with all your weight.", "Go on to the next part of the story?",
-          "You wake in the dark."}) {
+          "You wake in the dark.",
+          // branch 12: the light in the dark finds the keypad, which then shows
+          ") Flashlight (drag)", "It lights Keypad: keep it there.", ") Keypad\n", "Miss Lam's laptop.",
+          ") lam2b\n", "She meant the bookshelf.", "Behind the last book",
+          ") Minute hand, at 0 minutes past (drag)", "The hands click into place: five past ten.",
+          "Old Ko, the caretaker", "Get out of there. Tonight.", "display: 0417", "The lock opens.",
+          // the chase, told in words, run through to the end
+          "-- The chase --", "The killer is 8 m behind you.", "You are running", "keep tapping run.",
+          "You got away.",
+          // the quick-time event, each target told waiting, then green, and hit
+          ") Target, its ring closing: wait", ") Target, green: tap it now", "Are you all right?",
+          "Watch a video for a reward?", "-- chapter end --", "The night is finally over."}) {
         const auto found = at(mark, from);
         ASSERT_NE(found, std::string::npos) << mark << " after\n" << term->output().substr(from, 3000);
         from = found;
