@@ -5,13 +5,13 @@
 
 #include "engine/GameObject.h"
 #include "foundation/Common_Valuable.h"
+#include "gameplay/FlashlightWords.h"
 #include "gameplay/GamePlay_Manager.h"
-#include "panels/cutscenes/AnimationPanel.h"
-#include "panels/effects/Flashlight.h"
-#include "panels/effects/FlashlightWords.h"
 #include "panels/puzzles/ChaseWords.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "story/ChapterSceneGroup.h"
+#include "story/scene/AnimationPanel.h"
+#include "story/scene/Flashlight.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "gameplay/GamePlaySceneObjects.h"
-#include "panels/effects/Flashlight.h"
-#include "panels/effects/FlashlightWords.h"
+#include "gameplay/FlashlightWords.h"
 #include "panels/puzzles/ChaseWords.h"
 #include "panels/puzzles/HorizontalRunGame.h"
 #include "panels/puzzles/QTEPanel.h"
 #include "panels/puzzles/QTEWords.h"
 #include "panels/puzzles/WallClockOrganPanel.h"
 #include "panels/puzzles/WallClockWords.h"
+#include "story/scene/Flashlight.h"
+#include "story/scene/GamePlaySceneObjects.h"
 #include "tests/support/HostFixture.h"
 
 namespace {

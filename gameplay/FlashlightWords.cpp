@@ -1,4 +1,4 @@
-#include "panels/effects/FlashlightWords.h"
+#include "gameplay/FlashlightWords.h"
 
 #include <cmath>
 
@@ -6,10 +6,10 @@
 #include "engine/Transform.h"
 #include "foundation/Common_Valuable.h"
 #include "gameplay/BagScreenNames.h"
-#include "gameplay/GamePlayScene.h"
-#include "gameplay/GamePlaySceneObjects.h"
-#include "panels/effects/Flashlight.h"
 #include "story/GamePlay_SceneChange_Manager.h"
+#include "story/scene/Flashlight.h"
+#include "story/scene/GamePlayScene.h"
+#include "story/scene/GamePlaySceneObjects.h"
 
 namespace {
 
