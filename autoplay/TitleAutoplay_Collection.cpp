@@ -135,23 +135,24 @@ void TitleAutoplay::VisitGallery(Title_Manager& title) {
     BackToMainMenu(title);
 }
 
-// The story record first, as the extras' character profile asks for it; then every open cell's page.
+// The extras' character profiles, which fetch the story record first; then every open cell's page.
 void TitleAutoplay::VisitFav(Title_Manager& title) {
     auto* fav = dynamic_cast<FavPanel*>(title.Fav_Panel.get());
     if (!fav) {
         out_ << "[fav] the title has no favourability panel\n";
         return;
     }
-    bool fetched = false;
-    title.Connection_CheckPlayerStoryState(1, [&fetched](bool success) { fetched = success; });
+    auto* extras = dynamic_cast<Extra_UI*>(title.Extra_content_panel.get());
+    Press(title.ExtraMenuButton.get(), "extras");
+    Frame();
+    Press(extras ? extras->CharButton.get() : nullptr, "the character profiles");
     WaitForTitleRequests();
-    if (!fetched) {
-        out_ << "[fav] the story record did not come\n";
+    for (int i = 0; i < idleFrames && !fav->IsOpen(); ++i) Frame();
+    if (!fav->IsOpen()) {
+        out_ << "[fav] the favourability panel did not open (the story record did not come)\n";
+        BackToMainMenu(title);
         return;
     }
-    title.SetCurrentUI(fav);
-    title.previousUI_Panel = title.MainTitle_Panel;
-    fav->Open();
     for (std::size_t i = 0; i < fav->FavUIObject.size(); ++i) {
         FavPanel_UIObject* cell = fav->FavUIObject[i].get();
         if (!cell) continue;
