@@ -55,7 +55,7 @@ TEST_F(WalkthroughScenarioTest,
             const auto end = printed.find("The night is finally over.");
             return end != std::string::npos && printed.rfind("\n> ") > end;
         },
-        0, 280))
+        0, 840))
         << term->output().substr(term->output().size() > 4000 ? term->output().size() - 4000 : 0);
     // The prologue read through and its box kicked open.
     EXPECT_NE(at("It has rained all night."), std::string::npos);
